@@ -1,0 +1,168 @@
+#include "common/ErrorHandling.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include "platform/SystemLog.h"
+#include "platform/UiServices.h"
+
+QString Location::text() const {
+  QString t = line1 + EOL;
+  for (const auto& [label, name] : labelled) t += EOL + label + name;
+  return t;
+}
+
+Location Location::module(const QString& module, const QString& method) {
+  return {module + "." + method, {{"MODULE: ", module}, {"METHOD: ", method}}};
+}
+Location Location::cls(const QString& cls, const QString& method) {
+  return {cls + "." + method, {{"CLASS: ", cls}, {"METHOD: ", method}}};
+}
+Location Location::window(const QString& window, const QString& method) {
+  return {window + "." + method, {{"WINDOW: ", window}, {"METHOD: ", method}}};
+}
+Location Location::windowEvent(const QString& window, const QString& event) {
+  return {window + "." + event, {{"WINDOW: ", window}, {"EVENT NAME: ", event}}};
+}
+Location Location::control(const QString& window, const QString& control, const QString& event) {
+  return {window + "." + control + "." + event,
+          {{"WINDOW: ", window}, {"CONTROL: ", control}, {"EVENT: ", event}}};
+}
+Location Location::customControl(const QString& controlClass, const QString& method) {
+  return {controlClass + "." + method,
+          {{"CUSTOM CONTROL: ", controlClass}, {"METHOD NAME: ", method}}};
+}
+Location Location::customControlEvent(const QString& controlClass, const QString& event,
+                                      const QString& holder) {
+  if (holder.isEmpty())
+    return {controlClass + "." + event,
+            {{"CUSTOM CONTROL: ", controlClass}, {"EVENT HANDLER: ", event}}};
+  return {holder + "." + controlClass + "." + event,
+          {{"CUSTOM CONTROL: ", holder}, {"EVENT HANDLER: ", event}}};
+}
+Location Location::appEvent(const QString& event) {
+  return {"App." + event, {{"EVENT HANDLER: ", "App"}, {"EVENT NAME: ", event}}};
+}
+Location Location::threadEvent(const QString& cls, const QString& event) {
+  return {cls + "." + event,
+          {{"CLASS: ", cls}, {"EVENT HANDLER: ", cls}, {"EVENT NAME: ", event}}};
+}
+Location Location::menu(const QString& owner, const QString& handler) {
+  return {owner + "." + handler, {{"APP:  ", handler}}};
+}
+
+QString RuntimeExceptionExtension::Type(const RuntimeException* e) {
+  if (!e) return {};
+  return e->className();
+}
+
+QString ErrorHandling::BuildReport(const RuntimeException& e, const QString& location) {
+  const QString type = e.className();
+  return type + " in " + location + EOL + "TYPE: " + RuntimeExceptionExtension::Type(&e) + EOL +
+         "ERROR CODE: " + QString::number(e.errorNumber()) + EOL + "ERROR MESSAGE: " +
+         e.message();
+}
+
+namespace {
+thread_local int reporting = 0;  // a failure inside the reporter must not report again
+
+void showOnMainThread(const QString& report) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    UiServices::instance().showReport(report);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      app, [report] { UiServices::instance().showReport(report); }, Qt::QueuedConnection);
+}
+}  // namespace
+
+bool ErrorHandling::HandleException(const RuntimeException* e, const QString& location) {
+  if (!e || reporting > 0) {
+    UiServices::instance().messageBox("HandleException Error");
+    return true;
+  }
+  ++reporting;
+  try {
+    const QString report = BuildReport(*e, location);
+    showOnMainThread(report);
+  } catch (...) {
+    --reporting;
+    UiServices::instance().messageBox("HandleException Error");
+    return true;
+  }
+  --reporting;
+  return true;
+}
+
+void ErrorHandling::ReportCatch(const RuntimeException& e, const Location& where, bool writeLog) {
+  if (!HandleException(&e, where.text())) throw;
+  if (writeLog) SystemLog::write("Exception - " + where.line1);
+}
+
+void ErrorHandling::OopsCatch(const RuntimeException& e, const Location& where,
+                              const QString& logLine) {
+  QString box = "Oops! " + where.line1 + EOL;
+  for (const auto& [label, name] : where.labelled) box += label + name + EOL;
+  box += "TYPE: " + RuntimeExceptionExtension::Type(&e);
+  UiServices::instance().messageBox(box);
+  SystemLog::write(logLine.isEmpty() ? "Exception - " + where.line1 : logLine);
+}
+
+QString ErrorHandling::ShortLine(const QString& owner, const QString& member) {
+  return "Exception: " + owner + " " + member;
+}
+
+QString ErrorHandling::CompactLine(const QString& classTag, const QString& member) {
+  return "Exception:" + classTag + ":" + member;
+}
+
+void ErrorHandling::ShortCatch(const QString& line, bool writeLog) {
+  if (writeLog) SystemLog::write(line);
+  UiServices::instance().messageBox(line);
+}
+
+void ErrorHandling::StarCatch(const QString& owner, const QString& member) {
+  const QString line = "Exception - CLASS: " + owner + " * METHOD: " + member;
+  SystemLog::write(line);
+  UiServices::instance().messageBox(line);
+}
+
+void ErrorHandling::StarCatchSecond(const QString& owner, const QString& member) {
+  SystemLog::write("Exception - " + owner + "." + member);
+  UiServices::instance().messageBox("Exception - CLASS: " + owner + " * METHOD: " + member + EOL +
+                                    owner + "." + member);
+}
+
+void ErrorHandling::StarCatchControl(const QString& window, const QString& control,
+                                     const QString& event) {
+  SystemLog::write("Exception: " + window + " " + control + " " + event);
+  UiServices::instance().messageBox("Exception -  CLASS: " + window + " * CONTROL: " + control +
+                                    " * EVENT: " + event);
+}
+
+void ErrorHandling::BannerCatch(const QString& owner, const QString& member) {
+  SystemLog::write("Exception - " + owner + "." + member);
+  UiServices::instance().messageBox("--- Exception ---" + EOL + "CLASS: " + owner + EOL +
+                                    "METHOD: " + member + EOL + owner + "." + member);
+}
+
+void ErrorHandling::BannerCatchControl(const QString& window, const QString& control,
+                                       const QString& event) {
+  SystemLog::write("Exception: " + window + " " + control + " " + event);
+  UiServices::instance().messageBox("--- Exception ---" + EOL + "CLASS: " + window + EOL +
+                                    "CONTROL: " + control + EOL + "EVENT: " + event + EOL +
+                                    window + "." + control + "." + event);
+}
+
+void ErrorHandling::BannerCatchWindowEvent(const QString& window, const QString& event) {
+  SystemLog::write("Exception: " + window + " " + event);
+  UiServices::instance().messageBox("--- Exception ---" + EOL + "EVENT HANDLER: " + window + EOL +
+                                    "EVENT NAME: " + event + EOL + window + "." + event);
+}
+
+void ErrorHandling::AnnotateAndRethrow(RuntimeException& e, const QString& ownerDotMember) {
+  e.setMessage(e.message() + QChar(13) + ownerDotMember);
+  throw;
+}

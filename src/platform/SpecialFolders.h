@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The platform's special folders, as absolute paths without a trailing slash.
+namespace SpecialFolders {
+inline constexpr const char* kAppIdentifier = "org.divevazud.DivEvazud";
+
+// The user's Application Support folder (the generic data location).
+QString applicationSupport();
+// The application's own support folder: applicationSupport() + "/" + identifier.
+QString supportFolder();
+QString desktop();
+QString documents();
+QString home();
+// The folder that holds the executable.
+QString executableFolder();
+}  // namespace SpecialFolders
