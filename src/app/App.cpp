@@ -9,7 +9,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(DIVEVAZUD_VERSION);
 }
 
-App::~App() = default;
+App::~App() {
+  // The connection lives for the whole run; it is let go only when the application object goes.
+  if (sqlDB.isValid()) {
+    const QString name = sqlDB.connectionName();
+    sqlDB.close();
+    sqlDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+  }
+}
 
 App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
 
