@@ -104,3 +104,23 @@ qint64 Int2Array::insertInRightPlace(qint64 a, qint64 b) {
 }
 
 void Int2Array::displayOneAfterAnother() const { showEachRow("-#"); }
+
+namespace {
+const QString kHeader = QStringLiteral("index\tInteger1\tInteger2");
+}
+
+void Int2Array::diskAllDebug() const {
+  dump("diskAllDebug", {7, "_I2A_", kName, {kHeader}, uBound(), "#", "-#", false});
+}
+
+void Int2Array::diskAllDebugLimited(qint64 n) const {
+  dump("diskAllDebugLimited",
+       {4, "_Int2Array_", kName, {kHeader}, std::min(uBound(), n), "-#", "-#", true});
+}
+
+void Int2Array::diskAllDebugMessage(const QString& theMessage, const QString& head1,
+                                    const QString& head2) const {
+  const QStringList heads{theMessage, QStringLiteral("index\tInt1\tInt2"),
+                          "index\t" + head1 + '\t' + head2};
+  dump("diskAllDebugMessage", {7, "_I2A_", kName, heads, uBound(), "-#", "-#", false});
+}

@@ -44,6 +44,13 @@ class Int2Array : public IntRowTable<Int2Array, 2> {
 
   void displayOneAfterAnother() const;
 
+  // Developer dumps into the folder "DeBug" (see IntRowTable::dump).
+  void diskAllDebug() const;
+  // Rows 0 to the smaller of uBound and n.
+  void diskAllDebugLimited(qint64 n) const;
+  void diskAllDebugMessage(const QString& theMessage, const QString& head1,
+                           const QString& head2) const;
+
   static void report(const char* operation);
 
  private:

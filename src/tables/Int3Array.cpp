@@ -43,3 +43,28 @@ void Int3Array::displayOneAfterAnother() const {
     UiServices::instance().messageBox(text);
   }
 }
+
+namespace {
+const QString kHeader = QStringLiteral("index\tInteger1\tInteger2\tInteger3");
+}
+
+void Int3Array::diskAllDebug() const {
+  dump("diskAllDebug", {7, "_I3A_", kName, {kHeader}, uBound(), "#", "-0000#", false});
+}
+
+void Int3Array::diskAllDebugLimited(qint64 n) const {
+  dump("diskAllDebugLimited", {4,
+                               "_Int3Array_",
+                               QStringLiteral("_Int3Array_"),
+                               {kHeader},
+                               std::min(uBound(), n),
+                               "#",
+                               "-0000#",
+                               true});
+}
+
+void Int3Array::diskAllDebugMessage(const QString& theMessage, const QString& head1,
+                                    const QString& head2, const QString& head3) const {
+  const QStringList heads{theMessage, kHeader, "index\t" + head1 + '\t' + head2 + '\t' + head3};
+  dump("diskAllDebugMessage", {7, "_I3A_", kName, heads, uBound(), "#", "-0000#", false});
+}

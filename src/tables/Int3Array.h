@@ -38,6 +38,13 @@ class Int3Array : public IntRowTable<Int3Array, 3> {
   void displayOneAfterAnother() const;
   void displayAllListbox() const {}
 
+  // Developer dumps into the folder "DeBug" (see IntRowTable::dump).
+  void diskAllDebug() const;
+  // Rows 0 to the smaller of uBound and n.
+  void diskAllDebugLimited(qint64 n) const;
+  void diskAllDebugMessage(const QString& theMessage, const QString& head1, const QString& head2,
+                           const QString& head3) const;
+
   static void report(const char* operation);
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 #include "tables/RowFormat.h"
 #include "tables/RowSort.h"
+#include "tables/TableDump.h"
 
 // What Int2Array and Int3Array share: rows of N 64-bit integers kept as N parallel columns of
 // equal length, numbered from 0. Table names its columns (ai1, ai2, ...) and provides
@@ -220,6 +221,44 @@ class IntRowTable {
 
  protected:
   IntRowTable() = default;
+
+  // One developer dump into the folder "DeBug": the class line, the debug name, the head lines,
+  // then rows 0 to lastRow as index and values joined by TABs. Without the folder a plain dump
+  // beeps and writes nothing, a limited one counts it as a failure. Failures are reported.
+  struct DumpPlan {
+    int stampStyle;
+    const char* tag;
+    QString classLine;
+    QStringList heads;
+    qint64 lastRow;
+    const char* indexMask;
+    const char* valueMask;
+    bool limited;
+  };
+  void dump(const char* operation, const DumpPlan& plan) const {
+    try {
+      const QString& debugName = static_cast<const Table&>(*this).sNameForDebug;
+      const QString folder = TableDump::debugFolder();
+      if (folder.isEmpty()) {
+        if (plan.limited) throw IOException(QStringLiteral("No folder DeBug"));
+        UiServices::instance().beep();
+        return;
+      }
+      const QString name =
+          TableDump::correctFileName(TableDump::stamp(plan.stampStyle) + plan.tag + debugName, 35);
+      QStringList lines{plan.classLine, debugName};
+      lines += plan.heads;
+      const QString tab = QStringLiteral("\t");
+      for (qint64 row = 0; row <= plan.lastRow; ++row) {
+        const std::array<qint64, N> values = rowValues(row);
+        lines += RowFormat::number(row, plan.indexMask) + tab +
+                 RowFormat::joinRow(values.data(), N, plan.valueMask, tab);
+      }
+      TableDump::writeLines(folder, name, lines);
+    } catch (const RuntimeException&) {
+      Table::report(operation);
+    }
+  }
 
   const QList<qint64>& col(int c) const { return static_cast<const Table&>(*this).columnRef(c); }
   QList<qint64>& col(int c) { return static_cast<Table&>(*this).columnRef(c); }

@@ -11,10 +11,11 @@ QString RowFormat::number(qint64 value, const char* mask) {
   return value < 0 ? u'-' + digits : digits;
 }
 
-QString RowFormat::joinRow(const qint64* values, int count, const char* mask) {
+QString RowFormat::joinRow(const qint64* values, int count, const char* mask,
+                           const QString& separator) {
   QString text;
   for (int c = 0; c < count; ++c) {
-    if (c > 0) text += QStringLiteral("  ");
+    if (c > 0) text += separator;
     text += number(values[c], mask);
   }
   return text;

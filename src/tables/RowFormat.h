@@ -10,7 +10,8 @@ namespace RowFormat {
 // with leading zeros to at least five digits. Any other mask renders as "-#".
 QString number(qint64 value, const char* mask);
 
-// The values of a row, each rendered with the mask, joined by two spaces.
-QString joinRow(const qint64* values, int count, const char* mask);
+// The values of a row, each rendered with the mask, joined by the separator.
+QString joinRow(const qint64* values, int count, const char* mask,
+                const QString& separator = QStringLiteral("  "));
 
 }  // namespace RowFormat

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "QtPrinters.h"
 #include "support/TestSupport.h"
 #include "tables/Int2Array.h"
 #include "tables/Int3Array.h"
