@@ -1,0 +1,480 @@
+#include "canvas/DotDataFile.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace DotDataFile {
+
+QString fileNameFor(const QString& folderName) {
+  return QStringLiteral("dd_") + folderName + QStringLiteral(".xml");
+}
+
+QString formatFraction(double value) {
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  const double scaled = value * 10000.0;
+  if (std::fabs(scaled) >= 9.0e18) return QString::number(value, 'f', 0);
+  const long long r = std::llround(scaled);
+  const bool negative = r < 0;
+  const unsigned long long a =
+      negative ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
+  const unsigned long long whole = a / 10000ULL;
+  unsigned long long frac = a % 10000ULL;
+  QString text;
+  if (negative) text += QLatin1Char('-');
+  if (frac == 0) {
+    text += QString::number(whole);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+  }
+  if (whole != 0) text += QString::number(whole);
+  QString digits = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+  while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  text += QLatin1Char('.') + digits;
+  return text;
+}
+
+QString formatColor(const QColor& color) {
+  return QStringLiteral("&h%1%2%3")
+      .arg(color.red(), 2, 16, QLatin1Char('0'))
+      .arg(color.green(), 2, 16, QLatin1Char('0'))
+      .arg(color.blue(), 2, 16, QLatin1Char('0'))
+      .toUpper()
+      .replace(QStringLiteral("&H"), QStringLiteral("&h"));
+}
+
+double val(const QString& text, bool* ok) {
+  const int n = text.size();
+  int i = 0;
+  while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+  const int start = i;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  int digits = 0;
+  while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++digits;
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < n && text[i].unicode() < 128 && text[i].isDigit()) ++i, ++digits;
+  }
+  if (digits == 0) {
+    if (ok) *ok = false;
+    return 0;
+  }
+  int end = i;
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    int j = i + 1;
+    if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) ++j;
+    int expDigits = 0;
+    while (j < n && text[j].unicode() < 128 && text[j].isDigit()) ++j, ++expDigits;
+    if (expDigits > 0) end = j;
+  }
+  const QByteArray latin = text.mid(start, end - start).toLatin1();
+  const double value = std::strtod(latin.constData(), nullptr);
+  if (ok) {
+    int rest = end;
+    while (rest < n && text[rest].isSpace()) ++rest;
+    *ok = rest == n && std::isfinite(value);
+  }
+  return value;
+}
+
+int wholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (t <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(t);
+}
+
+QColor colorFromString(const QString& text, bool* ok) {
+  QString hex;
+  if (text.size() == 6)
+    hex = text;
+  else if (text.size() == 8)
+    hex = text.right(6);
+  bool good = false;
+  const uint rgb = hex.isEmpty() ? 0 : hex.toUInt(&good, 16);
+  // toUInt accepts a sign or blanks; six hex digits are required.
+  if (good) {
+    for (QChar c : hex)
+      if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1()))) good = false;
+  }
+  if (ok) *ok = good;
+  if (!good) return QColor(Qt::black);
+  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>(rgb & 0xFF));
+}
+
+QString headerComment(const QString& folderName, const QDateTime& created) {
+  QString name = folderName;
+  while (name.contains(QStringLiteral("--")))
+    name.replace(QStringLiteral("--"), QStringLiteral("- -"));
+  return QStringLiteral("\nQuillfen Anatomy Software\nDot Data (dd_) File - Created: ") +
+         created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+         QStringLiteral("\nFolder_Directory: ") + name + QStringLiteral("\n");
+}
+
+namespace {
+
+// A character XML 1.0 can carry (surrogates only as whole pairs).
+bool xmlSafe(const QString& s) {
+  for (int i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    if (c == 0x9 || c == 0xA || c == 0xD) continue;
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 >= s.size() || !QChar::isLowSurrogate(s[i + 1].unicode())) return false;
+      ++i;
+      continue;
+    }
+    if (QChar::isLowSurrogate(c)) return false;
+  }
+  return true;
+}
+
+void element(QXmlStreamWriter& w, const char* name, const QString& text) {
+  if (text.isEmpty()) {
+    w.writeEmptyElement(QLatin1String(name));
+  } else {
+    w.writeStartElement(QLatin1String(name));
+    w.writeCharacters(text);
+    w.writeEndElement();
+  }
+}
+
+void element(QXmlStreamWriter& w, const char* name, int value) {
+  element(w, name, QString::number(value));
+}
+
+}  // namespace
+
+bool write(const Document& doc, const QDateTime& created, QByteArray* out, QString* error) {
+  auto bad = [&](const QString& what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (!xmlSafe(doc.folderName)) return bad(QStringLiteral("folder name"));
+  for (int i = 0; i < doc.pictures.size(); ++i) {
+    const PictureRecord& p = doc.pictures[i];
+    const QString where = QStringLiteral("picture %1").arg(i + 1);
+    if (!xmlSafe(p.pictName) || !xmlSafe(p.pictCaption) || !xmlSafe(p.pictHead1) ||
+        !xmlSafe(p.pictHead2))
+      return bad(where);
+    for (const DtxtRecord& t : p.labels)
+      if (!xmlSafe(t.fontTxt) || !xmlSafe(t.content)) return bad(where);
+  }
+
+  QByteArray bytes;
+  bytes.reserve(256 + doc.pictures.size() * 512);
+  QXmlStreamWriter w(&bytes);
+  w.setAutoFormatting(false);
+  w.writeStartDocument();
+  w.writeCharacters(QStringLiteral("\n"));
+  w.writeComment(headerComment(doc.folderName, created));
+  w.writeCharacters(QStringLiteral("\n"));
+  w.writeStartElement(QStringLiteral("dotData"));
+  element(w, "folderName", doc.folderName);
+  element(w, "numOfPictures", static_cast<int>(doc.pictures.size()));
+  for (int i = 0; i < doc.pictures.size(); ++i) {
+    const PictureRecord& p = doc.pictures[i];
+    w.writeStartElement(QStringLiteral("pictInfo"));
+    element(w, "pictName", p.pictName);
+    element(w, "pictItemNum", p.pictItemNum);
+    element(w, "pictCaption", p.pictCaption);
+    element(w, "pictHead1", p.pictHead1);
+    element(w, "pictHead2", p.pictHead2);
+    element(w, "pictConsecutiveNum", i + 1);
+    w.writeStartElement(QStringLiteral("dotInfo"));
+    element(w, "numOfDots", static_cast<int>(p.dots.size()));
+    for (const DotRecord& d : p.dots) {
+      w.writeStartElement(QStringLiteral("dot"));
+      element(w, "center", d.center);
+      element(w, "diaDot", d.diaDot);
+      element(w, "idDot", d.idDot);
+      element(w, "recordID", d.recordID);
+      element(w, "relativeX", formatFraction(d.relativeX));
+      element(w, "relativeY", formatFraction(d.relativeY));
+      element(w, "table", d.table);
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("dtxtInfo"));
+    element(w, "numOfDtxt", static_cast<int>(p.labels.size()));
+    for (const DtxtRecord& t : p.labels) {
+      w.writeStartElement(QStringLiteral("dtxt"));
+      element(w, "widthTxt", t.widthTxt);
+      element(w, "heightTxt", t.heightTxt);
+      element(w, "fontTxt", t.fontTxt);
+      element(w, "colorTxt", formatColor(t.colorTxt));
+      element(w, "content", t.content);
+      element(w, "relativeX", formatFraction(t.relativeX));
+      element(w, "relativeY", formatFraction(t.relativeY));
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeEndDocument();
+  if (w.hasError()) return bad(QStringLiteral("XML writer"));
+  // writeEndDocument adds a line end after the root; nothing may follow the root.
+  while (bytes.endsWith('\n')) bytes.chop(1);
+  *out = bytes;
+  return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// The reader walks nodes by position, as the file's layout is defined by position.
+struct Node {
+  enum Kind { Element, Text, Comment, Other } kind = Element;
+  QString name;
+  QString text;  // Text node's characters
+  std::vector<std::unique_ptr<Node>> children;
+
+  const Node* child(size_t i) const { return i < children.size() ? children[i].get() : nullptr; }
+  const Node* last() const { return children.empty() ? nullptr : children.back().get(); }
+  // The value of the first child when it is a text node; null when there is none.
+  const QString* value() const {
+    const Node* c = child(0);
+    return (c && c->kind == Text) ? &c->text : nullptr;
+  }
+};
+
+struct ParseOutcome {
+  bool ok = false;
+  std::unique_ptr<Node> document;
+};
+
+ParseOutcome parse(const QByteArray& bytes) {
+  ParseOutcome out;
+  auto doc = std::make_unique<Node>();
+  std::vector<Node*> stack{doc.get()};
+  QXmlStreamReader r(bytes);
+  while (!r.atEnd()) {
+    const auto token = r.readNext();
+    Node* top = stack.back();
+    switch (token) {
+      case QXmlStreamReader::DTD:
+        return out;  // no DOCTYPE: no entity tricks
+      case QXmlStreamReader::StartElement: {
+        auto n = std::make_unique<Node>();
+        n->name = r.name().toString();
+        Node* raw = n.get();
+        top->children.push_back(std::move(n));
+        stack.push_back(raw);
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        stack.pop_back();
+        break;
+      case QXmlStreamReader::Characters: {
+        if (r.isWhitespace()) break;
+        if (!top->children.empty() && top->children.back()->kind == Node::Text) {
+          top->children.back()->text += r.text();
+        } else {
+          auto n = std::make_unique<Node>();
+          n->kind = Node::Text;
+          n->text = r.text().toString();
+          top->children.push_back(std::move(n));
+        }
+        break;
+      }
+      case QXmlStreamReader::Comment: {
+        auto n = std::make_unique<Node>();
+        n->kind = Node::Comment;
+        top->children.push_back(std::move(n));
+        break;
+      }
+      case QXmlStreamReader::ProcessingInstruction: {
+        auto n = std::make_unique<Node>();
+        n->kind = Node::Other;
+        top->children.push_back(std::move(n));
+        break;
+      }
+      case QXmlStreamReader::EntityReference:
+        return out;
+      default:
+        break;
+    }
+  }
+  if (r.hasError()) return out;
+  out.ok = true;
+  out.document = std::move(doc);
+  return out;
+}
+
+// Reading stops at the first unusable element; the exception carries its name.
+struct Missing {
+  QString element;
+};
+
+const QString& requiredText(const Node* n, const char* name) {
+  if (!n || n->kind != Node::Element) throw Missing{QLatin1String(name)};
+  const QString* v = n->value();
+  if (!v) throw Missing{QLatin1String(name)};
+  return *v;
+}
+
+QString optionalText(const Node* n, const char* name) {
+  if (!n || n->kind != Node::Element) throw Missing{QLatin1String(name)};
+  const QString* v = n->value();
+  return v ? *v : QString();
+}
+
+double number(const Node* n, const char* name) {
+  bool ok = false;
+  const double v = val(requiredText(n, name), &ok);
+  if (!ok) throw Missing{QLatin1String(name)};
+  return v;
+}
+
+int whole(const Node* n, const char* name) { return wholeNumber(number(n, name)); }
+
+double fraction(const Node* n, const char* name) {
+  const double v = number(n, name);
+  return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
+}
+
+// The sibling after a node within its parent.
+struct Cursor {
+  const Node* parent = nullptr;
+  size_t index = 0;
+  const Node* get() const { return parent ? parent->child(index) : nullptr; }
+  Cursor next() const { return {parent, index + 1}; }
+};
+
+}  // namespace
+
+ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureCount) {
+  ReadResult result;
+  if (bytes.size() > kMaxBytes) {
+    result.status = ReadStatus::TooLarge;
+    return result;
+  }
+  const QString head = QString::fromUtf8(bytes.left(kHeaderWindow * 4)).left(kHeaderWindow);
+  if (!head.contains(QStringLiteral("?xml")) || !head.contains(kMaker)) {
+    result.status = ReadStatus::NotDotData;
+    return result;
+  }
+  ParseOutcome parsed = parse(bytes);
+  if (!parsed.ok) {
+    result.status = ReadStatus::NotCleanXml;
+    return result;
+  }
+  const Node* root = parsed.document->last();
+  try {
+    if (!root || root->kind != Node::Element) throw Missing{QStringLiteral("dotData")};
+    const Cursor folderCur{root, 0};
+    if (requiredText(folderCur.get(), "folderName") != folderName) {
+      result.status = ReadStatus::FolderMismatch;
+      return result;
+    }
+    const Cursor countCur = folderCur.next();
+    const int count = whole(countCur.get(), "numOfPictures");
+    if (count != pictureCount) {
+      result.status = ReadStatus::CountMismatch;
+      return result;
+    }
+    Document doc;
+    doc.folderName = folderName;
+    doc.pictures.resize(count);
+    Cursor pictCur = countCur.next();
+    for (int n = 0; n < count; ++n, pictCur = pictCur.next()) {
+      result.failedPicture = n + 1;
+      const Node* p = pictCur.get();
+      if (!p || p->kind != Node::Element) throw Missing{QStringLiteral("pictInfo")};
+      PictureRecord& rec = doc.pictures[n];
+      // Name and item number are the writer's; the folder's own listing wins.
+      rec.pictCaption = optionalText(p->child(2), "pictCaption");
+      rec.pictHead1 = optionalText(p->child(3), "pictHead1");
+      rec.pictHead2 = optionalText(p->child(4), "pictHead2");
+      const Node* dotInfo = p->child(6);
+      const Node* dtxtInfo = p->last();
+      if (!dotInfo || dotInfo->kind != Node::Element) throw Missing{QStringLiteral("dotInfo")};
+      if (!dtxtInfo || dtxtInfo->kind != Node::Element || p->children.size() < 8)
+        throw Missing{QStringLiteral("dtxtInfo")};
+
+      Cursor c{dotInfo, 0};
+      const int dots = whole(c.get(), "numOfDots");
+      if (dots > 0) rec.dots.reserve(std::min(dots, 100000));
+      for (int j = 0; j < dots; ++j) {
+        c = c.next();
+        const Node* d = c.get();
+        if (!d || d->kind != Node::Element) throw Missing{QStringLiteral("dot")};
+        DotRecord dr;
+        dr.center = whole(d->child(0), "center");
+        dr.diaDot = whole(d->child(1), "diaDot");
+        dr.idDot = whole(d->child(2), "idDot");
+        dr.recordID = whole(d->child(3), "recordID");
+        dr.relativeX = fraction(d->child(4), "relativeX");
+        dr.relativeY = fraction(d->child(5), "relativeY");
+        dr.table = whole(d->child(6), "table");
+        rec.dots.append(dr);
+      }
+
+      Cursor t{dtxtInfo, 0};
+      const int labels = whole(t.get(), "numOfDtxt");
+      for (int j = 0; j < labels; ++j) {
+        t = t.next();
+        const Node* d = t.get();
+        if (!d || d->kind != Node::Element) throw Missing{QStringLiteral("dtxt")};
+        DtxtRecord tr;
+        tr.widthTxt = std::clamp(whole(d->child(0), "widthTxt"), 0, kMaxLabelSide);
+        tr.heightTxt = std::clamp(whole(d->child(1), "heightTxt"), 0, kMaxLabelSide);
+        tr.fontTxt = optionalText(d->child(2), "fontTxt");
+        bool colorOk = false;
+        tr.colorTxt = colorFromString(requiredText(d->child(3), "colorTxt"), &colorOk);
+        if (!colorOk) ++result.badColors;
+        tr.content = optionalText(d->child(4), "content");
+        tr.relativeX = fraction(d->child(5), "relativeX");
+        tr.relativeY = fraction(d->child(6), "relativeY");
+        rec.labels.append(tr);
+      }
+    }
+    result.failedPicture = 0;
+    result.doc = std::move(doc);
+    result.status = ReadStatus::Ok;
+  } catch (const Missing& m) {
+    result.status = ReadStatus::Broken;
+    result.failedElement = m.element;
+    result.doc = Document{};
+  }
+  return result;
+}
+
+QString messageFor(const ReadResult& result) {
+  switch (result.status) {
+    case ReadStatus::Ok:
+      return {};
+    case ReadStatus::TooLarge:
+      return kMsgTooLarge;
+    case ReadStatus::NotDotData:
+      return kMsgNotDotData;
+    case ReadStatus::NotCleanXml:
+      return kMsgNotCleanXml;
+    case ReadStatus::FolderMismatch:
+      return kMsgFolderMismatch;
+    case ReadStatus::CountMismatch:
+      return kMsgCountMismatch;
+    case ReadStatus::Broken:
+      if (result.failedPicture > 0)
+        return QStringLiteral(
+                   "dd (dot data file) is incomplete: picture %1, element %2. No dot "
+                   "information was read.")
+            .arg(result.failedPicture)
+            .arg(result.failedElement);
+      return QStringLiteral(
+                 "dd (dot data file) is incomplete: element %1. No dot information was read.")
+          .arg(result.failedElement);
+  }
+  return {};
+}
+
+}  // namespace DotDataFile

@@ -1,0 +1,242 @@
+#include "canvas/PictureCache.h"
+
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRunnable>
+#include <QTransform>
+#include <algorithm>
+
+namespace PictureLoader {
+
+namespace {
+
+void prepare(QImageReader& reader) {
+  reader.setAutoTransform(false);
+  reader.setAllocationLimit(kAllocationLimitMB);
+}
+
+// Formats the pane paints directly; others (indexed, 16-bit, grey) are converted once.
+QImage paintable(QImage image) {
+  switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return image;
+    default:
+      return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32);
+  }
+}
+
+QImage read(const QString& path, QSize scaledTo, QString* error) {
+  QImageReader reader(path);
+  prepare(reader);
+  if (scaledTo.isValid() && !scaledTo.isEmpty()) reader.setScaledSize(scaledTo);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    if (error) *error = reader.errorString();
+    return {};
+  }
+  if (scaledTo.isValid() && !scaledTo.isEmpty() && image.size() != scaledTo)
+    image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return paintable(std::move(image));
+}
+
+}  // namespace
+
+QSize storedSize(const QString& path) {
+  QImageReader reader(path);
+  prepare(reader);
+  const QSize s = reader.size();
+  return s.isValid() ? s : QSize();
+}
+
+QImage readFull(const QString& path, QString* error) { return read(path, {}, error); }
+
+QImage turn(const QImage& stored, int code) {
+  if (stored.isNull()) return stored;
+  switch (code) {
+    case 2:
+      return stored.transformed(QTransform().rotate(90));
+    case 3:
+      return stored.mirrored(true, true);
+    case 4:
+      return stored.transformed(QTransform().rotate(270));
+    case 5:
+      return stored.mirrored(true, false);
+    case 6:
+      return stored.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 7:
+      return stored.mirrored(false, true);
+    case 8:
+      return stored.mirrored(false, true).transformed(QTransform().rotate(90));
+    default:
+      return stored;
+  }
+}
+
+QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
+                  QString* error) {
+  const QSize shown = PaneGeometry::shownSize(code, stored);
+  const QSize canvas = PaneGeometry::scaledPictSize(shown, paneWidth, paneHeight);
+  const QSize pane(paneWidth, paneHeight);
+  if (canvas != shown) {
+    // Scaled before it is turned: the turn then moves only the pane's pixels.
+    const QSize target = PaneGeometry::swapsAxes(code) ? pane.transposed() : pane;
+    return turn(read(path, target, error), code);
+  }
+  QImage full = turn(read(path, {}, error), code);
+  if (full.isNull() || pane == shown) return full;
+  // The pane is a pixel narrower or lower than the picture: the whole picture is drawn into
+  // the pane's part of a picture of the full size.
+  QImage out(shown, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRect(QPoint(0, 0), pane), full);
+  p.end();
+  return out;
+}
+
+Shown make(const QString& path, int code, const PaneGeometry::Room& room) {
+  Shown s;
+  s.stored = storedSize(path);
+  if (s.stored.isEmpty()) {
+    QImageReader reader(path);
+    s.error = reader.errorString();
+    return s;
+  }
+  s.fit = PaneGeometry::fit(PaneGeometry::shownSize(code, s.stored), room);
+  s.scaled = makeScaled(path, code, s.stored, s.fit.width, s.fit.height, &s.error);
+  s.ok = !s.scaled.isNull();
+  return s;
+}
+
+}  // namespace PictureLoader
+
+// ---------------------------------------------------------------- cache
+
+bool PictureCache::Key::operator==(const Key& o) const {
+  return path == o.path && code == o.code && room.windowWidth == o.room.windowWidth &&
+         room.windowHeight == o.room.windowHeight && room.deityOpen == o.room.deityOpen &&
+         room.labelStatus == o.room.labelStatus && room.widthForLabels == o.room.widthForLabels;
+}
+
+namespace {
+QString keyText(const PictureCache::Key& k) {
+  // Only labelStatus 3 changes the room; the other values give the same fit.
+  return QStringLiteral("%1|%2|%3|%4|%5|%6")
+      .arg(k.path)
+      .arg(k.code)
+      .arg(k.room.windowWidth)
+      .arg(k.room.windowHeight)
+      .arg(k.room.deityOpen ? 1 : 0)
+      .arg(k.room.labelStatus == 3 ? k.room.widthForLabels : 0);
+}
+}  // namespace
+
+struct PictureCache::State {
+  struct Slot {
+    bool ready = false;
+    PictureLoader::Shown value;
+    quint64 lastUse = 0;
+  };
+  mutable QMutex mutex;
+  QWaitCondition done;
+  QHash<QString, Slot> slots;
+  quint64 generation = 0;
+  quint64 useCounter = 0;
+  int capacity = 6;
+
+  // Drops the least recently used ready entries beyond the capacity. Mutex held.
+  void trim() {
+    while (slots.size() > capacity) {
+      auto victim = slots.end();
+      for (auto it = slots.begin(); it != slots.end(); ++it)
+        if (it->ready && (victim == slots.end() || it->lastUse < victim->lastUse)) victim = it;
+      if (victim == slots.end()) return;
+      slots.erase(victim);
+    }
+  }
+};
+
+PictureCache::PictureCache(int capacity) : d(std::make_shared<State>()) {
+  d->capacity = std::max(capacity, 1);
+  pool_.setMaxThreadCount(2);
+}
+
+PictureCache::~PictureCache() {
+  clear();
+  pool_.waitForDone();
+}
+
+PictureLoader::Shown PictureCache::get(const Key& key) {
+  const QString k = keyText(key);
+  {
+    QMutexLocker lock(&d->mutex);
+    auto it = d->slots.find(k);
+    while (it != d->slots.end() && !it->ready) {
+      d->done.wait(&d->mutex);
+      it = d->slots.find(k);
+    }
+    if (it != d->slots.end()) {
+      it->lastUse = ++d->useCounter;
+      return it->value;
+    }
+  }
+  PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
+  QMutexLocker lock(&d->mutex);
+  State::Slot& slot = d->slots[k];
+  slot.ready = true;
+  slot.value = s;
+  slot.lastUse = ++d->useCounter;
+  d->trim();
+  return s;
+}
+
+void PictureCache::prefetch(const QList<Key>& keys) {
+  for (const Key& key : keys) {
+    const QString k = keyText(key);
+    quint64 generation;
+    {
+      QMutexLocker lock(&d->mutex);
+      if (d->slots.contains(k)) {
+        d->slots[k].lastUse = ++d->useCounter;
+        continue;
+      }
+      State::Slot& slot = d->slots[k];
+      slot.lastUse = ++d->useCounter;
+      generation = d->generation;
+    }
+    std::shared_ptr<State> state = d;
+    pool_.start([state, key, k, generation]() {
+      PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
+      QMutexLocker lock(&state->mutex);
+      if (state->generation == generation) {
+        auto it = state->slots.find(k);
+        if (it != state->slots.end()) {
+          it->ready = true;
+          it->value = std::move(s);
+          state->trim();
+        }
+      }
+      state->done.wakeAll();
+    });
+  }
+}
+
+bool PictureCache::contains(const Key& key) const {
+  QMutexLocker lock(&d->mutex);
+  auto it = d->slots.constFind(keyText(key));
+  return it != d->slots.constEnd() && it->ready;
+}
+
+void PictureCache::clear() {
+  QMutexLocker lock(&d->mutex);
+  ++d->generation;
+  d->slots.clear();
+  d->done.wakeAll();
+}
+
+void PictureCache::waitForIdle() { pool_.waitForDone(); }
