@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <functional>
 
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -45,8 +46,7 @@ Location Location::appEvent(const QString& event) {
   return {"App." + event, {{"EVENT HANDLER: ", "App"}, {"EVENT NAME: ", event}}};
 }
 Location Location::threadEvent(const QString& cls, const QString& event) {
-  return {cls + "." + event,
-          {{"CLASS: ", cls}, {"EVENT HANDLER: ", cls}, {"EVENT NAME: ", event}}};
+  return {cls + "." + event, {{"CLASS: ", cls}, {"EVENT HANDLER: ", cls}, {"EVENT NAME: ", event}}};
 }
 Location Location::menu(const QString& owner, const QString& handler) {
   return {owner + "." + handler, {{"APP:  ", handler}}};
@@ -60,39 +60,58 @@ QString RuntimeExceptionExtension::Type(const RuntimeException* e) {
 QString ErrorHandling::BuildReport(const RuntimeException& e, const QString& location) {
   const QString type = e.className();
   return type + " in " + location + EOL + "TYPE: " + RuntimeExceptionExtension::Type(&e) + EOL +
-         "ERROR CODE: " + QString::number(e.errorNumber()) + EOL + "ERROR MESSAGE: " +
-         e.message();
+         "ERROR CODE: " + QString::number(e.errorNumber()) + EOL + "ERROR MESSAGE: " + e.message();
 }
 
 namespace {
-thread_local int reporting = 0;  // a failure inside the reporter must not report again
+// A failure inside the reporter goes to the fallback box once and never reports again.
+thread_local int reporting = 0;
 
-void showOnMainThread(const QString& report) {
+bool onMainThread() {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    UiServices::instance().showReport(report);
+  return !app || QThread::currentThread() == app->thread();
+}
+
+// Runs a piece of showing on the main thread: at once there, queued from any other thread.
+void onMain(std::function<void()> show) {
+  if (onMainThread()) {
+    show();
     return;
   }
-  QMetaObject::invokeMethod(
-      app, [report] { UiServices::instance().showReport(report); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
+}
+
+void fallbackBox() {
+  onMain([] { UiServices::instance().messageBox("HandleException Error"); });
+}
+
+void showReport(const QString& report) {
+  ++reporting;
+  try {
+    UiServices::instance().showReport(report);
+  } catch (...) {
+    --reporting;
+    fallbackBox();
+    return;
+  }
+  --reporting;
 }
 }  // namespace
 
 bool ErrorHandling::HandleException(const RuntimeException* e, const QString& location) {
   if (!e || reporting > 0) {
-    UiServices::instance().messageBox("HandleException Error");
+    fallbackBox();
     return true;
   }
-  ++reporting;
+  QString report;
   try {
-    const QString report = BuildReport(*e, location);
-    showOnMainThread(report);
+    report = BuildReport(*e, location);
   } catch (...) {
-    --reporting;
-    UiServices::instance().messageBox("HandleException Error");
+    fallbackBox();
     return true;
   }
-  --reporting;
+  // Windows live on the main thread: a report met elsewhere is built here, shown there.
+  onMain([report] { showReport(report); });
   return true;
 }
 
@@ -149,17 +168,21 @@ void ErrorHandling::BannerCatch(const QString& owner, const QString& member) {
 }
 
 void ErrorHandling::BannerCatchControl(const QString& window, const QString& control,
-                                       const QString& event) {
-  SystemLog::write("Exception: " + window + " " + control + " " + event);
+                                       const QString& event, const QString& logLine) {
+  SystemLog::write(logLine.isEmpty() ? "Exception: " + window + "." + control + "." + event
+                                     : logLine);
   UiServices::instance().messageBox("--- Exception ---" + EOL + "CLASS: " + window + EOL +
-                                    "CONTROL: " + control + EOL + "EVENT: " + event + EOL +
-                                    window + "." + control + "." + event);
+                                    "CONTROL: " + control + EOL + "EVENT: " + event + EOL + window +
+                                    "." + control + "." + event);
 }
 
-void ErrorHandling::BannerCatchWindowEvent(const QString& window, const QString& event) {
-  SystemLog::write("Exception: " + window + " " + event);
-  UiServices::instance().messageBox("--- Exception ---" + EOL + "EVENT HANDLER: " + window + EOL +
-                                    "EVENT NAME: " + event + EOL + window + "." + event);
+void ErrorHandling::BannerCatchWindowEvent(const QString& window, const QString& event,
+                                           const QString& logLine) {
+  SystemLog::write(logLine.isEmpty() ? "Exception: " + window + " " + window + ": " + event
+                                     : logLine);
+  UiServices::instance().messageBox("--- Exception ---" + EOL + "CLASS: " + window + EOL +
+                                    "EVENT HANDLER: " + window + EOL + "EVENT NAME: " + event +
+                                    EOL + window + "." + event);
 }
 
 void ErrorHandling::AnnotateAndRethrow(RuntimeException& e, const QString& ownerDotMember) {

@@ -23,7 +23,9 @@ struct Location {
   static Location windowEvent(const QString& window, const QString& event);
   static Location control(const QString& window, const QString& control, const QString& event);
   static Location customControl(const QString& controlClass, const QString& method);
-  // holder: the window that handles the control's event (line 1 Window.control.Event), or empty.
+  // An event of a custom control class. When the window that holds the control handles the
+  // event, pass the window as holder and the control's name as controlClass: line 1 is then
+  // Window.control.Event and the window's name follows "CUSTOM CONTROL: ".
   static Location customControlEvent(const QString& controlClass, const QString& event,
                                      const QString& holder = {});
   static Location appEvent(const QString& event);
@@ -67,10 +69,15 @@ void StarCatchSecond(const QString& owner, const QString& member);
 // Control form.
 void StarCatchControl(const QString& window, const QString& control, const QString& event);
 
-// Banner-box catch for a method, a control's event and a window's own event.
+// Banner-box catch for a method, a control's event and a window's own event. Event handlers
+// log "Exception: " and their names; pass logLine where a handler words it differently.
 void BannerCatch(const QString& owner, const QString& member);
-void BannerCatchControl(const QString& window, const QString& control, const QString& event);
-void BannerCatchWindowEvent(const QString& window, const QString& event);
+// Logs "Exception: Window.control.Event" unless logLine is given.
+void BannerCatchControl(const QString& window, const QString& control, const QString& event,
+                        const QString& logLine = {});
+// Logs "Exception: Window Window: Event" unless logLine is given.
+void BannerCatchWindowEvent(const QString& window, const QString& event,
+                            const QString& logLine = {});
 
 // Annotate-and-rethrow catch: appends CR + name to the message and raises it again.
 [[noreturn]] void AnnotateAndRethrow(RuntimeException& e, const QString& ownerDotMember);

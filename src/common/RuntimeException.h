@@ -25,10 +25,10 @@ class RuntimeException : public std::exception {
   mutable QByteArray what_;
 };
 
-#define DIVEVAZUD_EXCEPTION(Name)                                   \
-  class Name : public RuntimeException {                            \
-   public:                                                          \
-    using RuntimeException::RuntimeException;                       \
+#define DIVEVAZUD_EXCEPTION(Name)                                        \
+  class Name : public RuntimeException {                                 \
+   public:                                                               \
+    using RuntimeException::RuntimeException;                            \
     QString className() const override { return QStringLiteral(#Name); } \
   };
 
