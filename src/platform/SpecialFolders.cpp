@@ -26,6 +26,16 @@ QString SpecialFolders::documents() {
 
 QString SpecialFolders::home() { return clean(QDir::homePath()); }
 
-QString SpecialFolders::executableFolder() {
-  return clean(QCoreApplication::applicationDirPath());
+QString SpecialFolders::movies() {
+  return clean(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
+
+QString SpecialFolders::music() {
+  return clean(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+}
+
+QString SpecialFolders::pictures() {
+  return clean(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+QString SpecialFolders::executableFolder() { return clean(QCoreApplication::applicationDirPath()); }

@@ -13,6 +13,9 @@ QString supportFolder();
 QString desktop();
 QString documents();
 QString home();
+QString movies();
+QString music();
+QString pictures();
 // The folder that holds the executable.
 QString executableFolder();
 }  // namespace SpecialFolders

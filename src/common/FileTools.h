@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/FolderItem.h"
+
+// Text files, paths, folders and choosers.
+namespace FileTools {
+// --- Text files and paths ---
+
+// Writes content to a text file in a folder named in words ("Desktop", "Documents", one of
+// them + "/" + one folder) or given as a path, with an optional stamp (styles 1 to 13).
+void TextToFile(const QString& content, const QString& fileName, const QString& folder,
+                int stampStyle);
+// Writes content to a text file of that name (".txt" added without an extension) in folder.
+// Reports its own failures; the result tells whether the file was written.
+bool StringToFileItem(const QString& content, const QString& fileName, const FolderItem& folder);
+// The folder of that name on the Desktop, made when missing; nil when it cannot be had.
+FolderItem CreateFolderOnDesktop(const QString& name);
+// Creates every missing folder of the path, under the user's home folder.
+void CreateAllFoldersInPath(const QString& path);
+// The path made usable under the user's home folder.
+QString rsViablePath(const QString& path);
+// The path with a final "/".
+QString PathFolderEndSlash(const QString& path);
+// True when the proposed file name ends in an extension (a point and two to four characters).
+bool rbHasExtension(const QString& proposedName);
+
+// --- Folders, choosers and folder removal ---
+
+// The open-file chooser: typeName "TextThing" filters text files, any other name any file.
+FolderItem FolderItemSelect(const QString& prompt, const QString& typeName,
+                            const FolderItem& startFolder);
+// The select-folder chooser, starting in a special folder named in words.
+FolderItem FolderSelect(const QString& specialFolderName, const QString& prompt);
+// "ApplicationData", "Desktop", "Documents", "Movies", "Music" or "Pictures"; else the Desktop.
+FolderItem rfiSpecialFolder(const QString& specialFolderName);
+FolderItem FolderContainingApp();
+// Removes the folder with everything in it, never following a symbolic link.
+// 0 when the folder is gone (or was never there), else the error of the first failure.
+int RemoveEntireFolder(const FolderItem& folder, bool continueOnError);
+bool rfTwoFolderItemEqual(const FolderItem& a, const FolderItem& b);
+// True for an existing file of the registered type "image".
+bool rbIsFolderItemImage(const FolderItem& item);
+}  // namespace FileTools
