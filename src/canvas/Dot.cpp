@@ -1,0 +1,236 @@
+#include "canvas/Dot.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "canvas/CanvasServices.h"
+#include "canvas/Pictures.h"
+#include "common/ErrorHandling.h"
+#include "common/RuntimeException.h"
+#include "platform/UiServices.h"
+
+namespace {
+constexpr QRgb kYellow = 0xFFFF00;
+constexpr QRgb kLime = 0xBAFF02;    // category 15
+constexpr QRgb kOrange = 0xFF9900;  // category 18
+
+int alphaOfGrey(int grey) { return 255 - std::clamp(grey, 0, 255); }
+
+// An outline of pen width `pen` that lies wholly inside the disc's square (o, o, s, s).
+QRectF ringPath(int o, int s, int pen) {
+  const double inset = pen / 2.0;
+  return QRectF(o + inset, o + inset, std::max(0.0, s - 2 * inset), std::max(0.0, s - 2 * inset));
+}
+
+QImage& pictureOf(const Dot& dot) {
+  if (!dot.dotImage || dot.dotImage->isNull())
+    throw NilObjectException(QStringLiteral("The dot has no picture."));
+  return *dot.dotImage;
+}
+
+// Applies a mask to the dot's picture: only what the mask shows stays, at the mask's alpha.
+void applyMask(QImage& image, const QImage& mask) {
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  p.drawImage(0, 0, mask);
+}
+
+QImage blankMask(const QImage& like) {
+  QImage mask(like.size(), QImage::Format_ARGB32_Premultiplied);
+  if (mask.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
+  mask.fill(Qt::transparent);
+  return mask;
+}
+}  // namespace
+
+Dot::Dot(int diameter, double relX, double relY, int pictureWidth, int pictureHeight,
+         int categoryNumber, qint64 recordId) {
+  idDot = ++uniqueID;
+  const int width = std::max(pictureWidth, 50);
+  const int height = std::max(pictureHeight, 50);
+
+  int dia = diameter;
+  if (dia % 2 == 0) dia += 1;
+  dia = std::clamp(dia, 5, 101);
+  const int middle = dia / 2 + 1;
+
+  QImage image = Pictures::make(dia, dia);
+  if (image.isNull()) {
+    UiServices::instance().messageBox(
+        "Out of memory.  Please increase the RAM allocation to the IDE (or built app).");
+    return;
+  }
+  dotImage = std::make_shared<QImage>(std::move(image));
+  fillDot = CanvasServices::categoryColor(categoryNumber);
+
+  diaDot = dia;
+  scaleDiaDot = dia;
+  center = middle;
+  relativeX = relX;
+  relativeY = relY;
+  recordID = recordId;
+  table = categoryNumber;
+  x = Pictures::truncToInt(relX * width);
+  y = Pictures::truncToInt(relY * height);
+
+  createRoutinePic(100);
+}
+
+int Dot::routineMaskGrey(int diameter, int grey) {
+  return diameter > 10 ? grey + 20 : std::max(0, grey - 20);
+}
+
+void Dot::createRoutinePic(int grey) {
+  try {
+    QImage& image = pictureOf(*this);
+    const int d = diaDot;
+    const int s = scaleDiaDot;
+    const int o = (d - s) / 2;
+    const int pen = d > 10 ? 2 : 1;
+    const int level = routineMaskGrey(d, grey);
+
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.fillRect(0, 0, d, d, fillDot);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p.setPen(QPen(CanvasServices::categoryColorOpp(table), pen));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(ringPath(o, s, pen));
+    }
+
+    QImage mask = blankMask(image);
+    {
+      QPainter p(&mask);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 0, alphaOfGrey(level)));
+      p.drawEllipse(QRectF(o, o, s, s));
+    }
+    applyMask(image, mask);
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: Dot createRoutinePic");
+  }
+}
+
+void Dot::createChosenPic(int grey) {
+  QImage& image = pictureOf(*this);
+  const int d = diaDot;
+  const int s = scaleDiaDot;
+  const int o = (d - s) / 2;
+
+  const QRgb fill = fillDot.rgb() & 0xFFFFFF;
+  QRgb outer = kYellow;
+  QRgb inner = 0x0080FF;
+  if (fill == kYellow) outer = 0x0000FF;
+  if (fill == kLime) outer = 0x4500FD;
+  if (fill == kOrange) outer = 0x0066FF;
+  if (fill == kYellow || fill == kLime || fill == kOrange) inner = fill;
+
+  const QRectF path = ringPath(o, s, 4);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(0, 0, d, d, fillDot);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgb(outer), 4));
+    p.drawEllipse(path);
+    p.setPen(QPen(QColor::fromRgb(inner), 2));
+    p.drawEllipse(path);
+  }
+
+  QImage mask = blankMask(image);
+  {
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, alphaOfGrey(grey)));
+    p.drawEllipse(QRectF(o, o, s, s));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 255), 4));
+    p.drawEllipse(path);
+  }
+  applyMask(image, mask);
+}
+
+void Dot::copyMeTo(Dot* other) const {
+  if (!other) throw NilObjectException();
+  other->center = center;
+  other->diaDot = diaDot;
+  other->dotImage = dotImage;
+  other->fillDot = fillDot;
+  other->idDot = idDot;
+  other->recordID = recordID;
+  other->relativeX = relativeX;
+  other->relativeY = relativeY;
+  other->table = table;
+  other->x = x;
+  other->y = y;
+}
+
+void Dot::copyToMeFrom(const Dot* other) {
+  if (!other) throw NilObjectException();
+  other->copyMeTo(this);
+}
+
+int Dot::calcScaleDotDia(int p) const {
+  switch (diaDot) {
+    case 7:
+      return 7;
+    case 9:
+      return p > 80 ? 9 : 7;
+    case 11:
+      if (p > 85) return 11;
+      if (p > 75) return 9;
+      return 7;
+    case 15:
+      if (p > 80) return 15;
+      if (p > 70) return 11;
+      if (p > 60) return 9;
+      return 7;
+    case 19:
+      if (p > 90) return 19;
+      if (p > 75) return 15;
+      if (p > 65) return 11;
+      if (p > 55) return 9;
+      return 7;
+    case 23:
+      if (p > 90) return 23;
+      if (p > 80) return 19;
+      if (p > 70) return 15;
+      if (p > 60) return 11;
+      if (p > 55) return 9;
+      return 7;
+    case 29:
+      if (p > 90) return 29;
+      if (p > 75) return 23;
+      if (p > 65) return 19;
+      if (p > 48) return 15;
+      if (p > 35) return 11;
+      if (p > 28) return 9;
+      return 7;
+    case 37:
+      if (p > 90) return 37;
+      if (p > 75) return 29;
+      if (p > 55) return 23;
+      if (p > 48) return 19;
+      if (p > 37) return 15;
+      if (p > 28) return 11;
+      if (p > 21) return 9;
+      return 7;
+    default:
+      return 50;
+  }
+}
+
+int Dot::changeDotDia(int direction) const {
+  const auto* begin = std::begin(kLadder);
+  const auto* end = std::end(kLadder);
+  const auto* at = std::find(begin, end, diaDot);
+  if (at == end) return 0;
+  if (direction == 2) return at == begin ? 0 : *(at - 1);
+  return at + 1 == end ? 0 : *(at + 1);
+}

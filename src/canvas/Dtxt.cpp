@@ -1,0 +1,125 @@
+#include "canvas/Dtxt.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/CanvasServices.h"
+#include "canvas/Pictures.h"
+#include "common/RuntimeException.h"
+#include "platform/Fonts.h"
+#include "platform/UiServices.h"
+
+namespace {
+const QString kOutOfMemory =
+    QStringLiteral("Out of memory.  Please increase the RAM allocation to the IDE (or built app).");
+}
+
+Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& textColor,
+           const QString& text, double relX, double relY, int pictureWidth, int pictureHeight) {
+  try {
+    const int width = std::max(pictureWidth, 50);
+    const int height = std::max(pictureHeight, 50);
+    sizeHeight = boxHeight;
+    sizeWidth = boxWidth;
+    txtFont = fontName;
+    txtColor = textColor;
+    txtContent = text;
+    relativeX = relX;
+    relativeY = relY;
+    x = Pictures::truncToInt(relX * width);
+    y = Pictures::truncToInt(relY * height);
+    if (boxWidth == 0 || boxHeight == 0) return;
+
+    QImage image = Pictures::make(boxWidth, boxHeight);
+    if (image.isNull()) {
+      UiServices::instance().messageBox("Dtxt Constructor" + kOutOfMemory);
+      return;
+    }
+    image.fill(Qt::transparent);
+    dtxtImage = std::make_shared<QImage>(std::move(image));
+    CreateDtxtImage(14);
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: Dtxt Constructor");
+  }
+}
+
+void Dtxt::CreateDtxtImage(int textSize) {
+  QString failure;
+  if (!renderQuietly(textSize, &failure)) UiServices::instance().messageBox(failure);
+}
+
+bool Dtxt::renderQuietly(int textSize, QString* failure) {
+  try {
+    if (!dtxtImage || dtxtImage->isNull()) {
+      if (txtContent.isEmpty() || txtFont.isEmpty()) {
+        if (failure)
+          *failure = "Not ready to create DtxtImage because do not know how big to create it";
+        return false;
+      }
+      const int width = static_cast<int>(
+          std::ceil(CanvasServices::widthDrawStringBold(txtFont, textSize, txtContent)));
+      const int height = CanvasServices::heightDrawStringBold(txtFont, textSize);
+      QImage image = Pictures::make(width, height);
+      if (image.isNull()) {
+        if (failure) *failure = kOutOfMemory;
+        return false;
+      }
+      dtxtImage = std::make_shared<QImage>(std::move(image));
+    }
+
+    QImage& image = *dtxtImage;
+    const QFont font = Fonts::named(txtFont, textSize, true);
+    const QFontMetricsF metrics(font);
+    const int baseline = static_cast<int>(metrics.ascent());
+    const QString shown = metrics.elidedText(txtContent, Qt::ElideRight, image.width());
+
+    // Only the strokes show: whatever the picture held before shows nowhere.
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font);
+    QColor ink = txtColor;
+    ink.setAlpha(kInkAlpha);
+    p.setPen(ink);
+    p.drawText(QPointF(0, baseline), shown);
+    return true;
+  } catch (const RuntimeException&) {
+    if (failure) *failure = "Exception: Dtxt CreateDtxtImage";
+    return false;
+  }
+}
+
+void Dtxt::CopyToMeFrom(const Dtxt* other) {
+  try {
+    if (!other) throw NilObjectException();
+    sizeWidth = other->sizeWidth;
+    sizeHeight = other->sizeHeight;
+    txtFont = other->txtFont;
+    txtColor = other->txtColor;
+    txtContent = other->txtContent;
+    relativeX = other->relativeX;
+    relativeY = other->relativeY;
+    x = other->x;
+    y = other->y;
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: Dtxt CopyToMeFrom");
+  }
+}
+
+void Dtxt::CopyMeTo(Dtxt* other) const {
+  try {
+    if (!other) throw NilObjectException();
+    other->sizeWidth = sizeWidth;
+    other->sizeHeight = sizeHeight;
+    other->txtFont = txtFont;
+    other->txtColor = txtColor;
+    other->txtContent = txtContent;
+    other->relativeX = relativeX;
+    other->relativeY = relativeY;
+    other->x = x;
+    other->y = y;
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: Dtxt CopyMeTo");
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+// One free text label on a picture: a text drawn bold in a font and colour inside a box, placed
+// by the box's centre. Plain data: the pane and the dot-data file code use the fields directly.
+// The label owns its picture; the copies never share or copy it.
+class Dtxt {
+ public:
+  // Box width in pixels (the size of the picture the constructor makes).
+  int sizeWidth = 0;
+  QColor txtColor = QColor(Qt::black);
+  // The rendered label: 32-bit, only the text's strokes show (alpha 225 where the ink is).
+  std::shared_ptr<QImage> dtxtImage;
+  QString txtContent;
+  int sizeHeight = 0;
+  // Centre of the box as fractions of the picture as stored.
+  double relativeX = 0;
+  double relativeY = 0;
+  // Centre of the box on the image pane, in pixels.
+  int x = 0;
+  int y = 0;
+  // Font name ("System" for the Inspector's labels and the placeholders).
+  QString txtFont;
+
+  // Alpha of the text's strokes: the mask ink is grey 30.
+  static constexpr int kInkAlpha = 255 - 30;
+
+  // Makes the label and, when the box has a size, its picture rendered at text size 14.
+  // Picture width and height below 50 count as 50 when x and y are worked out.
+  Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& textColor,
+       const QString& text, double relX, double relY, int pictureWidth, int pictureHeight);
+  virtual ~Dtxt() = default;
+
+  Dtxt(const Dtxt&) = delete;
+  Dtxt& operator=(const Dtxt&) = delete;
+
+  // Renders txtContent into dtxtImage at a text size, making the picture first when there is
+  // none. A failure is shown in a message box.
+  virtual void CreateDtxtImage(int textSize);
+  // Copy the nine fields (never the picture). A failure is shown in a message box.
+  virtual void CopyToMeFrom(const Dtxt* other);
+  virtual void CopyMeTo(Dtxt* other) const;
+
+  // The rendering without any message box, for painting: false with the message the box would
+  // have shown when the label could not be rendered.
+  bool renderQuietly(int textSize, QString* failure);
+
+  int boxLeft() const { return x - sizeWidth / 2; }
+  int boxTop() const { return y - sizeHeight / 2; }
+};
+
+using DtxtPtr = std::shared_ptr<Dtxt>;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+
+// Helpers shared by the transforms, dots, labels and the image pane: every picture they make
+// goes through make(), so the size rule and its message are the same everywhere.
+namespace Pictures {
+// The sides a picture may have.
+inline constexpr int kMinSide = 1;
+inline constexpr int kMaxSide = 32767;
+
+// A new 32-bit picture of width × height. A side outside 1..32767 raises OutOfBoundsException
+// "Width/Height needs to be in the range 1-32767". A picture the system cannot allocate comes
+// back null (the callers report that as out of memory).
+QImage make(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+
+// A double cut to an Integer by dropping its fraction, saturated to the int range; NaN gives 0.
+// Positions come from fractions read from files, and a plain cast of a huge or NaN value is
+// undefined behaviour.
+int truncToInt(double value);
+}  // namespace Pictures

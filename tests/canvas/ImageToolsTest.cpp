@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "canvas/ImageTools.h"
+#include "support/TestSupport.h"
+
+namespace {
+// Every pixel distinct, alpha included, so any misplaced pixel shows.
+QImage uniquePicture(int w, int h, QImage::Format format = QImage::Format_ARGB32) {
+  QImage image(w, h, format);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x + y * w) % 256, 40 + (x + y) % 200));
+  return image;
+}
+
+using Transform = std::function<QImage(const QImage&)>;
+
+// Where the source pixel (x, y) of a w × h picture lands.
+struct Named {
+  const char* name;
+  Transform transform;
+  std::function<QPoint(int x, int y, int w, int h)> lands;
+  bool quarter;
+};
+
+const Named kTransforms[] = {
+    {"Rotate90cw", ImageTools::Rotate90cw,
+     [](int x, int y, int, int h) { return QPoint(h - 1 - y, x); }, true},
+    {"Rotate90ccw", ImageTools::Rotate90ccw,
+     [](int x, int y, int w, int) { return QPoint(y, w - 1 - x); }, true},
+    {"Rotate180QJZ", ImageTools::Rotate180QJZ,
+     [](int x, int y, int w, int h) { return QPoint(w - 1 - x, h - 1 - y); }, false},
+    {"HmirrorQJZ", ImageTools::HmirrorQJZ,
+     [](int x, int y, int w, int) { return QPoint(w - 1 - x, y); }, false},
+    {"VmirrorQJZ", ImageTools::VmirrorQJZ,
+     [](int x, int y, int, int h) { return QPoint(x, h - 1 - y); }, false},
+};
+
+bool samePixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+  return true;
+}
+}  // namespace
+
+TEST(ImageTools, FourByTwoCorners) {
+  const QImage s = uniquePicture(4, 2);
+  const QImage cw = ImageTools::Rotate90cw(s);
+  ASSERT_EQ(cw.size(), QSize(2, 4));
+  EXPECT_EQ(cw.pixel(1, 0), s.pixel(0, 0));
+  EXPECT_EQ(cw.pixel(0, 3), s.pixel(3, 1));
+  const QImage ccw = ImageTools::Rotate90ccw(s);
+  EXPECT_EQ(ccw.pixel(0, 3), s.pixel(0, 0));
+  EXPECT_EQ(ccw.pixel(1, 0), s.pixel(3, 1));
+  EXPECT_EQ(ImageTools::HmirrorQJZ(s).pixel(3, 0), s.pixel(0, 0));
+  EXPECT_EQ(ImageTools::HmirrorQJZ(s).pixel(2, 1), s.pixel(1, 1));
+  EXPECT_EQ(ImageTools::VmirrorQJZ(s).pixel(0, 1), s.pixel(0, 0));
+  EXPECT_EQ(ImageTools::VmirrorQJZ(s).pixel(3, 0), s.pixel(3, 1));
+  EXPECT_EQ(ImageTools::Rotate180QJZ(s).pixel(3, 1), s.pixel(0, 0));
+  EXPECT_EQ(ImageTools::Rotate180QJZ(s).pixel(0, 0), s.pixel(3, 1));
+}
+
+// Every pixel of every size lands where its move says, with its alpha, in a 32-bit result;
+// the sizes cover single rows and columns, odd sides and sides that are not tile multiples.
+TEST(ImageTools, EveryPixelLandsOnItsPartner) {
+  const QSize sizes[] = {{1, 1}, {8, 1}, {1, 5}, {5, 5}, {10, 3}, {16, 8}, {13, 10}, {33, 65}};
+  const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                    QImage::Format_RGB32, QImage::Format_RGB888,
+                                    QImage::Format_Indexed8};
+  for (const QImage::Format format : formats) {
+    for (const QSize size : sizes) {
+      const int w = size.width();
+      const int h = size.height();
+      QImage source = uniquePicture(w, h).convertToFormat(format);
+      const QImage before = source.copy();
+      for (const Named& t : kTransforms) {
+        const QImage result = t.transform(source);
+        ASSERT_FALSE(result.isNull()) << t.name;
+        EXPECT_EQ(result.depth(), 32) << t.name;
+        EXPECT_EQ(result.size(), t.quarter ? QSize(h, w) : QSize(w, h)) << t.name;
+        bool allMatch = true;
+        for (int y = 0; y < h && allMatch; ++y)
+          for (int x = 0; x < w && allMatch; ++x) {
+            const QPoint p = t.lands(x, y, w, h);
+            allMatch = result.pixel(p) == source.pixel(x, y);
+          }
+        EXPECT_TRUE(allMatch) << t.name << " " << w << "x" << h << " format " << format;
+      }
+      EXPECT_EQ(source, before) << "the source is unchanged";
+    }
+  }
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+TEST(ImageTools, MiddleColumnAndRowStay) {
+  const QImage s = uniquePicture(5, 5);
+  const QImage h = ImageTools::HmirrorQJZ(s);
+  const QImage v = ImageTools::VmirrorQJZ(s);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(h.pixel(2, i), s.pixel(2, i));
+    EXPECT_EQ(v.pixel(i, 2), s.pixel(i, 2));
+  }
+  EXPECT_EQ(ImageTools::Rotate180QJZ(s).pixel(2, 2), s.pixel(2, 2));
+}
+
+// The group the orientation codes rely on.
+TEST(ImageTools, GroupIdentities) {
+  using namespace ImageTools;
+  const QImage s = uniquePicture(13, 10);
+  EXPECT_TRUE(samePixels(Rotate90ccw(Rotate90cw(s)), s));
+  EXPECT_TRUE(samePixels(Rotate90cw(Rotate90ccw(s)), s));
+  EXPECT_TRUE(samePixels(Rotate90cw(Rotate90cw(Rotate90cw(Rotate90cw(s)))), s));
+  EXPECT_TRUE(samePixels(Rotate90ccw(Rotate90ccw(Rotate90ccw(Rotate90ccw(s)))), s));
+  for (const Named& t : kTransforms) {
+    if (t.quarter) continue;
+    EXPECT_TRUE(samePixels(t.transform(t.transform(s)), s)) << t.name;
+  }
+  EXPECT_TRUE(samePixels(VmirrorQJZ(HmirrorQJZ(s)), Rotate180QJZ(s)));
+  EXPECT_TRUE(samePixels(HmirrorQJZ(VmirrorQJZ(s)), Rotate180QJZ(s)));
+  EXPECT_TRUE(samePixels(Rotate90cw(Rotate90cw(s)), Rotate180QJZ(s)));
+}
+
+TEST(ImageTools, NilOrOversizedSourceIsReportedAndGivesNil) {
+  const QImage nil;
+  const QImage wide(32768, 1, QImage::Format_ARGB32);
+  for (const Named& t : kTransforms) {
+    TestSupport::clearRecorders();
+    EXPECT_TRUE(t.transform(nil).isNull()) << t.name;
+    ASSERT_EQ(TestSupport::ui().reports.size(), 1) << t.name;
+    EXPECT_TRUE(TestSupport::ui().reports[0].startsWith(
+        QString("NilObjectException in ImageTools.%1\n\nMODULE: ImageTools\nMETHOD: %1\n")
+            .arg(t.name)));
+    EXPECT_EQ(TestSupport::log(), QStringList{QString("Exception - ImageTools.%1").arg(t.name)});
+
+    TestSupport::clearRecorders();
+    EXPECT_TRUE(t.transform(wide).isNull()) << t.name;
+    ASSERT_EQ(TestSupport::ui().reports.size(), 1) << t.name;
+    EXPECT_TRUE(TestSupport::ui().reports[0].startsWith("OutOfBoundsException in ImageTools."));
+    EXPECT_TRUE(TestSupport::ui().reports[0].endsWith(
+        "ERROR MESSAGE: Width/Height needs to be in the range 1-32767"));
+    EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  }
+}
