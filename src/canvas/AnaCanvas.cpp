@@ -1,0 +1,200 @@
+#include "canvas/AnaCanvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <exception>
+
+#include "canvas/AnaCanvasHost.h"
+#include "canvas/Pictures.h"
+#include "common/ErrorHandling.h"
+#include "common/RuntimeException.h"
+#include "platform/UiServices.h"
+
+AnaCanvas::AnaCanvas(AnaCanvasHost* host, QWidget* parent) : QWidget(parent), host_(host) {
+  try {
+    // The paint covers every pixel from the buffer, so Qt need not clear the pane first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    indexPictInfo = -1;
+    transparencyDot = 132;
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: AnaCanvas Constructor");
+  }
+}
+
+AnaCanvas::~AnaCanvas() = default;
+
+void AnaCanvas::applyDesignValues() {
+  hide();
+  setGeometry(20, 80, 200, 200);
+  mLastY = 0;
+  mLastX = 0;
+  totPict = 0;
+  cornerLeftTopX = 0;
+  cornerLeftTopY = 0;
+  indexPictInfo = 0;
+  lastChosenTableNum = 0;
+  lastChosenRecordID = 0;
+  orientation = 0;
+  transparencyDot = 0;
+  lastRelativeX = 0;
+  lastRelativeY = 0;
+  showThumb = false;
+  nPict = 0;
+}
+
+int AnaCanvas::labelTextSize(int paneWidth) {
+  if (paneWidth < 500) return 9;
+  if (paneWidth < 600) return 10;
+  if (paneWidth < 700) return 12;
+  return 14;
+}
+
+bool AnaCanvas::boxMeetsRegion(const QRect& box, int x, int y, int width, int height) {
+  const int left = box.x();
+  const int top = box.y();
+  return x < left + box.width() && left < x + width && y < top + box.height() && top < y + height;
+}
+
+QRect AnaCanvas::boxOf(const Dot& d) { return QRect(d.boxLeft(), d.boxTop(), d.diaDot, d.diaDot); }
+
+QRect AnaCanvas::boxOf(const Dtxt& t) {
+  return QRect(t.boxLeft(), t.boxTop(), t.sizeWidth, t.sizeHeight);
+}
+
+void AnaCanvas::reportPaintFailureOnce(const RuntimeException& e, const Location& where) {
+  const QString key = where.line1 + '\n' + e.className() + '\n' + e.message();
+  if (reportedPaintFailures_.contains(key)) return;
+  reportedPaintFailures_.insert(key);
+  ErrorHandling::ReportCatch(e, where);
+}
+
+bool AnaCanvas::PrepareBuffer() {
+  try {
+    // A pane without area has nothing to show; that is no failure.
+    if (width() < 1 || height() < 1) return false;
+    if (mBuffer.isNull() || mBuffer.size() != size()) {
+      QImage fresh = Pictures::make(width(), height(), QImage::Format_ARGB32_Premultiplied);
+      if (fresh.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
+      mBuffer = std::move(fresh);
+    }
+    return true;
+  } catch (const RuntimeException& e) {
+    reportPaintFailureOnce(e, Location::cls("AnaCanvas", "PrepareBuffer"));
+    return false;
+  }
+}
+
+void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
+  const Location where = Location::cls("AnaCanvas", "redraw_ac");
+  try {
+    if (mBuffer.isNull()) throw NilObjectException(QStringLiteral("The pane has no buffer."));
+    QPainter p(&mBuffer);
+
+    // The picture is drawn whole: it covers every dot and label drawn before.
+    const bool covers = !scaledShowPict.isNull() && scaledShowPict.width() >= mBuffer.width() &&
+                        scaledShowPict.height() >= mBuffer.height() &&
+                        !scaledShowPict.hasAlphaChannel();
+    if (!covers) p.fillRect(mBuffer.rect(), kNeutralFill);
+    if (!scaledShowPict.isNull()) {
+      p.setCompositionMode(covers ? QPainter::CompositionMode_Source
+                                  : QPainter::CompositionMode_SourceOver);
+      p.drawImage(0, 0, scaledShowPict);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    // Each item that fails is reported once and skipped; the pane paints what it can.
+    for (const DotPtr& d : std::as_const(aDot)) {
+      try {
+        if (!d) throw NilObjectException(QStringLiteral("A shown dot is missing."));
+        const QRect box = boxOf(*d);
+        if (!boxMeetsRegion(box, x, y, width, height)) continue;
+        if (!d->dotImage || d->dotImage->isNull())
+          throw NilObjectException(QStringLiteral("A shown dot has no picture."));
+        p.drawImage(box.topLeft(), *d->dotImage);
+      } catch (const RuntimeException& e) {
+        reportPaintFailureOnce(e, where);
+      }
+    }
+
+    const int textSize = labelTextSize(this->width());
+    for (const DtxtPtr& t : std::as_const(aDtxt)) {
+      try {
+        if (!t) throw NilObjectException(QStringLiteral("A shown label is missing."));
+        const QRect box = boxOf(*t);
+        if (!boxMeetsRegion(box, x, y, width, height)) continue;
+        QString failure;
+        if (!t->renderQuietly(textSize, &failure)) throw RuntimeException(failure);
+        p.drawImage(box.topLeft(), *t->dtxtImage);
+      } catch (const RuntimeException& e) {
+        reportPaintFailureOnce(e, where);
+      }
+    }
+  } catch (const RuntimeException& e) {
+    reportPaintFailureOnce(e, where);
+  }
+}
+
+void AnaCanvas::paintEvent(QPaintEvent*) {
+  QPainter screen(this);
+  try {
+    try {
+      if (showThumb) {
+        // The preview draws the thumbnail over what the pane showed last; the flag is cleared
+        // whether or not the thumbnail could be drawn.
+        showThumb = false;
+        if (!mBuffer.isNull())
+          screen.drawImage(0, 0, mBuffer);
+        else
+          screen.fillRect(rect(), kNeutralFill);
+        if (!host_) throw NilObjectException(QStringLiteral("The pane has no window."));
+        const QList<QImage> thumbs = host_->apThumb();
+        if (nPict < 0 || nPict >= thumbs.size())
+          throw OutOfBoundsException(QStringLiteral("No thumbnail %1.").arg(nPict));
+        screen.drawImage(cornerLeftTopX, cornerLeftTopY, thumbs.at(nPict));
+        return;
+      }
+      if (!PrepareBuffer()) {
+        screen.fillRect(rect(), kNeutralFill);
+        return;
+      }
+      redraw_ac(0, 0, width(), height());
+      screen.drawImage(0, 0, mBuffer);
+    } catch (const std::bad_alloc&) {
+      throw RuntimeException(QStringLiteral("Out of memory."));
+    }
+  } catch (const RuntimeException& e) {
+    reportPaintFailureOnce(e, Location::customControlEvent("AnaCanvas", "Paint"));
+  }
+}
+
+void AnaCanvas::refreshDot(const DotPtr& d) {
+  if (!d) throw NilObjectException(QStringLiteral("No dot to refresh."));
+  // Before the first paint there is nothing to patch: the paint that follows composes it all.
+  if (!mBuffer.isNull()) {
+    const QRect box = boxOf(*d);
+    redraw_ac(box.x(), box.y(), box.width(), box.height());
+  }
+  update();
+}
+
+void AnaCanvas::sizeAdjustToWindow() {
+  if (!host_) throw NilObjectException(QStringLiteral("The pane has no window."));
+  const bool fullWindow = host_->winDeityOpen();
+  const int topMargin = fullWindow ? 2 : 45;
+  const int bottomMargin = fullWindow ? 2 : 120;
+  const QSize window = host_->canvasWindowSize();
+
+  // A window too small for the margins still leaves a pane of one pixel.
+  int w = std::max(1, window.width() - 2 * x());
+  int h = std::max(1, window.height() - (topMargin + bottomMargin));
+  // Odd sides give the pane a middle pixel in each direction.
+  if (w % 2 == 0) w -= 1;
+  if (h % 2 == 0) h -= 1;
+  setGeometry(x(), topMargin, w, h);
+
+  for (const DotPtr& d : std::as_const(aDot)) {
+    if (!d) continue;
+    d->x = Pictures::truncToInt(d->relativeX * w);
+    d->y = Pictures::truncToInt(d->relativeY * h);
+  }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include "canvas/Dot.h"
+#include "canvas/Dtxt.h"
+#include "canvas/PictInfo.h"
+
+class AnaCanvasHost;
+class RuntimeException;
+struct Location;
+
+// The image pane: one picture of the open series, scaled to the pane, with its dots and labels.
+// Other windows read and write its state directly, so the state is public and keeps its names.
+//
+// The class is built in three files, one per side:
+//   AnaCanvas.cpp          construction, initial state and painting (buffer, redraw, paint,
+//                          refreshDot, sizeAdjustToWindow);
+//   AnaCanvasSeries.cpp    the rest of the display side: ordering a series' pictures, showing,
+//                          orienting and scaling a picture, pixel positions of dots and labels;
+//   AnaCanvasEditing.cpp   the editing side: choosing, dragging, adding, deleting, resizing dots
+//                          and labels, twin dots, the per-picture store and the dot-data file.
+// Each side declares its operations in its own block below.
+//
+// Ownership: dots, labels and records are shared and reference-counted. chosenDot, aTwinDot and
+// chosenDtxt refer to elements of aDot / aDtxt and keep them alive, so none of them can point at
+// a destroyed object. Shown dots and labels are separate objects from those in aPictInfo.
+//
+// The pane reaches its window only through AnaCanvasHost (nullptr when it stands alone).
+class AnaCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The constructor's own initial values: indexPictInfo −1, transparencyDot 132.
+  explicit AnaCanvas(AnaCanvasHost* host = nullptr, QWidget* parent = nullptr);
+  ~AnaCanvas() override;
+
+  // The design values the main window applies right after construction: hidden, 200 × 200 at
+  // (20, 80), every public number 0 and showThumb false.
+  void applyDesignValues();
+
+  AnaCanvasHost* host() const { return host_; }
+  void setHost(AnaCanvasHost* host) { host_ = host; }
+
+  // ---- State ----
+  // The off-screen buffer, exactly the pane's size once prepared; null until the first paint.
+  QImage mBuffer;
+  // Last pointer position recorded by the mouse-down and mouse-drag handlers.
+  int mLastY = 0;
+  // The dot chosen last (an element of aDot), or null.
+  DotPtr chosenDot;
+  int mLastX = 0;
+  // The dots shown on the current picture, in drawing order (later ones on top).
+  QList<DotPtr> aDot;
+  // The shown picture at full size, already turned to the orientation code.
+  QImage showPict;
+  // showPict scaled to the pane's size: the backdrop of every redraw.
+  QImage scaledShowPict;
+  // The open series' image folder (its path; empty when none).
+  QString acFolderItem;
+  // Number of pictures in the open series.
+  int totPict = 0;
+  // Where SizeAdjustToPictureAndWindow places the pane in its window, and, while a thumbnail
+  // preview is pending, where the paint draws the thumbnail (pane coordinates).
+  int cornerLeftTopX = 0;
+  int cornerLeftTopY = 0;
+  // Index into aPictInfo of the shown picture; −1 when none.
+  int indexPictInfo = 0;
+  // One record per image file of the open series, in display-name order.
+  QList<PictInfoPtr> aPictInfo;
+  // The anatomical object chosen last (−1 when the choice was cleared), kept across pictures.
+  int lastChosenTableNum = 0;
+  qint64 lastChosenRecordID = 0;
+  // Orientation code 1..8; 0 until the first series opens.
+  int orientation = 0;
+  // Base mask grey of every dot's normal look (0 opaque .. 255 transparent).
+  int transparencyDot = 0;
+  // Relative position of the dot last dropped after a drag (0.5 when the drag deleted it).
+  double lastRelativeX = 0;
+  double lastRelativeY = 0;
+  // The labels shown on the current picture, in drawing order.
+  QList<DtxtPtr> aDtxt;
+  // The twin dots of the chosen dot (elements of aDot).
+  QList<DotPtr> aTwinDot;
+  // When true the next paint shows only the thumbnail preview and clears the flag.
+  bool showThumb = false;
+  // Index of the picture whose thumbnail the preview shows (into the host's apThumb).
+  int nPict = 0;
+
+  // ---- Painting (AnaCanvas.cpp) ----
+  // Makes mBuffer when it is missing or of another size. False when the pane has no area or
+  // the buffer could not be made (then nothing is drawn; the failure is reported once).
+  bool PrepareBuffer();
+  // Redraws a region into mBuffer: the whole scaled picture, then every dot and every label
+  // whose box meets the region. Never opens a message box; failures are reported once.
+  void redraw_ac(int x, int y, int width, int height);
+  // Redraws under one dot's box and asks for a paint. A null dot raises NilObjectException.
+  void refreshDot(const DotPtr& d);
+  // Sizes and places the pane in its window when it opens.
+  void sizeAdjustToWindow();
+
+  // Label text size for a pane width: 9 below 500, 10 below 600, 12 below 700, else 14.
+  static int labelTextSize(int paneWidth);
+  // True when a box meets a region; touching edges do not count.
+  static bool boxMeetsRegion(const QRect& box, int x, int y, int width, int height);
+  static QRect boxOf(const Dot& d);
+  static QRect boxOf(const Dtxt& t);
+  // What the buffer shows where no picture covers it.
+  static inline const QColor kNeutralFill = QColor(0x80, 0x80, 0x80);
+
+  // ---- Series, showing and scaling (AnaCanvasSeries.cpp) ----
+
+  // ---- Editing (AnaCanvasEditing.cpp) ----
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Reports a painting failure through the report window and the system log, once for each
+  // distinct failure, so a failure that repeats on every paint never floods the user.
+  void reportPaintFailureOnce(const RuntimeException& e, const Location& where);
+
+  AnaCanvasHost* host_ = nullptr;
+  QSet<QString> reportedPaintFailures_;
+
+  // Index within acFolderItem of the shown picture's file (from PictInfo::pictItemNum).
+  int itemNumShowPict = 0;
+  // The label chosen in the editing mode (an element of aDtxt), or null.
+  DtxtPtr chosenDtxt;
+};
