@@ -1,33 +1,212 @@
 #include "app/App.h"
 
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
 #include <QThread>
+#include <cstdio>
+
+#include "app/FilesCorrectLocation.h"
+#include "app/StandInMainWindow.h"
+#include "app/StartupStandIns.h"
+#include "app/SupportMove.h"
+#include "app/SupportPlaces.h"
+#include "common/ErrorHandling.h"
+#include "platform/SystemLog.h"
+#include "platform/UiServices.h"
+
+namespace {
+const QString kTranslocation = QStringLiteral(
+    "DivEvazud has run into a problem with so-called App Translocation. "
+    "Sometimes using the Finder to take the application out of its current folder, putting it "
+    "somewhere else "
+    "and then returning it to the current folder will correct this problem.");
+const QString kDatabaseWithoutImages = QStringLiteral(
+    "ZorData.sqlite is found in the folder with the application, but Rar_Azodav is not. This is "
+    "unexpected and needs to be rectified. The application will quit.");
+const QString kImagesWithoutDatabase = QStringLiteral(
+    "Rar_Azodav is found in the folder with the application, but ZorData.sqlite is not. This is "
+    "unexpected and needs to be rectified. The application will quit.");
+
+bool itemExists(const QString& path) {
+  return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+}  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("DivEvazud");
   setOrganizationDomain("divevazud.org");
-  setApplicationVersion(DIVEVAZUD_VERSION);
+  setApplicationVersion(Version());
 }
 
-App::~App() {
-  // The connection lives for the whole run; it is let go only when the application object goes.
-  if (sqlDB.isValid()) {
-    const QString name = sqlDB.connectionName();
-    sqlDB.close();
-    sqlDB = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-  }
-}
+App::~App() { dropDatabaseConnection(); }
 
 App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
+
+App::Hooks& App::hooks() {
+  static Hooks h;
+  return h;
+}
+
+QString App::LongVersion() {
+  return QStringLiteral("DivEvazud, copyright the DivEvazud authors. All rights reserved.");
+}
 
 void App::SleepCurrentThread(int milliseconds) {
   if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
+void App::dropDatabaseConnection() {
+  if (!sqlDB.isValid()) return;
+  const QString name = sqlDB.connectionName();
+  sqlDB.close();
+  sqlDB = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name);
+}
+
+bool App::event(QEvent* e) {
+  if (e->type() == QEvent::Quit) quitRequested_ = true;
+  return QApplication::event(e);
+}
+
+bool App::notify(QObject* receiver, QEvent* e) {
+  // No exception may cross the event loop; what escapes a handler is reported here.
+  try {
+    return QApplication::notify(receiver, e);
+  } catch (RuntimeException& ex) {
+    try {
+      ErrorHandling::ReportCatch(ex, Location::appEvent("UnhandledException"));
+    } catch (...) {
+      std::fprintf(stderr, "DivEvazud: unhandled exception: %s\n", ex.what());
+    }
+  } catch (std::exception& ex) {
+    SystemLog::write(QStringLiteral("Exception - App.UnhandledException: ") + ex.what());
+  }
+  return false;
+}
+
+App::OpenResult App::Event_Open() {
+  try {
+    // 1. The support folder.
+    if (appSupportFolder.isEmpty()) {
+      const QString folder = SupportPlaces::supportFolder();
+      if (folder.isEmpty())
+        throw IOException("The user's Application Support folder is not available.");
+      appSupportFolder = folder;
+      QDir().mkpath(folder);
+    }
+
+    // 3. A delivery beside the application.
+    const QString appFolder = SupportPlaces::appFolder();
+    const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
+    const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
+    const bool imagesBeside = itemExists(imagesBesidePath);
+    const bool databaseBeside = itemExists(databaseBesidePath);
+
+    // 4. Translocation warning.
+    if (appFolder.contains("/private/", Qt::CaseInsensitive))
+      UiServices::instance().messageBox(kTranslocation);
+
+    // 5 to 7. Half a delivery changes nothing on disk; a whole one replaces the old pair, each
+    // old item going only once its new one is in place.
+    if (databaseBeside && !imagesBeside) {
+      UiServices::instance().messageBox(kDatabaseWithoutImages);
+      return {false, 0};
+    }
+    if (imagesBeside && !databaseBeside) {
+      UiServices::instance().messageBox(kImagesWithoutDatabase);
+      return {false, 0};
+    }
+    if (databaseBeside && imagesBeside) {
+      for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
+        const int leftOver =
+            SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name));
+        if (leftOver != 0)
+          SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
+                           " could not be removed (error " + QString::number(leftOver) + ")");
+      }
+    }
+
+    // 2. The support-file checks, with at most two showings of the support-files window. They
+    // run after a delivery beside the application has been taken in, so a first start with the
+    // atlas delivered beside the application needs no window.
+    FilesCorrectLocation::FilesAllCorrectLocation();
+    for (int showing = 0; !FilesCorrectLocation::isAllTrue; ++showing) {
+      if (showing == 2) return {false, 0};
+      FilesCorrectLocation::DealWithProblems();
+      if (FilesCorrectLocation::quitApplication) return {false, 0};
+      FilesCorrectLocation::FilesAllCorrectLocation();
+    }
+
+    // 8. A new connection, not yet connected.
+    dropDatabaseConnection();
+    sqlDB = QSqlDatabase::addDatabase("QSQLITE", kDatabaseConnection);
+
+    // 9. The database; on failure it has shown its own message.
+    const bool opened = StartupStandIns::OpenDatabase();
+
+    // 10. The help dictionary.
+    if (hooks().fillHelpDictionary) hooks().fillHelpDictionary();
+
+    // 11. The series chooser has no remembered position yet.
+    StartupStandIns::winChoseAnaLeft = -1;
+
+    // 12. A small screen.
+    const QScreen* screen = QGuiApplication::screens().value(0);
+    StartupStandIns::isNetbook = screen && screen->availableGeometry().height() < 738;
+
+    // 13. No database, no start; every file stays where it is.
+    if (!opened) return {false, 0};
+
+    // 14. The settings memory.
+    recentMemory = nullptr;
+    return {true, 0};
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::appEvent("Open"));
+    return {false, 1};
+  }
+}
+
+void App::Event_Close() {
+  if (closed_) return;
+  closed_ = true;
+  try {
+    StartupStandIns::DebugInfoToFile();
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::appEvent("Close"));
+  }
+}
+
+void App::QuitFromMainWindow(QWidget* /*mainWindow*/) {
+  if (quitRequested_) return;
+  quit();
+}
+
 int App::run() {
-  QLabel placeholder("DivEvazud");
-  placeholder.resize(400, 200);
-  placeholder.show();
-  return exec();
+  try {
+    // Early start-up: the file types, then the menus and their handlers.
+    // The open event; a quit there ends the run before any window opens.
+    const OpenResult opened = Event_Open();
+    if (!opened.completed) {
+      // A failure report stays on screen until the user closes it.
+      if (opened.exitCode != 0 && !topLevelWidgets().isEmpty()) {
+        bool anyShown = false;
+        for (QWidget* w : topLevelWidgets()) anyShown = anyShown || w->isVisible();
+        if (anyShown) exec();
+      }
+      Event_Close();
+      return opened.exitCode;
+    }
+    // Late start-up: the main window.
+    QWidget* mainWindow =
+        hooks().makeMainWindow ? hooks().makeMainWindow() : StandInMainWindow::open();
+    Q_UNUSED(mainWindow);
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    const int code = exec();
+    Event_Close();
+    return code;
+  } catch (RuntimeException& e) {
+    std::fprintf(stderr, "DivEvazud could not start: %s\n", e.what());
+    return 1;
+  }
 }

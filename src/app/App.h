@@ -4,8 +4,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QWidget;
 class ReadWriteMemory;
 
 // The single application object. Start-up and shut-down live in run() and the open and close
@@ -19,8 +21,32 @@ class App : public QApplication {
   // The framework's current application object as an App (nullptr when it is none).
   static App* instance();
 
-  // Starts the application and runs the event loop; returns the exit code.
+  // The start-up sequence: file types, menus, the open event, the main window, the event loop.
+  // Returns the exit code.
   int run();
+
+  // What the open event decided: go on to the main window, or end with the exit code.
+  struct OpenResult {
+    bool completed = false;
+    int exitCode = 0;
+  };
+  // Puts the support files in place, opens the database and reads the settings memory.
+  OpenResult Event_Open();
+  // Writes the debug trace; runs once as the application ends.
+  void Event_Close();
+  // The quit path that closing the main window runs (the same as File > Quit).
+  void QuitFromMainWindow(QWidget* mainWindow);
+  // True once the application has been asked to quit.
+  bool quitRequested() const { return quitRequested_; }
+
+  // Seams for what start-up reaches that other parts of the system provide.
+  struct Hooks {
+    // Fills the help dictionary; empty while the application has no built-in help.
+    std::function<void()> fillHelpDictionary;
+    // Makes and shows the main window; empty gives the default main window.
+    std::function<QWidget*()> makeMainWindow;
+  };
+  static Hooks& hooks();
 
   // The database file ZorData.sqlite inside appSupportFolder (absolute path); set by
   // DatabaseMethods::OpenDatabase and kept for the run whether or not the file exists.
@@ -44,9 +70,32 @@ class App : public QApplication {
   // Global slot; empty (no rows) from creation, used by nothing.
   QList<QList<qint64>> aiGlobalMultiDim;
 
+  // The version data. Only the About window reads it (major, minor, and whether Version() is
+  // empty).
+  static constexpr int MajorVersion = 2;
+  static constexpr int MinorVersion = 1;
+  static constexpr int BugVersion = 2;
+  static constexpr int NonReleaseVersion = 11;
+  static constexpr int StageCode = 3;  // final release
+  static QString LongVersion();
+  static QString ShortVersion() { return {}; }
+  static QString PackageInfo() { return QStringLiteral("Pellory"); }
+  // The framework's reading of the version data.
+  static QString Version() { return ShortVersion(); }
+  static QString Description() { return PackageInfo(); }
+
   // The name of sqlDB's connection among Qt's database connections.
   static constexpr const char* kDatabaseConnection = "ZorData";
 
   // Blocks the calling thread for the given number of milliseconds.
   static void SleepCurrentThread(int milliseconds);
+
+ protected:
+  bool event(QEvent* e) override;
+  bool notify(QObject* receiver, QEvent* e) override;
+
+ private:
+  void dropDatabaseConnection();
+  bool quitRequested_ = false;
+  bool closed_ = false;
 };

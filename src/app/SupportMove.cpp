@@ -1,0 +1,143 @@
+#include "app/SupportMove.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/RuntimeException.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path toPath(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
+QString toText(const fs::path& p) {
+  return QFile::decodeName(QByteArray::fromStdString(p.string()));
+}
+
+fs::path canonicalOf(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+[[noreturn]] void fail(const std::error_code& ec, const QString& what) {
+  throw IOException(what + ": " + QString::fromStdString(ec.message()), ec.value());
+}
+
+bool existsNoFollow(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Every regular file below root with its size, relative to root; links are not followed.
+void inventory(const fs::path& root, std::vector<std::pair<std::string, std::uintmax_t>>& out) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(root, ec);
+  if (fs::is_regular_file(status)) {
+    out.emplace_back(std::string(), fs::file_size(root, ec));
+    return;
+  }
+  if (!fs::is_directory(status)) return;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (it->is_symlink(ec)) continue;
+    if (it->is_regular_file(ec))
+      out.emplace_back(fs::relative(it->path(), root, ec).string(), it->file_size(ec));
+  }
+  std::sort(out.begin(), out.end());
+}
+
+void copyChecked(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) {
+    fs::remove_all(to, ec);
+    fail(ec, "Copying " + toText(from) + " failed");
+  }
+  std::vector<std::pair<std::string, std::uintmax_t>> a, b;
+  inventory(from, a);
+  inventory(to, b);
+  if (a != b) {
+    fs::remove_all(to, ec);
+    throw IOException("The copy of " + toText(from) + " differs from the original.", EIO);
+  }
+}
+}  // namespace
+
+bool SupportMove::holds(const QString& path, const QString& other) {
+  const fs::path a = canonicalOf(toPath(path));
+  const fs::path b = canonicalOf(toPath(other));
+  auto ai = a.begin();
+  auto bi = b.begin();
+  for (; ai != a.end(); ++ai, ++bi) {
+    if (ai->empty()) continue;  // a trailing separator
+    if (bi == b.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name) {
+  const fs::path src = toPath(source);
+  const fs::path dir = toPath(folder);
+  const fs::path target = dir / toPath(name);
+  if (!existsNoFollow(src)) throw IOException("The item " + source + " does not exist.", ENOENT);
+  const QString desktop = SpecialFolders::desktop();
+  if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(toPath(desktop)))
+    throw IOException("The Desktop cannot be moved into the support folder.", EINVAL);
+  if (holds(source, folder))
+    throw IOException(
+        "The folder " + source + " holds the support folder and cannot be moved into it.", EINVAL);
+  if (canonicalOf(src) == canonicalOf(target)) return 0;  // already in place
+
+  std::error_code ec;
+  const fs::path staging = dir / toPath("." + name + ".incoming");
+  const fs::path old = dir / toPath("." + name + ".old");
+  fs::remove_all(staging, ec);  // left over from an interrupted move of ours
+
+  bool copied = false;
+  fs::rename(src, staging, ec);
+  if (ec == std::errc::cross_device_link) {
+    copyChecked(src, staging);
+    copied = true;
+  } else if (ec) {
+    fail(ec, "Moving " + source + " into " + folder + " failed");
+  }
+  auto unstage = [&] {
+    std::error_code ignore;
+    if (copied)
+      fs::remove_all(staging, ignore);
+    else
+      fs::rename(staging, src, ignore);
+  };
+
+  const bool replacing = existsNoFollow(target);
+  if (replacing) {
+    fs::remove_all(old, ec);
+    fs::rename(target, old, ec);
+    if (ec) {
+      const std::error_code err = ec;
+      unstage();
+      fail(err, "Setting aside the old " + name + " failed");
+    }
+  }
+  fs::rename(staging, target, ec);
+  if (ec) {
+    const std::error_code err = ec;
+    std::error_code ignore;
+    if (replacing) fs::rename(old, target, ignore);
+    unstage();
+    fail(err, "Putting " + name + " in place failed");
+  }
+  if (copied) {
+    fs::remove_all(src, ec);
+    if (ec) SystemLog::write("SupportMove: the copied source " + source + " could not be removed");
+  }
+  if (!replacing) return 0;
+  fs::remove_all(old, ec);
+  return ec ? ec.value() : 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Moving support files into the support folder without ever losing the old or the new copy.
+namespace SupportMove {
+// Moves source (a file or a folder) into folder under name. An item of that name already there
+// is replaced only after the new one is in place; across file systems the source is copied,
+// checked, and removed last. Returns 0, or the error number of removing the replaced item (which
+// is then left beside under a hidden name). Throws IOException when the move itself fails, in
+// which case source and the old item are where they were. The Desktop, the support folder and
+// any folder that holds the support folder are refused.
+int moveInto(const QString& source, const QString& folder, const QString& name);
+
+// True when path names the same item as, or a folder that holds, other.
+bool holds(const QString& path, const QString& other);
+}  // namespace SupportMove

@@ -1,0 +1,35 @@
+#include "app/SupportPlaces.h"
+
+#include <QDir>
+
+#include "platform/SpecialFolders.h"
+
+namespace {
+QString overrideSupport;
+QString overrideApp;
+}  // namespace
+
+QString SupportPlaces::applicationSupport() {
+  const QString path =
+      overrideSupport.isEmpty() ? SpecialFolders::applicationSupport() : overrideSupport;
+  // A relative or empty location would put the support folder somewhere arbitrary.
+  if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) == "/") return {};
+  return QDir::cleanPath(path);
+}
+
+QString SupportPlaces::supportFolder() {
+  const QString root = applicationSupport();
+  if (root.isEmpty()) return {};
+  return root + "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier);
+}
+
+QString SupportPlaces::appFolder() {
+  return overrideApp.isEmpty() ? SpecialFolders::executableFolder() : QDir::cleanPath(overrideApp);
+}
+
+void SupportPlaces::setOverride(const QString& applicationSupport, const QString& appFolder) {
+  overrideSupport = applicationSupport;
+  overrideApp = appFolder;
+}
+
+void SupportPlaces::clearOverride() { setOverride({}, {}); }

@@ -1,0 +1,283 @@
+#include "app/winSupportFiles.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include "app/BuiltInPictures.h"
+#include "app/FilesCorrectLocation.h"
+#include "app/StartupStandIns.h"
+#include "app/SupportPlaces.h"
+#include "common/ErrorHandling.h"
+#include "platform/Fonts.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiServices.h"
+
+namespace {
+const QString kWindow = QStringLiteral("winSupportFiles");
+
+QString identifier() { return QString::fromLatin1(SpecialFolders::kAppIdentifier); }
+
+// Where the user's Application Support folder is on this machine, for the page's full paths.
+QString supportRootText() {
+  const QString root = SupportPlaces::applicationSupport();
+  return root.isEmpty() ? QStringLiteral("/Users/UserName/Library/Application Support")
+                        : root.toHtmlEscaped();
+}
+
+const char* const kHead =
+    "<!DOCTYPE html>\n"
+    "\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "\t<meta charset=\"utf-8\">\n"
+    "\n"
+    "\t<title>A Basic HTML5 Template</title>\n"
+    "\n"
+    "<!-- <link rel=\"stylesheet\" href=\"css/styles.css?v=1.0\"> -->\n"
+    "<style type=\"text/css\">\n"
+    "    zorv{\n"
+    "      font-weight: bold;\n"
+    "      color: FireBrick;\n"
+    "      /* color: Green; */\n"
+    "               }\n"
+    "    ctrl{/* control */\n"
+    "      /* font-style: italic;\n"
+    "      color: DodgerBlue; */\n"
+    "      color: DarkOrange;\n"
+    "               }\n"
+    "    fyl{/* file */\n"
+    "      font-style: italic;\n"
+    "      /* color: DeepSkyBlue; */\n"
+    "      color: SteelBlue;\n"
+    "               }\n"
+    "    fld{/* folder */\n"
+    "      font-style: italic;\n"
+    "      /* color: DarkSeaGreen; */\n"
+    "      color: DarkGreen;\n"
+    "               }\n"
+    "    fndr{/* Finder */\n"
+    "      font-style: italic;\n"
+    "      /* color: DarkSeaGreen; */\n"
+    "      color: DimGray;\n"
+    "               }\n"
+    "</style>\n"
+    "\n"
+    "</head>\n"
+    "\n"
+    "<body>";
+
+QString body(char row) {
+  const QString id = identifier();
+  const QString root = supportRootText();
+  switch (row) {
+    case 'A':
+      return QString(
+                 "The application <zorv>DivEvazud</zorv> is not in the top level of the "
+                 "<fld>Applications</fld> folder. To properly function, it must be here. ") +
+             "Quit the application now and use the <fndr>Finder</fndr> to place it correctly. ";
+    case 'B':
+      return "There should be a folder called <fld>" + id +
+             "</fld> in the <fld>Application Support</fld> folder. " + "The full path would be " +
+             "<p><fld>" + root + "/" + id + "</fld> </p>" +
+             "<p>It can be considered a bug that it is not there. " +
+             "Please quit the application and write an e-mail to the author at "
+             "support@divevazud.org, explaining that you ran into this problem." +
+             "</p>";
+    case 'C':
+      return "The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
+             "work properly, it must be placed in the <fld>Application Support/" +
+             id + "</fld> folder. " + "The full path should be " + " <p> <fyl>" + root + "/" + id +
+             "/ZorData.sqlite</fyl></p>" +
+             "<p>Currently this file is not in the correct location. " +
+             "It is normal that, when the application is run for the first time after it is "
+             "downloaded, you have to place this file. " +
+             "If you can find this file, <fyl>ZorData.sqlite</fyl>, on the hard drive, I can help "
+             "you place it correctly. Click on the <ctrl>Locate</ctrl> button below.</p>";
+    case 'D':
+      return "The application comes with a folder called <fld>Rar_Azodav</fld>. For things to "
+             "work properly, it must be placed in the <fld>Application Support/" +
+             id + "</fld> folder. " + "The full path should be <p>  <fld> " + root + "/" + id +
+             "/Rar_Azodav</fld></p>" + "<p>Currently this folder is not in the correct location. " +
+             "It is normal that when the application is run for the first time after it is "
+             "downloaded you have to do the initial placement of this folder. " +
+             "If you can find this folder, <fld>Rar_Azodav</fld>, elsewhere on the hard drive, I "
+             "can help you place it correctly. Click on the <ctrl>Locate</ctrl> button below.</p>";
+    case 'E':
+      return "The folder called <fld>Rar_Azodav</fld> is found in the <p> <fld>Application "
+             "Support/" +
+             id + "</fld></p>" +
+             "<p>folder. It is supposed to contain a number of folders that themselves contain "
+             "images for this program. " +
+             "While the folder is in the right location, it does not have the expected number of "
+             "folders inside. " +
+             "If you know of a folder elsewhere on this disk with this same name, "
+             "<fld>Rar_Azodav</fld>, and if this folder does have the expected folders of pictures "
+             "inside, I can help you replace the faulty folder with this correct folder. " +
+             "Click on the <ctrl>Locate</ctrl> button below to specify the location of this new "
+             "<fld>Rar_Azodav</fld> folder, and this new one will replace the faulty one.</p>";
+    default:
+      return {};
+  }
+}
+}  // namespace
+
+const QString winSupportFiles::kDesignTitle =
+    QStringLiteral("Support Files and the Application Need to be in the Correct Locations");
+QPointer<winSupportFiles> winSupportFiles::current_;
+
+std::function<QString(const QString&)> winSupportFiles::chooseFile = [](const QString& prompt) {
+  return StartupStandIns::chooseFile(prompt);
+};
+std::function<QString(const QString&, const QString&)> winSupportFiles::chooseFolder =
+    [](const QString& specialFolder, const QString& prompt) {
+      return StartupStandIns::chooseFolder(specialFolder, prompt);
+    };
+
+QString winSupportFiles::pageFor(char row) {
+  return QString::fromUtf8(kHead) + body(row) + "</body>\n</html>";
+}
+
+winSupportFiles* winSupportFiles::instance() {
+  if (!current_) current_ = new winSupportFiles();
+  return current_;
+}
+
+bool winSupportFiles::exists() { return !current_.isNull(); }
+
+winSupportFiles::winSupportFiles() {
+  setWindowTitle("Place Support Files");
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  setFixedSize(1000, 450);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  pbQuit = new QPushButton("Quit", this);
+  pbQuit->setGeometry(900, 410, 80, 20);
+  pbQuit->setAutoDefault(false);
+  pbTest = new QPushButton("Test", this);
+  pbTest->setGeometry(808, 410, 80, 20);
+  pbTest->setAutoDefault(false);
+  pbTest->hide();
+  labTitle = new QLabel(kDesignTitle, this);
+  labTitle->setGeometry(20, 20, 590, 20);
+  labTitle->setFont(Fonts::named("System", 16));
+  labTitle->setAlignment(Qt::AlignCenter);
+  labTitle->setStyleSheet("color: black;");
+  cnvLocations = new QLabel(this);
+  cnvLocations->setGeometry(620, 0, 380, 394);
+  cnvLocations->setFocusPolicy(Qt::NoFocus);
+  if (auto picture = SetupDivEvazud380()) cnvLocations->setPixmap(QPixmap::fromImage(*picture));
+  pbLocateSomething = new QPushButton("Locate Something", this);
+  pbLocateSomething->setGeometry(114, 322, 360, 20);
+  pbLocateSomething->setAutoDefault(false);
+  pbLocateSomething->hide();
+  htmlProblem = new QTextBrowser(this);
+  htmlProblem->setGeometry(20, 60, 588, 240);
+  htmlProblem->setOpenLinks(false);
+  setTabOrder(pbQuit, pbTest);
+  setTabOrder(pbTest, pbLocateSomething);
+  setTabOrder(pbLocateSomething, htmlProblem);
+
+  connect(pbQuit, &QPushButton::clicked, this, [this] { pbQuit_Pressed(); });
+  connect(pbTest, &QPushButton::clicked, this, [this] { pbTest_Pressed(); });
+  connect(pbLocateSomething, &QPushButton::clicked, this, [this] { pbLocateSomething_Pressed(); });
+  Event_Opening();
+}
+
+void winSupportFiles::Event_Opening() {
+  try {
+    pbTest->hide();
+    FilesCorrectLocation::quitApplication = false;
+    locationCirumstance = 0;
+    char row = 'F';
+    if (!FilesCorrectLocation::isAppCorrectLoc) {
+      row = 'A';
+      labTitle->setText("DivEvazud not Correctly Located.");
+    } else if (!FilesCorrectLocation::isSupportCorrectLoc) {
+      row = 'B';
+      labTitle->setText(identifier() + " Not Found");
+    } else if (!FilesCorrectLocation::isSQL_CorrectLoc) {
+      row = 'C';
+      locationCirumstance = 1;
+      labTitle->setText("ZorData.sqlite \u2022 Not Found In Expected Location");
+    } else if (!FilesCorrectLocation::isImagesCorrectLoc) {
+      row = 'D';
+      locationCirumstance = 2;
+      labTitle->setText("Rar_Azodav \u2022 Not Found In Expected Location");
+    } else if (!FilesCorrectLocation::isImagesFolderFull) {
+      row = 'E';
+      locationCirumstance = 3;
+      labTitle->setText("Rar_Azodav Found In Correct Location but Lacks Some Content");
+    }
+    if (row == 'F') return;
+    htmlProblem->setHtml(pageFor(row));
+    static const char* const captions[] = {nullptr, "Locate \u2022 ZorData.sqlite",
+                                           "Locate \u2022 Rar_Azodav \u2022 Folder",
+                                           "Locate better \u2022 Rar_Azodav \u2022 Folder"};
+    if (locationCirumstance >= 1 && locationCirumstance <= 3) {
+      pbLocateSomething->setText(QString::fromUtf8(captions[locationCirumstance]));
+      pbLocateSomething->show();
+    }
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::windowEvent(kWindow, "Opening"));
+  }
+}
+
+void winSupportFiles::PrepareAndShow() {
+  try {
+    UiServices::instance().showWindow(this, true);
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::window(kWindow, "PrepareAndShow"));
+  }
+  // Closing ends the instance; a showing that did not close it ends it here.
+  if (current_ == this) {
+    current_ = nullptr;
+    delete this;
+  }
+}
+
+void winSupportFiles::pbQuit_Pressed() {
+  try {
+    FilesCorrectLocation::quitApplication = true;
+    close();
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbQuit", "Pressed"));
+  }
+}
+
+void winSupportFiles::pbTest_Pressed() {
+  try {
+    FilesCorrectLocation::FolderAndContentsToSupportFolder(
+        chooseFolder("Desktop", "Choose Folder"));
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbTest", "Pressed"));
+  }
+}
+
+void winSupportFiles::pbLocateSomething_Pressed() {
+  try {
+    switch (locationCirumstance) {
+      case 1:
+        FilesCorrectLocation::MoveDataSQL_File(chooseFile("Choose the File: ZorData.sqlite"));
+        close();
+        break;
+      case 2:
+        FilesCorrectLocation::FolderAndContentsToSupportFolder(
+            chooseFolder("Desktop", "Choose the Folder: Rar_Azodav"));
+        close();
+        break;
+      case 3:
+        FilesCorrectLocation::FolderAndContentsToSupportFolder(
+            chooseFolder("Desktop", "Choose the New Folder: Rar_Azodav"));
+        close();
+        break;
+      default:
+        FilesCorrectLocation::quitApplication = true;
+        close();
+        break;
+    }
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbLocateSomething", "Pressed"));
+  }
+}

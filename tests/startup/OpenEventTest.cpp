@@ -1,0 +1,182 @@
+#include <QSqlQuery>
+
+#include "StartupFixture.h"
+
+namespace {
+const char* kCannotMakeSense =
+    "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.";
+
+void pressQuit(winSupportFiles* w) { w->pbQuit->click(); }
+void closeBox(winSupportFiles* w) { w->close(); }
+}  // namespace
+
+using OpenEvent = StartupFixture;
+
+TEST_F(OpenEvent, FreshDeliveryBesideTheApplicationIsMovedIn) {
+  makeAtlas(appFolder);
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_TRUE(r.completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isFile());
+  EXPECT_EQ(QDir(support + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 32);
+  EXPECT_FALSE(QFileInfo::exists(appFolder + "/ZorData.sqlite"));
+  EXPECT_FALSE(QFileInfo::exists(appFolder + "/Rar_Azodav"));
+  EXPECT_EQ(App::instance()->appSupportFolder, support);
+  ASSERT_TRUE(App::instance()->sqlDB.isOpen());
+  QSqlQuery q(App::instance()->sqlDB);
+  ASSERT_TRUE(q.exec("SELECT u48 FROM Universal WHERE uID = 1") && q.next());
+  EXPECT_EQ(q.value(0).toString(), "Biceps brachii");
+}
+
+TEST_F(OpenEvent, AtlasAlreadyInPlaceStartsAtOnce) {
+  makeAtlas(support);
+  writeFile(support + "/ZorMemory", "<memory/>");
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_TRUE(r.completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
+}
+
+TEST_F(OpenEvent, NewDeliveryReplacesTheOldPairAndKeepsTheSettingsMemory) {
+  makeAtlas(support);
+  writeFile(support + "/ZorMemory", "<memory>kept</memory>");
+  writeFile(support + "/Rar_Azodav/Series00/old.png", "old");
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/new.png", "new");
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  EXPECT_TRUE(QFileInfo::exists(support + "/Rar_Azodav/Series00/new.png"));
+  EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/Series00/old.png"));
+  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory>kept</memory>");
+  EXPECT_FALSE(QFileInfo::exists(appFolder + "/Rar_Azodav"));
+  // No staging or backup copies are left behind.
+  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Rar_Azodav", "ZorData.sqlite", "ZorMemory"}));
+}
+
+TEST_F(OpenEvent, DatabaseThatIsNotSQLiteQuitsAndKeepsEveryFile) {
+  makeImages(support + "/Rar_Azodav", 32);
+  writeFile(support + "/ZorData.sqlite", QByteArray(4096, 'x'));
+  writeFile(support + "/ZorMemory", "<memory/>");
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ui.messages, QStringList({kCannotMakeSense}));
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), QByteArray(4096, 'x'));
+  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
+  EXPECT_EQ(QDir(support + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 32);
+}
+
+TEST_F(OpenEvent, AFolderNamedLikeTheDatabasePassesTheChecksButNotTheOpening) {
+  makeImages(support + "/Rar_Azodav", 32);
+  QDir().mkpath(support + "/ZorData.sqlite");
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+  EXPECT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isDir());
+  EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav").isDir());
+}
+
+struct HalfDelivery {
+  bool database;
+  const char* message;
+};
+
+class HalfDeliveryTest : public StartupFixture, public testing::WithParamInterface<HalfDelivery> {};
+
+TEST_P(HalfDeliveryTest, ShowsItsMessageQuitsAndMovesNothing) {
+  makeAtlas(support);
+  writeFile(support + "/ZorMemory", "<memory/>");
+  if (GetParam().database)
+    writeFile(appFolder + "/ZorData.sqlite", "new database");
+  else
+    makeImages(appFolder + "/Rar_Azodav", 31);
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ui.messages, QStringList({QString(GetParam().message)}));
+  EXPECT_FALSE(App::instance()->sqlDB.isOpen());
+  EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isFile());
+  EXPECT_EQ(QDir(support + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 32);
+  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
+  EXPECT_TRUE(
+      QFileInfo::exists(appFolder + (GetParam().database ? "/ZorData.sqlite" : "/Rar_Azodav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, HalfDeliveryTest,
+    testing::Values(
+        HalfDelivery{true,
+                     "ZorData.sqlite is found in the folder with the application, but Rar_Azodav "
+                     "is not. This is unexpected and needs to be rectified. The application will "
+                     "quit."},
+        HalfDelivery{false,
+                     "Rar_Azodav is found in the folder with the application, but ZorData.sqlite "
+                     "is not. This is unexpected and needs to be rectified. The application will "
+                     "quit."}));
+
+TEST_F(OpenEvent, ImageFolderOf29EntriesShowsTheLackingContentCase) {
+  makeDatabase((QDir().mkpath(support), support + "/ZorData.sqlite"));
+  makeImages(support + "/Rar_Azodav", 29);
+  ui.onSupportWindow = {pressQuit};
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(ui.titles,
+            QStringList({"Rar_Azodav Found In Correct Location but Lacks Some Content"}));
+  EXPECT_FALSE(App::instance()->sqlDB.isOpen());
+  EXPECT_EQ(QDir(support + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 29);
+}
+
+TEST_F(OpenEvent, ImageFolderOf30EntriesPasses) {
+  QDir().mkpath(support);
+  makeDatabase(support + "/ZorData.sqlite");
+  makeImages(support + "/Rar_Azodav", 29);
+  writeFile(support + "/Rar_Azodav/.hidden", "counts too");
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+}
+
+TEST_F(OpenEvent, FirstStartWithNothingShowsTheWindowTwiceThenQuitsSilently) {
+  ui.onSupportWindow = {closeBox, closeBox};
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(QFileInfo(support).isDir());
+  EXPECT_EQ(ui.titles, QStringList({"ZorData.sqlite \u2022 Not Found In Expected Location",
+                                    "ZorData.sqlite \u2022 Not Found In Expected Location"}));
+  EXPECT_EQ(ui.locateShown, QList<bool>({true, true}));
+  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_FALSE(winSupportFiles::exists());
+}
+
+TEST_F(OpenEvent, LocatingTheDatabaseBringsItsImageFolderAlong) {
+  const QString elsewhere = root + "/Downloads";
+  makeAtlas(elsewhere);
+  winSupportFiles::chooseFile = [&](const QString& prompt) {
+    EXPECT_EQ(prompt, "Choose the File: ZorData.sqlite");
+    return elsewhere + "/ZorData.sqlite";
+  };
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
+  const App::OpenResult r = App::instance()->Event_Open();
+  winSupportFiles::chooseFile = nullptr;
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(ui.shownWindows.size(), 1);
+  EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isFile());
+  EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav").isDir());
+  EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Rar_Azodav"));
+}
+
+TEST_F(OpenEvent, TranslocatedPathIsWarnedAndStartUpGoesOn) {
+  const QString translocated = root + "/private/var/app";
+  QDir().mkpath(translocated);
+  SupportPlaces::setOverride(root + "/data", translocated);
+  makeAtlas(support);
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(
+      ui.messages[0].startsWith("DivEvazud has run into a problem with so-called App "
+                                "Translocation. Sometimes using the Finder"));
+}
