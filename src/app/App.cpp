@@ -6,12 +6,15 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/FileTypes.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/StandInMainWindow.h"
 #include "app/StartupStandIns.h"
 #include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
+#include "common/Debug.h"
 #include "common/ErrorHandling.h"
+#include "common/FileTypesCommon.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -171,7 +174,7 @@ void App::Event_Close() {
   if (closed_) return;
   closed_ = true;
   try {
-    StartupStandIns::DebugInfoToFile();
+    Debug::DebugInfoToFile();
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::appEvent("Close"));
   }
@@ -184,7 +187,10 @@ void App::QuitFromMainWindow(QWidget* /*mainWindow*/) {
 
 int App::run() {
   try {
-    // Early start-up: the file types, then the menus and their handlers.
+    // Early start-up: the file types (the common ones first), then the menus and their
+    // handlers. A failure here ends the run before any window opens.
+    FileTypesCommon::_Initialize();
+    FileTypes::_Initialize();
     // The open event; a quit there ends the run before any window opens.
     const OpenResult opened = Event_Open();
     if (!opened.completed) {

@@ -1,47 +1,12 @@
 #include "app/StartupStandIns.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <filesystem>
 
 #include "app/App.h"
 #include "common/ErrorHandling.h"
-#include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
-
-QString StartupStandIns::chooseFile(const QString& prompt) {
-  QFileDialog dialog(nullptr, prompt, SpecialFolders::documents());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  UiServices::instance().showWindow(&dialog, true);
-  return dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().first()
-             : QString();
-}
-
-QString StartupStandIns::chooseFolder(const QString& specialFolder, const QString& prompt) {
-  const QString start =
-      specialFolder == "Desktop" ? SpecialFolders::desktop() : SpecialFolders::home();
-  QFileDialog dialog(nullptr, "Folder Chooser", start);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setLabelText(QFileDialog::Accept, "Select");
-  dialog.setLabelText(QFileDialog::LookIn, prompt);
-  UiServices::instance().showWindow(&dialog, true);
-  return dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().first()
-             : QString();
-}
-
-int StartupStandIns::RemoveEntireFolder(const QString& folder) {
-  if (folder.isEmpty()) return 0;
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
-  return ec ? ec.value() : 0;
-}
 
 bool StartupStandIns::OpenDatabase() {
   try {
@@ -70,5 +35,3 @@ bool StartupStandIns::OpenDatabase() {
     return false;
   }
 }
-
-void StartupStandIns::DebugInfoToFile() {}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/FileTools.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -24,7 +25,8 @@ QString SupportPlaces::supportFolder() {
 }
 
 QString SupportPlaces::appFolder() {
-  return overrideApp.isEmpty() ? SpecialFolders::executableFolder() : QDir::cleanPath(overrideApp);
+  return overrideApp.isEmpty() ? FileTools::FolderContainingApp().nativePath()
+                               : QDir::cleanPath(overrideApp);
 }
 
 void SupportPlaces::setOverride(const QString& applicationSupport, const QString& appFolder) {

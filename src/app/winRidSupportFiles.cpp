@@ -7,9 +7,9 @@
 #include <QTextBrowser>
 
 #include "app/App.h"
-#include "app/StartupStandIns.h"
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
+#include "common/FileTools.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -125,7 +125,7 @@ void winRidSupportFiles::pbOK_Action() {
       pbOK->setEnabled(false);
       return;
     }
-    const int result = StartupStandIns::RemoveEntireFolder(folder);
+    const int result = FileTools::RemoveEntireFolder(FolderItem(folder), false);
     if (result == 0) {
       UiServices::instance().messageBox("The folder, " + identifier() + " is found and removed.");
       close();

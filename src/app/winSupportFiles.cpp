@@ -6,9 +6,9 @@
 
 #include "app/BuiltInPictures.h"
 #include "app/FilesCorrectLocation.h"
-#include "app/StartupStandIns.h"
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
+#include "common/FileTools.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -127,11 +127,11 @@ const QString winSupportFiles::kDesignTitle =
 QPointer<winSupportFiles> winSupportFiles::current_;
 
 std::function<QString(const QString&)> winSupportFiles::chooseFile = [](const QString& prompt) {
-  return StartupStandIns::chooseFile(prompt);
+  return FileTools::FolderItemSelect(prompt, "AnyThing", FolderItem()).nativePath();
 };
 std::function<QString(const QString&, const QString&)> winSupportFiles::chooseFolder =
     [](const QString& specialFolder, const QString& prompt) {
-      return StartupStandIns::chooseFolder(specialFolder, prompt);
+      return FileTools::FolderSelect(specialFolder, prompt).nativePath();
     };
 
 QString winSupportFiles::pageFor(char row) {
