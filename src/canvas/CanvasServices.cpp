@@ -1,9 +1,5 @@
 #include "canvas/CanvasServices.h"
 
-#include <QFontMetricsF>
-
-#include "platform/Fonts.h"
-
 namespace {
 struct CategoryColors {
   QRgb color;
@@ -50,13 +46,4 @@ QColor CanvasServices::categoryColor(int categoryNumber) {
 
 QColor CanvasServices::categoryColorOpp(int categoryNumber) {
   return QColor::fromRgb(colorsOf(categoryNumber).opposite);
-}
-
-double CanvasServices::widthDrawStringBold(const QString& fontName, int textSize,
-                                           const QString& text) {
-  return QFontMetricsF(Fonts::named(fontName, textSize, true)).horizontalAdvance(text);
-}
-
-int CanvasServices::heightDrawStringBold(const QString& fontName, int textSize) {
-  return static_cast<int>(QFontMetricsF(Fonts::named(fontName, textSize, true)).height());
 }

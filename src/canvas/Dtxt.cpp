@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/CanvasServices.h"
 #include "canvas/Pictures.h"
+#include "common/GeneralMethods.h"
 #include "common/RuntimeException.h"
 #include "platform/Fonts.h"
 #include "platform/UiServices.h"
@@ -59,8 +59,9 @@ bool Dtxt::renderQuietly(int textSize, QString* failure) {
         return false;
       }
       const int width = static_cast<int>(
-          std::ceil(CanvasServices::widthDrawStringBold(txtFont, textSize, txtContent)));
-      const int height = CanvasServices::heightDrawStringBold(txtFont, textSize);
+          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent)));
+      const int height =
+          static_cast<int>(GeneralMethods::riHeightDrawStringBold(txtFont, textSize));
       QImage image = Pictures::make(width, height);
       if (image.isNull()) {
         if (failure) *failure = kOutOfMemory;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "canvas/CanvasServices.h"
 #include "canvas/Dtxt.h"
+#include "common/GeneralMethods.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -60,8 +60,9 @@ TEST(Dtxt, PlaceholderGetsAMeasuredPictureOnFirstRendering) {
   t.CreateDtxtImage(14);
   ASSERT_TRUE(t.dtxtImage);
   const int width =
-      static_cast<int>(std::ceil(CanvasServices::widthDrawStringBold("System", 14, "Musculus")));
-  EXPECT_EQ(t.dtxtImage->size(), QSize(width, CanvasServices::heightDrawStringBold("System", 14)));
+      static_cast<int>(std::ceil(GeneralMethods::rdWidthDrawStringBold("System", 14, "Musculus")));
+  EXPECT_EQ(t.dtxtImage->size(),
+            QSize(width, int(GeneralMethods::riHeightDrawStringBold("System", 14))));
   EXPECT_EQ(t.sizeWidth, 0);
   EXPECT_EQ(t.sizeHeight, 0);
   EXPECT_GT(maxAlpha(*t.dtxtImage), 0);
@@ -94,7 +95,7 @@ TEST(Dtxt, SmallerRenderingUsesTheTopLeftOfTheSamePicture) {
   t.CreateDtxtImage(9);
   EXPECT_EQ(t.dtxtImage.get(), before);
   EXPECT_EQ(t.dtxtImage->size(), QSize(151, 21));
-  const int height9 = CanvasServices::heightDrawStringBold("System", 9);
+  const int height9 = int(GeneralMethods::riHeightDrawStringBold("System", 9));
   EXPECT_TRUE(rowsTransparentFrom(*t.dtxtImage, height9 + 1));
   EXPECT_GT(maxAlpha(*t.dtxtImage), 0);
 }
