@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   App app(argc, argv);
   UiServices::setInstance(&TestSupport::ui());
+  FileDialogs::setInstance(&TestSupport::dialogs());
   SystemLog::setCapture(&TestSupport::log());
   Speech::setCapture(&TestSupport::spoken());
   testing::UnitTest::GetInstance()->listeners().Append(new RecorderReset);
   const int result = RUN_ALL_TESTS();
   UiServices::setInstance(nullptr);
+  FileDialogs::setInstance(nullptr);
   SystemLog::setCapture(nullptr);
   Speech::setCapture(nullptr);
   return result;

@@ -5,6 +5,7 @@
 
 namespace {
 RecordingUiServices recordingUi;
+RecordingFileDialogs recordingDialogs;
 QStringList logLines;
 QStringList spokenTexts;
 }  // namespace
@@ -12,12 +13,15 @@ QStringList spokenTexts;
 QString testHomePath;
 
 RecordingUiServices& TestSupport::ui() { return recordingUi; }
+RecordingFileDialogs& TestSupport::dialogs() { return recordingDialogs; }
 QStringList& TestSupport::log() { return logLines; }
 QStringList& TestSupport::spoken() { return spokenTexts; }
 QString TestSupport::home() { return testHomePath; }
 
 void TestSupport::clearRecorders() {
   recordingUi.clear();
+  recordingDialogs.requests.clear();
+  recordingDialogs.answer = FolderItem();
   logLines.clear();
   spokenTexts.clear();
 }
