@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMenuBar>
+#include <QPointer>
+
+struct MenuSpec;
+
+// The series chooser's menu bar: File (close, quit) and Edit.
+class mbChooseAna : public QMenuBar {
+  Q_OBJECT
+ public:
+  // The bar, built on first use; the chooser installs it and it goes with the chooser.
+  static mbChooseAna* instance();
+  static QList<MenuSpec> layout();
+
+ private:
+  mbChooseAna();
+};

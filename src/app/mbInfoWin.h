@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMenuBar>
+#include <QPointer>
+
+struct MenuSpec;
+
+// The information window's menu bar: File (close, quit) and Edit.
+class mbInfoWin : public QMenuBar {
+  Q_OBJECT
+ public:
+  // The bar, built on first use; the information window installs it and it goes with it.
+  static mbInfoWin* instance();
+  static QList<MenuSpec> layout();
+
+ private:
+  mbInfoWin();
+};
