@@ -1,0 +1,6 @@
+#include "app/AppWindows.h"
+
+AppWindows& AppWindows::hooks() {
+  static AppWindows table;
+  return table;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+// How the application's commands reach the windows that own them. Each window fills in its
+// own hooks when it is built and clears them when it goes; a hook left empty means that window
+// does not exist, and the command then has nothing to do.
+struct AppWindows {
+  // The information window winInform: close it.
+  std::function<void()> closeInform;
+  // The series chooser winChooseAna: close it.
+  std::function<void()> closeChooseAna;
+  // The main window winSeeAna: ends the full-window view and shows the series chooser.
+  std::function<void()> openNewImageSeries;
+  // The main window: switches to the full-window view with the palette winDeity.
+  std::function<void()> showDeityPalette;
+  // The palette winDeity: close it, which ends the full-window view.
+  std::function<void()> closeDeity;
+  // The main window's thumbRunning: true while the thumbnail thread runs.
+  std::function<bool()> thumbRunning;
+  // Asks the thumbnail thread to stop and waits for it to end, at most the given seconds,
+  // keeping the windows drawn meanwhile.
+  std::function<void(int seconds)> endThumbnails;
+  // The About window winAboutBox, shown modally; returns when it has closed.
+  std::function<void()> showAboutBox;
+
+  static AppWindows& hooks();
+};
