@@ -18,6 +18,7 @@
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
+
 namespace {
 const QString kClass = QStringLiteral("ReadWriteMemory");
 
