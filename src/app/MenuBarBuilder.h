@@ -12,7 +12,7 @@ class QWidget;
 // One entry of a menu as a bar's table gives it.
 struct MenuEntry {
   enum Kind { Plain, Separator, Quit, ApplicationMenu };
-  QString name;      // the key handlers and lookups use; unique within a bar
+  QString name;  // the key handlers and lookups use; unique within a bar
   Kind kind = Plain;
   QString text;      // caption; "&" marks the access letter
   QString shortcut;  // "Cmd+W" style, empty for none

@@ -33,26 +33,39 @@ bool isQuitItem(const QString& name) { return name == QLatin1String("FileQuit");
 bool standardEdit(const QString& name) {
   QWidget* focus = QApplication::focusWidget();
   if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-    if (name == "EditUndo") line->undo();
-    else if (name == "EditCut") line->cut();
-    else if (name == "EditCopy") line->copy();
-    else if (name == "EditPaste") line->paste();
-    else if (name == "EditClear") line->del();
-    else if (name == "EditSelectAll") line->selectAll();
-    else return false;
+    if (name == "EditUndo")
+      line->undo();
+    else if (name == "EditCut")
+      line->cut();
+    else if (name == "EditCopy")
+      line->copy();
+    else if (name == "EditPaste")
+      line->paste();
+    else if (name == "EditClear")
+      line->del();
+    else if (name == "EditSelectAll")
+      line->selectAll();
+    else
+      return false;
     return true;
   }
   auto edit = [&name](auto* text) {
-    if (name == "EditUndo") text->undo();
-    else if (name == "EditCut") text->cut();
-    else if (name == "EditCopy") text->copy();
-    else if (name == "EditPaste") text->paste();
+    if (name == "EditUndo")
+      text->undo();
+    else if (name == "EditCut")
+      text->cut();
+    else if (name == "EditCopy")
+      text->copy();
+    else if (name == "EditPaste")
+      text->paste();
     else if (name == "EditClear") {
       QTextCursor cursor = text->textCursor();
       cursor.removeSelectedText();
       text->setTextCursor(cursor);
-    } else if (name == "EditSelectAll") text->selectAll();
-    else return false;
+    } else if (name == "EditSelectAll")
+      text->selectAll();
+    else
+      return false;
     return true;
   };
   if (auto* text = qobject_cast<QTextEdit*>(focus)) return edit(text);
@@ -70,9 +83,8 @@ void MenuHandlers::registerWindowHandler(QObject* window, const QString& itemNam
   if (!window) return;
   auto& table = windowHandlers();
   if (!table.contains(window))
-    QObject::connect(window, &QObject::destroyed, [](QObject* gone) {
-      windowHandlers().remove(gone);
-    });
+    QObject::connect(window, &QObject::destroyed,
+                     [](QObject* gone) { windowHandlers().remove(gone); });
   table[window].insert(itemName, std::move(handler));
 }
 
@@ -116,6 +128,4 @@ bool MenuHandlers::dispatch(const QString& itemName, QWidget* window) {
   return false;
 }
 
-void MenuHandlers::setQuitAction(std::function<void()> action) {
-  quitAction() = std::move(action);
-}
+void MenuHandlers::setQuitAction(std::function<void()> action) { quitAction() = std::move(action); }

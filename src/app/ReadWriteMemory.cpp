@@ -18,7 +18,6 @@
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
-
 namespace {
 const QString kClass = QStringLiteral("ReadWriteMemory");
 
@@ -137,9 +136,8 @@ void ReadWriteMemory::saveMemory() {
     QDomElement memory = doc.createElement("memory");
     doc.appendChild(memory);
     memory.appendChild(doc.createComment(
-        "DivEvazud memoryXML_Node" + EOL + "Date Saved (American): " +
-        ReturnString::rsNowMoDyYr() + EOL +
-        "Date Saved (International): " + ReturnString::rsAlphaDateTime(6) + EOL +
+        "DivEvazud memoryXML_Node" + EOL + "Date Saved (American): " + ReturnString::rsNowMoDyYr() +
+        EOL + "Date Saved (International): " + ReturnString::rsAlphaDateTime(6) + EOL +
         "Time Saved: " + ReturnString::rsAlphaTime() + EOL));
     memory.appendChild(numberElement(doc, "daysSince2010", GeneralMethods::riDaysSince2010()));
     memory.appendChild(numberElement(doc, "language", languageChosen));
@@ -177,8 +175,8 @@ void ReadWriteMemory::readMemory() {
     if (root.isNull()) throw XmlException("ZorMemory has no root element.");
 
     // Read whole into locals first: a file that fails part-way changes nothing.
-    child(root, 0);                       // the comment, for a human reader
-    numberIn(child(root, 1));             // daysSince2010, likewise
+    child(root, 0);            // the comment, for a human reader
+    numberIn(child(root, 1));  // daysSince2010, likewise
     qint64 language = numberIn(child(root, 2));
     const QDomNode data = child(root, 3);
     const qint64 n = numberIn(child(data, 0));

@@ -35,10 +35,7 @@ QList<MenuSpec> mbwinSeeAna::layout() {
         {"miSpanish", E::Plain, QStringLiteral("Español"), "", true},
         {"miFrench", E::Plain, QStringLiteral("Français"), "", true},
         {"miJapanese", E::Plain, QStringLiteral("日本語"), "", true}}},
-      {"HelpMenu",
-       "Help",
-       true,
-       {{"miAbout", E::ApplicationMenu, "About DivEvazud", "", true}}},
+      {"HelpMenu", "Help", true, {{"miAbout", E::ApplicationMenu, "About DivEvazud", "", true}}},
   };
 }
 
@@ -77,8 +74,7 @@ void mbwinSeeAna::enableMenuItems(QMenuBar* bar, const EnableState& state) {
   set("SelectImages", !state.thumbRunning);
   set("ViewNormalWindow", !state.splashVisible && state.winDeityOpen);
   // Language items in index order: the current language's item is the one disabled.
-  static const char* const kLanguageItems[] = {"miEnglish", "miSpanish", "miJapanese",
-                                               "miFrench"};
+  static const char* const kLanguageItems[] = {"miEnglish", "miSpanish", "miJapanese", "miFrench"};
   if (state.languageChosen < 0 || state.languageChosen > 3) {
     UiServices::instance().messageBox("Error in winSeeAna - mbwinSeaAna");
     return;

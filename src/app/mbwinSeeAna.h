@@ -14,10 +14,10 @@ class mbwinSeeAna : public QMenuBar {
 
   // What the main window's enabling step goes by.
   struct EnableState {
-    bool splashVisible = true;   // the splash canvas is shown (no series opened yet)
-    bool winDeityOpen = false;   // the full-window view is on
-    bool thumbRunning = false;   // thumbnails are being made
-    qint64 languageChosen = 0;   // 0 English, 1 Spanish, 2 Japanese, 3 French
+    bool splashVisible = true;  // the splash canvas is shown (no series opened yet)
+    bool winDeityOpen = false;  // the full-window view is on
+    bool thumbRunning = false;  // thumbnails are being made
+    qint64 languageChosen = 0;  // 0 English, 1 Spanish, 2 Japanese, 3 French
   };
   // The main window's menu-enabling rules, applied to this bar's items. A language index outside
   // 0 to 3 shows "Error in winSeeAna - mbwinSeaAna" and leaves the language items as they were.

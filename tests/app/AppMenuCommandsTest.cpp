@@ -106,9 +106,9 @@ TEST_F(AppMenuCommandsTest, WindowCommandsReachTheirWindowsAndLetTheFrameworkGoO
 
 TEST_F(AppMenuCommandsTest, TheNineCommandsAreRegisteredByItemName) {
   AppMenuCommands::ApplicationAddMenuHandlers();
-  for (const char* name : {"mbInfoClose", "mbChooseAnaClose", "SelectImages", "ViewFullWindow",
-                           "ViewNormalWindow", "FileQuit", "HelpAbout", "LangEnglish",
-                           "LangSpanish"})
+  for (const char* name :
+       {"mbInfoClose", "mbChooseAnaClose", "SelectImages", "ViewFullWindow", "ViewNormalWindow",
+        "FileQuit", "HelpAbout", "LangEnglish", "LangSpanish"})
     EXPECT_TRUE(MenuHandlers::hasAppHandler(name)) << name;
   for (const char* name : {"LangFrench", "LangJapanese", "miEnglish", "miRidSupport"})
     EXPECT_FALSE(MenuHandlers::hasAppHandler(name)) << name;

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include "app/ReadWriteMemory.h"
+#include "common/GeneralMethods.h"
 #include "platform/Clock.h"
 #include "platform/SpecialFolders.h"
 
-// A fixed clock (a winter date, so local offsets match those of 2000-01-01) and a support
-// folder without ZorMemory.
+// A fixed clock and a support folder without ZorMemory.
 class MemoryFixture : public testing::Test {
  protected:
   void SetUp() override {
@@ -23,6 +24,7 @@ class MemoryFixture : public testing::Test {
     folder = SpecialFolders::supportFolder();
     memoryFile = folder + "/ZorMemory";
     badFile = folder + "/ZorMemory.bad";
+    QDir().mkpath(folder);
     QFile::remove(memoryFile);
     QFile::remove(badFile);
   }
@@ -33,9 +35,7 @@ class MemoryFixture : public testing::Test {
   }
 
   // Now, in the memory's unit.
-  qint64 now() const {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime).secsTo(clock) / 60;
-  }
+  qint64 now() const { return GeneralMethods::rjMinutesSince2000(); }
   void advanceMinutes(qint64 minutes) { clock = clock.addSecs(minutes * 60); }
 
   static QList<std::pair<qint64, qint64>> rows(const Int2Array& table) {

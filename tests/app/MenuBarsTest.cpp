@@ -16,9 +16,8 @@
 #include "support/TestSupport.h"
 
 // Delivers a key press through the shortcut machinery, as a real key press would.
-bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                  Qt::KeyboardModifiers mods, const QString& text,
-                                  bool autorep, ushort count);
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text, bool autorep, ushort count);
 
 namespace {
 // One row per entry as the user sees it: menu, entry name, caption, shortcut, role.
@@ -298,8 +297,7 @@ TEST_F(MenuBars, TheHiddenViewMenusShortcutsActWhileTheirItemsAreEnabled) {
   QApplication::setActiveWindow(&window);
   QMenuBar* bar = window.menuBar();
   auto press = [&window](int key) {
-    qt_sendShortcutOverrideEvent(window.centralWidget(), 0, key, Qt::ControlModifier, {}, false,
-                                 1);
+    qt_sendShortcutOverrideEvent(window.centralWidget(), 0, key, Qt::ControlModifier, {}, false, 1);
   };
 
   mbwinSeeAna::enableMenuItems(bar, {true, false, false, 0});  // splash shown: both off

@@ -44,12 +44,13 @@ TEST_F(Ranking, UpToFiveSeriesRankByNewestUseAndMoreLetTheScoreOrderTheRest) {
   };
   const Rows four = {{10, n - 10}, {20, n - 20}, {30, n - 30}, {40, n - 40}};
   const Case cases[] = {
-      {"five series: pure recency", Rows{{10, n - 10}, {20, n - 20}, {30, n - 30}, {60, n - 500}} + often,
+      {"five series: pure recency",
+       Rows{{10, n - 10}, {20, n - 20}, {30, n - 30}, {60, n - 500}} + often,
        {10, 20, 30, 60, 50}},
-      {"six series: four by recency, then by score", four + Rows{{60, n - 500}} + often,
+      {"six series: four by recency, then by score",
+       four + Rows{{60, n - 500}} + often,
        {10, 20, 30, 40, 50, 60}},
-      {"input order does not matter", often + Rows{{60, n - 500}} + four,
-       {10, 20, 30, 40, 50, 60}},
+      {"input order does not matter", often + Rows{{60, n - 500}} + four, {10, 20, 30, 40, 50, 60}},
       {"one series", Rows{{7, n}}, {7}},
       {"no uses", Rows{}, {}},
   };
@@ -59,7 +60,7 @@ TEST_F(Ranking, UpToFiveSeriesRankByNewestUseAndMoreLetTheScoreOrderTheRest) {
 TEST_F(Ranking, ScoresAverageTheEightNewestUsesCountingMissingOnesAYearBack) {
   const qint64 n = now();
   ReadWriteMemory m;
-  Rows uses = {{1, n}};                                       // once, just now
+  Rows uses = {{1, n}};                                        // once, just now
   for (qint64 k = 0; k < 8; ++k) uses.append({2, n - 3 - k});  // eight uses
   for (qint64 k = 0; k < 9; ++k) uses.append({3, n - 3 - k});  // nine, same eight newest
   uses += Rows{{4, n - 1}, {4, n - 2}};                        // two
@@ -69,9 +70,9 @@ TEST_F(Ranking, ScoresAverageTheEightNewestUsesCountingMissingOnesAYearBack) {
   QMap<qint64, qint64> scoreOf;
   for (qint64 i = 0; i <= m.score.uBound(); ++i) scoreOf[m.score.get1(i)] = m.score.get3(i);
   EXPECT_EQ(scoreOf[1], n - 459900);  // seven eighths of a year below its one use
-  EXPECT_EQ(scoreOf[2], n - 7);        // n - 6.5, the remainder dropped
+  EXPECT_EQ(scoreOf[2], n - 7);       // n - 6.5, the remainder dropped
   EXPECT_EQ(scoreOf[3], scoreOf[2]);
-  EXPECT_EQ(scoreOf[4], n - 394201);   // (2n - 3 + 6 (n - 525600)) / 8
+  EXPECT_EQ(scoreOf[4], n - 394201);  // (2n - 3 + 6 (n - 525600)) / 8
   // The score table is left in series order; each row holds the series' newest use.
   EXPECT_EQ(m.score.get1(0), 1);
   EXPECT_EQ(m.score.get2(1), n - 3);

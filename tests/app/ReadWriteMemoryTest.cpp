@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <unistd.h>
 
 #include "MemoryFixture.h"
 #include "app/MainMenuBar.h"
@@ -80,7 +80,8 @@ TEST_F(Memory, TheWriterLaysTheFileOutByPosition) {
             "DivEvazud memoryXML_Node\nDate Saved (American): 01/05/26\n"
             "Date Saved (International): 2026.01.05\nTime Saved: 12:00:00\n");
   EXPECT_EQ(top[1].nodeName(), "daysSince2010");
-  EXPECT_EQ(top[1].toElement().text(), QString::number(QDate(2010, 1, 1).daysTo(QDate(2026, 1, 5))));
+  EXPECT_EQ(top[1].toElement().text(),
+            QString::number(QDate(2010, 1, 1).daysTo(QDate(2026, 1, 5))));
   EXPECT_EQ(top[2].nodeName(), "language");
   EXPECT_EQ(top[2].toElement().text(), "3");
   const QList<QDomNode> data = kids(top[3]);

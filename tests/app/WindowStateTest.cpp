@@ -42,8 +42,7 @@ TEST(WindowState, LabelStatusFollowsTheDotsOfEachShownPicture) {
 TEST(WindowState, AnUnexpectedLabelStatusIsReportedAndKept) {
   EXPECT_EQ(Dp::labelStatusAfterShowing(0, true), 0);
   EXPECT_EQ(Dp::labelStatusAfterShowing(5, false), 5);
-  EXPECT_EQ(TestSupport::ui().messages,
-            QStringList(2, "Unanticipated: showPicture_indexPriPict"));
+  EXPECT_EQ(TestSupport::ui().messages, QStringList(2, "Unanticipated: showPicture_indexPriPict"));
 }
 
 TEST(WindowState, MarginsAreKeptFreeOnlyWhileNamesShowOverDots) {
