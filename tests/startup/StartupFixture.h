@@ -5,12 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <functional>
 
 #include "app/App.h"
@@ -63,6 +64,8 @@ class StartupFixture : public testing::Test {
     app->appSupportFolder.clear();
   }
 
+
+ public:
   // A small SQLite atlas database with the two tables every reader needs.
   static void makeDatabase(const QString& path) {
     {
@@ -99,6 +102,8 @@ class StartupFixture : public testing::Test {
     makeImages(folder + "/Rar_Azodav", 32);
   }
 
+
+ protected:
   QTemporaryDir tmp;
   QString root;
   QString support;

@@ -1,0 +1,150 @@
+#include "StartupFixture.h"
+#include "app/SupportMove.h"
+#include "common/RuntimeException.h"
+
+using Checks = StartupFixture;
+
+struct FlagCase {
+  const char* name;
+  std::function<void(const QString& support)> make;
+  bool support, sql, images, full, all;
+};
+
+class CheckFlags : public StartupFixture, public testing::WithParamInterface<FlagCase> {};
+
+TEST_P(CheckFlags, FollowTheTree) {
+  GetParam().make(support);
+  FilesCorrectLocation::quitApplication = true;
+  FilesCorrectLocation::FilesAllCorrectLocation();
+  EXPECT_TRUE(FilesCorrectLocation::isAppCorrectLoc);
+  EXPECT_EQ(FilesCorrectLocation::isSupportCorrectLoc, GetParam().support);
+  EXPECT_EQ(FilesCorrectLocation::isSQL_CorrectLoc, GetParam().sql);
+  EXPECT_EQ(FilesCorrectLocation::isImagesCorrectLoc, GetParam().images);
+  EXPECT_EQ(FilesCorrectLocation::isImagesFolderFull, GetParam().full);
+  EXPECT_EQ(FilesCorrectLocation::isAllTrue, GetParam().all);
+  EXPECT_TRUE(FilesCorrectLocation::quitApplication);  // never the checks' to change
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CheckFlags,
+    testing::Values(
+        FlagCase{"NoSupportFolder", [](const QString&) {}, false, false, false, false, false},
+        FlagCase{"EmptySupportFolder", [](const QString& s) { QDir().mkpath(s); }, true, false,
+                 false, false, false},
+        FlagCase{"DatabaseOnly",
+                 [](const QString& s) { StartupFixture::writeFile(s + "/ZorData.sqlite", "x"); },
+                 true, true, false, false, false},
+        FlagCase{"TwentyNineEntries",
+                 [](const QString& s) {
+                   StartupFixture::writeFile(s + "/ZorData.sqlite", "x");
+                   StartupFixture::makeImages(s + "/Rar_Azodav", 29);
+                 },
+                 true, true, true, false, false},
+        FlagCase{"ThirtyEntries",
+                 [](const QString& s) {
+                   StartupFixture::writeFile(s + "/ZorData.sqlite", "x");
+                   StartupFixture::makeImages(s + "/Rar_Azodav", 30);
+                 },
+                 true, true, true, true, true},
+        FlagCase{"DatabaseFolderAndImageFile",
+                 [](const QString& s) {
+                   QDir().mkpath(s + "/ZorData.sqlite");
+                   StartupFixture::writeFile(s + "/Rar_Azodav", "a file");
+                 },
+                 true, true, true, false, false}),
+    [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Checks, LocatedDatabaseOfAnotherNameIsRefused) {
+  QDir().mkpath(support);
+  writeFile(root + "/elsewhere/data.db", "db");
+  FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/data.db");
+  EXPECT_EQ(ui.messages,
+            QStringList({"This file is named data.db. It was supposed to be ZorData.sqlite."}));
+  EXPECT_TRUE(QFileInfo::exists(root + "/elsewhere/data.db"));
+}
+
+TEST_F(Checks, LocatedDatabaseInOtherLettersTakesTheExactName) {
+  QDir().mkpath(support);
+  writeFile(root + "/elsewhere/zordata.SQLITE", "db");
+  FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/zordata.SQLITE");
+  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "db");
+}
+
+TEST_F(Checks, LocatedDatabaseReplacesTheOldButLeavesAnImageFolderInPlace) {
+  writeFile(support + "/ZorData.sqlite", "old");
+  makeImages(support + "/Rar_Azodav", 30);
+  writeFile(root + "/elsewhere/ZorData.sqlite", "new");
+  makeImages(root + "/elsewhere/Rar_Azodav", 3);
+  FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/ZorData.sqlite");
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "new");
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 30);
+  EXPECT_TRUE(QFileInfo(root + "/elsewhere/Rar_Azodav").isDir());
+}
+
+TEST_F(Checks, CancelledChoosersAreReportedTheirOwnWay) {
+  QDir().mkpath(support);
+  FilesCorrectLocation::FolderAndContentsToSupportFolder(QString());
+  FilesCorrectLocation::FileToSupportFolder(QString());
+  EXPECT_EQ(ui.messages.size(), 2);
+  EXPECT_TRUE(ui.messages[0].endsWith("passed a FolderItem parameter that is Nil."));
+  FilesCorrectLocation::MoveDataSQL_File(QString());
+  ASSERT_EQ(ui.reports.size(), 1);
+  EXPECT_TRUE(ui.reports[0].contains("FilesCorrectLocation.MoveDataSQL_File"));
+  EXPECT_EQ(TestSupport::log().value(0), "Exception - FilesCorrectLocation.MoveDataSQL_File");
+}
+
+TEST_F(Checks, AFolderReplacesTheOldOneOnlyOnceItIsInPlace) {
+  makeImages(support + "/Rar_Azodav", 3);
+  writeFile(support + "/Rar_Azodav/keep-if-move-fails.png", "old");
+  makeImages(root + "/new/Rar_Azodav", 31);
+  FilesCorrectLocation::FolderAndContentsToSupportFolder(root + "/new/Rar_Azodav");
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 31);
+  EXPECT_FALSE(QFileInfo::exists(root + "/new/Rar_Azodav"));
+  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Rar_Azodav"}));
+}
+
+TEST_F(Checks, TheDesktopAndFoldersHoldingTheSupportFolderAreNeverMovedIn) {
+  QDir().mkpath(support);
+  const QString desktop = SpecialFolders::desktop();
+  writeFile(desktop + "/note.txt", "mine");
+  for (const QString& chosen : {desktop, root + "/data", support}) {
+    ui.messages.clear();
+    ui.reports.clear();
+    FilesCorrectLocation::FolderAndContentsToSupportFolder(chosen);
+    EXPECT_EQ(ui.messages.size() + ui.reports.size(), 1) << chosen.toStdString();
+  }
+  EXPECT_EQ(readFile(desktop + "/note.txt"), "mine");
+  EXPECT_TRUE(QFileInfo(support).isDir());
+}
+
+TEST_F(Checks, AMoveAcrossFileSystemsCopiesChecksThenRemovesTheSource) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  makeImages(other.path() + "/Rar_Azodav", 30);
+  writeFile(other.path() + "/Rar_Azodav/Series00/a.png", QByteArray(5000, 'p'));
+  QFile::link(other.path() + "/Rar_Azodav/Series00/a.png",
+              other.path() + "/Rar_Azodav/Series01/link.png");
+  writeFile(support + "/Rar_Azodav/old", "old");
+  EXPECT_EQ(SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav"), 0);
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/a.png"), QByteArray(5000, 'p'));
+  EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series01/link.png").isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/old"));
+  EXPECT_FALSE(QFileInfo::exists(other.path() + "/Rar_Azodav"));
+}
+
+TEST_F(Checks, AFailedMoveLeavesTheOldItemWhole) {
+  writeFile(support + "/ZorData.sqlite", "old");
+  EXPECT_THROW(SupportMove::moveInto(root + "/missing/ZorData.sqlite", support, "ZorData.sqlite"),
+               IOException);
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "old");
+}
+
+TEST(SupportMoveHolds, ComparesWholePathComponents) {
+  EXPECT_TRUE(SupportMove::holds("/a/b", "/a/b/c"));
+  EXPECT_TRUE(SupportMove::holds("/a/b", "/a/b"));
+  EXPECT_FALSE(SupportMove::holds("/a/b", "/a/bc"));
+  EXPECT_FALSE(SupportMove::holds("/a/b/c", "/a/b"));
+}

@@ -1,0 +1,242 @@
+#include <QShortcut>
+
+#include "StartupFixture.h"
+#include "app/BuiltInPictures.h"
+#include "app/winRidSupportFiles.h"
+
+namespace {
+void setFlags(bool app, bool support, bool sql, bool images, bool full) {
+  FilesCorrectLocation::isAppCorrectLoc = app;
+  FilesCorrectLocation::isSupportCorrectLoc = support;
+  FilesCorrectLocation::isSQL_CorrectLoc = sql;
+  FilesCorrectLocation::isImagesCorrectLoc = images;
+  FilesCorrectLocation::isImagesFolderFull = full;
+}
+}  // namespace
+
+struct RowCase {
+  bool flags[5];
+  const char* title;
+  qint64 circumstance;
+  const char* button;  // empty: hidden
+};
+
+class SupportWindowRows : public StartupFixture, public testing::WithParamInterface<RowCase> {};
+
+TEST_P(SupportWindowRows, TheFirstFailedCheckWins) {
+  const RowCase& c = GetParam();
+  setFlags(c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4]);
+  FilesCorrectLocation::quitApplication = true;
+  winSupportFiles* w = winSupportFiles::instance();
+  EXPECT_EQ(w->labTitle->text(), QString::fromUtf8(c.title));
+  EXPECT_EQ(w->locationCirumstance, c.circumstance);
+  EXPECT_EQ(w->pbLocateSomething->isHidden(), QString(c.button).isEmpty());
+  if (!QString(c.button).isEmpty()) {
+    EXPECT_EQ(w->pbLocateSomething->text(), QString::fromUtf8(c.button));
+  }
+  EXPECT_TRUE(w->pbTest->isHidden());
+  EXPECT_FALSE(FilesCorrectLocation::quitApplication);
+  EXPECT_EQ(w->windowTitle(), "Place Support Files");
+  EXPECT_EQ(w->size(), QSize(1000, 450));
+  EXPECT_EQ(w->htmlProblem->toPlainText().isEmpty(),
+            c.circumstance == 0 && c.flags[1] && c.flags[0]);
+  delete w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, SupportWindowRows,
+    testing::Values(
+        RowCase{{false, false, false, false, false}, "DivEvazud not Correctly Located.", 0, ""},
+        RowCase{{true, false, false, false, false}, "org.divevazud.DivEvazud Not Found", 0, ""},
+        RowCase{{true, true, false, false, false},
+                "ZorData.sqlite \u2022 Not Found In Expected Location",
+                1,
+                "Locate \u2022 ZorData.sqlite"},
+        RowCase{{true, true, true, false, false},
+                "Rar_Azodav \u2022 Not Found In Expected Location",
+                2,
+                "Locate \u2022 Rar_Azodav \u2022 Folder"},
+        RowCase{{true, true, true, true, false},
+                "Rar_Azodav Found In Correct Location but Lacks Some Content",
+                3,
+                "Locate better \u2022 Rar_Azodav \u2022 Folder"},
+        RowCase{{true, true, true, true, true},
+                "Support Files and the Application Need to be in the Correct Locations",
+                0,
+                ""}));
+
+using SupportWindow = StartupFixture;
+
+TEST_F(SupportWindow, PageHeadAndBodyAreJoinedExactly) {
+  const QString page = winSupportFiles::pageFor('C');
+  const QStringList lines = page.split('\n');
+  ASSERT_EQ(lines.size(), 41);
+  EXPECT_EQ(lines[0], "<!DOCTYPE html>");
+  EXPECT_EQ(lines[4], "\t<meta charset=\"utf-8\">");
+  EXPECT_EQ(lines[6], "\t<title>A Basic HTML5 Template</title>");
+  EXPECT_EQ(lines[10], "    zorv{");
+  EXPECT_EQ(lines[11], "      font-weight: bold;");
+  EXPECT_EQ(lines[14], "               }");
+  EXPECT_EQ(lines[17], "      color: DodgerBlue; */");
+  EXPECT_EQ(lines[35], "</style>");
+  EXPECT_TRUE(lines[39].startsWith(
+      "<body>The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
+      "work properly, it must be placed in the <fld>Application "
+      "Support/org.divevazud.DivEvazud</fld> folder. The full path should be  <p> <fyl>"));
+  EXPECT_TRUE(lines[39].contains(support + "/ZorData.sqlite</fyl></p><p>Currently this file"));
+  EXPECT_TRUE(lines[39].endsWith("Click on the <ctrl>Locate</ctrl> button below.</p></body>"));
+  EXPECT_EQ(lines[40], "</html>");
+  EXPECT_EQ(lines.size(), 41);
+}
+
+TEST_F(SupportWindow, QuitSetsTheFlagTheCloseBoxDoesNot) {
+  setFlags(true, true, false, false, false);
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); }};
+  FilesCorrectLocation::DealWithProblems();
+  EXPECT_TRUE(FilesCorrectLocation::quitApplication);
+  EXPECT_FALSE(winSupportFiles::exists());
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->close(); }};
+  FilesCorrectLocation::DealWithProblems();
+  EXPECT_FALSE(FilesCorrectLocation::quitApplication);
+  EXPECT_FALSE(winSupportFiles::exists());
+}
+
+TEST_F(SupportWindow, LocateWithACancelledChooserClosesAndMovesNothing) {
+  QDir().mkpath(support);
+  setFlags(true, true, true, false, false);
+  winSupportFiles::chooseFolder = [](const QString& special, const QString& prompt) {
+    EXPECT_EQ(special, "Desktop");
+    EXPECT_EQ(prompt, "Choose the Folder: Rar_Azodav");
+    return QString();
+  };
+  bool visibleAfter = true;
+  ui.onSupportWindow = {[&](winSupportFiles* w) {
+    w->show();
+    w->pbLocateSomething->click();
+    visibleAfter = w->isVisible();
+  }};
+  FilesCorrectLocation::DealWithProblems();
+  winSupportFiles::chooseFolder = nullptr;
+  EXPECT_FALSE(visibleAfter);
+  EXPECT_FALSE(FilesCorrectLocation::quitApplication);
+  EXPECT_EQ(ui.messages,
+            QStringList({"FilesCorrectLocation.FolderAndContentsToSupportFolder passed a "
+                         "FolderItem parameter that is Nil."}));
+}
+
+using RidSupportFiles = StartupFixture;
+
+TEST_F(RidSupportFiles, UnsetFolderIsNotFoundAndDisablesTheButton) {
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  EXPECT_EQ(w, winRidSupportFiles::instance());
+  EXPECT_EQ(w->size(), QSize(800, 550));
+  w->pbOK->click();
+  EXPECT_EQ(ui.messages, QStringList({"The folder, org.divevazud.DivEvazud is not found in the "
+                                      "expected location."}));
+  EXPECT_FALSE(w->pbOK->isEnabled());
+  w->pbCancel_Action();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(winRidSupportFiles::exists());
+  EXPECT_TRUE(winRidSupportFiles::instance()->pbOK->isEnabled());
+  delete winRidSupportFiles::instance();
+}
+
+TEST_F(RidSupportFiles, RemovesTheFolderWithoutFollowingLinksAndQuits) {
+  const QString outside = root + "/outside";
+  writeFile(outside + "/precious.png", "keep");
+  makeAtlas(support);
+  QFile::link(outside, support + "/Rar_Azodav/Linked");
+  QFile::link(outside + "/precious.png", support + "/Rar_Azodav/Series00/linked.png");
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  w->show();
+  w->pbOK_Action();
+  EXPECT_EQ(ui.messages,
+            QStringList({"The folder, org.divevazud.DivEvazud is found and removed."}));
+  EXPECT_FALSE(QFileInfo::exists(support));
+  EXPECT_EQ(readFile(outside + "/precious.png"), "keep");
+  EXPECT_FALSE(w->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(winRidSupportFiles::exists());
+}
+
+TEST_F(RidSupportFiles, EscapeCancelsAndReturnPressesNothing) {
+  makeAtlas(support);
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  w->show();
+  EXPECT_FALSE(w->pbOK->isDefault() || w->pbOK->autoDefault());
+  EXPECT_FALSE(w->pbCancel->isDefault() || w->pbCancel->autoDefault());
+  QShortcut* escape = nullptr;
+  for (QShortcut* s : w->findChildren<QShortcut*>())
+    if (s->key() == QKeySequence(Qt::Key_Escape)) escape = s;
+  ASSERT_NE(escape, nullptr);
+  Q_EMIT escape->activated();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(support));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(winRidSupportFiles::exists());
+}
+
+struct PictureSize {
+  std::shared_ptr<QImage> (*accessor)();
+  int width, height;
+};
+
+TEST(BuiltInPictures, AllNineAtTheirSizesAndEachTheSameObject) {
+  BuiltInPictures::setLoader(nullptr);
+  const PictureSize sizes[] = {{rCCW, 29, 29},
+                               {rCW, 29, 29},
+                               {rSS, 29, 29},
+                               {rHMir, 29, 29},
+                               {AnatomyFilter, 238, 638},
+                               {SkeletonRodev320, 320, 320},
+                               {SetupDivEvazud380, 380, 394},
+                               {FaceBlueShaped, 246, 172},
+                               {DivEvazud64, 64, 64}};
+  for (const PictureSize& s : sizes) {
+    auto first = s.accessor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), QSize(s.width, s.height));
+    EXPECT_EQ(first.get(), s.accessor().get());
+  }
+  // The turn icons are mirror images of each other, not the same picture.
+  const QImage mirrored = rCCW()->mirrored(true, false);
+  int far = 0;
+  for (int y = 0; y < 29; ++y)
+    for (int x = 0; x < 29; ++x)
+      if (std::abs(qAlpha(mirrored.pixel(x, y)) - qAlpha(rCW()->pixel(x, y))) > 96) ++far;
+  EXPECT_LT(far, 20);
+  EXPECT_NE(*rCCW(), *rCW());
+  EXPECT_NE(*rSS(), *rHMir());
+}
+
+TEST(BuiltInPictures, AMissingPictureIsTriedAgainOnEveryCall) {
+  int calls = 0;
+  bool present = false;
+  BuiltInPictures::setLoader([&](const QString& name) {
+    ++calls;
+    EXPECT_EQ(name, "FaceBlueShaped.png");
+    return present ? QImage(246, 172, QImage::Format_ARGB32) : QImage();
+  });
+  EXPECT_EQ(FaceBlueShaped(), nullptr);
+  EXPECT_EQ(FaceBlueShaped(), nullptr);
+  present = true;
+  auto loaded = FaceBlueShaped();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(FaceBlueShaped().get(), loaded.get());
+  EXPECT_EQ(calls, 3);
+  BuiltInPictures::setLoader(nullptr);
+}
+
+TEST(BuiltInPictures, BodyFigureFollowsThePositionRows) {
+  BuiltInPictures::setLoader(nullptr);
+  auto figure = AnatomyFilter();
+  ASSERT_NE(figure, nullptr);
+  auto skin = [&](int x, int y) { return qGray(figure->pixel(x, y)) < 245; };
+  EXPECT_TRUE(skin(93, 40));     // the head, between positions 0 and 10
+  EXPECT_FALSE(skin(93, 2));     // above the top of the head
+  EXPECT_TRUE(skin(75, 560));    // a leg near position 100
+  EXPECT_TRUE(skin(214, 200));   // the arm column, between the shoulder and the elbow
+  EXPECT_FALSE(skin(214, 395));  // below the fingertips
+}
