@@ -182,8 +182,10 @@ void ReadWriteMemory::readMemory() {
     const qint64 n = numberIn(child(data, 0));
     Int2Array rows;
     qint64 largest = mostRecentWhen_Largest;
+    const QList<QDomNode> entries = counted(data);
     for (qint64 k = 1; k <= n; ++k) {
-      const QDomNode entry = child(data, k);
+      if (k >= entries.size()) throw XmlException(QString("Entry %1 is missing.").arg(k));
+      const QDomNode entry = entries[k];
       const qint64 series = numberIn(child(entry, 0));
       const qint64 when = numberIn(child(entry, 1));
       rows.append(series, when);

@@ -184,3 +184,22 @@ TEST_F(Ranking, AnEmptyHistoryStaysEmpty) {
   EXPECT_TRUE(m.bestRecent.isEmpty());
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
+
+TEST_F(Ranking, TheDeveloperChecksFillThinAndExtendTheLists) {
+  ReadWriteMemory m;
+  m.testTrimOld();
+  EXPECT_EQ(TestSupport::ui().beeps, 1);
+  EXPECT_EQ(TestSupport::ui().messages.size(), 1);  // the first 50 rows, in one box
+  ASSERT_GE(m.seriesWhen.uBound(), 0);
+  EXPECT_LE(m.seriesWhen.uBound(), 300);
+  QMap<qint64, int> perSeries;
+  for (qint64 i = 0; i <= m.seriesWhen.uBound(); ++i) ++perSeries[m.seriesWhen.get1(i)];
+  for (auto it = perSeries.begin(); it != perSeries.end(); ++it) {
+    EXPECT_EQ(it.key() % 10, 0);
+    EXPECT_LE(it.value(), 9) << it.key();
+  }
+
+  m.bestRecent = {5};
+  m.testBestRecentWithSomeValues();
+  EXPECT_EQ(m.bestRecent, QList<qint64>({5, 67560, 71712, 64130}));
+}
