@@ -81,17 +81,23 @@ void onMain(std::function<void()> show) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
 }
 
+bool fallbackShown = false;  // within the report being shown on the main thread
+
 void fallbackBox() {
-  onMain([] { UiServices::instance().messageBox("HandleException Error"); });
+  onMain([] {
+    fallbackShown = true;
+    UiServices::instance().messageBox("HandleException Error");
+  });
 }
 
 void showReport(const QString& report) {
   ++reporting;
+  fallbackShown = false;
   try {
     UiServices::instance().showReport(report);
   } catch (...) {
     --reporting;
-    fallbackBox();
+    if (!fallbackShown) fallbackBox();
     return;
   }
   --reporting;

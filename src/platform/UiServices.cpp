@@ -54,6 +54,8 @@ void QtUiServices::showWindow(QWidget* window, bool modal) {
 void QtUiServices::showReport(const QString& reportText) {
   auto* window = new winReportError(reportText);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  // An open report must not keep the application running after its last window closed.
+  window->setAttribute(Qt::WA_QuitOnClose, false);
   window->show();
 }
 

@@ -159,7 +159,7 @@ TEST(ErrorHandling, FailureInsideTheReporterGivesOneFallbackBox) {
   EXPECT_TRUE(ErrorHandling::HandleException(&e, "here"));
   UiServices::setInstance(&TestSupport::ui());
   EXPECT_EQ(ui.reports.size(), 1);
-  EXPECT_EQ(ui.messages, (QStringList{"HandleException Error", "HandleException Error"}));
+  EXPECT_EQ(ui.messages, QStringList{"HandleException Error"});
 }
 
 TEST(ErrorHandling, ReportFromAnotherThreadIsShownOnTheMainThread) {

@@ -168,3 +168,16 @@ TEST_F(TextFiles, TextToFileWriteFailureShowsTheOopsBox) {
                         "IOException"});
   EXPECT_EQ(TestSupport::log(), QStringList{"Exception - FileTools.TextToFile"});
 }
+
+TEST_F(TextFiles, FolderPathsWorkForAHomeFolderAtAnyDepth) {
+  const QByteArray realHome = qgetenv("HOME");
+  const QString deepHome = SpecialFolders::home() + "/a/b/c/deep-home";
+  QDir().mkpath(deepHome);
+  qputenv("HOME", deepHome.toUtf8());
+  FileTools::CreateAllFoldersInPath(deepHome + "/Desktop/Logs/");
+  FileTools::CreateAllFoldersInPath("Elsewhere/Inner");
+  qputenv("HOME", realHome);
+  EXPECT_TRUE(QDir(deepHome + "/Desktop/Logs").exists());
+  EXPECT_TRUE(QDir(deepHome + "/Elsewhere/Inner").exists());
+  EXPECT_FALSE(QDir(deepHome + "/Logs").exists());
+}
