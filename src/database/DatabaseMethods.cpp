@@ -1,0 +1,134 @@
+#include "database/DatabaseMethods.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "common/ErrorHandling.h"
+#include "database/AtlasSchema.h"
+#include "database/SpecificMethods.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiServices.h"
+
+namespace {
+QString& dbfPath() {
+  static QString path;
+  return path;
+}
+
+QSqlDatabase connection() {
+  const QString name = QString::fromLatin1(DatabaseMethods::kConnectionName);
+  if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name, false);
+  return QSqlDatabase::addDatabase("QSQLITE", name);
+}
+
+// The driver opens any file without complaint; only a query shows whether it is an atlas.
+bool probe(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+              "name IN ('FolderInfo', 'Universal')"))
+    return false;
+  return q.next() && q.value(0).toInt() == 2;
+}
+
+// The rarity condition of a rarity code (hundreds digit common, tens rare, units bizarre);
+// "and" is spelt as each query spells it.
+QString rarityClause(qint64 code, const QString& andWord, QVariantList& values) {
+  const auto one = [&](int r) {
+    values << r;
+    return " " + andWord + " uRarity = ?";
+  };
+  const auto two = [&](int a, int b) {
+    values << a << b;
+    return " " + andWord + " (uRarity = ? or uRarity = ?)";
+  };
+  switch (code) {
+    case 1:
+      return one(3);
+    case 10:
+      return one(2);
+    case 11:
+      return two(2, 3);
+    case 101:
+      return two(1, 3);
+    case 110:
+      return two(1, 2);
+    case 111:
+      return {};
+    default:
+      values << 1;
+      return QStringLiteral(" and uRarity = ?");
+  }
+}
+}  // namespace
+
+bool DatabaseMethods::OpenDatabase() { return OpenDatabase(SpecialFolders::supportFolder()); }
+
+bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
+  try {
+    if (appSupportFolder.isEmpty())
+      throw NilObjectException("The application support folder is not known");
+    dbfPath() = QDir(appSupportFolder).filePath(QString::fromLatin1(AtlasSchema::kFileName));
+    if (!QFileInfo::exists(dbfPath())) {
+      UiServices::instance().messageBox(
+          "A file, ZorData.sqlite is expected to be sitting in the application support folder. "
+          "This file is not located so the program will shut down.");
+      return false;
+    }
+    QSqlDatabase db = connection();
+    if (db.isOpen()) db.close();
+    db.setDatabaseName(dbfPath());
+    db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000");
+    if (db.open() && probe(db)) return true;
+    db.close();
+    UiServices::instance().messageBox(
+        "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.");
+    return false;
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::module("DatabaseMethods", "OpenDatabase"));
+    return false;
+  }
+}
+
+QSqlDatabase DatabaseMethods::sqlDB() {
+  const QString name = QString::fromLatin1(kConnectionName);
+  return QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase();
+}
+
+QString DatabaseMethods::dbf() { return dbfPath(); }
+
+void DatabaseMethods::CloseDatabase() {
+  const QString name = QString::fromLatin1(kConnectionName);
+  if (!QSqlDatabase::contains(name)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+SqlStatement DatabaseMethods::rsSQL_GetAllRecordsOfOneType(const QString& categoryName,
+                                                           qint64 rarityCode) {
+  QVariantList values{SpecificMethods::rjTypeName2Num(categoryName)};
+  QString sql = "SELECT rowid,* FROM Universal WHERE uType = ?";
+  sql += rarityClause(rarityCode, "and", values);
+  return SqlStatement(sql, values);
+}
+
+SqlStatement DatabaseMethods::rsSQL_GetRecordsPositionSpecified(const QString& categoryName,
+                                                                qint64 bodyPosition,
+                                                                qint64 rarityCode) {
+  QVariantList values{SpecificMethods::rjTypeName2Num(categoryName)};
+  const QString condition = " WHERE uType = ?" + rarityClause(rarityCode, "And", values);
+  values << bodyPosition << bodyPosition;
+  if (bodyPosition < 130) {
+    // A point on the body: the object must end above the arm scale.
+    return SqlStatement(
+        "SELECT rowid,* FROM  Universal" + condition + " And (uDn >= ? And uUp <= ? And uDn < 130)",
+        values);
+  }
+  // A point on the arm: the object starts on the arm scale or high on the body.
+  return SqlStatement("SELECT rowid,* FROM Universal" + condition +
+                          " And( uDn >= ? And uUp <= ? And (uUp <= 40 Or uUp >= 130))",
+                      values);
+}

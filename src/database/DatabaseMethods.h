@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "database/SqlStatement.h"
+
+// The one connection to the anatomy database and the Inspector's object queries.
+namespace DatabaseMethods {
+inline constexpr const char* kConnectionName = "ZorData";
+
+// Connects the application's database connection to ZorData.sqlite in the application support
+// folder, read-only, and probes it with a real query. True when it is open; otherwise the user
+// has been told why.
+bool OpenDatabase();
+bool OpenDatabase(const QString& appSupportFolder);
+// The connection every query runs on (not open until OpenDatabase succeeded).
+QSqlDatabase sqlDB();
+// The database file OpenDatabase last looked for.
+QString dbf();
+// Closes and forgets the connection (tests, and the end of the run).
+void CloseDatabase();
+
+// All objects of one category with the chosen rarities: SELECT rowid,* FROM Universal ...
+SqlStatement rsSQL_GetAllRecordsOfOneType(const QString& categoryName, qint64 rarityCode);
+// The same, restricted to the objects whose extent covers a body position.
+SqlStatement rsSQL_GetRecordsPositionSpecified(const QString& categoryName, qint64 bodyPosition,
+                                               qint64 rarityCode);
+}  // namespace DatabaseMethods
