@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
 #include <QThread>
 #include <cstdio>
 
+#include "app/AppMenuCommands.h"
 #include "app/FileTypes.h"
 #include "app/FilesCorrectLocation.h"
+#include "app/MainMenuBar.h"
+#include "app/MenuHandlers.h"
+#include "app/ReadWriteMemory.h"
+#include "app/RememberWinInfo.h"
 #include "app/StandInMainWindow.h"
 #include "app/StartupStandIns.h"
 #include "app/SupportMove.h"
@@ -152,17 +156,16 @@ App::OpenResult App::Event_Open() {
     if (hooks().fillHelpDictionary) hooks().fillHelpDictionary();
 
     // 11. The series chooser has no remembered position yet.
-    StartupStandIns::winChoseAnaLeft = -1;
+    RememberWinInfo::winChoseAnaLeft = -1;
 
     // 12. A small screen.
-    const QScreen* screen = QGuiApplication::screens().value(0);
-    StartupStandIns::isNetbook = screen && screen->availableGeometry().height() < 738;
+    RememberWinInfo::isNetbook = RememberWinInfo::screen0IsNetbook();
 
     // 13. No database, no start; every file stays where it is.
     if (!opened) return {false, 0};
 
     // 14. The settings memory.
-    recentMemory = nullptr;
+    recentMemory = std::make_shared<ReadWriteMemory>();
     return {true, 0};
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::appEvent("Open"));
@@ -180,9 +183,10 @@ void App::Event_Close() {
   }
 }
 
-void App::QuitFromMainWindow(QWidget* /*mainWindow*/) {
+void App::QuitFromMainWindow(QWidget* mainWindow) {
+  // A quit already under way closes the windows itself; its command has run.
   if (quitRequested_) return;
-  quit();
+  MenuHandlers::dispatch("FileQuit", mainWindow);
 }
 
 int App::run() {
@@ -191,6 +195,8 @@ int App::run() {
     // handlers. A failure here ends the run before any window opens.
     FileTypesCommon::_Initialize();
     FileTypes::_Initialize();
+    MainMenuBar::instance();
+    AppMenuCommands::ApplicationAddMenuHandlers();
     // The open event; a quit there ends the run before any window opens.
     const OpenResult opened = Event_Open();
     if (!opened.completed) {

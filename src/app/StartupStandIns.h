@@ -6,7 +6,4 @@
 namespace StartupStandIns {
 // Opens App::sqlDB read-only on the support folder's database; false after its message.
 bool OpenDatabase();
-// The window-state globals start-up sets.
-inline int winChoseAnaLeft = 0;
-inline bool isNetbook = false;
 }  // namespace StartupStandIns

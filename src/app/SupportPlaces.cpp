@@ -6,13 +6,11 @@
 #include "platform/SpecialFolders.h"
 
 namespace {
-QString overrideSupport;
 QString overrideApp;
 }  // namespace
 
 QString SupportPlaces::applicationSupport() {
-  const QString path =
-      overrideSupport.isEmpty() ? SpecialFolders::applicationSupport() : overrideSupport;
+  const QString path = SpecialFolders::applicationSupport();
   // A relative or empty location would put the support folder somewhere arbitrary.
   if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) == "/") return {};
   return QDir::cleanPath(path);
@@ -29,9 +27,4 @@ QString SupportPlaces::appFolder() {
                                : QDir::cleanPath(overrideApp);
 }
 
-void SupportPlaces::setOverride(const QString& applicationSupport, const QString& appFolder) {
-  overrideSupport = applicationSupport;
-  overrideApp = appFolder;
-}
-
-void SupportPlaces::clearOverride() { setOverride({}, {}); }
+void SupportPlaces::setAppFolder(const QString& appFolder) { overrideApp = appFolder; }

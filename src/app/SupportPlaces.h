@@ -4,7 +4,6 @@
 
 // The places start-up works with: the user's Application Support folder, the support folder
 // named by the application identifier inside it, and the folder that holds the application.
-// Tests point them at temporary folders.
 namespace SupportPlaces {
 inline constexpr const char* kDatabaseName = "ZorData.sqlite";
 inline constexpr const char* kImagesName = "Rar_Azodav";
@@ -16,7 +15,7 @@ QString applicationSupport();
 QString supportFolder();
 QString appFolder();
 
-// Replaces the two places (empty texts restore the platform's).
-void setOverride(const QString& applicationSupport, const QString& appFolder);
-void clearOverride();
+// Puts the application in another folder (empty text restores the real one). Tests move the
+// Application Support folder through XDG_DATA_HOME, so every reader of it agrees.
+void setAppFolder(const QString& appFolder);
 }  // namespace SupportPlaces

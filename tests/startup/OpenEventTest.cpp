@@ -31,25 +31,28 @@ TEST_F(OpenEvent, FreshDeliveryBesideTheApplicationIsMovedIn) {
 
 TEST_F(OpenEvent, AtlasAlreadyInPlaceStartsAtOnce) {
   makeAtlas(support);
-  writeFile(support + "/ZorMemory", "<memory/>");
+  makeMemory(2);
+  const QByteArray memory = readFile(support + "/ZorMemory");
   const App::OpenResult r = App::instance()->Event_Open();
   EXPECT_TRUE(r.completed);
   EXPECT_TRUE(ui.shownWindows.isEmpty());
   EXPECT_TRUE(ui.messages.isEmpty());
   EXPECT_TRUE(App::instance()->sqlDB.isOpen());
-  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
+  EXPECT_EQ(App::instance()->recentMemory->languageChosen, 2);
+  EXPECT_EQ(readFile(support + "/ZorMemory"), memory);
 }
 
 TEST_F(OpenEvent, NewDeliveryReplacesTheOldPairAndKeepsTheSettingsMemory) {
   makeAtlas(support);
-  writeFile(support + "/ZorMemory", "<memory>kept</memory>");
+  makeMemory(3);
+  const QByteArray memory = readFile(support + "/ZorMemory");
   writeFile(support + "/Rar_Azodav/Series00/old.png", "old");
   makeAtlas(appFolder);
   writeFile(appFolder + "/Rar_Azodav/Series00/new.png", "new");
   EXPECT_TRUE(App::instance()->Event_Open().completed);
   EXPECT_TRUE(QFileInfo::exists(support + "/Rar_Azodav/Series00/new.png"));
   EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/Series00/old.png"));
-  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory>kept</memory>");
+  EXPECT_EQ(readFile(support + "/ZorMemory"), memory);
   EXPECT_FALSE(QFileInfo::exists(appFolder + "/Rar_Azodav"));
   // No staging or backup copies are left behind.
   EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -172,7 +175,7 @@ TEST_F(OpenEvent, LocatingTheDatabaseBringsItsImageFolderAlong) {
 TEST_F(OpenEvent, TranslocatedPathIsWarnedAndStartUpGoesOn) {
   const QString translocated = root + "/private/var/app";
   QDir().mkpath(translocated);
-  SupportPlaces::setOverride(root + "/data", translocated);
+  SupportPlaces::setAppFolder(translocated);
   makeAtlas(support);
   EXPECT_TRUE(App::instance()->Event_Open().completed);
   ASSERT_EQ(ui.messages.size(), 1);

@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
+#include "app/ReadWriteMemory.h"
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
 #include "platform/SpecialFolders.h"
@@ -45,7 +46,9 @@ class StartupFixture : public testing::Test {
     root = tmp.path();
     QDir(root).mkpath("data");
     QDir(root).mkpath("app");
-    SupportPlaces::setOverride(root + "/data", root + "/app");
+    savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+    SupportPlaces::setAppFolder(root + "/app");
     support = root + "/data/" + SpecialFolders::kAppIdentifier;
     appFolder = root + "/app";
     UiServices::setInstance(&ui);
@@ -58,12 +61,12 @@ class StartupFixture : public testing::Test {
   }
   void TearDown() override {
     UiServices::setInstance(&TestSupport::ui());
-    SupportPlaces::clearOverride();
+    SupportPlaces::setAppFolder({});
+    qputenv("XDG_DATA_HOME", savedDataHome);
     App* app = App::instance();
     if (app->sqlDB.isValid()) app->sqlDB.close();
     app->appSupportFolder.clear();
   }
-
 
  public:
   // A small SQLite atlas database with the two tables every reader needs.
@@ -95,6 +98,12 @@ class StartupFixture : public testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // A settings memory file in the support folder, written by the settings memory itself.
+  static void makeMemory(qint64 language) {
+    ReadWriteMemory memory;
+    memory.languageChosen = language;
+    memory.saveMemory();
+  }
   // A complete atlas in a folder: the database and an image folder of 32 series.
   static void makeAtlas(const QString& folder) {
     QDir().mkpath(folder);
@@ -102,11 +111,11 @@ class StartupFixture : public testing::Test {
     makeImages(folder + "/Rar_Azodav", 32);
   }
 
-
  protected:
   QTemporaryDir tmp;
   QString root;
   QString support;
   QString appFolder;
+  QByteArray savedDataHome;
   ScriptedUi ui;
 };
