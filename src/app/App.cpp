@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -200,11 +201,15 @@ int App::run() {
     // The open event; a quit there ends the run before any window opens.
     const OpenResult opened = Event_Open();
     if (!opened.completed) {
-      // A failure report stays on screen until the user closes it.
-      if (opened.exitCode != 0 && !topLevelWidgets().isEmpty()) {
-        bool anyShown = false;
-        for (QWidget* w : topLevelWidgets()) anyShown = anyShown || w->isVisible();
-        if (anyShown) exec();
+      // A failure report stays on screen until the user has closed it.
+      if (opened.exitCode != 0) {
+        auto anyShown = [] {
+          for (QWidget* w : topLevelWidgets())
+            if (w->isVisible()) return true;
+          return false;
+        };
+        QEventLoop loop;
+        while (anyShown()) loop.processEvents(QEventLoop::WaitForMoreEvents);
       }
       Event_Close();
       return opened.exitCode;
