@@ -103,7 +103,9 @@ qint64 Int2Array::insertInRightPlace(qint64 a, qint64 b) {
   return row;
 }
 
-void Int2Array::displayOneAfterAnother() const { showEachRow("-#"); }
+void Int2Array::displayOneAfterAnother() const {
+  RowDisplay::boxPerRow(uBound(), rowTextWith("-#"));
+}
 
 namespace {
 const QString kHeader = QStringLiteral("index\tInteger1\tInteger2");

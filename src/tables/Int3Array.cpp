@@ -34,7 +34,7 @@ void Int3Array::sort_ai3Desc() {
   sortRows([this](qint64 k, qint64 m) { return ai3[k] < ai3[m]; });
 }
 
-void Int3Array::display() const { showEachRow("-#"); }
+void Int3Array::display() const { RowDisplay::boxPerRow(uBound(), rowTextWith("-#")); }
 
 void Int3Array::displayOneAfterAnother() const {
   QString text;

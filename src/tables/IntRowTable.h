@@ -8,9 +8,11 @@
 
 #include "common/ErrorHandling.h"
 #include "platform/UiServices.h"
+#include "tables/RowDisplay.h"
 #include "tables/RowFormat.h"
 #include "tables/RowSort.h"
 #include "tables/TableDump.h"
+#include "tables/TableStandIns.h"
 
 // What Int2Array and Int3Array share: rows of N 64-bit integers kept as N parallel columns of
 // equal length, numbered from 0. Table names its columns (ai1, ai2, ...) and provides
@@ -206,17 +208,15 @@ class IntRowTable {
       UiServices::instance().messageBox(QStringLiteral("No data in the %1").arg(Table::kName));
       return;
     }
-    showRows(0, last, Table::kAllMask, EOL);
+    RowDisplay::oneBox(0, last, rowTextWith(Table::kAllMask), EOL);
   }
-  // Rows 0 to the smaller of uBound and n - 1, in one box (empty text when there are none).
   void displayFirst(qint64 n) const {
-    showRows(0, std::min(uBound(), n - 1), "-#", QString::fromLatin1(Table::kFirstLastRowEnd));
+    RowDisplay::oneBox(0, RowDisplay::lastOfFirst(uBound(), n), rowTextWith("-#"),
+                       QString::fromLatin1(Table::kFirstLastRowEnd));
   }
-  // Rows from the larger of 0 and uBound - n to uBound: n + 1 rows when the table is longer.
   void displayLast(qint64 n) const {
-    const qint64 last = uBound();
-    showRows(std::max<qint64>(0, last - n), last, "-#",
-             QString::fromLatin1(Table::kFirstLastRowEnd));
+    RowDisplay::oneBox(RowDisplay::firstOfLast(uBound(), n), uBound(), rowTextWith("-#"),
+                       QString::fromLatin1(Table::kFirstLastRowEnd));
   }
 
  protected:
@@ -244,8 +244,8 @@ class IntRowTable {
         UiServices::instance().beep();
         return;
       }
-      const QString name =
-          TableDump::correctFileName(TableDump::stamp(plan.stampStyle) + plan.tag + debugName, 35);
+      const QString name = TableStandIns::rsCorrectFileName(
+          TableStandIns::rsAlphaDateTime(plan.stampStyle) + plan.tag + debugName, 35);
       QStringList lines{plan.classLine, debugName};
       lines += plan.heads;
       const QString tab = QStringLiteral("\t");
@@ -313,17 +313,7 @@ class IntRowTable {
     const std::array<qint64, N> values = rowValues(row);
     return RowFormat::joinRow(values.data(), N, mask);
   }
-
-  // One box holding rows first to last, each followed by rowEnd.
-  void showRows(qint64 first, qint64 last, const char* mask, const QString& rowEnd) const {
-    QString text;
-    for (qint64 row = first; row <= last; ++row) text += rowText(row, mask) + rowEnd;
-    UiServices::instance().messageBox(text);
-  }
-
-  // One box per row, holding that row alone.
-  void showEachRow(const char* mask) const {
-    const qint64 last = uBound();
-    for (qint64 row = 0; row <= last; ++row) UiServices::instance().messageBox(rowText(row, mask));
+  auto rowTextWith(const char* mask) const {
+    return [this, mask](qint64 row) { return rowText(row, mask); };
   }
 };

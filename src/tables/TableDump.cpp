@@ -6,7 +6,6 @@
 
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
-#include "platform/Clock.h"
 
 QString TableDump::debugFolder() {
   const QString folder = QDir::current().absoluteFilePath(QStringLiteral("DeBug"));
@@ -22,24 +21,13 @@ void TableDump::writeLines(const QString& folder, const QString& name, const QSt
   if (file.write(bytes) != bytes.size() || !file.commit()) throw IOException(file.errorString());
 }
 
-QString TableDump::stamp(int style) {
-  static int upper = 0;
-  static int lower = 0;
-  const QDateTime now = Clock::now().local;
-  QString text = now.toString(QStringLiteral("yyMMdd_HHmmss"));
-  if (style == 7) {
-    if (upper == 0) upper = 'A';
-    if (lower == 0) lower = 'a';
-    if (lower > 'z') lower = 'a', ++upper;
-    if (upper > 'Z') upper = 'A', lower = 'a';
-    text += QChar(upper);
-    text += QChar(lower++);
+QString TableDump::nextTag(int& upper, int& lower) {
+  if (upper == 0 || upper > 'Z') {
+    upper = 'A';
+    ++lower;
+    if (lower < 'a' || lower > 'z') lower = 'a';
   }
-  return text;
-}
-
-QString TableDump::correctFileName(const QString& name, int maxLength) {
-  QString clean = name;
-  clean.replace(u':', u'_').replace(u'/', u'_').replace(u' ', u'_');
-  return clean.left(maxLength);
+  const QString tag = QString(QChar(upper)) + QChar(lower);
+  ++upper;
+  return tag;
 }

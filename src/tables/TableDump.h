@@ -14,9 +14,8 @@ QString debugFolder();
 // that name. Written atomically; throws IOException when the file cannot be written.
 void writeLines(const QString& folder, const QString& name, const QStringList& lines);
 
-// Stand-ins for the older stamp module's rsAlphaDateTime (styles 4 and 7) and
-// rsCorrectFileName, until the common module provides them.
-QString stamp(int style);
-QString correctFileName(const QString& name, int maxLength);
+// The next two-letter tag of a dump series: the first letter moves fastest (Aa, Ba, ... Za,
+// Ab, ...), 676 tags before one returns. Both codes start at 0.
+QString nextTag(int& upper, int& lower);
 
 }  // namespace TableDump
