@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "common/ErrorHandling.h"
+#include "common/FileTools.h"
+#include "common/GeneralMethods.h"
+#include "common/RtrnDateString.h"
+#include "common/RtrnString.h"
 #include "platform/UiServices.h"
 #include "tables/RowVariant.h"
 
@@ -30,12 +34,12 @@ Int1Str1Array::Int1Str1Array(qint64 lastIndex) {
 void Int1Str1Array::Insert(qint64 row, qint64 number, const QString& text) {
   const qint64 last = LastRowIndex();
   if (last < row || row < 0) {
-    TableStandIns::ShowLogicError(QStringLiteral("Inappropriate parameter (index: %1 acceptable "
-                                                 "range: 0 to %2) - CLASS: %3 -- METHOD: Insert")
-                                      .arg(row)
-                                      .arg(last)
-                                      .arg(kClass),
-                                  kLogicTitle);
+    GeneralMethods::ShowLogicError(QStringLiteral("Inappropriate parameter (index: %1 acceptable "
+                                                  "range: 0 to %2) - CLASS: %3 -- METHOD: Insert")
+                                       .arg(row)
+                                       .arg(last)
+                                       .arg(kClass),
+                                   kLogicTitle);
     return;
   }
   insertRow(row, text, {number});
@@ -92,12 +96,12 @@ qint64 Int1Str1Array::IndexOfStr1(const QString& text) const {
 QVariant Int1Str1Array::GetColRow(qint64 column, qint64 row) const {
   const QVariant refused = QVariant::fromValue<qint64>(-99999);
   if (column < 1 || row < 0) {
-    TableStandIns::ShowLogicError(QStringLiteral("Problem with Int1Str1Array GetColRow"),
-                                  kLogicTitle);
+    GeneralMethods::ShowLogicError(QStringLiteral("Problem with Int1Str1Array GetColRow"),
+                                   kLogicTitle);
     return refused;
   }
   if (column > 2 || row > LastRowIndex()) {
-    TableStandIns::ShowLogicError(
+    GeneralMethods::ShowLogicError(
         QStringLiteral("Problem with Int1Str1Array GetColRow Passed values out of range."),
         kLogicTitle);
     return refused;
@@ -232,10 +236,10 @@ QString Int1Str1Array::CSV_Text(bool withHead, const QString& separator, qint64 
 void Int1Str1Array::DiskAllDebugMessage(const QString& message, const QString& numberHead,
                                         const QString& textHead, qint64 highestRow) const {
   try {
-    const QString folder = TableStandIns::CreateFolderOnDesktop(QStringLiteral("DeBug_Plimt"));
-    if (folder.isEmpty()) throw NilObjectException(QStringLiteral("No folder DeBug_Plimt"));
-    const QString name = TableStandIns::rsCorrectFileName(
-        TableStandIns::rsAlphaDateTime(4) + "_Int1Str1Array_" + "Contents" + ".txt", 100);
+    const FolderItem folder = FileTools::CreateFolderOnDesktop(QStringLiteral("DeBug_Plimt"));
+    if (!folder) throw NilObjectException(QStringLiteral("No folder DeBug_Plimt"));
+    const QString name = RtrnString::rsCorrectFileName(
+        RtrnDateString::rsAlphaDateTime(4) + "_Int1Str1Array_" + "Contents" + ".txt", 100);
     const qint64 last = LastRowIndex();
     QStringList lines{QString::fromLatin1(kClass)};
     if (!message.trimmed().isEmpty()) lines += message.trimmed();
@@ -248,7 +252,12 @@ void Int1Str1Array::DiskAllDebugMessage(const QString& message, const QString& n
     for (qint64 i = 0; i <= std::min(highestRow, last); ++i) {
       lines += QString::number(i) + '\t' + QString::number(ai1[i]) + '\t' + as1[i];
     }
-    TableDump::writeLines(folder, name, lines);
+    if (!folder.child(name)) {
+      UiServices::instance().messageBox(
+          QStringLiteral("Problem with Int1Str1Array DiskAllDebugMessage"));
+      return;
+    }
+    TableDump::writeLines(folder.nativePath(), name, lines);
   } catch (const RuntimeException& e) {
     report("DiskAllDebugMessage", e);
   }

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "common/ErrorHandling.h"
+#include "common/ReturnString.h"
 #include "platform/UiServices.h"
 #include "tables/RowDisplay.h"
 #include "tables/RowFormat.h"
 #include "tables/RowSort.h"
 #include "tables/TableDump.h"
-#include "tables/TableStandIns.h"
 
 // What Int2Array and Int3Array share: rows of N 64-bit integers kept as N parallel columns of
 // equal length, numbered from 0. Table names its columns (ai1, ai2, ...) and provides
@@ -244,8 +244,8 @@ class IntRowTable {
         UiServices::instance().beep();
         return;
       }
-      const QString name = TableStandIns::rsCorrectFileName(
-          TableStandIns::rsAlphaDateTime(plan.stampStyle) + plan.tag + debugName, 35);
+      const QString name = ReturnString::rsCorrectFileName(
+          ReturnString::rsAlphaDateTime(plan.stampStyle) + plan.tag + debugName, 35);
       QStringList lines{plan.classLine, debugName};
       lines += plan.heads;
       const QString tab = QStringLiteral("\t");

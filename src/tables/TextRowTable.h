@@ -6,12 +6,12 @@
 #include <array>
 #include <utility>
 
+#include "common/ReturnString.h"
 #include "common/RuntimeException.h"
 #include "tables/RowDisplay.h"
 #include "tables/RowFormat.h"
 #include "tables/RowSort.h"
 #include "tables/TableDump.h"
-#include "tables/TableStandIns.h"
 #include "tables/TextCompare.h"
 
 // What the string-keyed tables share: rows of one text and K 64-bit integers kept as parallel
@@ -124,8 +124,8 @@ class TextRowTable {
     const QString folder = TableDump::debugFolder();
     if (folder.isEmpty()) return false;
     const QString& debugName = static_cast<const Table&>(*this).sNameForDebug;
-    const QString name = TableStandIns::rsCorrectFileName(
-        TableStandIns::rsAlphaDateTime(4) + tag + piece + debugName, 35);
+    const QString name = ReturnString::rsCorrectFileName(
+        ReturnString::rsAlphaDateTime(4) + tag + piece + debugName, 35);
     QStringList lines{classLine, debugName, heading};
     const QString tab = QStringLiteral("\t");
     for (qint64 row = 0; row <= lastRow(); ++row) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/UiServices.h"
 #include "tables/TextRowTable.h"
@@ -13,6 +15,16 @@
 template <class Table, int K>
 class WideRowTable : public TextRowTable<Table, K> {
  public:
+  // The columns both tables have, in their order; Str1Int7Array adds ai8.
+  QStringList as1;
+  QList<qint64> ai2;
+  QList<qint64> ai3;
+  QList<qint64> ai4;
+  QString sNameForDebug;
+  QList<qint64> ai5;
+  QList<qint64> ai6;
+  QList<qint64> ai7;
+
   static constexpr const char* kNoText = "~~GVBHYTRF";
   static constexpr qint64 kNoNumber = -99999;
 
@@ -89,6 +101,32 @@ class WideRowTable : public TextRowTable<Table, K> {
   }
 
  protected:
+  friend class TextRowTable<Table, K>;
+  QStringList& textColumn() { return as1; }
+  const QStringList& textColumn() const { return as1; }
+  // Number column c from 0: ai2 to ai7, then the table's own eighth column.
+  QList<qint64>& intColumn(int c) {
+    switch (c) {
+      case 0:
+        return ai2;
+      case 1:
+        return ai3;
+      case 2:
+        return ai4;
+      case 3:
+        return ai5;
+      case 4:
+        return ai6;
+      case 5:
+        return ai7;
+      default:
+        return static_cast<Table&>(*this).eighthColumn();
+    }
+  }
+  const QList<qint64>& intColumn(int c) const {
+    return const_cast<WideRowTable&>(*this).intColumn(c);
+  }
+
   static void refuse(const char* operation) {
     UiServices::instance().messageBox(Table::cellMessage(operation));
   }

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "QtPrinters.h"
+#include "TableTestSupport.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 #include "tables/Int2Array.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "QtPrinters.h"
+#include "TableTestSupport.h"
 #include "support/TestSupport.h"
 #include "tables/Int2Array.h"
 #include "tables/Int3Array.h"
