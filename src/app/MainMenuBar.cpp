@@ -6,7 +6,7 @@
 #include "app/MenuBarBuilder.h"
 #include "common/RuntimeException.h"
 
-QList<MenuSpec> MainMenuBar::layout() {
+QList<MenuDefinition> MainMenuBar::layout() {
   using E = MenuEntry;
   return {
       {"FileMenu", "&File", true, {{"FileQuit", E::Quit, "&Quit", "", true}}},

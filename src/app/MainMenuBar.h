@@ -15,7 +15,7 @@ class MainMenuBar : public QMenuBar {
   static MainMenuBar* instance();
   static bool exists();
 
-  static QList<struct MenuSpec> layout();
+  static QList<struct MenuDefinition> layout();
 
  private:
   MainMenuBar();

@@ -45,16 +45,16 @@ QAction* makeItem(QMenuBar* bar, QMenu* menu, const MenuEntry& entry) {
 }
 }  // namespace
 
-void MenuBarBuilder::build(QMenuBar* bar, const QList<MenuSpec>& menus) {
-  for (const MenuSpec& spec : menus) {
-    auto* menu = new QMenu(spec.text, bar);
-    menu->setObjectName(spec.name);
-    menu->menuAction()->setObjectName(spec.name);
-    menu->menuAction()->setVisible(spec.visible);
+void MenuBarBuilder::build(QMenuBar* bar, const QList<MenuDefinition>& menus) {
+  for (const MenuDefinition& definition : menus) {
+    auto* menu = new QMenu(definition.text, bar);
+    menu->setObjectName(definition.name);
+    menu->menuAction()->setObjectName(definition.name);
+    menu->menuAction()->setVisible(definition.visible);
     bar->addMenu(menu);
-    for (const MenuEntry& entry : spec.entries) {
+    for (const MenuEntry& entry : definition.entries) {
       // Items reach their menu by its name, as the menus are unique within a bar.
-      QMenu* target = findMenu(bar, spec.name);
+      QMenu* target = findMenu(bar, definition.name);
       makeItem(bar, target, entry);
     }
   }

@@ -20,7 +20,7 @@ struct MenuEntry {
 };
 
 // One top-level menu and its entries, in order.
-struct MenuSpec {
+struct MenuDefinition {
   QString name;
   QString text;
   bool visible = true;
@@ -35,7 +35,7 @@ namespace MenuBarBuilder {
 QKeySequence shortcutFromText(const QString& text);
 
 // Appends the menus to the bar, each item wired to the menu handlers by its name.
-void build(QMenuBar* bar, const QList<MenuSpec>& menus);
+void build(QMenuBar* bar, const QList<MenuDefinition>& menus);
 
 // The entry of that name in the bar at any depth (a menu answers with its title action),
 // nullptr when there is none.

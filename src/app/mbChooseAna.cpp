@@ -4,7 +4,7 @@
 
 namespace {
 // The Edit menu shared by the chooser's and the information window's bars.
-MenuSpec editMenu() {
+MenuDefinition editMenu() {
   using E = MenuEntry;
   return {"EditMenu",
           "&Edit",
@@ -20,7 +20,7 @@ MenuSpec editMenu() {
 }
 }  // namespace
 
-QList<MenuSpec> mbChooseAna::layout() {
+QList<MenuDefinition> mbChooseAna::layout() {
   using E = MenuEntry;
   return {{"FileMenu",
            "&File",

@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
-struct MenuSpec;
+struct MenuDefinition;
 
 // The series chooser's menu bar: File (close, quit) and Edit.
 class mbChooseAna : public QMenuBar {
@@ -11,7 +11,7 @@ class mbChooseAna : public QMenuBar {
  public:
   // The bar, built on first use; the chooser installs it and it goes with the chooser.
   static mbChooseAna* instance();
-  static QList<MenuSpec> layout();
+  static QList<MenuDefinition> layout();
 
  private:
   mbChooseAna();

@@ -3,10 +3,10 @@
 #include "app/MenuBarBuilder.h"
 #include "app/mbChooseAna.h"
 
-QList<MenuSpec> mbInfoWin::layout() {
+QList<MenuDefinition> mbInfoWin::layout() {
   using E = MenuEntry;
   // The chooser's bar with the information window's own File items.
-  QList<MenuSpec> menus = mbChooseAna::layout();
+  QList<MenuDefinition> menus = mbChooseAna::layout();
   menus[0].entries = {{"mbInfoClose", E::Plain, "Close Window", "Cmd+W", true},
                       {"FileQuit", E::Quit, "&Quit", "Cmd+Q", true}};
   return menus;

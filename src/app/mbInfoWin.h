@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
-struct MenuSpec;
+struct MenuDefinition;
 
 // The information window's menu bar: File (close, quit) and Edit.
 class mbInfoWin : public QMenuBar {
@@ -11,7 +11,7 @@ class mbInfoWin : public QMenuBar {
  public:
   // The bar, built on first use; the information window installs it and it goes with it.
   static mbInfoWin* instance();
-  static QList<MenuSpec> layout();
+  static QList<MenuDefinition> layout();
 
  private:
   mbInfoWin();

@@ -7,7 +7,7 @@
 #include "app/MenuBarBuilder.h"
 #include "platform/UiServices.h"
 
-QList<MenuSpec> mbwinSeeAna::layout() {
+QList<MenuDefinition> mbwinSeeAna::layout() {
   using E = MenuEntry;
   return {
       {"FileMenu",

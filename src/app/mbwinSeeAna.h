@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-struct MenuSpec;
+struct MenuDefinition;
 
 // The main window's menu bar: File, Edit, View (hidden), the language menu and Help.
 class mbwinSeeAna : public QMenuBar {
@@ -10,7 +10,7 @@ class mbwinSeeAna : public QMenuBar {
  public:
   // The bar, built on first use; the main window installs it.
   static mbwinSeeAna* instance();
-  static QList<MenuSpec> layout();
+  static QList<MenuDefinition> layout();
 
   // What the main window's enabling step goes by.
   struct EnableState {

@@ -100,7 +100,7 @@ QList<BarCase> barCases() {
                     {"LangMenu", "LangJapanese", QStringLiteral("日本語"), ""},
                     {"HelpMenu", "HelpMenu", "&Help"},
                     {"HelpMenu", "HelpAbout", "&About", "", QAction::AboutRole}};
-  auto fresh = [](QList<MenuSpec> layout) {
+  auto fresh = [](QList<MenuDefinition> layout) {
     auto* bar = new QMenuBar;
     MenuBarBuilder::build(bar, layout);
     return bar;
