@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "canvas/CanvasServices.h"
 #include "canvas/Pictures.h"
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
+#include "database/SpecificMethods.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -61,7 +61,7 @@ Dot::Dot(int diameter, double relX, double relY, int pictureWidth, int pictureHe
     return;
   }
   dotImage = std::make_shared<QImage>(std::move(image));
-  fillDot = CanvasServices::categoryColor(categoryNumber);
+  fillDot = SpecificMethods::rcTypeNum2Color(categoryNumber);
 
   diaDot = dia;
   scaleDiaDot = dia;
@@ -95,7 +95,7 @@ void Dot::createRoutinePic(int grey) {
       p.setCompositionMode(QPainter::CompositionMode_Source);
       p.fillRect(0, 0, d, d, fillDot);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      p.setPen(QPen(CanvasServices::categoryColorOpp(table), pen));
+      p.setPen(QPen(SpecificMethods::rcTypeNum2ColorOpp(table), pen));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(ringPath(o, s, pen));
     }

@@ -146,3 +146,32 @@ TEST(ImageTools, NilOrOversizedSourceIsReportedAndGivesNil) {
     EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
   }
 }
+
+// The eight orientation codes built from the stored picture with the transforms, and the code
+// reached by each button (clockwise, anticlockwise, left-right, top-bottom) on each code: the
+// transform of a shown picture must give exactly the picture of the code it steps to.
+TEST(ImageTools, OrientationCodeCompositionTable) {
+  using namespace ImageTools;
+  const QImage s = uniquePicture(5, 3);
+  const QImage shown[9] = {QImage(),
+                           s,
+                           Rotate90cw(s),
+                           Rotate180QJZ(s),
+                           Rotate90ccw(s),
+                           HmirrorQJZ(s),
+                           VmirrorQJZ(Rotate90cw(s)),
+                           VmirrorQJZ(s),
+                           Rotate90cw(VmirrorQJZ(s))};
+  const Transform buttons[4] = {Rotate90cw, Rotate90ccw, HmirrorQJZ, VmirrorQJZ};
+  const int table[9][4] = {{0, 0, 0, 0}, {2, 4, 5, 7}, {3, 1, 8, 6}, {4, 2, 7, 5}, {1, 3, 6, 8},
+                           {6, 8, 1, 3}, {7, 5, 4, 2}, {8, 6, 3, 1}, {5, 7, 2, 4}};
+  for (int code = 1; code <= 8; ++code) {
+    for (int button = 0; button < 4; ++button) {
+      EXPECT_TRUE(samePixels(buttons[button](shown[code]), shown[table[code][button]]))
+          << "code " << code << " button " << button + 1;
+    }
+  }
+  // The eight codes are eight different pictures.
+  for (int a = 1; a <= 8; ++a)
+    for (int b = a + 1; b <= 8; ++b) EXPECT_FALSE(samePixels(shown[a], shown[b])) << a << b;
+}
