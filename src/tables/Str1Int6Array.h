@@ -11,7 +11,7 @@
 class Str1Int6Array : public WideRowTable<Str1Int6Array, 6> {
  public:
   static constexpr const char* kName = "Str1Int6Array";
-  static constexpr const char* kPiece = "_Str1Int6Ary_";
+  static constexpr const char* kNameTag = "_Str1Int6Ary_";
 
   Str1Int6Array() = default;
   // Rows 0 to lastIndex of the empty text and zeros.

@@ -12,7 +12,7 @@ class Str1Int7Array : public WideRowTable<Str1Int7Array, 7> {
   QList<qint64> ai8;
 
   static constexpr const char* kName = "Str1Int7Array";
-  static constexpr const char* kPiece = "_Str1Int7Ary_";
+  static constexpr const char* kNameTag = "_Str1Int7Ary_";
 
   Str1Int7Array() = default;
   explicit Str1Int7Array(qint64 lastIndex) { myRedim(lastIndex); }

@@ -114,18 +114,18 @@ class TextRowTable {
     RowDisplay::oneBox(first, last, rowText(), QStringLiteral("\r"));
   }
 
-  // A lettered dump into the folder "DeBug": the stamp, the next tag of the class, the piece and
+  // A lettered dump into the folder "DeBug": the stamp, the next tag of the class, the name tag and
   // the debug name, cut to 35 characters; the class line, the debug name, the heading, then one
   // line per row (index, text, numbers, TAB-separated). Returns false, writing nothing, when
   // the folder cannot be had. Throws IOException when the file cannot be written.
-  bool writeLetteredDump(int& upper, int& lower, const char* piece, const QString& classLine,
+  bool writeLetteredDump(int& upper, int& lower, const char* nameTag, const QString& classLine,
                          const QString& heading) const {
     const QString tag = TableDump::nextTag(upper, lower);
     const QString folder = TableDump::debugFolder();
     if (folder.isEmpty()) return false;
     const QString& debugName = static_cast<const Table&>(*this).sNameForDebug;
     const QString name = ReturnString::rsCorrectFileName(
-        ReturnString::rsAlphaDateTime(4) + tag + piece + debugName, 35);
+        ReturnString::rsAlphaDateTime(4) + tag + nameTag + debugName, 35);
     QStringList lines{classLine, debugName, heading};
     const QString tab = QStringLiteral("\t");
     for (qint64 row = 0; row <= lastRow(); ++row) {

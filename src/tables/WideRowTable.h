@@ -94,7 +94,7 @@ class WideRowTable : public TextRowTable<Table, K> {
     static int lower = 0;
     QString heading = QStringLiteral("index\tString1");
     for (int c = 1; c <= K; ++c) heading += QStringLiteral("\tInteger%1").arg(c);
-    if (!this->writeLetteredDump(upper, lower, Table::kPiece, Table::kName, heading)) {
+    if (!this->writeLetteredDump(upper, lower, Table::kNameTag, Table::kName, heading)) {
       UiServices::instance().messageBox(
           QStringLiteral("Failure to write to disk - diskAllDebug %1").arg(Table::kName));
     }
