@@ -125,7 +125,9 @@ void Grid::makeGridDot(qint64 x, qint64 y, qint64 dia, qint64 recordID, qint64 d
       setAiG(c, r, g.indexPlus10);
     }
   }
-  for (qint64 r = rowFrom; r <= rowTo; ++r) makeShadow(centreCol, r);
+  // A dot wholly off the grid casts no shadow: nothing of it shows on the pane.
+  if (colFrom <= colTo)
+    for (qint64 r = rowFrom; r <= rowTo; ++r) makeShadow(centreCol, r);
 
   g.x = x;
   g.y = y;
@@ -144,17 +146,19 @@ void Grid::makeShadow(qint64 column, qint64 row) {
     SystemLog::write(QStringLiteral("Error in makeShadow: passed inappropriate row value"));
     row = row < 0 ? 0 : lastRow;
   }
+  // Straight on the row's cells: this runs for every footprint row and every walked cell.
+  qint32* cells = &cells_[static_cast<size_t>(row * (lastCol + 1))];
   for (qint64 i = std::max<qint64>(column + 1, 0); i <= lastCol; ++i) {
-    qint64 v = aiG(i, row);
-    if (v == 0) v = 2;
-    if (v == 1) v = 3;
-    setAiG(i, row, v);
+    if (cells[i] == 0)
+      cells[i] = 2;
+    else if (cells[i] == 1)
+      cells[i] = 3;
   }
   for (qint64 i = std::min(column - 1, lastCol); i >= 0; --i) {
-    qint64 v = aiG(i, row);
-    if (v == 0) v = 1;
-    if (v == 2) v = 3;
-    setAiG(i, row, v);
+    if (cells[i] == 0)
+      cells[i] = 1;
+    else if (cells[i] == 2)
+      cells[i] = 3;
   }
 }
 
