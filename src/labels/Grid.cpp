@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ErrorHandling.h"
+#include "common/Math.h"
 #include "platform/SystemLog.h"
 #include "tables/Int2Array.h"
 
@@ -445,7 +446,7 @@ void Grid::makeAlternate(qint64 indexPlus10, qint64 side) {
 QColor Grid::colourOfCode(qint64 code, qint64 column, qint64 row) {
   switch (code) {
     case 0:
-      return (column + row) % 2 == 0 ? QColor(0xED, 0xF3, 0xFE) : QColor(0xFF, 0xFF, 0xF0);
+      return Math::IsEven(column + row) ? QColor(0xED, 0xF3, 0xFE) : QColor(0xFF, 0xFF, 0xF0);
     case 1:
       return QColor(0xFF, 0xFF, 0x00);
     case 2:

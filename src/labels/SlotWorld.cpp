@@ -295,8 +295,9 @@ void SlotWorld::DiskDebugSummary() {
   try {
     const auto folder = FileTools::CreateFolderOnDesktop(QStringLiteral("PlimtDebug"));
     const QString name = RtrnDateString::rsAlphaDateTime(10) + QStringLiteral("SummaryDebug");
-    FileTools::StringToFileItem(QStringLiteral("deBug Summary\n") + deBugSummary, name, folder);
-    deBugSummary.clear();
+    // The summary is kept when it could not be written, so a failed dump loses nothing.
+    if (FileTools::StringToFileItem(QStringLiteral("deBug Summary\n") + deBugSummary, name, folder))
+      deBugSummary.clear();
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("SlotWorld", "DiskDebugSummary"));
   }
