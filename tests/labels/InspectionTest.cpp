@@ -153,3 +153,18 @@ TEST_F(Dumps, SummaryWithoutClumpDumpsHoldsItsFirstLine) {
   EXPECT_EQ(contentOf(summaries[0]), "deBug Summary\n");
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
+
+TEST_F(Dumps, SummaryIsKeptWhenTheFolderCannotBeHad) {
+  // A plain file where the folder should be: neither dump can be written.
+  QFile blocker(TestSupport::home() + "/Desktop/PlimtDebug");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SlotWorld s = columnOf({100}, {100}, 0, 500);
+  s.makeInitialClump();
+  s.numSlot = 1;
+  s.DiskAllDebugClump();
+  EXPECT_EQ(s.deBugSummary.toUtf8(), "\n" + kHeader + "0\t-1\t-1\t513\t500\t0\t0\t1");
+  s.DiskDebugSummary();
+  EXPECT_FALSE(s.deBugSummary.isEmpty());
+  blocker.remove();
+}
