@@ -14,12 +14,12 @@
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
 #include "app/StandInMainWindow.h"
-#include "app/StartupStandIns.h"
 #include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
+#include "database/DatabaseMethods.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -148,10 +148,11 @@ App::OpenResult App::Event_Open() {
 
     // 8. A new connection, not yet connected.
     dropDatabaseConnection();
-    sqlDB = QSqlDatabase::addDatabase("QSQLITE", kDatabaseConnection);
+    sqlDB = QSqlDatabase::addDatabase("QSQLITE", DatabaseMethods::kConnectionName);
 
     // 9. The database; on failure it has shown its own message.
-    const bool opened = StartupStandIns::OpenDatabase();
+    const bool opened = DatabaseMethods::OpenDatabase(appSupportFolder);
+    dbf = DatabaseMethods::dbf();
 
     // 10. The help dictionary.
     if (hooks().fillHelpDictionary) hooks().fillHelpDictionary();

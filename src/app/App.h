@@ -51,8 +51,9 @@ class App : public QApplication {
   // The database file ZorData.sqlite inside appSupportFolder (absolute path); set by
   // DatabaseMethods::OpenDatabase and kept for the run whether or not the file exists.
   QString dbf;
-  // The one connection to the anatomy database (named kDatabaseConnection); created new and
-  // unconnected by the open event, connected by DatabaseMethods::OpenDatabase, open for the run.
+  // The one connection to the anatomy database (DatabaseMethods::sqlDB() is the same one);
+  // created new and unconnected by the open event, connected by DatabaseMethods::OpenDatabase,
+  // open for the run.
   QSqlDatabase sqlDB;
   // The settings memory; created by the open event after the database has opened.
   std::shared_ptr<ReadWriteMemory> recentMemory;
@@ -83,9 +84,6 @@ class App : public QApplication {
   // The framework's reading of the version data.
   static QString Version() { return ShortVersion(); }
   static QString Description() { return PackageInfo(); }
-
-  // The name of sqlDB's connection among Qt's database connections.
-  static constexpr const char* kDatabaseConnection = "ZorData";
 
   // Blocks the calling thread for the given number of milliseconds.
   static void SleepCurrentThread(int milliseconds);

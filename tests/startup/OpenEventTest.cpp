@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         HalfDelivery{false,
                      "Rar_Azodav is found in the folder with the application, but ZorData.sqlite "
                      "is not. This is unexpected and needs to be rectified. The application will "
-                     "quit."}));
+                     "quit."}),
+    [](const testing::TestParamInfo<HalfDelivery>& info) {
+      return std::string(info.param.database ? "DatabaseOnly" : "ImagesOnly");
+    });
 
 TEST_F(OpenEvent, ImageFolderOf29EntriesShowsTheLackingContentCase) {
   makeDatabase((QDir().mkpath(support), support + "/ZorData.sqlite"));

@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{{true, true, true, true, true},
                 "Support Files and the Application Need to be in the Correct Locations",
                 0,
-                ""}));
+                ""}),
+    [](const testing::TestParamInfo<RowCase>& info) {
+      return std::string(1, static_cast<char>('A' + info.index));
+    });
 
 using SupportWindow = StartupFixture;
 
