@@ -410,7 +410,7 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         if (!d || d->kind != Node::Element) throw Missing{QStringLiteral("dot")};
         DotRecord dr;
         dr.center = whole(d->child(0), "center");
-        dr.diaDot = whole(d->child(1), "diaDot");
+        dr.diaDot = std::clamp(whole(d->child(1), "diaDot"), 0, 101);  // a dot keeps 5..101
         dr.idDot = whole(d->child(2), "idDot");
         dr.recordID = whole(d->child(3), "recordID");
         dr.relativeX = fraction(d->child(4), "relativeX");

@@ -240,7 +240,7 @@ TEST(DotDataFileRead, ValuesAreClampedToTheirRanges) {
            QStringLiteral("<numOfDtxt>1</numOfDtxt>") + dtxt("100000", "FF0000"));
   const ReadResult r = read(handWritten(root("1", p)), QStringLiteral("Knee"), 1);
   ASSERT_EQ(r.status, ReadStatus::Ok);
-  EXPECT_EQ(r.doc.pictures[0].dots[0].diaDot, std::numeric_limits<int>::max());
+  EXPECT_EQ(r.doc.pictures[0].dots[0].diaDot, 101);
   EXPECT_EQ(r.doc.pictures[0].dots[0].relativeX, 0.0);
   EXPECT_EQ(r.doc.pictures[0].dots[0].relativeY, 1.0);
   EXPECT_EQ(r.doc.pictures[0].labels[0].widthTxt, kMaxLabelSide);
