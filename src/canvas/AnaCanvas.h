@@ -6,12 +6,15 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "canvas/Dot.h"
 #include "canvas/Dtxt.h"
+#include "canvas/PaneGeometry.h"
 #include "canvas/PictInfo.h"
 
 class AnaCanvasHost;
+class PictureCache;
 class RuntimeException;
 struct Location;
 
@@ -114,11 +117,82 @@ class AnaCanvas : public QWidget {
   static inline const QColor kNeutralFill = QColor(0x80, 0x80, 0x80);
 
   // ---- Series, showing and scaling (AnaCanvasSeries.cpp) ----
+  // Items the open folder lists, pictures or not.
+  int totItem = 0;
+  // Size of the shown picture as stored (orientation code 1); empty when none is shown. The
+  // pane paints from a picture decoded at its own size, so showPict (full size) is decoded only
+  // when someone asks for it (ensureShowPict); until then it is null and this size stands in.
+  QSize storedPictSize;
+  // Kept only; nothing reads it.
+  QColor newDotColor;
+
+  bool select_acFolderItem();
+  bool folderContainsAtLeastOnePicture_ac(const QString& folder);
+  void FindAndOrderPictInfo();
+  void establishPrimaryPicture_ac();
+  void showPicture_indexPriPict();
+  void displayScaledPict();
+  void redrawAllDotsOnCanvas();
+  void clearAwayDots();
+  void setNewDotColor(const QColor& color);
+  void SizeAdjustToPictureAndWindow();
+  void createScaleDiaDot(int percent);
+  void CreateScaledPict();
+  void Orient1To1_8(QImage& picture);
+  void Orient1_8To1();
+  void CalcDot_Dtxt_XYFromRelativeXY();
+
+  // True while a picture is shown (decoded at full size or not).
+  bool hasShownPicture() const;
+  // The shown picture's size in the current orientation code.
+  QSize shownPictSize() const;
+  // showPict at full size in the current code, decoded now when it was not yet.
+  const QImage& ensureShowPict();
+  // The room the window leaves for the pane.
+  PaneGeometry::Room paneRoom() const;
+  // The decoded pictures of the series, shown and ahead.
+  PictureCache& pictureCache();
 
   // ---- Editing (AnaCanvasEditing.cpp) ----
+  // The pointer handlers; the press answers whether drags and the release follow.
+  bool Event_MouseDown(int x, int y, Qt::KeyboardModifiers keys);
+  void Event_MouseDrag(int x, int y);
+  void Event_MouseUp(int x, int y);
+
+  void AddDot(const DotPtr& d);
+  void makeDotAndAddToList(int diameter, int relX, int relY, int table, qint64 recordID);
+  DotPtr dotHit(int x, int y);
+  void BringToFront(const DotPtr& d);
+  void deleteDot(const DotPtr& d);
+
+  void copy_aDotTo_aDotData(int index);
+  void copyTo_aDot_aDotData(int index);
+  void aDotResize(int lastIndex);
+  void sort_aDotData();
+  void returnChosenDotToNormal();
+  void saveDotDtxtDataXML();
+  void copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center, int diaDot, qint64 idDot,
+                               qint64 recordID, double relativeX, double relativeY, int table);
+
+  void CopyTo_aDtxt_aDtxtData(int index);
+  void Copy_aDtxtTo_aDtxtData(int index);
+  void aDtxtResize(int lastIndex);
+  DtxtPtr dtxtHit(int x, int y);
+  void DeleteDtxt(const DtxtPtr& t);
+  void tellMyWindowAnatomyName();
+  void UpDownDotSize(const DotPtr& d, int direction);
+  void twinDotsEstablishWhichAre();
+  void twinDotsShowAsChosen();
+  void returnTwinDotsToNormal();
+
+  // The label grabbed by the last press, or null.
+  const DtxtPtr& grabbedDtxt() const { return chosenDtxt; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // Reports a painting failure through the report window and the system log, once for each
@@ -132,4 +206,14 @@ class AnaCanvas : public QWidget {
   int itemNumShowPict = 0;
   // The label chosen in the editing mode (an element of aDtxt), or null.
   DtxtPtr chosenDtxt;
+
+  // Series side.
+  void pictureFailedToOpen();
+  void prefetchNeighbours();
+  std::shared_ptr<PictureCache> pictureCache_;
+  QString showPictPath_;
+  int scalePercent_ = 100;
+  // Editing side: a press that returned true starts a gesture; the release ends it.
+  bool gesture_ = false;
+  void chooseDot(const DotPtr& d, bool withTwins);
 };

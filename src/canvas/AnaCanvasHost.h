@@ -16,4 +16,15 @@ class AnaCanvasHost {
   virtual QList<QImage> apThumb() const = 0;
   // The size of the window's content area that the pane is placed in.
   virtual QSize canvasWindowSize() const = 0;
+
+  // Places the window's controls that hang on the pane after its new size and place.
+  virtual void controlsAdjustPosition() {}
+  // Shows the help button and the "New Series" button in the window's top left corner.
+  virtual void showCornerButtons() {}
+  // True while the window's hidden shortcut mode is on (no twin dots then).
+  virtual bool developerEnabled() const { return false; }
+  // True while the window's editing-mode check box is ticked.
+  virtual bool omnipotentTicked() const { return false; }
+  // Shows the names of the object of a chosen dot's record id, or empty names for -1.
+  virtual void showChosenObject(qint64 recordID) { (void)recordID; }
 };

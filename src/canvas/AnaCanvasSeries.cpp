@@ -1,7 +1,6 @@
 // The display side of the image pane: ordering a series' pictures, showing one, turning it to
 // the orientation code, fitting the pane to the window and placing dots and labels on it.
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
 #include "database/SpecificMethods.h"
+#include "platform/FileDialogs.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -37,7 +37,7 @@ qint64 labelStatusFor(qint64 status, bool hasDots) {
 }  // namespace
 
 PictureCache& AnaCanvas::pictureCache() {
-  if (!pictureCache_) pictureCache_ = std::make_unique<PictureCache>();
+  if (!pictureCache_) pictureCache_ = std::make_shared<PictureCache>();
   return *pictureCache_;
 }
 
@@ -48,11 +48,13 @@ bool AnaCanvas::folderContainsAtLeastOnePicture_ac(const QString& folder) {
 }
 
 bool AnaCanvas::select_acFolderItem() {
-  const QString folder = chooseFolder ? chooseFolder()
-                                      : QFileDialog::getExistingDirectory(this, QString(), QString());
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+  FileDialogRequest request;
+  request.chooseFolder = true;
+  const FolderItem chosen = FileDialogs::instance().choose(request);
+  const QString folder = chosen.nativePath();
+  if (chosen.isNil() || !chosen.exists() || !chosen.isFolder()) return false;
   if (!folderContainsAtLeastOnePicture_ac(folder)) return false;
-  acFolderItem = QFileInfo(folder).absoluteFilePath();
+  acFolderItem = folder;
   return true;
 }
 
@@ -233,6 +235,7 @@ void AnaCanvas::SizeAdjustToPictureAndWindow() {
     cornerLeftTopX = fit.left;
     cornerLeftTopY = fit.top;
     move(cornerLeftTopX, cornerLeftTopY);
+    scalePercent_ = fit.percent;
     createScaleDiaDot(fit.percent);
     CalcDot_Dtxt_XYFromRelativeXY();
   } catch (const RuntimeException& e) {
@@ -279,7 +282,9 @@ void AnaCanvas::CreateScaledPict() {
       }
     }
     scaledShowPict = std::move(made);
-    prefetchNeighbours();
+    // The neighbours are decoded once this picture is on the screen, not while it gets there.
+    QMetaObject::invokeMethod(
+        this, [this]() { prefetchNeighbours(); }, Qt::QueuedConnection);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "CreateScaledPict"));
   }
@@ -294,7 +299,8 @@ void AnaCanvas::prefetchNeighbours() {
     const PictInfoPtr& rec = aPictInfo.at(i);
     if (rec->pictPath.isEmpty()) continue;
     PictureCache::Key key{rec->pictPath, orientation, room};
-    key.room.labelStatus = static_cast<int>(labelStatusFor(Dp::labelStatus, !rec->aDotPI.isEmpty()));
+    key.room.labelStatus =
+        static_cast<int>(labelStatusFor(Dp::labelStatus, !rec->aDotPI.isEmpty()));
     keys.append(key);
   }
   pictureCache().prefetch(keys);
@@ -319,13 +325,29 @@ void AnaCanvas::Orient1To1_8(QImage& picture) {
       picture = transform(picture);
     };
     switch (code) {
-      case 2: step(ImageTools::Rotate90cw); break;
-      case 3: step(ImageTools::Rotate180QJZ); break;
-      case 4: step(ImageTools::Rotate90ccw); break;
-      case 5: step(ImageTools::HmirrorQJZ); break;
-      case 6: step(ImageTools::Rotate90cw); step(ImageTools::VmirrorQJZ); break;
-      case 7: step(ImageTools::VmirrorQJZ); break;
-      case 8: step(ImageTools::VmirrorQJZ); step(ImageTools::Rotate90cw); break;
+      case 2:
+        step(ImageTools::Rotate90cw);
+        break;
+      case 3:
+        step(ImageTools::Rotate180QJZ);
+        break;
+      case 4:
+        step(ImageTools::Rotate90ccw);
+        break;
+      case 5:
+        step(ImageTools::HmirrorQJZ);
+        break;
+      case 6:
+        step(ImageTools::Rotate90cw);
+        step(ImageTools::VmirrorQJZ);
+        break;
+      case 7:
+        step(ImageTools::VmirrorQJZ);
+        break;
+      case 8:
+        step(ImageTools::VmirrorQJZ);
+        step(ImageTools::Rotate90cw);
+        break;
     }
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("AnaCanvas", "Orient1To1_8"));
@@ -348,13 +370,30 @@ void AnaCanvas::Orient1_8To1() {
         showPict = transform(showPict);
       };
       switch (code) {
-        case 2: step(ImageTools::Rotate90ccw); break;
-        case 3: step(ImageTools::HmirrorQJZ); step(ImageTools::VmirrorQJZ); break;
-        case 4: step(ImageTools::Rotate90cw); break;
-        case 5: step(ImageTools::HmirrorQJZ); break;
-        case 6: step(ImageTools::Rotate90ccw); step(ImageTools::HmirrorQJZ); break;
-        case 7: step(ImageTools::VmirrorQJZ); break;
-        case 8: step(ImageTools::Rotate90cw); step(ImageTools::HmirrorQJZ); break;
+        case 2:
+          step(ImageTools::Rotate90ccw);
+          break;
+        case 3:
+          step(ImageTools::HmirrorQJZ);
+          step(ImageTools::VmirrorQJZ);
+          break;
+        case 4:
+          step(ImageTools::Rotate90cw);
+          break;
+        case 5:
+          step(ImageTools::HmirrorQJZ);
+          break;
+        case 6:
+          step(ImageTools::Rotate90ccw);
+          step(ImageTools::HmirrorQJZ);
+          break;
+        case 7:
+          step(ImageTools::VmirrorQJZ);
+          break;
+        case 8:
+          step(ImageTools::Rotate90cw);
+          step(ImageTools::HmirrorQJZ);
+          break;
       }
     }
     orientation = 1;

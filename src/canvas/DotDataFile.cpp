@@ -430,7 +430,8 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         tr.heightTxt = std::clamp(whole(d->child(1), "heightTxt"), 0, kMaxLabelSide);
         tr.fontTxt = optionalText(d->child(2), "fontTxt");
         bool colorOk = false;
-        tr.colorTxt = colorFromString(requiredText(d->child(3), "colorTxt"), &colorOk);
+        tr.colorText = requiredText(d->child(3), "colorTxt");
+        tr.colorTxt = colorFromString(tr.colorText, &colorOk);
         if (!colorOk) ++result.badColors;
         tr.content = optionalText(d->child(4), "content");
         tr.relativeX = fraction(d->child(5), "relativeX");

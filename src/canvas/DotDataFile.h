@@ -22,8 +22,8 @@ inline constexpr int kMaxLabelSide = 4096;
 struct DotRecord {
   int center = 0;
   int diaDot = 0;
-  int idDot = 0;
-  int recordID = 0;
+  qint64 idDot = 0;
+  qint64 recordID = 0;
   double relativeX = 0;
   double relativeY = 0;
   int table = 0;
@@ -37,6 +37,7 @@ struct DtxtRecord {
   QString content;
   double relativeX = 0;
   double relativeY = 0;
+  QString colorText;  // the colour's text as read (empty when written from colorTxt)
 };
 
 struct PictureRecord {

@@ -16,6 +16,8 @@ class PictInfo {
   QString pictName;
   // Position of that file in its folder's listing.
   int pictItemNum = 0;
+  // The file's path when the series was ordered; the picture is reopened by it.
+  QString pictPath;
   // The stored dots, in drawing order (the last drawn on top). Their pictures may be shared
   // with the pane's shown dots.
   QList<DotPtr> aDotPI;

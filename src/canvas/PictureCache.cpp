@@ -32,13 +32,25 @@ QImage paintable(QImage image) {
 QImage read(const QString& path, QSize scaledTo, QString* error) {
   QImageReader reader(path);
   prepare(reader);
-  if (scaledTo.isValid() && !scaledTo.isEmpty()) reader.setScaledSize(scaledTo);
+  const bool scaling = scaledTo.isValid() && !scaledTo.isEmpty();
+  if (scaling && reader.format() == "jpeg") {
+    // The JPEG decoder shrinks by 2, 4 or 8 almost for free, but any other size it reaches
+    // through a slow scaler of its own: ask only for an exact power-of-two reduction that is
+    // still at least the target, and scale the rest here.
+    const QSize full = reader.size();
+    int k = 1;
+    while (k < 8 && full.width() % (2 * k) == 0 && full.height() % (2 * k) == 0 &&
+           full.width() / (2 * k) >= scaledTo.width() &&
+           full.height() / (2 * k) >= scaledTo.height())
+      k *= 2;
+    if (k > 1) reader.setScaledSize(full / k);
+  }
   QImage image = reader.read();
   if (image.isNull()) {
     if (error) *error = reader.errorString();
     return {};
   }
-  if (scaledTo.isValid() && !scaledTo.isEmpty() && image.size() != scaledTo)
+  if (scaling && image.size() != scaledTo)
     image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return paintable(std::move(image));
 }

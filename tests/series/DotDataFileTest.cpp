@@ -22,8 +22,14 @@ Document sample() {
   a.pictHead2 = QStringLiteral("Knee");
   a.dots.append({19, 37, 12, 1001, 0.25, 0.3333333, 13});
   a.dots.append({5, 9, 13, -1, 1.0, 0.0, 7});
-  a.labels.append({60, 15, QStringLiteral("System"), QColor(0xCC, 0x66, 0x00),
-                   QStringLiteral("Femur"), 0.5, 0.125});
+  a.labels.append({60,
+                   15,
+                   QStringLiteral("System"),
+                   QColor(0xCC, 0x66, 0x00),
+                   QStringLiteral("Femur"),
+                   0.5,
+                   0.125,
+                   {}});
   PictureRecord b;
   b.pictName = QStringLiteral("b.jpg");
   b.pictItemNum = 2;
@@ -130,7 +136,7 @@ TEST(DotDataFileWrite, RefusesCharactersXmlCannotCarry) {
 
 TEST(DotDataFileRead, RoundTripKeepsEveryValue) {
   Document doc = sample();
-  doc.pictures[0].labels.append({0, 0, QString(), Qt::black, QString(), 0, 1});  // empty texts
+  doc.pictures[0].labels.append({0, 0, QString(), Qt::black, QString(), 0, 1, {}});  // empty texts
   doc.pictures[1].pictCaption = QStringLiteral("line1\nline2\ttab");
   const ReadResult r = read(bytesOf(doc), QStringLiteral("HeadCT"), 2);
   ASSERT_EQ(r.status, ReadStatus::Ok) << messageFor(r).toStdString();

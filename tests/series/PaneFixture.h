@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/Dp.h"
+#include "canvas/AnaCanvas.h"
+#include "canvas/AnaCanvasHost.h"
+#include "database/SpecificMethods.h"
+#include "support/TestSupport.h"
+
+// A window for the pane: its size and what the pane asks of it.
+class FakeHost : public AnaCanvasHost {
+ public:
+  QSize window{800, 650};
+  bool deity = false;
+  bool developer = false;
+  bool omniTicked = false;
+  int controlsAdjusted = 0;
+  int cornerButtonsShown = 0;
+  QList<qint64> shownObjects;
+
+  bool winDeityOpen() const override { return deity; }
+  QList<QImage> apThumb() const override { return {}; }
+  QSize canvasWindowSize() const override { return window; }
+  void controlsAdjustPosition() override { ++controlsAdjusted; }
+  void showCornerButtons() override { ++cornerButtonsShown; }
+  bool developerEnabled() const override { return developer; }
+  bool omnipotentTicked() const override { return omniTicked; }
+  void showChosenObject(qint64 recordID) override { shownObjects.append(recordID); }
+};
+
+// Corner colours of the test pictures: top left, top right, bottom left, bottom right.
+inline const QRgb kCorner[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                qRgb(255, 255, 0)};
+inline const QRgb kMark = qRgb(255, 0, 255);
+inline const QRgb kGround = qRgb(40, 40, 40);
+
+// A W x H picture with coloured corner blocks and a mark (a 9 x 9 square) at each relative
+// position given.
+inline QImage markedPicture(int w, int h, const QList<QPointF>& marks) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(kGround);
+  QPainter p(&img);
+  const int c = std::max(4, std::min(w, h) / 8);
+  p.fillRect(0, 0, c, c, QColor(kCorner[0]));
+  p.fillRect(w - c, 0, c, c, QColor(kCorner[1]));
+  p.fillRect(0, h - c, c, c, QColor(kCorner[2]));
+  p.fillRect(w - c, h - c, c, c, QColor(kCorner[3]));
+  for (const QPointF& m : marks)
+    p.fillRect(int(m.x() * w) - 4, int(m.y() * h) - 4, 9, 9, QColor(kMark));
+  return img;
+}
+
+class PaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dp::labelStatus = 1;
+    Dp::widthForLabels = 174;
+    SpecificMethods::omnipotent = false;
+    pane = std::make_unique<AnaCanvas>(&host);
+    pane->transparencyDot = 0;
+  }
+  void TearDown() override {
+    pane.reset();
+    SpecificMethods::omnipotent = false;
+  }
+
+  QString folder(const QString& name) {
+    const QString path = dir.path() + "/" + name;
+    QDir().mkpath(path);
+    return path;
+  }
+
+  // Opens a series as the main window does: order, code 1, first picture, then show.
+  void open(const QString& path) {
+    pane->acFolderItem = path;
+    pane->FindAndOrderPictInfo();
+    pane->orientation = 1;
+    pane->clearAwayDots();
+  }
+
+  // What the screen would show: the paint's composition of the buffer.
+  QImage painted() {
+    EXPECT_TRUE(pane->PrepareBuffer());
+    pane->redraw_ac(0, 0, pane->width(), pane->height());
+    return pane->mBuffer;
+  }
+
+  QTemporaryDir dir;
+  FakeHost host;
+  std::unique_ptr<AnaCanvas> pane;
+};
