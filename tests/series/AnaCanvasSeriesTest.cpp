@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "PaneFixture.h"
-#include "canvas/CanvasServices.h"
+#include "database/SpecificMethods.h"
 #include "canvas/PaneGeometry.h"
 #include "canvas/PictureCache.h"
 
@@ -31,7 +31,7 @@ TEST_F(PaneTest, EveryCodePutsDotsOnTheirMarksAndCornersInPlace) {
   ASSERT_EQ(pane->totPict, 1);
   for (const QPointF& m : marks)
     pane->aPictInfo[0]->appendDotWithThesePropertiesTo_aDotPI(9, m.x(), m.y(), 0, 0, 14, 501);
-  const QRgb dotColour = CanvasServices::categoryColor(14).rgb();
+  const QRgb dotColour = SpecificMethods::rcTypeNum2Color(14).rgb();
 
   for (int code = 1; code <= 8; ++code) {
     SCOPED_TRACE(code);
