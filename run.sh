@@ -7,11 +7,15 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDIVEVAZUD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 bin=build/release
 support="${XDG_DATA_HOME:-$HOME/.local/share}/org.divevazud.DivEvazud"
-# The viewer's own start-up moves an atlas found beside it into the support folder;
-# a user's atlas already in place is never overwritten.
-if [ ! -f "$support/ZorData.sqlite" ] && [ -x "$bin/tools/make_demo_atlas" ]; then
-  if [ ! -f "$bin/ZorData.sqlite" ]; then
-    "$bin/tools/make_demo_atlas" "$bin"
-  fi
+# Without an atlas in the support folder, the demo atlas is put beside the viewer; the viewer's
+# own start-up moves it into the support folder. An atlas already in place is never touched.
+if [ ! -e "$support/ZorData.sqlite" ] && [ ! -e "$bin/ZorData.sqlite" ]; then
+  staging="$bin/.demo-atlas"
+  rm -rf "$staging" "$bin/Rar_Azodav"
+  "$bin/tools/make_demo_atlas" "$staging"
+  # Both halves arrive together, so the viewer never finds half a delivery.
+  mv "$staging/Rar_Azodav" "$bin/Rar_Azodav"
+  mv "$staging/ZorData.sqlite" "$bin/ZorData.sqlite"
+  rm -rf "$staging"
 fi
 exec "$bin/divevazud" "$@"

@@ -1,6 +1,7 @@
 #include <QSqlQuery>
 
 #include "StartupFixture.h"
+#include "common/ErrorHandling.h"
 
 namespace {
 const char* kCannotMakeSense =
@@ -185,4 +186,19 @@ TEST_F(OpenEvent, TranslocatedPathIsWarnedAndStartUpGoesOn) {
   EXPECT_TRUE(
       ui.messages[0].startsWith("DivEvazud has run into a problem with so-called App "
                                 "Translocation. Sometimes using the Finder"));
+}
+
+TEST_F(OpenEvent, AFailedMoveIsReportedEndsStartUpAndLeavesTheDeliveryBeside) {
+  writeFile(support, "a file where the support folder belongs");
+  makeAtlas(appFolder);
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(ui.reports.size(), 1);
+  EXPECT_TRUE(ui.reports[0].contains("App.Open" + EOL + EOL + "EVENT HANDLER: App" + EOL +
+                                     "EVENT NAME: Open"));
+  EXPECT_EQ(TestSupport::log(), QStringList({"Exception - App.Open"}));
+  EXPECT_TRUE(QFileInfo(appFolder + "/ZorData.sqlite").isFile());
+  EXPECT_EQ(FilesCorrectLocation::entryCount(appFolder + "/Rar_Azodav"), 32);
+  EXPECT_FALSE(App::instance()->sqlDB.isOpen());
 }
