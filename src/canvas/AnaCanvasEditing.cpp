@@ -2,7 +2,6 @@
 // the pointer, the per-picture store of dots and labels, and the dot-data file export.
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -648,27 +647,27 @@ void AnaCanvas::saveDotDtxtDataXML() {
       }
       doc.pictures.append(std::move(p));
     }
-    QByteArray bytes;
-    QString bad;
-    if (!DotDataFile::write(doc, created, &bytes, &bad)) {
-      message(QStringLiteral("The dot data holds a character that an XML file cannot carry "
-                             "(%1). Nothing was written.")
-                  .arg(bad));
-      return;
+    QString detail;
+    switch (DotDataFile::saveFile(
+        folder.absoluteFilePath() + QLatin1Char('/') + DotDataFile::fileNameFor(folderName), doc,
+        created, &detail)) {
+      case DotDataFile::SaveStatus::Ok:
+        break;
+      case DotDataFile::SaveStatus::BadText:
+        message(QStringLiteral("The dot data holds a character that an XML file cannot carry "
+                               "(%1). Nothing was written.")
+                    .arg(detail));
+        return;
+      case DotDataFile::SaveStatus::TooLarge:
+        // A file the reader would refuse is never written: the old one stays usable.
+        message(QStringLiteral("The dot data of this series needs %1 bytes, more than the %2 "
+                               "bytes a dot-data file may hold. Nothing was written.")
+                    .arg(detail)
+                    .arg(DotDataFile::kMaxBytes));
+        return;
+      case DotDataFile::SaveStatus::WriteFailed:
+        throw IOException(QStringLiteral("The dot-data file could not be written: ") + detail);
     }
-    // A file the reader would refuse is never written: the old one stays usable.
-    if (bytes.size() > DotDataFile::kMaxBytes) {
-      message(QStringLiteral("The dot data of this series needs %1 bytes, more than the %2 "
-                             "bytes a dot-data file may hold. Nothing was written.")
-                  .arg(bytes.size())
-                  .arg(DotDataFile::kMaxBytes));
-      return;
-    }
-    QSaveFile file(folder.absoluteFilePath() + QLatin1Char('/') +
-                   DotDataFile::fileNameFor(folderName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      throw IOException(QStringLiteral("The dot-data file could not be written: ") +
-                        file.errorString());
     message(QStringLiteral("Export complete: ") + folderName);
   } catch (const RuntimeException&) {
     message(QStringLiteral("Exception: AnaCanvas saveDotDtxtDataXML"));

@@ -1,5 +1,6 @@
 #include "canvas/DotDataFile.h"
 
+#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -225,6 +226,26 @@ bool write(const Document& doc, const QDateTime& created, QByteArray* out, QStri
   while (bytes.endsWith('\n')) bytes.chop(1);
   *out = bytes;
   return true;
+}
+
+SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& created,
+                    QString* detail) {
+  QByteArray bytes;
+  QString bad;
+  if (!write(doc, created, &bytes, &bad)) {
+    if (detail) *detail = bad;
+    return SaveStatus::BadText;
+  }
+  if (bytes.size() > kMaxBytes) {
+    if (detail) *detail = QString::number(bytes.size());
+    return SaveStatus::TooLarge;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (detail) *detail = file.errorString();
+    return SaveStatus::WriteFailed;
+  }
+  return SaveStatus::Ok;
 }
 
 // ---------------------------------------------------------------- reading

@@ -80,6 +80,14 @@ QString headerComment(const QString& folderName, const QDateTime& created);
 // cannot carry; nothing is produced then.
 bool write(const Document& doc, const QDateTime& created, QByteArray* out, QString* error);
 
+enum class SaveStatus { Ok, BadText, TooLarge, WriteFailed };
+
+// Writes the file atomically: a file the reader would refuse (over kMaxBytes, or a text XML
+// cannot carry) is not written, and a failed write leaves the old file whole. *detail tells
+// which text was bad, the size that was too large, or why the write failed.
+SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& created,
+                    QString* detail = nullptr);
+
 enum class ReadStatus {
   Ok,
   TooLarge,        // over kMaxBytes

@@ -4,9 +4,10 @@
 #include <QFile>
 
 #include "PaneFixture.h"
-#include "database/SpecificMethods.h"
 #include "canvas/PaneGeometry.h"
 #include "canvas/PictureCache.h"
+#include "database/SpecificMethods.h"
+#include "platform/FileDialogs.h"
 
 namespace {
 
@@ -269,4 +270,45 @@ TEST_F(PaneTest, FullSizePictureOnDemandMatchesTheFile) {
   const QImage& full = pane->ensureShowPict();
   ASSERT_EQ(full.size(), QSize(30, 40));
   EXPECT_EQ(full.pixel(29, 0) & 0xFFFFFF, kCorner[0] & 0xFFFFFF);  // red to the top right
+}
+
+TEST_F(PaneTest, FolderTakenByHandOnlyWhenItHoldsAPicture) {
+  RecordingFileDialogs dialogs;
+  FileDialogs::setInstance(&dialogs);
+  const QString good = folder("Good");
+  markedPicture(30, 20, {}).save(good + "/a.png");
+  const QString nested = folder("Nested");
+  QDir().mkpath(nested + "/sub");
+  markedPicture(30, 20, {}).save(nested + "/sub/a.png");
+  pane->acFolderItem = "before";
+  EXPECT_FALSE(pane->select_acFolderItem());  // cancelled
+  dialogs.answer = FolderItem(nested);
+  EXPECT_FALSE(pane->select_acFolderItem());
+  dialogs.answer = FolderItem(good + "/a.png");
+  EXPECT_FALSE(pane->select_acFolderItem());
+  EXPECT_EQ(pane->acFolderItem, "before");
+  dialogs.answer = FolderItem(good);
+  EXPECT_TRUE(pane->select_acFolderItem());
+  EXPECT_EQ(pane->acFolderItem, good);
+  EXPECT_TRUE(dialogs.requests.last().chooseFolder);
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  FileDialogs::setInstance(nullptr);
+}
+
+TEST_F(PaneTest, RedrawAllDotsGivesEveryDotItsNormalLook) {
+  const QString f = folder("Looks");
+  markedPicture(200, 100, {}).save(f + "/a.png");
+  open(f);
+  pane->aPictInfo[0]->appendDotWithThesePropertiesTo_aDotPI(9, 0.5, 0.5, 0, 0, 14, 3);
+  pane->showPicture_indexPriPict();
+  const DotPtr d = pane->aDot[0];
+  pane->Event_MouseDown(d->x, d->y, Qt::NoModifier);
+  ASSERT_EQ(pane->chosenDot, d);
+  const QImage chosen = *d->dotImage;
+  pane->redrawAllDotsOnCanvas();
+  EXPECT_NE(*d->dotImage, chosen);
+  d->createRoutinePic(pane->transparencyDot);
+  const QImage normal = *d->dotImage;
+  pane->redrawAllDotsOnCanvas();
+  EXPECT_EQ(*d->dotImage, normal);
 }
