@@ -1,0 +1,185 @@
+#include "AtlasDatabase.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include "People.h"
+#include "Terms.h"
+#include "database/AtlasSchema.h"
+
+namespace DemoAtlas {
+namespace {
+
+// Objects whose 24-character English form is left empty, so labels fall back to the
+// 48-character form, and objects without Spanish, Japanese and French names.
+const QSet<QString>& withoutShort24() {
+  static const QSet<QString> s = {"Flexor digitorum superficialis tendon",
+                                  "Medial collateral ligament of knee",
+                                  "Interosseous membrane of forearm"};
+  return s;
+}
+const QSet<QString>& withoutTranslations() {
+  static const QSet<QString> s = {"Cervical rib", "Fabella", "Sternalis"};
+  return s;
+}
+
+QString u(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+QString withSynonyms(const QString& preferred, const QString& more) {
+  if (more.isEmpty()) return preferred;
+  return preferred + "; " + more.split('/').join("; ");
+}
+QString allTerms(const QString& preferred, const QString& more) {
+  return more.isEmpty() ? preferred : preferred + "/" + more;
+}
+
+struct Writer {
+  QSqlDatabase db;
+  QString error;
+  bool insert(const QString& table, const QVariantList& values) {
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << "?";
+    QSqlQuery q(db);
+    if (!q.prepare("INSERT INTO " + table + " VALUES (" + marks.join(", ") + ")")) {
+      error = q.lastError().text();
+      return false;
+    }
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+      error = table + ": " + q.lastError().text();
+      return false;
+    }
+    return true;
+  }
+  bool exec(const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+      error = q.lastError().text();
+      return false;
+    }
+    return true;
+  }
+};
+
+bool fill(Writer& w, const AtlasPlan& plan) {
+  // Universal, in the file's column order.
+  for (const DemoTerms::Category& c : DemoTerms::allCategories()) {
+    for (int i = 0; i < c.count; ++i) {
+      const DemoTerms::Term& t = c.terms[i];
+      const QString en = u(t.english), la = u(t.latin);
+      const bool translated = !withoutTranslations().contains(en);
+      const QString es = translated ? u(t.spanish) : QString();
+      const QString ja = translated ? u(t.japanese) : QString();
+      const QString fr = translated ? u(t.french) : QString();
+      const QVariantList row = {DemoTerms::objectId(c.number, i),
+                                cut(en, 48),
+                                withoutShort24().contains(en) ? QString() : cut(en, 24),
+                                cut(en, 16),
+                                cut(en, 8),
+                                cut(en, 2),
+                                t.up,
+                                t.dn,
+                                u(t.desc),
+                                withSynonyms(en, u(t.englishMore)),
+                                en,
+                                allTerms(en, u(t.englishMore)),
+                                withSynonyms(la, u(t.latinMore)),
+                                la,
+                                allTerms(la, u(t.latinMore)),
+                                c.number,
+                                t.rarity,
+                                cut(es, 48),
+                                cut(es, 24),
+                                es,
+                                es,
+                                cut(ja, 48),
+                                ja,
+                                ja,
+                                cut(fr, 48),
+                                cut(fr, 24),
+                                fr,
+                                fr};
+      if (!w.insert("Universal", row)) return false;
+    }
+  }
+  for (int i = 0; i < DemoPeople::kPersonCount; ++i) {
+    const DemoPeople::HistoricalPerson& p = DemoPeople::kPersons[i];
+    if (!w.insert("HistoricalPerson",
+                  {i + 1, u(p.last), u(p.first), u(p.born), u(p.died), u(p.bio)}))
+      return false;
+    for (const char* object : p.objects) {
+      if (!object) continue;
+      const int id = objectIdOf(u(object));
+      if (!id) {
+        w.error = "No object named " + u(object);
+        return false;
+      }
+      if (!w.insert("HisPerLink", {i + 1, id})) return false;
+    }
+  }
+  for (int i = 0; i < DemoPeople::kWordCount; ++i) {
+    const DemoPeople::ForeignWord& f = DemoPeople::kWords[i];
+    if (!w.insert("ForeignLanguage", {i + 1, u(f.language), u(f.word), u(f.english), u(f.note)}))
+      return false;
+    for (const char* object : f.objects) {
+      if (!object) continue;
+      const int id = objectIdOf(u(object));
+      if (!id) {
+        w.error = "No object named " + u(object);
+        return false;
+      }
+      if (!w.insert("ForLanLink", {i + 1, id})) return false;
+    }
+  }
+  for (int i = 0; i < DemoPeople::kProviderCount; ++i) {
+    const DemoPeople::Provider& p = DemoPeople::kProviders[i];
+    if (!w.insert("ProvidePerson", {i + 1, u(p.last), u(p.first), u(p.bio)})) return false;
+  }
+  for (int i = 0; i < DemoPeople::kInstitutionCount; ++i) {
+    const DemoPeople::Institution& p = DemoPeople::kInstitutions[i];
+    if (!w.insert("ProvideInstitution", {i + 1, u(p.name), u(p.bio)})) return false;
+  }
+  for (const SeriesPlan& s : plan.series) {
+    if (!w.insert("FolderInfo",
+                  {s.id, s.folder, s.title, int(s.pictures.size()), s.up, s.dn, s.type,
+                   s.orientation, s.date, s.desc, s.providerId, s.institutionId}))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString cut(const QString& text, int n) {
+  QString s = text.left(n);
+  while (s.endsWith(' ')) s.chop(1);
+  return s;
+}
+
+bool writeDatabase(const AtlasPlan& plan, const QString& file, QString* error) {
+  static int counter = 0;
+  const QString connection = QStringLiteral("demo_atlas_writer_%1").arg(++counter);
+  bool ok = false;
+  {
+    Writer w;
+    w.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    w.db.setDatabaseName(file);
+    if (!w.db.open()) {
+      w.error = w.db.lastError().text();
+    } else if (w.exec("PRAGMA journal_mode=DELETE") && AtlasSchema::create(w.db, true, &w.error) &&
+               w.db.transaction()) {
+      ok = fill(w, plan);
+      ok = ok ? w.db.commit() : (w.db.rollback(), false);
+      if (ok) ok = w.exec("VACUUM");
+    }
+    if (!ok && error) *error = w.error.isEmpty() ? w.db.lastError().text() : w.error;
+    w.db.close();
+  }
+  QSqlDatabase::removeDatabase(connection);
+  return ok;
+}
+
+}  // namespace DemoAtlas

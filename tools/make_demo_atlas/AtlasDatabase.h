@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include "Plan.h"
+
+namespace DemoAtlas {
+// Writes ZorData.sqlite for the plan into file; false with the reason in *error.
+bool writeDatabase(const AtlasPlan& plan, const QString& file, QString* error);
+// Cuts a name to at most n characters (no trailing blank).
+QString cut(const QString& text, int n);
+}  // namespace DemoAtlas

@@ -1,0 +1,446 @@
+#include "Renderer.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <QtMath>
+#include <cmath>
+
+#include "database/SpecificMethods.h"
+
+namespace DemoAtlas {
+namespace {
+
+using DemoScenes::Shape;
+
+// Small deterministic random numbers.
+struct Rng {
+  quint32 state;
+  quint32 next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }
+};
+
+QPainterPath outline(const Placed& p, double grow = 1.0) {
+  QPainterPath path;
+  if (p.shape == Shape::Tube) {
+    QPainterPath line;
+    line.moveTo(p.p0);
+    line.lineTo(p.p1);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * p.width * grow);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(line);
+  }
+  const double rx = p.rx * grow, ry = p.ry * grow;
+  if (p.shape != Shape::Blob) {
+    path.addEllipse(QPointF(0, 0), rx, ry);
+  } else {
+    Rng rng{p.seed | 1u};
+    const double a1 = 0.03 + 0.04 * rng.unit(), a2 = 0.02 + 0.03 * rng.unit();
+    const double f1 = 6.28 * rng.unit(), f2 = 6.28 * rng.unit();
+    const int k1 = 2 + int(rng.next() % 3), k2 = 4 + int(rng.next() % 3);
+    const int n = 72;
+    for (int i = 0; i <= n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      const double r = 1 + a1 * std::sin(k1 * a + f1) + a2 * std::sin(k2 * a + f2);
+      const QPointF pt(rx * r * std::cos(a), ry * r * std::sin(a));
+      if (i == 0)
+        path.moveTo(pt);
+      else
+        path.lineTo(pt);
+    }
+    path.closeSubpath();
+  }
+  QTransform tr;
+  tr.translate(p.centre.x(), p.centre.y());
+  tr.rotate(p.rotation);
+  return tr.map(path);
+}
+
+bool named(const Placed& p, const char* name) {
+  return p.element && p.element->name && qstrcmp(p.element->name, name) == 0;
+}
+bool airFilled(const Placed& p) {
+  return named(p, "Lung") || named(p, "Trachea") || named(p, "Main bronchus") ||
+         named(p, "Frontal sinus") || named(p, "Maxillary sinus") || named(p, "Tympanic cavity");
+}
+
+// Grey level of a structure on CT (c) and on MR (m).
+int greyCT(const Placed& p) {
+  if (p.element && p.element->tissue == DemoScenes::kSkin) return 78;
+  if (p.element && p.element->tissue == DemoScenes::kSoftTissue) return 70;
+  if (p.element && p.element->tissue == DemoScenes::kAir) return 8;
+  if (airFilled(p)) return 22;
+  switch (p.category) {
+    case 7:
+      return 112;
+    case 8:
+      return 150;
+    case 9:
+      return 135;
+    case 10:
+      return 238;
+    case 11:
+      return 96;
+    case 12:
+      return 104;
+    case 13:
+      return 205;
+    case 14:
+      return 170;
+    case 15:
+      return 68;
+    case 16:
+      return named(p, "Brain") ? 118 : 142;
+    case 17:
+      return 120;
+    case 18:
+      return 50;
+  }
+  return 100;
+}
+int greyMR(const Placed& p) {
+  if (p.element && p.element->tissue == DemoScenes::kSkin) return 196;
+  if (p.element && p.element->tissue == DemoScenes::kSoftTissue) return 120;
+  if (p.element && p.element->tissue == DemoScenes::kAir) return 6;
+  if (airFilled(p)) return 10;
+  switch (p.category) {
+    case 7:
+      return 82;
+    case 8:
+      return 22;
+    case 9:
+      return 34;
+    case 10:
+      return 200;  // fatty marrow; the cortex is drawn dark
+    case 11:
+      return 150;
+    case 12:
+      return 110;
+    case 13:
+      return 12;
+    case 14:
+      return 30;
+    case 15:
+      return 190;
+    case 16:
+      return named(p, "Brain") ? 150 : 128;
+    case 17:
+      return 96;
+    case 18:
+      return 205;
+  }
+  return 100;
+}
+
+// Colour of a structure in a sliced specimen or a dissection.
+QColor specimenColour(const Placed& p) {
+  if (p.element && p.element->tissue == DemoScenes::kSkin) return QColor(226, 196, 120);
+  if (p.element && p.element->tissue == DemoScenes::kSoftTissue) return QColor(200, 160, 130);
+  if (p.element && p.element->tissue == DemoScenes::kAir) return QColor(30, 24, 26);
+  if (named(p, "Lung")) return QColor(196, 140, 140);
+  if (named(p, "Liver")) return QColor(122, 42, 36);
+  if (named(p, "Spleen")) return QColor(104, 32, 52);
+  if (named(p, "Brain") || named(p, "Cerebellum")) return QColor(214, 196, 186);
+  if (named(p, "Kidney")) return QColor(136, 52, 46);
+  switch (p.category) {
+    case 7:
+      return QColor(152, 46, 40);
+    case 8:
+      return QColor(236, 230, 214);
+    case 9:
+      return QColor(222, 214, 196);
+    case 10:
+      return QColor(238, 230, 206);
+    case 11:
+      return QColor(206, 206, 196);
+    case 12:
+      return QColor(244, 234, 188);
+    case 13:
+      return QColor(176, 30, 34);
+    case 14:
+      return QColor(74, 44, 86);
+    case 15:
+      return QColor(212, 198, 120);
+    case 16:
+      return QColor(164, 84, 72);
+    case 17:
+      return QColor(196, 126, 112);
+    case 18:
+      return QColor(70, 44, 44);
+  }
+  return QColor(160, 100, 90);
+}
+
+// Colour of a structure in a drawn plate.
+QColor plateColour(const Placed& p, int type) {
+  if (p.element && p.element->tissue == DemoScenes::kSkin) return QColor(250, 226, 204);
+  if (p.element && p.element->tissue == DemoScenes::kSoftTissue) return QColor(240, 214, 196);
+  if (p.element && p.element->tissue == DemoScenes::kAir) return QColor(222, 236, 246);
+  QColor base;
+  switch (p.category) {
+    case 7:
+      base = QColor(204, 84, 72);
+      break;
+    case 8:
+      base = QColor(236, 236, 222);
+      break;
+    case 9:
+      base = QColor(206, 204, 182);
+      break;
+    case 10:
+      base = QColor(242, 232, 204);
+      break;
+    case 11:
+      base = QColor(150, 204, 230);
+      break;
+    case 12:
+      base = QColor(250, 222, 84);
+      break;
+    case 13:
+      base = QColor(222, 44, 44);
+      break;
+    case 14:
+      base = QColor(64, 92, 204);
+      break;
+    case 15:
+      base = QColor(124, 184, 84);
+      break;
+    case 16:
+      base = QColor(176, 94, 84);
+      break;
+    case 17:
+      base = QColor(232, 164, 144);
+      break;
+    case 18:
+      base = QColor(184, 222, 242);
+      break;
+    default:
+      base = QColor(200, 200, 200);
+  }
+  if (type == 6) {
+    // Illustrations lean toward the category colours the viewer uses for its dots.
+    const QColor cat = SpecificMethods::rcTypeNum2Color(p.category);
+    base = QColor((base.red() * 3 + cat.red()) / 4, (base.green() * 3 + cat.green()) / 4,
+                  (base.blue() * 3 + cat.blue()) / 4);
+  }
+  if (type == 0) {  // sepia sketches
+    const int g = qGray(base.rgb());
+    base = QColor(std::min(255, g + 30), std::min(255, g + 12), std::max(0, g - 20));
+  }
+  return base;
+}
+
+void addGrain(QImage& img, quint32 seed, int amount) {
+  Rng rng{seed | 1u};
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const int d = int(rng.next() % (2 * amount + 1)) - amount;
+      const QRgb c = line[x];
+      line[x] = qRgb(std::clamp(qRed(c) + d, 0, 255), std::clamp(qGreen(c) + d, 0, 255),
+                     std::clamp(qBlue(c) + d, 0, 255));
+    }
+  }
+}
+
+void drawCorners(QPainter& g, const SeriesPlan& s, const PicturePlan& pic, QColor colour) {
+  const int px = std::max(11, s.size.height() / 48);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(px);
+  g.setFont(font);
+  g.setPen(colour);
+  const QRect r(px / 2, px / 2, s.size.width() - px, s.size.height() - px);
+  g.drawText(r, Qt::AlignLeft | Qt::AlignTop, s.title);
+  g.drawText(r, Qt::AlignLeft | Qt::AlignBottom,
+             QStringLiteral("Im %1/%2")
+                 .arg(pic.index + 1)
+                 .arg(s.pictures.isEmpty() ? 0 : s.pictures.size()));
+  if (s.orientation == 1 || s.orientation == 2)
+    g.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R"));
+}
+
+void drawScan(QPainter& g, const QList<Placed>& shapes, bool mr) {
+  for (const Placed& p : shapes) {
+    const int v = mr ? greyMR(p) : greyCT(p);
+    const QPainterPath path = outline(p);
+    if (p.shape == Shape::Ring) {
+      const bool lumen = p.category == 17 || airFilled(p);
+      g.fillPath(path, QColor(v, v, v));
+      const int inner = lumen ? (mr ? 8 : 18) : (mr ? 205 : 150);
+      g.fillPath(outline(p, 0.72), QColor(inner, inner, inner));
+      if (mr && p.category == 10) {
+        g.setPen(QPen(QColor(14, 14, 14), std::max(1.5, p.rx * 0.18)));
+        g.drawPath(path);
+        g.setPen(Qt::NoPen);
+      }
+    } else {
+      g.fillPath(path, QColor(v, v, v));
+      if (p.category == 10) {  // cortical bone: bright on CT, dark on MR
+        const int c = mr ? 14 : 250;
+        g.setPen(
+            QPen(QColor(c, c, c), std::max(1.5, std::min(p.rx, p.ry) * 0.12 + p.width * 0.35)));
+        g.drawPath(path);
+        g.setPen(Qt::NoPen);
+      }
+      if (named(p, "Brain") || named(p, "Cerebellum")) {  // white matter inside the cortex
+        const int wm = mr ? 188 : 126;
+        g.fillPath(outline(p, 0.78), QColor(wm, wm, wm));
+      }
+      if (p.category == 17 && p.shape == Shape::Blob && p.rx > 8)
+        g.fillPath(outline(p, 0.45), QColor(mr ? 40 : 30, mr ? 40 : 30, mr ? 40 : 30));
+    }
+  }
+}
+
+void drawRadiograph(QPainter& g, const QList<Placed>& shapes) {
+  g.setCompositionMode(QPainter::CompositionMode_Plus);
+  for (const Placed& p : shapes) {
+    int v = 0;
+    if (p.element && p.element->tissue == DemoScenes::kSoftTissue) v = 58;
+    if (p.element && p.element->tissue == DemoScenes::kSkin) v = 50;
+    if (p.category == 10)
+      v = named(p, "Thoracic vertebra") || named(p, "Lumbar vertebra") ? 56 : 92;
+    if (p.category == 7 || p.category == 16 || p.category == 17) v = 14;
+    if (p.category == 11) v = 4;
+    if (named(p, "Lung") || (p.element && p.element->tissue == DemoScenes::kAir)) continue;
+    if (v == 0) continue;
+    const QPainterPath path = outline(p);
+    g.fillPath(path, QColor(v, v, v));
+    if (p.category == 10) {  // the cortex shows as a brighter rim
+      g.setPen(
+          QPen(QColor(60, 60, 60), std::max(2.0, std::min(p.rx, p.ry) * 0.12 + p.width * 0.3)));
+      g.drawPath(path);
+      g.setPen(Qt::NoPen);
+    }
+  }
+  // Air in the lungs darkens what lies in front of it.
+  g.setCompositionMode(QPainter::CompositionMode_Multiply);
+  for (const Placed& p : shapes)
+    if (named(p, "Lung")) g.fillPath(outline(p), QColor(150, 150, 150));
+  g.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void drawSpecimen(QPainter& g, const QList<Placed>& shapes, bool shaded, quint32 seed) {
+  Rng rng{seed | 1u};
+  for (const Placed& p : shapes) {
+    const QColor c = specimenColour(p);
+    const QPainterPath path = outline(p);
+    if (shaded) {
+      const QRectF b = path.boundingRect();
+      QRadialGradient grad(b.center() - QPointF(b.width() * 0.2, b.height() * 0.25),
+                           std::max(b.width(), b.height()) * 0.75);
+      grad.setColorAt(0, c.lighter(135));
+      grad.setColorAt(0.6, c);
+      grad.setColorAt(1, c.darker(160));
+      g.fillPath(path, grad);
+    } else {
+      g.fillPath(path, c);
+    }
+    if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), QColor(196, 122, 92));
+    if (p.category == 13 || p.category == 14) g.fillPath(outline(p, 0.55), c.darker(170));
+    if (p.category == 7 && p.rx > 20) {  // muscle fibres
+      g.save();
+      g.setClipPath(path);
+      g.setPen(QPen(c.darker(125), 1));
+      const QRectF b = path.boundingRect();
+      const double step = std::max(4.0, b.width() / 24);
+      for (double x = b.left() + rng.unit() * step; x < b.right(); x += step)
+        g.drawLine(QPointF(x, b.top()), QPointF(x + b.height() * 0.2, b.bottom()));
+      g.restore();
+    }
+    g.setPen(QPen(c.darker(200), 1.2));
+    g.drawPath(path);
+    g.setPen(Qt::NoPen);
+  }
+}
+
+void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale) {
+  const QColor ink = type == 0 ? QColor(92, 62, 36) : QColor(58, 48, 44);
+  const double pen = std::max(1.0, scale / 500);
+  for (const Placed& p : shapes) {
+    const QColor c = plateColour(p, type);
+    const QPainterPath path = outline(p);
+    if (type == 6 && p.category) {  // soft shadow under each structure
+      QTransform shift;
+      shift.translate(pen * 2, pen * 2);
+      g.fillPath(shift.map(path), QColor(0, 0, 0, 34));
+    }
+    g.fillPath(path, c);
+    if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), plateColour(p, type).darker(112));
+    if (type == 0 && p.category) {
+      g.fillPath(path, QBrush(QColor(92, 62, 36, 90), Qt::BDiagPattern));
+    }
+    if (type == 4 && p.category == 7) g.fillPath(path, QBrush(c.darker(118), Qt::Dense6Pattern));
+    g.setPen(QPen(ink, p.category ? pen : pen * 1.6));
+    g.drawPath(path);
+    g.setPen(Qt::NoPen);
+  }
+}
+
+}  // namespace
+
+QImage render(const SeriesPlan& series, const PicturePlan& picture) {
+  QImage img(series.size, QImage::Format_RGB32);
+  const QList<Placed> shapes = layout(series, picture.view);
+  const quint32 seed = quint32(series.id) * 1000003u + quint32(picture.index) * 7919u;
+  const double scale = std::min(series.size.width(), series.size.height());
+  QPainter g(&img);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  switch (series.type) {
+    case 1:
+    case 2:
+      img.fill(Qt::black);
+      drawScan(g, shapes, series.type == 2);
+      break;
+    case 7:
+      img.fill(QColor(6, 6, 8));
+      drawRadiograph(g, shapes);
+      break;
+    case 3:
+      img.fill(QColor(28, 40, 46));
+      drawSpecimen(g, shapes, false, seed);
+      break;
+    case 5: {
+      QRadialGradient bg(QPointF(series.size.width() / 2.0, series.size.height() / 2.0),
+                         scale * 0.8);
+      bg.setColorAt(0, QColor(44, 46, 52));
+      bg.setColorAt(1, QColor(10, 10, 12));
+      g.fillRect(img.rect(), bg);
+      drawSpecimen(g, shapes, true, seed);
+      break;
+    }
+    default: {  // 0, 4, 6: drawn plates
+      QLinearGradient bg(0, 0, 0, series.size.height());
+      if (series.type == 0) {
+        bg.setColorAt(0, QColor(240, 230, 206));
+        bg.setColorAt(1, QColor(226, 212, 182));
+      } else {
+        bg.setColorAt(0, QColor(252, 250, 244));
+        bg.setColorAt(1, QColor(236, 232, 222));
+      }
+      g.fillRect(img.rect(), bg);
+      drawPlate(g, shapes, series.type, scale);
+    }
+  }
+  g.end();
+  if (series.type == 1 || series.type == 2) addGrain(img, seed, 7);
+  if (series.type == 7) addGrain(img, seed, 4);
+  if (series.type == 1 || series.type == 2 || series.type == 7) {
+    QPainter t(&img);
+    t.setRenderHint(QPainter::TextAntialiasing);
+    drawCorners(t, series, picture, QColor(210, 210, 210));
+  }
+  return img;
+}
+
+}  // namespace DemoAtlas

@@ -1,0 +1,68 @@
+#include "Terms.h"
+
+namespace {
+using DemoTerms::Term;
+const Term kTerms[] = {
+    {"Aorta", "", "Aorta", "", "Aorta", "大動脈", "Aorte", 1, 20, 52,
+     "The main artery of the body, from the left ventricle to its division in the abdomen."},
+    {"Aortic arch", "Arch of aorta", "Arcus aortae", "", "Arco aórtico", "大動脈弓",
+     "Crosse de l'aorte", 1, 18, 22,
+     "Curve of the aorta giving off the brachiocephalic trunk, left common carotid and left "
+     "subclavian arteries."},
+    {"Pulmonary trunk", "", "Truncus pulmonalis", "", "Tronco pulmonar", "肺動脈幹",
+     "Tronc pulmonaire", 1, 20, 24, "Carries blood from the right ventricle to the lungs."},
+    {"Right coronary artery", "", "Arteria coronaria dextra", "", "Arteria coronaria derecha",
+     "右冠状動脈", "Artère coronaire droite", 1, 22, 30,
+     "Runs in the right coronary groove and supplies the right heart."},
+    {"Common carotid artery", "", "Arteria carotis communis", "", "Arteria carótida común",
+     "総頸動脈", "Artère carotide commune", 1, 10, 18,
+     "Main artery of the neck, dividing at the level of the thyroid cartilage."},
+    {"Internal carotid artery", "", "Arteria carotis interna", "", "Arteria carótida interna",
+     "内頸動脈", "Artère carotide interne", 1, 4, 12, "Supplies the brain and the eye."},
+    {"Middle cerebral artery", "", "Arteria cerebri media", "", "Arteria cerebral media",
+     "中大脳動脈", "Artère cérébrale moyenne", 1, 2, 6,
+     "Largest branch of the internal carotid, in the lateral sulcus."},
+    {"Vertebral artery", "", "Arteria vertebralis", "", "Arteria vertebral", "椎骨動脈",
+     "Artère vertébrale", 1, 5, 17,
+     "Rises through the transverse foramina of the cervical vertebrae."},
+    {"Cerebral arterial circle", "Circle of Willis", "Circulus arteriosus cerebri", "",
+     "Círculo arterial cerebral", "大脳動脈輪", "Cercle artériel du cerveau", 2, 4, 6,
+     "Ring of arteries at the base of the brain joining the carotid and vertebral systems."},
+    {"Subclavian artery", "", "Arteria subclavia", "", "Arteria subclavia", "鎖骨下動脈",
+     "Artère subclavière", 1, 14, 132, "Arches over the first rib to become the axillary artery."},
+    {"Axillary artery", "", "Arteria axillaris", "", "Arteria axilar", "腋窩動脈",
+     "Artère axillaire", 1, 16, 140,
+     "Artery of the axilla, from the first rib to the teres major."},
+    {"Brachial artery", "", "Arteria brachialis", "", "Arteria braquial", "上腕動脈",
+     "Artère brachiale", 1, 140, 158,
+     "Artery of the arm, felt at the elbow when blood pressure is taken."},
+    {"Radial artery", "", "Arteria radialis", "", "Arteria radial", "橈骨動脈", "Artère radiale", 1,
+     158, 182, "Its pulse is felt at the wrist, lateral to the flexor carpi radialis tendon."},
+    {"Ulnar artery", "", "Arteria ulnaris", "", "Arteria cubital", "尺骨動脈", "Artère ulnaire", 1,
+     158, 182, "Larger terminal branch of the brachial artery; forms the superficial palmar arch."},
+    {"Coeliac trunk", "Celiac trunk/Celiac axis", "Truncus coeliacus", "", "Tronco celíaco",
+     "腹腔動脈", "Tronc cœliaque", 1, 36, 38, "Short trunk to the liver, stomach and spleen."},
+    {"Superior mesenteric artery", "", "Arteria mesenterica superior", "",
+     "Arteria mesentérica superior", "上腸間膜動脈", "Artère mésentérique supérieure", 1, 38, 54,
+     "Supplies the midgut, from the duodenum to the transverse colon."},
+    {"Renal artery", "", "Arteria renalis", "", "Arteria renal", "腎動脈", "Artère rénale", 1, 39,
+     42, "Branch of the abdominal aorta to the kidney."},
+    {"Common iliac artery", "", "Arteria iliaca communis", "", "Arteria ilíaca común", "総腸骨動脈",
+     "Artère iliaque commune", 1, 48, 54, "One of the two terminal branches of the aorta."},
+    {"Femoral artery", "", "Arteria femoralis", "", "Arteria femoral", "大腿動脈",
+     "Artère fémorale", 1, 58, 80,
+     "Continues the external iliac artery below the inguinal ligament."},
+    {"Popliteal artery", "", "Arteria poplitea", "", "Arteria poplítea", "膝窩動脈",
+     "Artère poplitée", 1, 80, 90, "Deepest structure of the popliteal fossa."},
+    {"Anterior tibial artery", "", "Arteria tibialis anterior", "", "Arteria tibial anterior",
+     "前脛骨動脈", "Artère tibiale antérieure", 1, 88, 110,
+     "Runs on the interosseous membrane and becomes the dorsalis pedis artery."},
+    {"Persistent median artery", "", "Arteria mediana persistens", "",
+     "Arteria mediana persistente", "遺残正中動脈", "Artère médiane persistante", 3, 160, 180,
+     "Embryonic artery of the forearm that stays beside the median nerve in some adults."},
+};
+}  // namespace
+
+DemoTerms::Category DemoTerms::arteries() {
+  return {13, kTerms, int(sizeof(kTerms) / sizeof(kTerms[0]))};
+}

@@ -1,0 +1,63 @@
+#include "Terms.h"
+
+namespace {
+using DemoTerms::Term;
+const Term kTerms[] = {
+    {"Thoracic duct", "", "Ductus thoracicus", "", "Conducto torácico", "胸管",
+     "Conduit thoracique", 1, 14, 40,
+     "Main lymph vessel, from the cisterna chyli to the left venous angle."},
+    {"Cisterna chyli", "", "Cisterna chyli", "", "Cisterna del quilo", "乳び槽", "Citerne du chyle",
+     2, 38, 42, "Lymph sac at the lower end of the thoracic duct."},
+    {"Parotid duct", "Stensen duct", "Ductus parotideus", "", "Conducto parotídeo", "耳下腺管",
+     "Conduit parotidien", 1, 7, 9,
+     "Crosses the masseter and opens opposite the upper second molar."},
+    {"Submandibular duct", "Wharton duct", "Ductus submandibularis", "", "Conducto submandibular",
+     "顎下腺管", "Conduit submandibulaire", 1, 9, 12,
+     "Opens on the sublingual papilla beside the frenulum of the tongue."},
+    {"Major sublingual duct", "Bartholin duct", "Ductus sublingualis major", "",
+     "Conducto sublingual mayor", "大舌下腺管", "Conduit sublingual majeur", 2, 10, 11,
+     "Joins or opens beside the submandibular duct."},
+    {"Nasolacrimal duct", "Tear duct", "Ductus nasolacrimalis", "", "Conducto nasolagrimal",
+     "鼻涙管", "Conduit lacrymo-nasal", 1, 4, 6,
+     "Drains tears from the lacrimal sac into the inferior meatus of the nose."},
+    {"Auditory tube", "Eustachian tube/Pharyngotympanic tube", "Tuba auditiva", "Tuba auditoria",
+     "Trompa auditiva", "耳管", "Trompe auditive", 1, 5, 7,
+     "Joins the middle ear to the nasopharynx and equalises the pressure on the eardrum."},
+    {"Common hepatic duct", "", "Ductus hepaticus communis", "", "Conducto hepático común",
+     "総肝管", "Conduit hépatique commun", 1, 36, 39, "Union of the right and left hepatic ducts."},
+    {"Cystic duct", "", "Ductus cysticus", "", "Conducto cístico", "胆嚢管", "Conduit cystique", 1,
+     38, 40, "Joins the gallbladder to the common bile duct; its lining forms a spiral fold."},
+    {"Common bile duct", "", "Ductus choledochus", "Ductus biliaris", "Colédoco", "総胆管",
+     "Conduit cholédoque", 1, 38, 43,
+     "Carries bile behind the duodenum to the hepatopancreatic ampulla."},
+    {"Pancreatic duct", "Duct of Wirsung", "Ductus pancreaticus", "", "Conducto pancreático",
+     "膵管", "Conduit pancréatique", 1, 39, 43,
+     "Runs the length of the pancreas and joins the common bile duct."},
+    {"Accessory pancreatic duct", "Duct of Santorini", "Ductus pancreaticus accessorius", "",
+     "Conducto pancreático accesorio", "副膵管", "Conduit pancréatique accessoire", 2, 40, 42,
+     "Drains the upper head of the pancreas into the minor duodenal papilla."},
+    {"Hepatopancreatic ampulla", "Ampulla of Vater", "Ampulla hepatopancreatica", "",
+     "Ampolla hepatopancreática", "胆膵管膨大部", "Ampoule hépato-pancréatique", 2, 42, 43,
+     "Where the bile and pancreatic ducts meet in the wall of the duodenum."},
+    {"Sphincter of ampulla", "Sphincter of Oddi", "Musculus sphincter ampullae", "",
+     "Esfínter de la ampolla", "オッディ括約筋", "Sphincter de l'ampoule", 2, 42, 43,
+     "Smooth muscle controlling the flow of bile and pancreatic juice into the duodenum."},
+    {"Ureter", "", "Ureter", "", "Uréter", "尿管", "Uretère", 1, 42, 60,
+     "Muscular tube carrying urine from the renal pelvis to the bladder."},
+    {"Urethra", "", "Urethra", "", "Uretra", "尿道", "Urètre", 1, 60, 66,
+     "Carries urine from the bladder to the outside."},
+    {"Ductus deferens", "Vas deferens", "Ductus deferens", "", "Conducto deferente", "精管",
+     "Conduit déférent", 1, 54, 66,
+     "Carries sperm from the epididymis through the inguinal canal to the ejaculatory duct."},
+    {"Uterine tube", "Fallopian tube/Oviduct", "Tuba uterina", "Salpinx", "Trompa uterina", "卵管",
+     "Trompe utérine", 1, 54, 57,
+     "Carries the ovum from the ovary to the uterus; the usual site of fertilisation."},
+    {"Thyroglossal duct", "", "Ductus thyroglossalis", "", "Conducto tirogloso", "甲状舌管",
+     "Canal thyréoglosse", 3, 10, 14,
+     "Embryonic tract of the descending thyroid that can persist as a cyst."},
+};
+}  // namespace
+
+DemoTerms::Category DemoTerms::ducts() {
+  return {15, kTerms, int(sizeof(kTerms) / sizeof(kTerms[0]))};
+}

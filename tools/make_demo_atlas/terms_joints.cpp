@@ -1,0 +1,63 @@
+#include "Terms.h"
+
+namespace {
+using DemoTerms::Term;
+const Term kTerms[] = {
+    {"Temporomandibular joint", "Jaw joint", "Articulatio temporomandibularis", "",
+     "Articulación temporomandibular", "顎関節", "Articulation temporo-mandibulaire", 1, 6, 8,
+     "Joint between the mandibular head and the temporal bone, with an articular disc."},
+    {"Atlanto-axial joint", "", "Articulatio atlantoaxialis", "", "Articulación atlantoaxial",
+     "環軸関節", "Articulation atlanto-axoïdienne", 2, 8, 10, "Pivot joint that turns the head."},
+    {"Intervertebral disc", "", "Discus intervertebralis", "", "Disco intervertebral", "椎間板",
+     "Disque intervertébral", 1, 9, 52,
+     "Fibrocartilage pad between two vertebral bodies, with a soft nucleus pulposus."},
+    {"Sternoclavicular joint", "", "Articulatio sternoclavicularis", "",
+     "Articulación esternoclavicular", "胸鎖関節", "Articulation sterno-claviculaire", 1, 16, 18,
+     "Saddle joint between the clavicle and the manubrium."},
+    {"Acromioclavicular joint", "", "Articulatio acromioclavicularis", "",
+     "Articulación acromioclavicular", "肩鎖関節", "Articulation acromio-claviculaire", 1, 130, 132,
+     "Plane joint between the acromion and the lateral end of the clavicle."},
+    {"Shoulder joint", "Glenohumeral joint", "Articulatio humeri", "Articulatio glenohumeralis",
+     "Articulación del hombro", "肩関節", "Articulation de l'épaule", 1, 130, 136,
+     "Ball-and-socket joint with the greatest range of motion in the body."},
+    {"Elbow joint", "", "Articulatio cubiti", "", "Articulación del codo", "肘関節",
+     "Articulation du coude", 1, 154, 160, "Hinge of the humerus with the ulna and radius."},
+    {"Proximal radio-ulnar joint", "", "Articulatio radioulnaris proximalis", "",
+     "Articulación radiocubital proximal", "上橈尺関節", "Articulation radio-ulnaire proximale", 2,
+     156, 160, "Pivot joint of the radial head in the annular ligament."},
+    {"Wrist joint", "Radiocarpal joint", "Articulatio radiocarpalis", "",
+     "Articulación radiocarpiana", "橈骨手根関節", "Articulation radio-carpienne", 1, 175, 178,
+     "Joint of the radius and the articular disc with the proximal carpal row."},
+    {"Metacarpophalangeal joint", "Knuckle", "Articulatio metacarpophalangea", "",
+     "Articulación metacarpofalángica", "中手指節関節", "Articulation métacarpo-phalangienne", 1,
+     183, 185, "Condyloid joint at the base of each finger."},
+    {"Sacro-iliac joint", "", "Articulatio sacroiliaca", "", "Articulación sacroilíaca", "仙腸関節",
+     "Articulation sacro-iliaque", 1, 50, 56,
+     "Strong, almost immobile joint between sacrum and ilium."},
+    {"Pubic symphysis", "", "Symphysis pubica", "", "Sínfisis del pubis", "恥骨結合",
+     "Symphyse pubienne", 1, 58, 61, "Fibrocartilage joint between the two pubic bones."},
+    {"Hip joint", "", "Articulatio coxae", "", "Articulación de la cadera", "股関節",
+     "Articulation de la hanche", 1, 56, 62,
+     "Ball-and-socket joint of the femoral head in the acetabulum."},
+    {"Knee joint", "", "Articulatio genus", "", "Articulación de la rodilla", "膝関節",
+     "Articulation du genou", 1, 82, 88,
+     "Largest joint of the body, with the menisci and cruciate ligaments inside."},
+    {"Medial meniscus", "", "Meniscus medialis", "", "Menisco medial", "内側半月",
+     "Ménisque médial", 1, 85, 87, "C-shaped fibrocartilage on the medial tibial plateau."},
+    {"Lateral meniscus", "", "Meniscus lateralis", "", "Menisco lateral", "外側半月",
+     "Ménisque latéral", 1, 85, 87,
+     "Nearly circular fibrocartilage on the lateral tibial plateau."},
+    {"Ankle joint", "Talocrural joint", "Articulatio talocruralis", "", "Articulación del tobillo",
+     "距腿関節", "Articulation talo-crurale", 1, 109, 112,
+     "Hinge between the talus and the mortise of tibia and fibula."},
+    {"Subtalar joint", "", "Articulatio subtalaris", "", "Articulación subastragalina",
+     "距骨下関節", "Articulation subtalaire", 2, 111, 113,
+     "Joint between talus and calcaneus for inversion and eversion."},
+    {"Discoid meniscus", "", "Meniscus discoideus", "", "Menisco discoideo", "円板状半月",
+     "Ménisque discoïde", 3, 85, 87, "Thick disc-shaped variant of the lateral meniscus."},
+};
+}  // namespace
+
+DemoTerms::Category DemoTerms::joints() {
+  return {11, kTerms, int(sizeof(kTerms) / sizeof(kTerms[0]))};
+}
