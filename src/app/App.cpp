@@ -191,12 +191,22 @@ void App::QuitFromMainWindow(QWidget* mainWindow) {
   MenuHandlers::dispatch("FileQuit", mainWindow);
 }
 
-int App::run() {
+bool App::InitFileTypes() {
   try {
-    // Early start-up: the file types (the common ones first), then the menus and their
-    // handlers. A failure here ends the run before any window opens.
     FileTypesCommon::_Initialize();
     FileTypes::_Initialize();
+    return true;
+  } catch (RuntimeException& e) {
+    std::fprintf(stderr, "DivEvazud could not register its file types: %s\n", e.what());
+    return false;
+  }
+}
+
+int App::run() {
+  quitRequested_ = false;
+  closed_ = false;
+  try {
+    // The default menu bar, then the application's menu handlers.
     MainMenuBar::instance();
     AppMenuCommands::ApplicationAddMenuHandlers();
     // The open event; a quit there ends the run before any window opens.

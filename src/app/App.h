@@ -21,7 +21,10 @@ class App : public QApplication {
   // The framework's current application object as an App (nullptr when it is none).
   static App* instance();
 
-  // The start-up sequence: file types, menus, the open event, the main window, the event loop.
+  // Registers the file types, the common ones first; run once before the application object
+  // is made. False (after a line on stderr) when a registration failed: the run ends there.
+  static bool InitFileTypes();
+  // The rest of the start-up sequence: menus, the open event, the main window, the event loop.
   // Returns the exit code.
   int run();
 
