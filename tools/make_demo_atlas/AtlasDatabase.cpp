@@ -47,7 +47,11 @@ struct Writer {
       error = q.lastError().text();
       return false;
     }
-    for (const QVariant& v : values) q.addBindValue(v);
+    for (const QVariant& v : values) {
+      // Text columns hold empty text, never NULL.
+      const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
+      q.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
+    }
     if (!q.exec()) {
       error = table + ": " + q.lastError().text();
       return false;

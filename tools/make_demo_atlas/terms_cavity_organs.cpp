@@ -48,6 +48,13 @@ const Term kTerms[] = {
     {"Meckel diverticulum", "Ileal diverticulum", "Diverticulum ilei", "", "Divertículo de Meckel",
      "メッケル憩室", "Diverticule de Meckel", 3, 48, 54,
      "Remnant of the vitelline duct on the ileum, present in about two per cent of people."},
+    {"Right colic flexure", "Hepatic flexure", "Flexura coli dextra", "", "Ángulo cólico derecho",
+     "右結腸曲", "Angle colique droit", 2, 40, 48,
+     "Bend of the colon under the liver where the ascending colon becomes the transverse colon."},
+    {"Piriform recess", "Piriform fossa", "Recessus piriformis", "", "Receso piriforme", "梨状陥凹",
+     "Récessus piriforme", 2, 11, 14,
+     "Pocket of the laryngopharynx on each side of the laryngeal inlet, where swallowed bones "
+     "lodge."},
 };
 }  // namespace
 

@@ -1,0 +1,335 @@
+// The demo atlas as make_demo_atlas writes it: the file format every reader relies on, the
+// content the viewer's features need, and the same atlas on every run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include "database/AtlasSchema.h"
+#include "database/DatabaseMethods.h"
+#include "database/oneAnaObjRecord.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QString generatorPath() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+}
+
+int runGenerator(const QStringList& args, QString* output = nullptr) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(generatorPath(), args);
+  if (!p.waitForStarted(10000)) return -100;
+  p.waitForFinished(600000);
+  if (output) *output = QString::fromUtf8(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
+}
+
+// A read-only side connection to a generated atlas.
+class AtlasReader {
+ public:
+  explicit AtlasReader(const QString& file) : name_("atlas_reader_" + QString::number(++count_)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
+    db.setDatabaseName(file);
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+  }
+  ~AtlasReader() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QList<QVariantList> rows(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(name_));
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    QList<QVariantList> out;
+    while (q.next()) {
+      QVariantList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+      out << row;
+    }
+    return out;
+  }
+  QStringList column(const QString& sql) const {
+    QStringList out;
+    for (const QVariantList& r : rows(sql)) out << r.value(0).toString();
+    return out;
+  }
+  qint64 number(const QString& sql) const {
+    const QList<QVariantList> r = rows(sql);
+    return r.isEmpty() ? -1 : r[0].value(0).toLongLong();
+  }
+
+ private:
+  QString name_;
+  static inline int count_ = 0;
+};
+
+QStringList picturesIn(const QString& folder) {
+  return QDir(folder).entryList({"*.png", "*.jpg", "*.jpeg"}, QDir::Files, QDir::Name);
+}
+
+class DemoAtlas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    QString output;
+    exitCode_ = runGenerator({dir_->path()}, &output);
+    output_ = new QString(output);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    delete output_;
+  }
+  void SetUp() override { ASSERT_EQ(exitCode_, 0) << output_->toStdString(); }
+  static QString out() { return dir_->path(); }
+  static QString dbFile() { return QDir(out()).filePath("ZorData.sqlite"); }
+
+  static inline QTemporaryDir* dir_ = nullptr;
+  static inline QString* output_ = nullptr;
+  static inline int exitCode_ = -1;
+};
+
+}  // namespace
+
+TEST_F(DemoAtlas, TablesAndColumnsAsTheReadersExpect) {
+  AtlasReader db(dbFile());
+  EXPECT_EQ(db.column("PRAGMA table_info(FolderInfo)").size(), 12);
+  QStringList folderColumns, universalColumns;
+  for (const QVariantList& r : db.rows("PRAGMA table_info(FolderInfo)"))
+    folderColumns << r[1].toString();
+  for (const QVariantList& r : db.rows("PRAGMA table_info(Universal)"))
+    universalColumns << r[1].toString();
+  EXPECT_EQ(folderColumns,
+            QStringList({"fdID", "fdName", "fdTitle", "fdNumImg", "fdUp", "fdDn", "fdType",
+                         "fdOrientation", "fdDate", "fdDesc", "fd_ppID", "fd_piID"}));
+  ASSERT_EQ(universalColumns.size(), 28);
+  EXPECT_EQ(universalColumns.mid(0, 2), QStringList({"uID", "u48"}));
+  for (const QString& table : AtlasSchema::tableNames()) {
+    QStringList columns;
+    for (const QVariantList& r : db.rows("PRAGMA table_info(" + table + ")"))
+      columns << r[1].toString();
+    QStringList expected = AtlasSchema::columnsOf(table);
+    std::sort(columns.begin(), columns.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(columns, expected) << table.toStdString();
+  }
+  // Only the eight tables the system reads; no legacy per-category tables.
+  QStringList tables = db.column("SELECT name FROM sqlite_master WHERE type = 'table'");
+  std::sort(tables.begin(), tables.end());
+  QStringList expected = AtlasSchema::tableNames();
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tables, expected);
+  EXPECT_EQ(db.column("PRAGMA journal_mode"), QStringList({"delete"}));
+  // Ids are the rowid, so a lookup by id never scans.
+  for (const QVariantList& r : db.rows("PRAGMA table_info(Universal)"))
+    if (r[1] == "uID") {
+      EXPECT_EQ(r[5].toInt(), 1);
+    }
+}
+
+TEST_F(DemoAtlas, ValuesHaveTheirTypesAndEveryLinkLands) {
+  AtlasReader db(dbFile());
+  const QStringList typeChecks = {
+      "SELECT count(*) FROM FolderInfo WHERE typeof(fdID) || typeof(fdNumImg) || typeof(fdUp) || "
+      "typeof(fdDn) || typeof(fdType) || typeof(fdOrientation) || typeof(fd_ppID) || "
+      "typeof(fd_piID) <> 'integerintegerintegerintegerintegerintegerintegerinteger'",
+      "SELECT count(*) FROM Universal WHERE typeof(uID) || typeof(uUp) || typeof(uDn) || "
+      "typeof(uType) || typeof(uRarity) <> 'integerintegerintegerintegerinteger'",
+      "SELECT count(*) FROM Universal WHERE typeof(u48) <> 'text' OR u48 = ''",
+  };
+  for (const QString& sql : typeChecks) EXPECT_EQ(db.number(sql), 0) << sql.toStdString();
+  const QStringList dangling = {
+      "SELECT count(*) FROM FolderInfo WHERE fd_ppID NOT IN (SELECT ppID FROM ProvidePerson)",
+      "SELECT count(*) FROM FolderInfo WHERE fd_piID NOT IN (SELECT piID FROM ProvideInstitution)",
+      "SELECT count(*) FROM HisPerLink WHERE hpl_hpID NOT IN (SELECT hpID FROM HistoricalPerson)",
+      "SELECT count(*) FROM HisPerLink WHERE hpl_obID NOT IN (SELECT uID FROM Universal)",
+      "SELECT count(*) FROM ForLanLink WHERE fll_flID NOT IN (SELECT flID FROM ForeignLanguage)",
+      "SELECT count(*) FROM ForLanLink WHERE fll_obID NOT IN (SELECT uID FROM Universal)",
+      "SELECT count(*) FROM HistoricalPerson WHERE hpID NOT IN (SELECT hpl_hpID FROM HisPerLink)",
+      "SELECT count(*) FROM ForeignLanguage WHERE flID NOT IN (SELECT fll_flID FROM ForLanLink)",
+  };
+  for (const QString& sql : dangling) EXPECT_EQ(db.number(sql), 0) << sql.toStdString();
+}
+
+TEST_F(DemoAtlas, ObjectsCoverCategoriesRaritiesLanguagesAndTheBody) {
+  AtlasReader db(dbFile());
+  EXPECT_GE(db.number("SELECT count(*) FROM Universal"), 200);
+  EXPECT_EQ(db.column("SELECT DISTINCT uType FROM Universal ORDER BY uType"),
+            QStringList({"7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
+  for (int type = 7; type <= 18; ++type)
+    for (int rarity = 1; rarity <= 3; ++rarity)
+      EXPECT_GT(db.number(QString("SELECT count(*) FROM Universal WHERE uType = %1 AND uRarity = "
+                                  "%2")
+                              .arg(type)
+                              .arg(rarity)),
+                rarity == 1 ? 5 : 0)
+          << type << " " << rarity;
+  // Short forms are cut to their sizes.
+  EXPECT_EQ(db.number("SELECT count(*) FROM Universal WHERE length(u48) > 48 OR length(u24) > 24 "
+                      "OR length(u16) > 16 OR length(u08) > 8 OR length(u03) > 2 OR "
+                      "length(uSpa48) > 48 OR length(uSpa24) > 24 OR length(uJap48) > 48 OR "
+                      "length(uFre48) > 48 OR length(uFre24) > 24"),
+            0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE length(u48) > 24 AND u24 <> ''"), 0);
+  // Labels fall back to English where a short form or a language is missing.
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE u24 = '' AND length(u48) > 24"), 0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uSpa24 = '' AND uJap = '' AND "
+                      "uFre24 = ''"),
+            0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uJap <> '' AND uSpa24 <> '' AND "
+                      "uFre24 <> ''"),
+            200);
+  // Synonyms after ";" and lists with "/".
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uEnglish LIKE '%;%' AND "
+                      "uEnglishAll LIKE '%/%'"),
+            20);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uLatin LIKE '%;%' AND "
+                      "uLatinAll LIKE '%/%'"),
+            5);
+  // Extents on the body scale (0-120) or running down the arm (130-190).
+  EXPECT_EQ(db.number("SELECT count(*) FROM Universal WHERE uUp > uDn OR uUp < 0 OR uDn > 190 "
+                      "OR (uUp > 120 AND uUp < 130) OR (uDn > 120 AND uDn < 130)"),
+            0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uUp >= 130"), 20);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uUp <= 40 AND uDn >= 130"), 5);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uDesc = ''"), 0);
+}
+
+TEST_F(DemoAtlas, ObjectsHaveNoneOneOrSeveralPersonsAndWords) {
+  ASSERT_TRUE(DatabaseMethods::OpenDatabase(out()));
+  AtlasReader db(dbFile());
+  auto idOf = [&](const QString& english) {
+    return db.number("SELECT uID FROM Universal WHERE uEnglishPreferOnly = '" + english + "'");
+  };
+  struct Case {
+    const char* object;
+    qint64 persons;
+    qint64 words;
+  };
+  const Case cases[] = {{"Femur", 0, 0},    {"Auditory tube", 1, 0}, {"Inguinal ligament", 2, 0},
+                        {"Clavicle", 0, 2}, {"Heart", 0, 4},         {"Liver", 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    oneAnaObjRecord r;
+    r.fillUp_Univ(idOf(c.object));
+    EXPECT_EQ(r.aoEnglishPreferOnly, c.object);
+    EXPECT_EQ(r.aoHisPer, c.persons);
+    EXPECT_EQ(r.aoForLan, c.words);
+  }
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  EXPECT_GT(db.number("SELECT count(*) FROM HistoricalPerson WHERE hpBio = ''"), 0);
+  EXPECT_GT(db.number("SELECT count(*) FROM ForeignLanguage WHERE flNote = ''"), 0);
+  // Providers: both names, one of them, neither.
+  EXPECT_EQ(
+      db.number("SELECT count(*) FROM ProvidePerson WHERE ppLast <> '' AND ppFirst <> ''") > 0 &&
+          db.number("SELECT count(*) FROM ProvidePerson WHERE ppLast <> '' AND ppFirst = ''") > 0 &&
+          db.number("SELECT count(*) FROM ProvidePerson WHERE ppLast = '' AND ppFirst <> ''") > 0 &&
+          db.number("SELECT count(*) FROM ProvidePerson WHERE ppLast = '' AND ppFirst = ''") > 0,
+      true);
+  DatabaseMethods::CloseDatabase();
+}
+
+TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
+  AtlasReader db(dbFile());
+  const QDir images(QDir(out()).filePath("Rar_Azodav"));
+  EXPECT_GT(images.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 29);
+  const QList<QVariantList> series =
+      db.rows("SELECT fdName, fdNumImg, fdType, fdOrientation, fdUp, fdDn FROM FolderInfo");
+  EXPECT_GE(series.size(), 32);
+  QSet<int> types, orientations;
+  QSet<QString> names;
+  int ninetyNine = 0, portrait = 0, landscape = 0, large = 0, pngs = 0, jpegs = 0;
+  int minUp = 999, maxBodyDn = 0, maxArmDn = 0;
+  for (const QVariantList& s : series) {
+    const QString name = s[0].toString();
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(names.contains(name));
+    names.insert(name);
+    EXPECT_EQ(QDir(name).dirName(), name);  // a plain folder name
+    const QStringList pictures = picturesIn(images.filePath(name));
+    EXPECT_EQ(pictures.size(), s[1].toInt());
+    EXPECT_GE(pictures.size(), 6);
+    EXPECT_LE(pictures.size(), 99);
+    ninetyNine += pictures.size() == 99;
+    types.insert(s[2].toInt());
+    orientations.insert(s[3].toInt());
+    minUp = std::min(minUp, s[4].toInt());
+    if (s[5].toInt() <= 120) maxBodyDn = std::max(maxBodyDn, s[5].toInt());
+    if (s[4].toInt() >= 130) maxArmDn = std::max(maxArmDn, s[5].toInt());
+    if (pictures.isEmpty()) continue;
+    QImageReader reader(images.filePath(name + "/" + pictures.first()));
+    const QSize size = reader.size();
+    EXPECT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    if (size == QSize(2048, 2048)) {
+      ++large;
+    } else {
+      EXPECT_GE(std::min(size.width(), size.height()), 512);
+      EXPECT_LE(std::max(size.width(), size.height()), 1600);
+    }
+    portrait += size.height() > size.width();
+    landscape += size.width() > size.height();
+    pngs += reader.format() == "png";
+    jpegs += reader.format() == "jpeg";
+  }
+  EXPECT_EQ(types, QSet<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(orientations, QSet<int>({0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(ninetyNine, 1);
+  EXPECT_EQ(large, 1);
+  EXPECT_GT(portrait, 0);
+  EXPECT_GT(landscape, 0);
+  EXPECT_GT(pngs, 0);
+  EXPECT_GT(jpegs, 0);
+  EXPECT_EQ(minUp, 0);
+  EXPECT_EQ(maxBodyDn, 120);
+  EXPECT_EQ(maxArmDn, 190);
+}
+
+TEST(DemoAtlasGenerator, SameAtlasOnEveryRun) {
+  QTemporaryDir a, b;
+  ASSERT_EQ(runGenerator({a.path()}), 0);
+  ASSERT_EQ(runGenerator({b.path()}), 0);
+  // A second run over an existing atlas replaces it with the same files.
+  ASSERT_EQ(runGenerator({b.path()}), 0);
+  auto digest = [](const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      files.insert(QDir(root).relativeFilePath(path),
+                   QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+    }
+    return files;
+  };
+  const auto first = digest(a.path());
+  EXPECT_GT(first.size(), 300);
+  EXPECT_TRUE(first.contains("ZorData.sqlite"));
+  EXPECT_TRUE(first == digest(b.path()));
+}
+
+TEST(DemoAtlasGenerator, RefusesBadArguments) {
+  QTemporaryDir dir;
+  EXPECT_EQ(runGenerator({}), 2);
+  EXPECT_EQ(runGenerator({dir.path(), dir.path()}), 2);
+  QFile file(dir.filePath("plain_file"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  QString output;
+  EXPECT_EQ(runGenerator({file.fileName()}, &output), 1);
+  EXPECT_TRUE(output.contains("make_demo_atlas:")) << output.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"plain_file"}));
+}
