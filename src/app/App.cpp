@@ -176,8 +176,6 @@ App::OpenResult App::Event_Open() {
 }
 
 void App::Event_Close() {
-  if (closed_) return;
-  closed_ = true;
   try {
     Debug::DebugInfoToFile();
   } catch (RuntimeException& e) {
@@ -204,7 +202,6 @@ bool App::InitFileTypes() {
 
 int App::run() {
   quitRequested_ = false;
-  closed_ = false;
   try {
     // The default menu bar, then the application's menu handlers.
     MainMenuBar::instance();
@@ -229,8 +226,8 @@ int App::run() {
     QWidget* mainWindow =
         hooks().makeMainWindow ? hooks().makeMainWindow() : StandInMainWindow::open();
     Q_UNUSED(mainWindow);
-    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     const int code = exec();
+    // The application ends here, whichever way it was asked to quit.
     Event_Close();
     return code;
   } catch (RuntimeException& e) {

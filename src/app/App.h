@@ -35,7 +35,7 @@ class App : public QApplication {
   };
   // Puts the support files in place, opens the database and reads the settings memory.
   OpenResult Event_Open();
-  // Writes the debug trace; runs once as the application ends.
+  // Writes the debug trace; runs as the application ends.
   void Event_Close();
   // The quit path that closing the main window runs (the same as File > Quit).
   void QuitFromMainWindow(QWidget* mainWindow);
@@ -98,5 +98,4 @@ class App : public QApplication {
  private:
   void dropDatabaseConnection();
   bool quitRequested_ = false;
-  bool closed_ = false;
 };
