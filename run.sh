@@ -9,9 +9,10 @@ bin=build/release
 support="${XDG_DATA_HOME:-$HOME/.local/share}/org.divevazud.DivEvazud"
 # Without an atlas in the support folder, the demo atlas is put beside the viewer; the viewer's
 # own start-up moves it into the support folder. An atlas already in place is never touched.
-if [ ! -e "$support/ZorData.sqlite" ] && [ ! -e "$bin/ZorData.sqlite" ]; then
+if [ ! -e "$support/ZorData.sqlite" ] &&
+  { [ ! -e "$bin/ZorData.sqlite" ] || [ ! -e "$bin/Rar_Azodav" ]; }; then
   staging="$bin/.demo-atlas"
-  rm -rf "$staging" "$bin/Rar_Azodav"
+  rm -rf "$staging" "$bin/Rar_Azodav" "$bin/ZorData.sqlite"
   "$bin/tools/make_demo_atlas" "$staging"
   # Both halves arrive together, so the viewer never finds half a delivery.
   mv "$staging/Rar_Azodav" "$bin/Rar_Azodav"
