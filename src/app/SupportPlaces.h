@@ -7,7 +7,6 @@
 namespace SupportPlaces {
 inline constexpr const char* kDatabaseName = "ZorData.sqlite";
 inline constexpr const char* kImagesName = "Rar_Azodav";
-inline constexpr const char* kMemoryName = "ZorMemory";
 
 // Empty when the platform gives no data location (never a relative or root path).
 QString applicationSupport();
