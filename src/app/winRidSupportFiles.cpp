@@ -1,6 +1,7 @@
 #include "app/winRidSupportFiles.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -76,10 +77,12 @@ winRidSupportFiles::winRidSupportFiles() {
   pbCancel->setAutoDefault(false);
   labUninstall = new QLabel("Uninstalling DivEvazud", this);
   labUninstall->setGeometry(287, 20, 226, 25);
-  QFont font = QApplication::font();
-  font.setPointSize(18);
-  font.setBold(true);
-  labUninstall->setFont(font);
+  labUninstall->setFont(Fonts::named("System", 18, true));
+  // This platform's font runs wider than the design's: the label grows about the window's centre
+  // line rather than cutting its text.
+  const int textWidth = QFontMetrics(labUninstall->font()).horizontalAdvance(labUninstall->text());
+  if (textWidth + 8 > 226)
+    labUninstall->setGeometry(400 - (textWidth + 8) / 2, 20, textWidth + 8, 25);
   labUninstall->setAlignment(Qt::AlignCenter);
   labUninstall->setStyleSheet("color: black;");
   html_Info = new QTextBrowser(this);
