@@ -173,6 +173,9 @@ class ObjectQueries : public ::testing::Test {
     fx.addObject(10, "Shoulder at 40", 7, 1, 40, 150);
     fx.addObject(11, "Bone", 10, 1, 10, 60);
     fx.addObject(12, "Space", 18, 1, 10, 60);
+    // Category numbers outside 7..18 belong to no list, not even the one 19 answers as.
+    fx.addObject(13, "Old muscle number", 19, 1, 10, 60);
+    fx.addObject(14, "No category", 6, 1, 10, 60);
     ASSERT_TRUE(fx.open());
   }
   AtlasFixture fx;
