@@ -268,10 +268,18 @@ void drawCorners(QPainter& g, const SeriesPlan& s, const PicturePlan& pic, QColo
     g.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R"));
 }
 
+bool isSkin(const Placed& p) { return p.element && p.element->tissue == DemoScenes::kSkin; }
+
 void drawScan(QPainter& g, const QList<Placed>& shapes, bool mr) {
   for (const Placed& p : shapes) {
     const int v = mr ? greyMR(p) : greyCT(p);
     const QPainterPath path = outline(p);
+    if (isSkin(p)) {  // subcutaneous fat around the deeper tissue
+      g.fillPath(path, QColor(v, v, v));
+      const int inner = mr ? 150 : 82;
+      g.fillPath(outline(p, 0.9), QColor(inner, inner, inner));
+      continue;
+    }
     if (p.shape == Shape::Ring) {
       const bool lumen = p.category == 17 || airFilled(p);
       g.fillPath(path, QColor(v, v, v));
@@ -334,6 +342,14 @@ void drawSpecimen(QPainter& g, const QList<Placed>& shapes, bool shaded, quint32
   for (const Placed& p : shapes) {
     const QColor c = specimenColour(p);
     const QPainterPath path = outline(p);
+    if (isSkin(p)) {
+      g.fillPath(path, c);
+      g.fillPath(outline(p, 0.9), QColor(186, 122, 104));
+      g.setPen(QPen(c.darker(150), 1.2));
+      g.drawPath(path);
+      g.setPen(Qt::NoPen);
+      continue;
+    }
     if (shaded) {
       const QRectF b = path.boundingRect();
       QRadialGradient grad(b.center() - QPointF(b.width() * 0.2, b.height() * 0.25),
@@ -375,6 +391,7 @@ void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale)
       g.fillPath(shift.map(path), QColor(0, 0, 0, 34));
     }
     g.fillPath(path, c);
+    if (isSkin(p)) g.fillPath(outline(p, 0.92), c.darker(106));
     if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), plateColour(p, type).darker(112));
     if (type == 0 && p.category) {
       g.fillPath(path, QBrush(QColor(92, 62, 36, 90), Qt::BDiagPattern));

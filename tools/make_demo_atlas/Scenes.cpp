@@ -43,7 +43,7 @@ QList<Scene> build() {
            S("Third ventricle", E, .5f, .55f, .008f, .05f, 0, .55f, .85f),
            M("Middle cerebral artery", E, .33f, .56f, .012f, .012f, .3f, .58f, .016f, .016f, 0, .7f,
              1, true),
-           M("Temporalis", B, .13f, .55f, .03f, .14f, .1f, .56f, .05f, .17f, 0, .45f, 1, true),
+           M("Temporalis", B, .265f, .55f, .02f, .1f, .12f, .56f, .045f, .16f, 0, .45f, 1, true),
            S("Frontal sinus", B, .5f, .1f, .07f, .03f, 0, .82f, 1),
        }});
 
@@ -121,7 +121,7 @@ QList<Scene> build() {
            S("Psoas major", B, .41f, .73f, .035f, .035f, 0, .55f, 1, true),
            S("Lumbar vertebra", R, .5f, .74f, .07f, .06f),
            S("Spinal cord", E, .5f, .77f, .018f, .016f, 0, 0, .6f),
-           S("Thoracolumbar fascia", B, .5f, .9f, .22f, .012f),
+           S("Thoracolumbar fascia", B, .5f, .83f, .18f, .012f),
        }});
 
   // Pelvis, axial, from the iliac crests (t 0) to the hip joints (t 1).
@@ -208,7 +208,8 @@ QList<Scene> build() {
            S("Anterior tibial artery", E, .56f, .42f, .01f, .01f),
            S("Tibial nerve", E, .45f, .55f, .013f, .012f),
            S("Great saphenous vein", E, .28f, .4f, .012f, .012f),
-           S("Small saphenous vein", E, .52f, .86f, .011f, .011f, 0, .2f, 1),
+           M("Small saphenous vein", E, .5f, .82f, .011f, .011f, .5f, .72f, .011f, .011f, 0, .2f,
+             1),
            S("Plantaris tendon", E, .38f, .58f, .006f, .006f, 0, .3f, .9f),
            M("Calcaneal tendon", B, .5f, .78f, .03f, .012f, .5f, .74f, .06f, .02f, 0, .6f, 1),
            S("Tibialis posterior tendon", E, .42f, .45f, .012f, .01f, 0, .75f, 1),
@@ -220,14 +221,14 @@ QList<Scene> build() {
                1.4,
                {
                    C(kSkin, B, .5f, .58f, .44f, .2f, .5f, .58f, .45f, .21f, -8),
-                   C(kSkin, Shape::Tube, .3f, .0f, .08f, 0, .3f, .45f, .09f, 0),
+                   C(kSkin, Shape::Tube, .28f, .0f, .17f, 0, .28f, .45f, .17f, 0),
                    T("Tibia", .32f, .0f, .32f, .4f, .06f, .065f),
                    T("Fibula", .24f, .0f, .25f, .42f, .025f),
                    S("Ankle joint", B, .32f, .42f, .07f, .01f),
                    S("Talus", B, .34f, .48f, .08f, .05f),
                    S("Subtalar joint", B, .3f, .535f, .06f, .008f, -10),
                    S("Calcaneus", B, .23f, .62f, .12f, .07f, -10),
-                   T("Calcaneal tendon", .18f, .1f, .16f, .57f, .018f),
+                   T("Calcaneal tendon", .21f, .1f, .18f, .57f, .018f),
                    T("Metatarsal bone", .55f, .6f, .83f, .73f, .022f),
                    T("Metatarsal bone", .53f, .64f, .8f, .76f, .02f),
                    T("Fibularis longus tendon", .22f, .3f, .45f, .72f, .008f),
@@ -467,7 +468,7 @@ QList<Scene> build() {
                    T("Radial artery", .52f, .62f, .64f, .96f, .008f),
                    T("Ulnar artery", .5f, .62f, .36f, .96f, .008f),
                    T("Cephalic vein", .7f, .05f, .7f, .96f, .008f),
-                   T("Basilic vein", .3f, .3f, .3f, .96f, .008f),
+                   T("Basilic vein", .34f, .3f, .36f, .96f, .008f),
                    T("Median cubital vein", .68f, .62f, .32f, .56f, .006f),
                    T("Median nerve", .45f, .06f, .5f, .97f, .007f),
                    T("Ulnar nerve", .36f, .06f, .34f, .97f, .006f),
