@@ -126,13 +126,14 @@ const QString winSupportFiles::kDesignTitle =
     QStringLiteral("Support Files and the Application Need to be in the Correct Locations");
 QPointer<winSupportFiles> winSupportFiles::current_;
 
-std::function<QString(const QString&)> winSupportFiles::chooseFile = [](const QString& prompt) {
+namespace {
+QString fileChosen(const QString& prompt) {
   return FileTools::FolderItemSelect(prompt, "AnyThing", FolderItem()).nativePath();
-};
-std::function<QString(const QString&, const QString&)> winSupportFiles::chooseFolder =
-    [](const QString& specialFolder, const QString& prompt) {
-      return FileTools::FolderSelect(specialFolder, prompt).nativePath();
-    };
+}
+QString folderChosen(const QString& specialFolder, const QString& prompt) {
+  return FileTools::FolderSelect(specialFolder, prompt).nativePath();
+}
+}  // namespace
 
 QString winSupportFiles::pageFor(char row) {
   return QString::fromUtf8(kHead) + body(row) + "</body>\n</html>";
@@ -249,7 +250,7 @@ void winSupportFiles::pbQuit_Pressed() {
 void winSupportFiles::pbTest_Pressed() {
   try {
     FilesCorrectLocation::FolderAndContentsToSupportFolder(
-        chooseFolder("Desktop", "Choose Folder"));
+        folderChosen("Desktop", "Choose Folder"));
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbTest", "Pressed"));
   }
@@ -259,17 +260,17 @@ void winSupportFiles::pbLocateSomething_Pressed() {
   try {
     switch (locationCirumstance) {
       case 1:
-        FilesCorrectLocation::MoveDataSQL_File(chooseFile("Choose the File: ZorData.sqlite"));
+        FilesCorrectLocation::MoveDataSQL_File(fileChosen("Choose the File: ZorData.sqlite"));
         close();
         break;
       case 2:
         FilesCorrectLocation::FolderAndContentsToSupportFolder(
-            chooseFolder("Desktop", "Choose the Folder: Rar_Azodav"));
+            folderChosen("Desktop", "Choose the Folder: Rar_Azodav"));
         close();
         break;
       case 3:
         FilesCorrectLocation::FolderAndContentsToSupportFolder(
-            chooseFolder("Desktop", "Choose the New Folder: Rar_Azodav"));
+            folderChosen("Desktop", "Choose the New Folder: Rar_Azodav"));
         close();
         break;
       default:

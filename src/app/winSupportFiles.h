@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -35,11 +34,6 @@ class winSupportFiles : public QDialog {
   // The page for a case row 'A' to 'E' (the head, the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
-
-  // The choosers the Locate and Test buttons use (prompt; folder choosers also get the special
-  // folder's name). They return a path, or empty text when the user cancelled. Tests replace them.
-  static std::function<QString(const QString& prompt)> chooseFile;
-  static std::function<QString(const QString& specialFolder, const QString& prompt)> chooseFolder;
 
   void pbQuit_Pressed();
   void pbTest_Pressed();

@@ -162,13 +162,13 @@ TEST_F(OpenEvent, FirstStartWithNothingShowsTheWindowTwiceThenQuitsSilently) {
 TEST_F(OpenEvent, LocatingTheDatabaseBringsItsImageFolderAlong) {
   const QString elsewhere = root + "/Downloads";
   makeAtlas(elsewhere);
-  winSupportFiles::chooseFile = [&](const QString& prompt) {
-    EXPECT_EQ(prompt, "Choose the File: ZorData.sqlite");
-    return elsewhere + "/ZorData.sqlite";
-  };
+  TestSupport::dialogs().answer = FolderItem(elsewhere + "/ZorData.sqlite");
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
   const App::OpenResult r = App::instance()->Event_Open();
-  winSupportFiles::chooseFile = nullptr;
+  TestSupport::dialogs().answer = FolderItem();
+  ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+  EXPECT_EQ(TestSupport::dialogs().requests[0].prompt, "Choose the File: ZorData.sqlite");
+  EXPECT_FALSE(TestSupport::dialogs().requests[0].chooseFolder);
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(ui.shownWindows.size(), 1);
   EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isFile());

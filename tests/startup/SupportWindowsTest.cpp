@@ -107,11 +107,6 @@ TEST_F(SupportWindow, QuitSetsTheFlagTheCloseBoxDoesNot) {
 TEST_F(SupportWindow, LocateWithACancelledChooserClosesAndMovesNothing) {
   QDir().mkpath(support);
   setFlags(true, true, true, false, false);
-  winSupportFiles::chooseFolder = [](const QString& special, const QString& prompt) {
-    EXPECT_EQ(special, "Desktop");
-    EXPECT_EQ(prompt, "Choose the Folder: Rar_Azodav");
-    return QString();
-  };
   bool visibleAfter = true;
   ui.onSupportWindow = {[&](winSupportFiles* w) {
     w->show();
@@ -119,7 +114,10 @@ TEST_F(SupportWindow, LocateWithACancelledChooserClosesAndMovesNothing) {
     visibleAfter = w->isVisible();
   }};
   FilesCorrectLocation::DealWithProblems();
-  winSupportFiles::chooseFolder = nullptr;
+  ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+  EXPECT_EQ(TestSupport::dialogs().requests[0].prompt, "Choose the Folder: Rar_Azodav");
+  EXPECT_TRUE(TestSupport::dialogs().requests[0].chooseFolder);
+  EXPECT_EQ(TestSupport::dialogs().requests[0].startFolder, SpecialFolders::desktop());
   EXPECT_FALSE(visibleAfter);
   EXPECT_FALSE(FilesCorrectLocation::quitApplication);
   EXPECT_EQ(ui.messages,
