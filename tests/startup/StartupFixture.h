@@ -43,6 +43,8 @@ class StartupFixture : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
+    // As at start-up, the file types are registered before anything else runs.
+    ASSERT_TRUE(App::InitFileTypes());
     root = tmp.path();
     QDir(root).mkpath("data");
     QDir(root).mkpath("app");
