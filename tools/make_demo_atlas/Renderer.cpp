@@ -226,11 +226,12 @@ QColor plateColour(const Placed& p, int type) {
     default:
       base = QColor(200, 200, 200);
   }
-  if (type == 6) {
-    // Illustrations lean toward the category colours the viewer uses for its dots.
+  if (type == 6 && p.category != 8 && p.category != 9 && p.category != 10) {
+    // Illustrations lean a little toward the category colours the viewer uses for its dots;
+    // bones, tendons and ligaments keep their natural colours.
     const QColor cat = SpecificMethods::rcTypeNum2Color(p.category);
-    base = QColor((base.red() * 3 + cat.red()) / 4, (base.green() * 3 + cat.green()) / 4,
-                  (base.blue() * 3 + cat.blue()) / 4);
+    base = QColor((base.red() * 5 + cat.red()) / 6, (base.green() * 5 + cat.green()) / 6,
+                  (base.blue() * 5 + cat.blue()) / 6);
   }
   if (type == 0) {  // sepia sketches
     const int g = qGray(base.rgb());
@@ -390,7 +391,15 @@ void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale)
       shift.translate(pen * 2, pen * 2);
       g.fillPath(shift.map(path), QColor(0, 0, 0, 34));
     }
-    g.fillPath(path, c);
+    if (type == 6 && p.category) {  // lit from the upper left
+      const QRectF b = path.boundingRect();
+      QLinearGradient shade(b.topLeft(), b.bottomRight());
+      shade.setColorAt(0, c.lighter(118));
+      shade.setColorAt(1, c.darker(112));
+      g.fillPath(path, shade);
+    } else {
+      g.fillPath(path, c);
+    }
     if (isSkin(p)) g.fillPath(outline(p, 0.92), c.darker(106));
     if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), plateColour(p, type).darker(112));
     if (type == 0 && p.category) {

@@ -352,7 +352,7 @@ QList<Scene> build() {
                1.0,
                {
                    C(kSkin, B, .48f, .45f, .4f, .42f, .48f, .45f, .41f, .43f),
-                   M("Skull", B, .5f, .38f, .38f, .33f, .5f, .38f, .38f, .33f),
+                   M("Skull", R, .5f, .38f, .38f, .33f, .5f, .38f, .38f, .33f),
                    M("Brain", B, .5f, .37f, .34f, .28f, .5f, .37f, .34f, .29f),
                    T("Superior sagittal sinus", .2f, .1f, .75f, .12f, .006f),
                    S("Lateral ventricle", B, .52f, .34f, .1f, .04f, -5, 0, .35f),
