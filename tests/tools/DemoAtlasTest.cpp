@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLockFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -80,26 +82,62 @@ QStringList picturesIn(const QString& folder) {
   return QDir(folder).entryList({"*.png", "*.jpg", "*.jpeg"}, QDir::Files, QDir::Name);
 }
 
+// One atlas per build of the generator, shared by the test processes (each test runs in a
+// process of its own): made once under a lock beside the test program, then only read.
 class DemoAtlas : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new QTemporaryDir;
-    QString output;
-    exitCode_ = runGenerator({dir_->path()}, &output);
-    output_ = new QString(output);
+    const QFileInfo generator(generatorPath());
+    const QString key = QString::number(generator.lastModified().toMSecsSinceEpoch()) + "_" +
+                        QString::number(generator.size());
+    const QDir cache(QCoreApplication::applicationDirPath() + "/demo_atlas_cache");
+    cache.mkpath(".");
+    QLockFile lock(cache.filePath("lock"));
+    lock.setStaleLockTime(0);
+    ASSERT_TRUE(lock.lock());
+    folder_ = new QString(cache.filePath(key));
+    const QString done = *folder_ + "/made";
+    if (!QFileInfo::exists(done)) {
+      for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(cache.filePath(old)).removeRecursively();
+      QString output;
+      exitCode_ = runGenerator({*folder_}, &output);
+      output_ = new QString(output);
+      if (exitCode_ == 0) {
+        QFile marker(done);
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+      }
+    } else {
+      exitCode_ = 0;
+      output_ = new QString;
+    }
   }
   static void TearDownTestSuite() {
-    delete dir_;
+    delete folder_;
     delete output_;
   }
   void SetUp() override { ASSERT_EQ(exitCode_, 0) << output_->toStdString(); }
-  static QString out() { return dir_->path(); }
+  static QString out() { return *folder_; }
   static QString dbFile() { return QDir(out()).filePath("ZorData.sqlite"); }
 
-  static inline QTemporaryDir* dir_ = nullptr;
+  static inline QString* folder_ = nullptr;
   static inline QString* output_ = nullptr;
   static inline int exitCode_ = -1;
 };
+
+QMap<QString, QByteArray> digest(const QString& root) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.endsWith("/made")) continue;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    files.insert(QDir(root).relativeFilePath(path),
+                 QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+  }
+  return files;
+}
 
 }  // namespace
 
@@ -296,28 +334,15 @@ TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
   EXPECT_EQ(maxArmDn, 190);
 }
 
-TEST(DemoAtlasGenerator, SameAtlasOnEveryRun) {
-  QTemporaryDir a, b;
-  ASSERT_EQ(runGenerator({a.path()}), 0);
-  ASSERT_EQ(runGenerator({b.path()}), 0);
-  // A second run over an existing atlas replaces it with the same files.
-  ASSERT_EQ(runGenerator({b.path()}), 0);
-  auto digest = [](const QString& root) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile f(path);
-      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-      files.insert(QDir(root).relativeFilePath(path),
-                   QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
-    }
-    return files;
-  };
-  const auto first = digest(a.path());
+TEST_F(DemoAtlas, SameAtlasOnEveryRun) {
+  QTemporaryDir again;
+  ASSERT_EQ(runGenerator({again.path()}), 0);
+  // A run over an existing atlas replaces it with the same files.
+  ASSERT_EQ(runGenerator({again.path()}), 0);
+  const auto first = digest(out());
   EXPECT_GT(first.size(), 300);
   EXPECT_TRUE(first.contains("ZorData.sqlite"));
-  EXPECT_TRUE(first == digest(b.path()));
+  EXPECT_TRUE(first == digest(again.path()));
 }
 
 TEST(DemoAtlasGenerator, RefusesBadArguments) {
