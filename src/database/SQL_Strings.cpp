@@ -1,5 +1,7 @@
 #include "database/SQL_Strings.h"
 
+#include "app/App.h"
+#include "app/ReadWriteMemory.h"
 #include "common/ErrorHandling.h"
 #include "database/AtlasSchema.h"
 #include "database/DbRead.h"
@@ -11,9 +13,12 @@ SQL_Strings::RecentSource& recentSource() {
   return source;
 }
 
+// The ranked list of the application's settings memory, unless another source was set.
 QList<qint64> bestRecentNow() {
-  if (!recentSource()) throw NilObjectException("There is no settings memory");
-  return recentSource()();
+  if (recentSource()) return recentSource()();
+  App* app = App::instance();
+  if (!app || !app->recentMemory) throw NilObjectException("There is no settings memory");
+  return app->recentMemory->bestRecent;
 }
 
 enum class TypeGroup { None, CT, MR, CT_MR };

@@ -27,8 +27,8 @@ SqlStatement sqlRecordsAllFieldsNotRowID_RecentAndMR(qint64 limit, const QList<q
 SqlStatement sqlRecordsAllFieldsNotRowID_RecentAndCT_MR(qint64 limit,
                                                         const QList<qint64>& bestRecent);
 
-// Where the one-argument recent builders find ReadWriteMemory.bestRecent. The settings memory
-// registers itself when it exists; without a source those builders report a failure.
+// The one-argument recent builders read App.recentMemory's bestRecent; a source set here takes
+// its place (empty to go back). Without a settings memory those builders report a failure.
 using RecentSource = std::function<QList<qint64>()>;
 void setRecentSource(RecentSource source);
 

@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 
 #include "AtlasFixture.h"
+#include "app/App.h"
+#include "app/ReadWriteMemory.h"
 #include "common/RuntimeException.h"
 #include "database/DatabaseMethods.h"
 #include "database/DbRead.h"
@@ -77,6 +79,16 @@ TEST_F(SeriesQueries, RecentFromSettingsMemory) {
   SQL_Strings::setRecentSource([] { return QList<qint64>{4, 2}; });
   EXPECT_EQ(sorted(ids(SQL_Strings::sqlRecordsAllFieldsNotRowID_Recent(7))), QList<qint64>({2, 4}));
   EXPECT_EQ(ids(SQL_Strings::sqlRecordsAllFieldsNotRowID_RecentAndMR(10)), QList<qint64>({2}));
+}
+
+TEST_F(SeriesQueries, RecentFromTheApplicationsSettingsMemory) {
+  SQL_Strings::setRecentSource(nullptr);
+  App::instance()->recentMemory = std::make_shared<ReadWriteMemory>();
+  App::instance()->recentMemory->bestRecent = {4, 2};
+  EXPECT_EQ(sorted(ids(SQL_Strings::sqlRecordsAllFieldsNotRowID_Recent(7))), QList<qint64>({2, 4}));
+  EXPECT_EQ(ids(SQL_Strings::sqlRecordsAllFieldsNotRowID_RecentAndMR(10)), QList<qint64>({2}));
+  App::instance()->recentMemory.reset();
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
 
 TEST_F(SeriesQueries, RecentWithoutSettingsMemoryIsReported) {
