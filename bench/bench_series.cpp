@@ -152,8 +152,8 @@ void PictureArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BareRead)->Apply(PictureArgs);
-BENCHMARK(FirstShow)->Apply(PictureArgs);
-BENCHMARK(StepToNeighbour)->Apply(PictureArgs);
+BENCHMARK(FirstShow)->Apply(PictureArgs)->UseRealTime();
+BENCHMARK(StepToNeighbour)->Apply(PictureArgs)->UseRealTime();
 
 // ---------------------------------------------------------------- dot-data file
 

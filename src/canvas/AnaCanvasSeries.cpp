@@ -167,6 +167,9 @@ void AnaCanvas::showPicture_indexPriPict() {
     const PictInfoPtr rec = aPictInfo.at(indexPictInfo);
     const bool hasDots = !rec->aDotPI.isEmpty();
     Dp::labelStatus = Dp::labelStatusAfterShowing(Dp::labelStatus, hasDots);
+    // The pixels are decoded on a worker while the dots and labels are made ready here.
+    if (hasShownPicture() && showPict.isNull())
+      pictureCache().prefetch({PictureCache::Key{showPictPath_, orientation, paneRoom()}});
     if (hasDots || !SpecificMethods::omnipotent) copyTo_aDot_aDotData(indexPictInfo);
     CopyTo_aDtxt_aDtxtData(indexPictInfo);
     if (hasShownPicture()) {
