@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AtlasDatabase.h"
+#include "DemoDotData.h"
 #include "Renderer.h"
 #include "Terms.h"
 #include "database/AtlasSchema.h"
@@ -121,6 +122,13 @@ bool generate(const QString& out, Summary* summary, QString* error) {
   if (failed) {
     if (error) *error = failure;
     return false;
+  }
+
+  for (const SeriesPlan& s : atlas.series) {
+    if (!writeDotData(s, images.filePath(s.folder), &failure)) {
+      if (error) *error = failure;
+      return false;
+    }
   }
 
   // The database last, under a temporary name, so a broken run never leaves a half file.

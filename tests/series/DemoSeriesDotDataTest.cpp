@@ -1,0 +1,129 @@
+// Every demo series carries its dot-data file, written by the system's own writer: it reads
+// back whole, names objects of the atlas, and an export after the import gives the same store.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "PaneFixture.h"
+#include "canvas/DotDataFile.h"
+#include "canvas/DotDataImport.h"
+#include "canvas/PictureCache.h"
+
+namespace {
+
+// The demo atlas of this build of the generator, made once and shared with the other test
+// programs that read it.
+QString demoAtlas() {
+  const QString generator =
+      QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+  const QFileInfo info(generator);
+  if (!info.exists()) return {};
+  const QString key =
+      QString::number(info.lastModified().toMSecsSinceEpoch()) + "_" + QString::number(info.size());
+  const QDir cache(QCoreApplication::applicationDirPath() + "/demo_atlas_cache");
+  cache.mkpath(".");
+  QLockFile lock(cache.filePath("lock"));
+  lock.setStaleLockTime(0);
+  if (!lock.lock()) return {};
+  const QString folder = cache.filePath(key);
+  if (!QFileInfo::exists(folder + "/made")) {
+    for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      QDir(cache.filePath(old)).removeRecursively();
+    QProcess p;
+    p.start(generator, {folder});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) return {};
+    QFile marker(folder + "/made");
+    marker.open(QIODevice::WriteOnly);
+  }
+  return folder;
+}
+
+QStringList storeOf(const AnaCanvas& pane) {
+  QStringList out;
+  for (const auto& r : pane.aPictInfo) {
+    out << r->pictName + "|" + r->pictCaption + "|" + r->pictHead1 + "|" + r->pictHead2;
+    for (const auto& d : r->aDotPI)
+      out << QString("dot %1 %2 %3 %4 %5")
+                 .arg(d->diaDot)
+                 .arg(d->recordID)
+                 .arg(d->table)
+                 .arg(d->relativeX)
+                 .arg(d->relativeY);
+    for (const auto& t : r->aDtxtPI)
+      out << QString("txt %1 %2 %3 %4 %5 %6 %7")
+                 .arg(t->sizeWidth)
+                 .arg(t->sizeHeight)
+                 .arg(t->txtFont, t->txtColor.name(), t->txtContent)
+                 .arg(t->relativeX)
+                 .arg(t->relativeY);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PaneTest, EveryDemoSeriesHasADotDataFileThatReadsBackWhole) {
+  const QString atlas = demoAtlas();
+  if (atlas.isEmpty()) GTEST_SKIP() << "the demo atlas generator is not built";
+  QHash<qint64, int> categories;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "demo_dots");
+    db.setDatabaseName(atlas + "/ZorData.sqlite");
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT uID, uType FROM Universal"));
+    while (q.next()) categories.insert(q.value(0).toLongLong(), q.value(1).toInt());
+  }
+  QSqlDatabase::removeDatabase("demo_dots");
+  ASSERT_FALSE(categories.isEmpty());
+
+  // A copy, so the export writes into a folder of this test only.
+  const QDir images(atlas + "/Rar_Azodav");
+  const QStringList folders = images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  ASSERT_GT(folders.size(), 29);
+  int withoutDots = 0, withLabels = 0, dots = 0;
+  for (const QString& name : folders) {
+    SCOPED_TRACE(name.toStdString());
+    const QString copy = folder(name);
+    for (const QFileInfo& f : QDir(images.filePath(name)).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), copy + "/" + f.fileName()));
+    const QString file = copy + "/" + DotDataFile::fileNameFor(name);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    open(copy);
+    pane->establishPrimaryPicture_ac();
+    pane->SizeAdjustToPictureAndWindow();
+    pane->CreateScaledPict();
+    ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, file));
+    EXPECT_TRUE(TestSupport::ui().messages.isEmpty())
+        << TestSupport::ui().messages.join("\n").toStdString();
+    for (const auto& r : pane->aPictInfo) {
+      withoutDots += r->aDotPI.isEmpty();
+      withLabels += !r->aDtxtPI.isEmpty();
+      for (const auto& d : r->aDotPI) {
+        ++dots;
+        ASSERT_TRUE(categories.contains(d->recordID)) << d->recordID;
+        EXPECT_EQ(categories.value(d->recordID), d->table);
+      }
+    }
+    const QStringList read = storeOf(*pane);
+    pane->saveDotDtxtDataXML();
+    EXPECT_EQ(TestSupport::ui().messages, QStringList({"Export complete: " + name}));
+    TestSupport::ui().messages.clear();
+    open(copy);
+    pane->showPicture_indexPriPict();
+    ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, file));
+    EXPECT_EQ(storeOf(*pane), read);
+    pane->pictureCache().waitForIdle();
+  }
+  EXPECT_GT(withoutDots, 0);
+  EXPECT_GT(withLabels, 0);
+  EXPECT_GT(dots, 1000);
+}
