@@ -217,8 +217,37 @@ void ImportDotData(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(s.bytes);
 }
 
-BENCHMARK(ExportDotData)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportDotData)->Unit(benchmark::kMillisecond);
+// The file's text alone, without the dots and labels made from it.
+void ParseDotData(benchmark::State& state) {
+  const DotDataSeries& s = dotDataSeries();
+  QFile f(s.file);
+  f.open(QIODevice::ReadOnly);
+  const QByteArray bytes = f.readAll();
+  for (auto _ : state) {
+    const DotDataFile::ReadResult r = DotDataFile::read(bytes, QStringLiteral("Big"), 99);
+    benchmark::DoNotOptimize(r.doc.pictures.size());
+  }
+  state.SetBytesProcessed(state.iterations() * s.bytes);
+}
+
+void WriteDotData(benchmark::State& state) {
+  const DotDataSeries& s = dotDataSeries();
+  QFile f(s.file);
+  f.open(QIODevice::ReadOnly);
+  const DotDataFile::ReadResult r = DotDataFile::read(f.readAll(), QStringLiteral("Big"), 99);
+  const QDateTime when = QDateTime::currentDateTime();
+  for (auto _ : state) {
+    QByteArray out;
+    DotDataFile::write(r.doc, when, &out, nullptr);
+    benchmark::DoNotOptimize(out.size());
+  }
+  state.SetBytesProcessed(state.iterations() * s.bytes);
+}
+
+BENCHMARK(ParseDotData)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteDotData)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportDotData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportDotData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

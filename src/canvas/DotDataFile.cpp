@@ -142,7 +142,12 @@ void element(QXmlStreamWriter& w, const char* name, const QString& text) {
     w.writeEmptyElement(QLatin1String(name));
   } else {
     w.writeStartElement(QLatin1String(name));
-    w.writeCharacters(text);
+    // A carriage return written as itself would read back as a line feed.
+    const QStringList parts = text.split(QLatin1Char('\r'));
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) w.writeEntityReference(QStringLiteral("#13"));
+      if (!parts[i].isEmpty()) w.writeCharacters(parts[i]);
+    }
     w.writeEndElement();
   }
 }
@@ -285,6 +290,10 @@ ParseOutcome parse(const QByteArray& bytes) {
       case QXmlStreamReader::DTD:
         return out;  // no DOCTYPE: no entity tricks
       case QXmlStreamReader::StartElement: {
+        // Blanks before a first child element were layout, not a value.
+        if (top->children.size() == 1 && top->children[0]->kind == Node::Text &&
+            top->children[0]->text.trimmed().isEmpty())
+          top->children.clear();
         auto n = std::make_unique<Node>();
         n->name = r.name().toString();
         Node* raw = n.get();
@@ -296,7 +305,10 @@ ParseOutcome parse(const QByteArray& bytes) {
         stack.pop_back();
         break;
       case QXmlStreamReader::Characters: {
-        if (r.isWhitespace()) break;
+        // Blanks between elements are layout; blanks alone in an element are its value.
+        if (r.isWhitespace() && (top == doc.get() || (!top->children.empty() &&
+                                                      top->children.back()->kind != Node::Text)))
+          break;
         if (!top->children.empty() && top->children.back()->kind == Node::Text) {
           top->children.back()->text += r.text();
         } else {

@@ -137,7 +137,9 @@ TEST(DotDataFileWrite, RefusesCharactersXmlCannotCarry) {
 TEST(DotDataFileRead, RoundTripKeepsEveryValue) {
   Document doc = sample();
   doc.pictures[0].labels.append({0, 0, QString(), Qt::black, QString(), 0, 1, {}});  // empty texts
-  doc.pictures[1].pictCaption = QStringLiteral("line1\nline2\ttab");
+  doc.pictures[1].pictCaption = QStringLiteral("line1\r\nline2\ttab");
+  doc.pictures[1].pictHead1 = QStringLiteral("  ");
+  doc.pictures[1].pictHead2 = QStringLiteral(" padded ");
   const ReadResult r = read(bytesOf(doc), QStringLiteral("HeadCT"), 2);
   ASSERT_EQ(r.status, ReadStatus::Ok) << messageFor(r).toStdString();
   ASSERT_EQ(r.doc.pictures.size(), 2);
@@ -159,6 +161,8 @@ TEST(DotDataFileRead, RoundTripKeepsEveryValue) {
   EXPECT_EQ(a.labels[1].content, QString());
   EXPECT_EQ(a.labels[1].fontTxt, QString());
   EXPECT_EQ(r.doc.pictures[1].pictCaption, doc.pictures[1].pictCaption);
+  EXPECT_EQ(r.doc.pictures[1].pictHead1, doc.pictures[1].pictHead1);
+  EXPECT_EQ(r.doc.pictures[1].pictHead2, doc.pictures[1].pictHead2);
   EXPECT_EQ(r.badColors, 0);
 }
 
