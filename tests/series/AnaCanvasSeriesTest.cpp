@@ -312,3 +312,15 @@ TEST_F(PaneTest, RedrawAllDotsGivesEveryDotItsNormalLook) {
   pane->redrawAllDotsOnCanvas();
   EXPECT_EQ(*d->dotImage, normal);
 }
+
+TEST_F(PaneTest, TurningBackWithoutAPicture) {
+  pane->orientation = 1;
+  pane->Orient1_8To1();
+  EXPECT_EQ(pane->orientation, 1);
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+  pane->orientation = 2;
+  pane->Orient1_8To1();
+  EXPECT_EQ(pane->orientation, 2);
+  EXPECT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::log().contains("Exception - AnaCanvas.Orient1_8To1"));
+}
