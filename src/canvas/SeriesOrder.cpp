@@ -3,28 +3,23 @@
 #include <QDir>
 #include <algorithm>
 
+#include "common/FileTypesCommon.h"
+#include "tables/Int1Str1Array.h"
+
 namespace SeriesOrder {
 
 bool isPicture(const QFileInfo& item) {
   if (!item.exists() || !item.isFile()) return false;
-  static const QStringList kExtensions{
-      QStringLiteral("png"), QStringLiteral("jfif"), QStringLiteral("jpe"),  QStringLiteral("jpeg"),
-      QStringLiteral("jpg"), QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("gif")};
+  static const QStringList kExtensions = FileTypesCommon::CommonImageExtensionList();
   const QString name = item.fileName();
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot < 0) return false;
-  return kExtensions.contains(name.mid(dot + 1).toLower());
+  return kExtensions.contains(name.mid(dot), Qt::CaseInsensitive);
 }
 
 QFileInfoList listItems(const QString& folder) {
   QDir dir(folder);
   return dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-}
-
-bool nameLess(const QString& a, const QString& b) {
-  const int c = QString::compare(a, b, Qt::CaseInsensitive);
-  if (c != 0) return c < 0;
-  return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 Listing order(const QString& folder) {
@@ -34,13 +29,23 @@ Listing order(const QString& folder) {
   out.folderExists = true;
   const QFileInfoList items = listItems(folder);
   out.totItem = static_cast<int>(items.size());
+  // The name tables' own sort, so a picture stands at the same place wherever the series is
+  // listed by name; the path waits in a side list, found again by item number.
+  Int1Str1Array rows;
+  QVector<QString> pathOfItem(items.size() + 1);
   int itemNum = 0;
   for (const QFileInfo& item : items) {
     ++itemNum;
-    if (isPicture(item)) out.pictures.append({itemNum, item.fileName(), item.absoluteFilePath()});
+    if (!isPicture(item)) continue;
+    rows.AddRow(itemNum, item.fileName());
+    pathOfItem[itemNum] = item.absoluteFilePath();
   }
-  std::stable_sort(out.pictures.begin(), out.pictures.end(),
-                   [](const Entry& a, const Entry& b) { return nameLess(a.name, b.name); });
+  rows.SortStr1();
+  out.pictures.reserve(rows.LastRowIndex() + 1);
+  for (qint64 i = 0; i <= rows.LastRowIndex(); ++i) {
+    const int num = static_cast<int>(rows.Get1(i));
+    out.pictures.append({num, rows.Get2(i), pathOfItem[num]});
+  }
   return out;
 }
 

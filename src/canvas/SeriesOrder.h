@@ -17,19 +17,16 @@ struct Entry {
 struct Listing {
   bool folderExists = false;
   int totItem = 0;          // items the folder lists, pictures or not
-  QVector<Entry> pictures;  // sorted by display name
+  QVector<Entry> pictures;  // by display name, in the order of Int1Str1Array::SortStr1
 };
 
-// A picture: an existing file (links followed) with a picture extension, any letter case:
-// png, jfif, jpe, jpeg, jpg, tif, tiff, gif.
+// A picture: an existing file (links followed) whose extension, in any letter case, is one of
+// the common image type's (FileTypesCommon::CommonImageExtensionList).
 bool isPicture(const QFileInfo& item);
 
 // The folder's items in listing order: hidden items left out, sorted by name (code points),
 // so item numbers are the same every time the folder is unchanged.
 QFileInfoList listItems(const QString& folder);
-
-// The display-name order: letter case ignored first, then exact text, so it is total.
-bool nameLess(const QString& a, const QString& b);
 
 // Lists and orders the pictures of a folder; a missing folder gives an empty listing.
 Listing order(const QString& folder);

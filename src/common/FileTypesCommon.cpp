@@ -10,6 +10,10 @@ std::shared_ptr<FileType> FileTypesCommon::TextThing() { return textThing; }
 std::shared_ptr<FileType> FileTypesCommon::AnyThing() { return anyThing; }
 std::shared_ptr<FileType> FileTypesCommon::CommonImageExtensions() { return commonImageExtensions; }
 
+QStringList FileTypesCommon::CommonImageExtensionList() {
+  return {".png", ".jfif", ".jpe", ".jpeg", ".jpg", ".tif", ".tiff", ".gif"};
+}
+
 void FileTypesCommon::_Initialize() {
   textThing = std::make_shared<FileType>();
   textThing->Name = "text/plain";
@@ -35,7 +39,7 @@ void FileTypesCommon::_Initialize() {
 
   commonImageExtensions = std::make_shared<FileType>();
   commonImageExtensions->Name = "image";
-  commonImageExtensions->Extensions = ".png;.jfif;.jpe;.jpeg;.jpg;.tif;.tiff;.gif";
+  commonImageExtensions->Extensions = CommonImageExtensionList().join(';');
   commonImageExtensions->MacType = "";
   commonImageExtensions->MacCreator = "";
   commonImageExtensions->MIMEType = "";

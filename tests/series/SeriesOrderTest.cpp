@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include "canvas/SeriesOrder.h"
+#include "common/FileTools.h"
+#include "common/FileTypesCommon.h"
 
 namespace {
 void touch(const QString& path) {
@@ -42,7 +44,7 @@ TEST(SeriesOrder, MixedFolderListsPicturesByName) {
   }
 }
 
-TEST(SeriesOrder, SpecExampleItemNumbers) {
+TEST(SeriesOrder, KneeExampleItemNumbers) {
   QTemporaryDir dir;
   for (const char* n : {"dd_Knee.xml", "b.jpg", "notes.txt", "a.png"}) touch(dir.path() + "/" + n);
   const SeriesOrder::Listing l = SeriesOrder::order(dir.path());
@@ -69,4 +71,50 @@ TEST(SeriesOrder, FoldersWithoutPictures) {
   EXPECT_FALSE(SeriesOrder::order(dir.path() + "/gone").folderExists);
   touch(dir.path() + "/p.Png");
   EXPECT_TRUE(SeriesOrder::containsPicture(dir.path()));
+}
+
+TEST(SeriesOrder, NamesEqualApartFromCaseFollowTheTableSort) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  // Listing by code point: X.png Y.png b.png x.png (items 1 to 4). The table's Shell sort
+  // carries x.png past X.png in its first pass and never exchanges the two again.
+  for (const char* n : {"x.png", "b.png", "Y.png", "X.png"}) touch(d + "/" + n);
+  const SeriesOrder::Listing l = SeriesOrder::order(d);
+  QStringList names;
+  QList<int> itemNums;
+  for (const auto& e : l.pictures) {
+    names << e.name;
+    itemNums << e.itemNum;
+    EXPECT_EQ(e.path, QDir(d).absoluteFilePath(e.name));  // the path travels with its name
+  }
+  EXPECT_EQ(names, QStringList({"b.png", "x.png", "X.png", "Y.png"}));
+  EXPECT_EQ(itemNums, QList<int>({3, 4, 1, 2}));
+  // The same folder gives the same order every time.
+  QStringList again;
+  for (const auto& e : SeriesOrder::order(d).pictures) again << e.name;
+  EXPECT_EQ(again, names);
+}
+
+TEST(SeriesOrder, PictureTestAgreesWithTheRegisteredImageType) {
+  // Unregistered, the list is already there: the demo generator runs without start-up.
+  const QStringList exts = FileTypesCommon::CommonImageExtensionList();
+  EXPECT_EQ(exts, QString(".png .jfif .jpe .jpeg .jpg .tif .tiff .gif").split(' '));
+  FileTypesCommon::_Initialize();
+  EXPECT_EQ(FileTypesCommon::CommonImageExtensions()->extensionList(), exts);
+
+  QTemporaryDir dir;
+  QList<std::pair<QString, bool>> files;
+  for (const char* f : {"noext", "a.bmp", "a.xml", "a.png.txt", "a.svg", "a.webp", "png", "a."})
+    files.append({f, false});
+  for (const QString& e : exts) {
+    files.append({"p" + e, true});
+    files.append({"U" + e.toUpper(), true});
+    files.append({"m" + e.left(2) + e.mid(2).toUpper(), true});
+  }
+  for (const auto& [name, picture] : files) {
+    const QString path = dir.path() + "/" + name;
+    touch(path);
+    EXPECT_EQ(SeriesOrder::isPicture(QFileInfo(path)), picture) << name.toStdString();
+    EXPECT_EQ(FileTools::rbIsFolderItemImage(FolderItem(path)), picture) << name.toStdString();
+  }
 }
