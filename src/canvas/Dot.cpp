@@ -1,5 +1,7 @@
 #include "canvas/Dot.h"
 
+#include <QColorSpace>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
@@ -33,6 +35,60 @@ void applyMask(QImage& image, const QImage& mask) {
   QPainter p(&image);
   p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
   p.drawImage(0, 0, mask);
+}
+
+// Looks already drawn, by everything that decides their pixels. Drawing a look costs tens of
+// microseconds and a series brings thousands of dots in a handful of looks, so a dot takes a
+// stored look as an implicitly shared copy; QPainter detaches a shared image before drawing on
+// it, so no other dot or stored look is touched. Dots live on the main thread only.
+struct Look {
+  bool chosen = false;
+  int dia = 0;
+  int scaled = 0;
+  int alpha = 0;
+  quint64 fill = 0;
+  quint64 ring = 0;
+  bool operator==(const Look&) const = default;
+};
+
+size_t qHash(const Look& k, size_t seed = 0) {
+  return qHashMulti(seed, k.chosen, k.dia, k.scaled, k.alpha, k.fill, k.ring);
+}
+
+// Enough for every diameter and category of a series in both looks; beyond it the store
+// starts again rather than grow.
+constexpr qsizetype kMaxLooks = 256;
+
+QHash<Look, QImage>& looks() {
+  static QHash<Look, QImage> stored;
+  return stored;
+}
+
+// A look decides every pixel only of a picture exactly the dot's size, as the dot made it;
+// any other picture is drawn on as before.
+bool plainPicture(const QImage& image, int dia) {
+  return image.size() == QSize(dia, dia) && image.format() == QImage::Format_ARGB32_Premultiplied &&
+         image.devicePixelRatio() == 1.0 && image.offset().isNull() &&
+         !image.colorSpace().isValid() && image.textKeys().isEmpty();
+}
+
+bool plainColour(const QColor& c) { return c.spec() == QColor::Rgb; }
+
+// Gives the picture the stored look; false when it has to be drawn.
+bool takeStoredLook(const Look& look, QImage& image) {
+  if (!plainPicture(image, look.dia)) return false;
+  const auto it = looks().constFind(look);
+  if (it == looks().cend() || it->dotsPerMeterX() != image.dotsPerMeterX() ||
+      it->dotsPerMeterY() != image.dotsPerMeterY())
+    return false;
+  image = *it;
+  return true;
+}
+
+void storeLook(const Look& look, const QImage& image) {
+  if (!plainPicture(image, look.dia)) return;
+  if (looks().size() >= kMaxLooks) looks().clear();
+  looks().insert(look, image);
 }
 
 QImage blankMask(const QImage& like) {
@@ -88,6 +144,11 @@ void Dot::createRoutinePic(int grey) {
     const int o = (d - s) / 2;
     const int pen = d > 10 ? 2 : 1;
     const int level = routineMaskGrey(d, grey);
+    const QColor ring = SpecificMethods::rcTypeNum2ColorOpp(table);
+
+    const bool storable = plainColour(fillDot) && plainColour(ring);
+    const Look look{false, d, s, alphaOfGrey(level), fillDot.rgba64(), ring.rgba64()};
+    if (storable && takeStoredLook(look, image)) return;
 
     {
       QPainter p(&image);
@@ -95,7 +156,7 @@ void Dot::createRoutinePic(int grey) {
       p.setCompositionMode(QPainter::CompositionMode_Source);
       p.fillRect(0, 0, d, d, fillDot);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      p.setPen(QPen(SpecificMethods::rcTypeNum2ColorOpp(table), pen));
+      p.setPen(QPen(ring, pen));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(ringPath(o, s, pen));
     }
@@ -109,6 +170,7 @@ void Dot::createRoutinePic(int grey) {
       p.drawEllipse(QRectF(o, o, s, s));
     }
     applyMask(image, mask);
+    if (storable) storeLook(look, image);
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: Dot createRoutinePic");
   }
@@ -119,6 +181,10 @@ void Dot::createChosenPic(int grey) {
   const int d = diaDot;
   const int s = scaleDiaDot;
   const int o = (d - s) / 2;
+
+  const bool storable = plainColour(fillDot);
+  const Look look{true, d, s, alphaOfGrey(grey), fillDot.rgba64(), 0};
+  if (storable && takeStoredLook(look, image)) return;
 
   const QRgb fill = fillDot.rgb() & 0xFFFFFF;
   QRgb outer = kYellow;
@@ -154,7 +220,10 @@ void Dot::createChosenPic(int grey) {
     p.drawEllipse(path);
   }
   applyMask(image, mask);
+  if (storable) storeLook(look, image);
 }
+
+void Dot::forgetStoredLooks() { looks().clear(); }
 
 void Dot::copyMeTo(Dot* other) const {
   if (!other) throw NilObjectException();

@@ -69,6 +69,10 @@ class Dot {
   int boxLeft() const { return x - diaDot / 2; }
   int boxTop() const { return y - diaDot / 2; }
 
+  // Looks are drawn once per diameter, colours and grey and then shared (copy on write) by
+  // every dot that has them; this drops the stored ones so the next of each is drawn afresh.
+  static void forgetStoredLooks();
+
   // Mask grey of the normal look for a base grey: +20 above 10 pixels, −20 (not below 0) else.
   static int routineMaskGrey(int diameter, int grey);
 };
