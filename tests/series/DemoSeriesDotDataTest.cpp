@@ -2,11 +2,8 @@
 // back whole, names objects of the atlas, and an export after the import gives the same store.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -14,35 +11,9 @@
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-// The demo atlas of this build of the generator, made once and shared with the other test
-// programs that read it.
-QString demoAtlas() {
-  const QString generator =
-      QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-  const QFileInfo info(generator);
-  if (!info.exists()) return {};
-  const QString key =
-      QString::number(info.lastModified().toMSecsSinceEpoch()) + "_" + QString::number(info.size());
-  const QDir cache(QCoreApplication::applicationDirPath() + "/demo_atlas_cache");
-  cache.mkpath(".");
-  QLockFile lock(cache.filePath("lock"));
-  lock.setStaleLockTime(0);
-  if (!lock.lock()) return {};
-  const QString folder = cache.filePath(key);
-  if (!QFileInfo::exists(folder + "/made")) {
-    for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-      QDir(cache.filePath(old)).removeRecursively();
-    QProcess p;
-    p.start(generator, {folder});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) return {};
-    QFile marker(folder + "/made");
-    marker.open(QIODevice::WriteOnly);
-  }
-  return folder;
-}
 
 QStringList storeOf(const AnaCanvas& pane) {
   QStringList out;
@@ -69,8 +40,9 @@ QStringList storeOf(const AnaCanvas& pane) {
 }  // namespace
 
 TEST_F(PaneTest, EveryDemoSeriesHasADotDataFileThatReadsBackWhole) {
-  const QString atlas = demoAtlas();
-  if (atlas.isEmpty()) GTEST_SKIP() << "the demo atlas generator is not built";
+  QString why;
+  const QString atlas = TestSupport::demoAtlas(&why);
+  ASSERT_FALSE(atlas.isEmpty()) << why.toStdString();
   QHash<qint64, int> categories;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "demo_dots");

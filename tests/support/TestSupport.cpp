@@ -1,5 +1,12 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
 
@@ -24,4 +31,46 @@ void TestSupport::clearRecorders() {
   recordingDialogs.answer = FolderItem();
   logLines.clear();
   spokenTexts.clear();
+}
+
+QString TestSupport::demoAtlasGenerator() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+}
+
+QString TestSupport::demoAtlas(QString* error) {
+  const QFileInfo generator(demoAtlasGenerator());
+  if (!generator.exists()) {
+    if (error) *error = "the demo atlas generator is not built";
+    return {};
+  }
+  // Keyed by the generator's build, so a rebuilt generator makes a new atlas.
+  const QString key = QString::number(generator.lastModified().toMSecsSinceEpoch()) + "_" +
+                      QString::number(generator.size());
+  const QDir cache(QCoreApplication::applicationDirPath() + "/demo_atlas_cache");
+  cache.mkpath(".");
+  QLockFile lock(cache.filePath("lock"));
+  lock.setStaleLockTime(0);
+  if (!lock.lock()) {
+    if (error) *error = "cannot lock the demo atlas cache";
+    return {};
+  }
+  const QString folder = cache.filePath(key);
+  if (!QFileInfo::exists(folder + "/made")) {
+    for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      QDir(cache.filePath(old)).removeRecursively();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(generator.filePath(), {folder});
+    const bool finished = p.waitForFinished(600000);
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+      if (error) *error = "make_demo_atlas failed: " + QString::fromUtf8(p.readAll());
+      return {};
+    }
+    QFile marker(folder + "/made");
+    if (!marker.open(QIODevice::WriteOnly)) {
+      if (error) *error = "cannot mark the demo atlas as made";
+      return {};
+    }
+  }
+  return folder;
 }

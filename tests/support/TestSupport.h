@@ -18,4 +18,10 @@ QStringList& spoken();
 QString home();
 // Clears the recorders.
 void clearRecorders();
+// The path of the demo atlas generator built beside the test programs.
+QString demoAtlasGenerator();
+// The demo atlas of this build of the generator, made once under a lock beside the test programs
+// and shared by every test program that reads it. Empty when it cannot be had; then *error says
+// why (the generator's output when it failed).
+QString demoAtlas(QString* error = nullptr);
 }  // namespace TestSupport

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLockFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -25,14 +24,10 @@
 
 namespace {
 
-QString generatorPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-}
-
 int runGenerator(const QStringList& args, QString* output = nullptr) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(generatorPath(), args);
+  p.start(TestSupport::demoAtlasGenerator(), args);
   if (!p.waitForStarted(10000)) return -100;
   p.waitForFinished(600000);
   if (output) *output = QString::fromUtf8(p.readAll());
@@ -87,30 +82,10 @@ QStringList picturesIn(const QString& folder) {
 class DemoAtlas : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const QFileInfo generator(generatorPath());
-    const QString key = QString::number(generator.lastModified().toMSecsSinceEpoch()) + "_" +
-                        QString::number(generator.size());
-    const QDir cache(QCoreApplication::applicationDirPath() + "/demo_atlas_cache");
-    cache.mkpath(".");
-    QLockFile lock(cache.filePath("lock"));
-    lock.setStaleLockTime(0);
-    ASSERT_TRUE(lock.lock());
-    folder_ = new QString(cache.filePath(key));
-    const QString done = *folder_ + "/made";
-    if (!QFileInfo::exists(done)) {
-      for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(cache.filePath(old)).removeRecursively();
-      QString output;
-      exitCode_ = runGenerator({*folder_}, &output);
-      output_ = new QString(output);
-      if (exitCode_ == 0) {
-        QFile marker(done);
-        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
-      }
-    } else {
-      exitCode_ = 0;
-      output_ = new QString;
-    }
+    QString why;
+    folder_ = new QString(TestSupport::demoAtlas(&why));
+    output_ = new QString(why);
+    exitCode_ = folder_->isEmpty() ? 1 : 0;
   }
   static void TearDownTestSuite() {
     delete folder_;
