@@ -89,6 +89,10 @@ struct HalfDelivery {
   const char* message;
 };
 
+void PrintTo(const HalfDelivery& c, std::ostream* os) {
+  *os << (c.database ? "database beside" : "images beside");
+}
+
 class HalfDeliveryTest : public StartupFixture, public testing::WithParamInterface<HalfDelivery> {};
 
 TEST_P(HalfDeliveryTest, ShowsItsMessageQuitsAndMovesNothing) {

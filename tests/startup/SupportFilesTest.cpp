@@ -10,6 +10,8 @@ struct FlagCase {
   bool support, sql, images, full, all;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class CheckFlags : public StartupFixture, public testing::WithParamInterface<FlagCase> {};
 
 TEST_P(CheckFlags, FollowTheTree) {

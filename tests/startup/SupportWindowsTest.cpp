@@ -21,6 +21,9 @@ struct RowCase {
   const char* button;  // empty: hidden
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.title; }
+
 class SupportWindowRows : public StartupFixture, public testing::WithParamInterface<RowCase> {};
 
 TEST_P(SupportWindowRows, TheFirstFailedCheckWins) {
