@@ -6,6 +6,7 @@
 #include <QRunnable>
 #include <QTransform>
 #include <algorithm>
+#include <utility>
 
 namespace PictureLoader {
 
@@ -29,6 +30,24 @@ QImage paintable(QImage image) {
   }
 }
 
+// The decoded picture is only a step to the scaled one: decoding each picture into the
+// buffer the last one left spares the page faults of fresh memory, which cost as much as the
+// scaling. Only the JPEG and PNG readers are known to write every pixel of a reused buffer.
+constexpr qsizetype kScratchLimitBytes = 64 * 1024 * 1024;
+thread_local QImage scratch;
+
+QImage takeScratch(QImageReader& reader) {
+  const QByteArray format = reader.format();
+  if (format != "jpeg" && format != "png") return {};
+  const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+  if (scratch.size() != size || scratch.format() != reader.imageFormat()) return {};
+  return std::exchange(scratch, QImage());
+}
+
+void keepScratch(QImage image) {
+  if (image.isDetached() && image.sizeInBytes() <= kScratchLimitBytes) scratch = std::move(image);
+}
+
 QImage read(const QString& path, QSize scaledTo, QString* error) {
   QImageReader reader(path);
   prepare(reader);
@@ -45,13 +64,16 @@ QImage read(const QString& path, QSize scaledTo, QString* error) {
       k *= 2;
     if (k > 1) reader.setScaledSize(full / k);
   }
-  QImage image = reader.read();
-  if (image.isNull()) {
+  QImage image = takeScratch(reader);
+  if (!reader.read(&image) || image.isNull()) {
     if (error) *error = reader.errorString();
     return {};
   }
-  if (scaling && image.size() != scaledTo)
-    image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaling && image.size() != scaledTo) {
+    QImage scaled = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    keepScratch(std::move(image));
+    image = std::move(scaled);
+  }
   return paintable(std::move(image));
 }
 
@@ -159,6 +181,7 @@ struct PictureCache::State {
   QHash<QString, Slot> slots;
   quint64 generation = 0;
   quint64 useCounter = 0;
+  int inFlight = 0;
   int capacity = 6;
 
   // Drops the least recently used ready entries beyond the capacity. Mutex held.
@@ -220,6 +243,7 @@ void PictureCache::prefetch(const QList<Key>& keys) {
       State::Slot& slot = d->slots[k];
       slot.lastUse = ++d->useCounter;
       generation = d->generation;
+      ++d->inFlight;
     }
     std::shared_ptr<State> state = d;
     pool_.start([state, key, k, generation]() {
@@ -233,6 +257,7 @@ void PictureCache::prefetch(const QList<Key>& keys) {
           state->trim();
         }
       }
+      --state->inFlight;
       state->done.wakeAll();
     });
   }
@@ -251,4 +276,9 @@ void PictureCache::clear() {
   d->done.wakeAll();
 }
 
-void PictureCache::waitForIdle() { pool_.waitForDone(); }
+void PictureCache::waitForIdle() {
+  // Waits on the count rather than the pool: the pool's waitForDone ends its threads, and with
+  // them the decode buffers they keep.
+  QMutexLocker lock(&d->mutex);
+  while (d->inFlight > 0) d->done.wait(&d->mutex);
+}
