@@ -109,46 +109,48 @@ QString SpecificMethods::rsForeignNote(const QString& wordID) {
                    "flNote");
 }
 
+namespace {
+// The legacy table's name and its column names for a category; false (after the caller's
+// message) for a number that names no category.
+bool legacyFieldNames(qint64 categoryNumber, const char* caller, QString& tableName,
+                      QString& idField, QString& field48, QString& field24, QString& field16,
+                      QString* rest[5]) {
+  const Category* c = legacyTable(categoryNumber);
+  if (!c) {
+    UiServices::instance().messageBox(QString("Error: ") + caller +
+                                      "  passed an incorrect table number");
+    return false;
+  }
+  const QString p(QChar::fromLatin1(c->letter));
+  tableName = QString::fromLatin1(c->name);
+  idField = p + "ID";
+  field48 = p + (c->number == 7 ? "32" : "48");
+  field24 = p + "24";
+  field16 = p + "16";
+  if (rest) {
+    static const char* const kSuffixes[5] = {"08", "02", "Up", "Dn", "Desc"};
+    for (int i = 0; i < 5; ++i) *rest[i] = p + kSuffixes[i];
+  }
+  return true;
+}
+}  // namespace
+
 void SpecificMethods::getFieldNamesFromTableNum(qint64 categoryNumber, QString& tableName,
                                                 QString& idField, QString& field48,
                                                 QString& field24, QString& field16,
                                                 QString& field08, QString& field02,
                                                 QString& upField, QString& dnField,
                                                 QString& descField) {
-  const Category* c = legacyTable(categoryNumber);
-  if (!c) {
-    UiServices::instance().messageBox(
-        "Error: getFieldNamesFromTableNum  passed an incorrect table number");
-    return;
-  }
-  const QString p(QChar::fromLatin1(c->letter));
-  tableName = QString::fromLatin1(c->name);
-  idField = p + "ID";
-  field48 = p + (c->number == 7 ? "32" : "48");
-  field24 = p + "24";
-  field16 = p + "16";
-  field08 = p + "08";
-  field02 = p + "02";
-  upField = p + "Up";
-  dnField = p + "Dn";
-  descField = p + "Desc";
+  QString* rest[5] = {&field08, &field02, &upField, &dnField, &descField};
+  legacyFieldNames(categoryNumber, "getFieldNamesFromTableNum", tableName, idField, field48,
+                   field24, field16, rest);
 }
 
 void SpecificMethods::get48_24_16FieldNamesFromTableNum(qint64 categoryNumber, QString& tableName,
                                                         QString& idField, QString& field48,
                                                         QString& field24, QString& field16) {
-  const Category* c = legacyTable(categoryNumber);
-  if (!c) {
-    UiServices::instance().messageBox(
-        "Error: get48_24_16FieldNamesFromTableNum  passed an incorrect table number");
-    return;
-  }
-  const QString p(QChar::fromLatin1(c->letter));
-  tableName = QString::fromLatin1(c->name);
-  idField = p + "ID";
-  field48 = p + (c->number == 7 ? "32" : "48");
-  field24 = p + "24";
-  field16 = p + "16";
+  legacyFieldNames(categoryNumber, "get48_24_16FieldNamesFromTableNum", tableName, idField, field48,
+                   field24, field16, nullptr);
 }
 
 bool SpecificMethods::informationWindowExists() {

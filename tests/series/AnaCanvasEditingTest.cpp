@@ -307,28 +307,7 @@ class FilePane : public PaneTest {
     ddFile = path + "/dd_HeadCT.xml";
   }
 
-  // The store as text, ids of dots aside (the reader gives new ones).
-  QStringList store() const {
-    QStringList out;
-    for (const auto& r : pane->aPictInfo) {
-      out << r->pictName + "|" + r->pictCaption + "|" + r->pictHead1 + "|" + r->pictHead2;
-      for (const auto& d : r->aDotPI)
-        out << QString("dot %1 %2 %3 %4 %5")
-                   .arg(d->diaDot)
-                   .arg(d->recordID)
-                   .arg(d->table)
-                   .arg(d->relativeX)
-                   .arg(d->relativeY);
-      for (const auto& t : r->aDtxtPI)
-        out << QString("txt %1 %2 %3 %4 %5 %6 %7")
-                   .arg(t->sizeWidth)
-                   .arg(t->sizeHeight)
-                   .arg(t->txtFont, t->txtColor.name(), t->txtContent)
-                   .arg(t->relativeX)
-                   .arg(t->relativeY);
-    }
-    return out;
-  }
+  QStringList store() const { return storeOf(*pane); }
 
   void writeFile(const QByteArray& bytes) {
     QFile f(ddFile);

@@ -13,31 +13,7 @@
 #include "canvas/PictureCache.h"
 #include "support/TestSupport.h"
 
-namespace {
-
-QStringList storeOf(const AnaCanvas& pane) {
-  QStringList out;
-  for (const auto& r : pane.aPictInfo) {
-    out << r->pictName + "|" + r->pictCaption + "|" + r->pictHead1 + "|" + r->pictHead2;
-    for (const auto& d : r->aDotPI)
-      out << QString("dot %1 %2 %3 %4 %5")
-                 .arg(d->diaDot)
-                 .arg(d->recordID)
-                 .arg(d->table)
-                 .arg(d->relativeX)
-                 .arg(d->relativeY);
-    for (const auto& t : r->aDtxtPI)
-      out << QString("txt %1 %2 %3 %4 %5 %6 %7")
-                 .arg(t->sizeWidth)
-                 .arg(t->sizeHeight)
-                 .arg(t->txtFont, t->txtColor.name(), t->txtContent)
-                 .arg(t->relativeX)
-                 .arg(t->relativeY);
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(PaneTest, EveryDemoSeriesHasADotDataFileThatReadsBackWhole) {
   QString why;

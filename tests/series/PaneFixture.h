@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -53,6 +54,29 @@ inline QImage markedPicture(int w, int h, const QList<QPointF>& marks) {
   for (const QPointF& m : marks)
     p.fillRect(int(m.x() * w) - 4, int(m.y() * h) - 4, 9, 9, QColor(kMark));
   return img;
+}
+
+// The pane's store as text, ids of dots aside (a reader gives new ones).
+inline QStringList storeOf(const AnaCanvas& pane) {
+  QStringList out;
+  for (const auto& r : pane.aPictInfo) {
+    out << r->pictName + "|" + r->pictCaption + "|" + r->pictHead1 + "|" + r->pictHead2;
+    for (const auto& d : r->aDotPI)
+      out << QString("dot %1 %2 %3 %4 %5")
+                 .arg(d->diaDot)
+                 .arg(d->recordID)
+                 .arg(d->table)
+                 .arg(d->relativeX)
+                 .arg(d->relativeY);
+    for (const auto& t : r->aDtxtPI)
+      out << QString("txt %1 %2 %3 %4 %5 %6 %7")
+                 .arg(t->sizeWidth)
+                 .arg(t->sizeHeight)
+                 .arg(t->txtFont, t->txtColor.name(), t->txtContent)
+                 .arg(t->relativeX)
+                 .arg(t->relativeY);
+  }
+  return out;
 }
 
 class PaneTest : public ::testing::Test {
