@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
+#include "common/Dp.h"
 #include "database/SpecificMethods.h"
 #include "support/TestSupport.h"
 
