@@ -83,7 +83,7 @@ void OrdinalOne::CalcLocVertLines() {
     lastTopCell = topCell;
     lastWidth = w;
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, methodWhere("CalcLocVertLines"));
+    paintFailures_.report(e, methodWhere("CalcLocVertLines"));
   }
 }
 
@@ -146,7 +146,7 @@ void OrdinalOne::DrawArrow(QPainter& g, int which) {
       fillTriangle(g, c, QPointF(w - 27, 1), QPointF(w - 1, h / 2), QPointF(w - 27, h - 1));
     }
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, methodWhere("DrawArrow"));
+    paintFailures_.report(e, methodWhere("DrawArrow"));
   }
 }
 
