@@ -26,6 +26,9 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
     txtFont = fontName;
     txtColor = textColor;
     txtContent = text.left(kMaxTextLength);
+    // Never half a character: a lone surrogate is no text a file could carry.
+    if (txtContent.size() == kMaxTextLength && txtContent.back().isHighSurrogate())
+      txtContent.chop(1);
     relativeX = relX;
     relativeY = relY;
     x = Pictures::truncToInt(relX * width);

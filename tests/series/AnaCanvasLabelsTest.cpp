@@ -143,6 +143,10 @@ TEST(DtxtBounds, PastedTextAndHugeBoxesAreHeldToTheLabelBounds) {
   EXPECT_EQ(t.sizeHeight, Dtxt::kMaxBoxHeight);
   ASSERT_TRUE(t.dtxtImage);
   EXPECT_EQ(t.dtxtImage->size(), QSize(Dtxt::kMaxBoxWidth, Dtxt::kMaxBoxHeight));
+  // The cut never splits a character.
+  const QString faces = "a" + QString::fromUtf8("😀").repeated(200);
+  EXPECT_EQ(Dtxt(5, 5, "System", Qt::black, faces, 0, 0, 0, 0).txtContent,
+            faces.left(Dtxt::kMaxTextLength - 1));
   // A label without a box measures its text, within the same bounds.
   Dtxt m(0, 0, "System", Qt::black, pasted, 0.5, 0.5, 0, 0);
   m.CreateDtxtImage(14);
