@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 
+#include "app/App.h"
+#include "app/AppWindows.h"
 #include "help/Help.h"
 #include "help/winHelp.h"
 #include "help/winHelpSimple.h"
@@ -164,5 +166,19 @@ TEST_F(HelpTest, APlainTextTopicOpensTheSimpleWindowTitledHelp) {
   EXPECT_EQ(w->taHelp->toPlainText(), "A plain page of help text.");
   EXPECT_EQ(w->width(), 340);
   Help::FillDictionaryFromHELP_TEXT();
+}
+}  // namespace
+
+namespace {
+TEST_F(HelpTest, StartUpAndTheHelpButtonsReachTheHelpThroughTheHooks) {
+  Help::helpDict().clear();
+  Help::install();
+  ASSERT_TRUE(App::hooks().fillHelpDictionary);
+  App::hooks().fillHelpDictionary();
+  EXPECT_EQ(Help::helpDict().size(), 2);
+  AppWindows::hooks().showHelp(2);
+  ASSERT_EQ(TestSupport::ui().shownWindows.size(), 1);
+  EXPECT_EQ(TestSupport::ui().shownWindows[0]->windowTitle(), "Display Images");
+  App::hooks().fillHelpDictionary = nullptr;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // and persons, the clicks on rows, the activation rule, text mode and a failed query.
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -222,5 +223,23 @@ TEST_F(InformTest, AFailedQueryLeavesNoRowsOfAnotherObject) {
   EXPECT_TRUE(w->lbForeign->isHidden());
   EXPECT_FALSE(w->efInfo->isHidden());
   EXPECT_EQ(w->efInfo->height(), 660);
+}
+}  // namespace
+
+namespace {
+TEST(InformNotice, TheInfoLabelShowsTheReleaseNotice) {
+  winInform* w = winInform::instance();
+  w->labInfo_MouseDown();
+  ASSERT_EQ(TestSupport::ui().shownWindows.size(), 1);
+  auto* box = qobject_cast<QMessageBox*>(TestSupport::ui().shownWindows[0]);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(TestSupport::ui().shownModal[0]);
+  EXPECT_TRUE(box->text().startsWith("This Beta version of DIVEVAZUD Released: \nApril 01, 2022"));
+  EXPECT_TRUE(box->informativeText().endsWith(
+      "\n\nThe major goal of this release is to make DivEvazud compatible with modern MacOSes - "
+      "Catalina & Big Sur. This is more work that anticipated. Feedback about bugs and "
+      "suggestions welcome."));
+  delete box;
+  delete w;
 }
 }  // namespace
