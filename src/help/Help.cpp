@@ -113,8 +113,8 @@ void Help::FillDictionaryFromText(const QString& text) {
     CleanHelpText();
     helpDict() = {};
     if (sHelpText.isEmpty()) return;
-    for (const QString& piece : withoutEndMarks(sHelpText).split(kRecordEnd)) {
-      const QString record = piece.trimmed();
+    for (const QString& entry : withoutEndMarks(sHelpText).split(kRecordEnd)) {
+      const QString record = entry.trimmed();
       const qsizetype tab = record.indexOf('\t');
       const qint64 key = record.left(tab).toLongLong();
       QString value = tab < 0 ? QString() : record.mid(tab + 1);
