@@ -3,6 +3,7 @@
 #include "info/winAboutBox.h"
 #include "info/winInform.h"
 #include "info/winTerAna.h"
+#include "inspector/Inspector.h"
 
 int main(int argc, char** argv) {
   // The file types are registered before the application object exists.
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   winTerAna::install();
   winAboutBox::install();
   Help::install();
+  Inspector::install();
   return app.run();
 }

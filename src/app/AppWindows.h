@@ -5,6 +5,9 @@
 
 #include "database/oneAnaObjRecord.h"
 
+class AnaCanvas;
+class QWidget;
+
 // How the application's commands reach the windows that own them. Each window fills in its
 // own hooks when it is built and clears them when it goes; a hook left empty means that window
 // does not exist, and the command then has nothing to do.
@@ -47,6 +50,22 @@ struct AppWindows {
   std::function<oneAnaObjRecord()> chosenObjectRecord;
   // The chosen object's 48-character name in the interface language, "&" doubled.
   std::function<QString()> rsLanguageAppropriate48;
+
+  // The main window winSeeAna: its image pane, nullptr when there is no main window.
+  std::function<AnaCanvas*()> mainCanvas;
+  // The main window's chosen-name label shows a name in red, the Latin-name label emptied.
+  std::function<void(const QString& name)> showNewDotName;
+
+  // The Inspector window: made and opened when it is not open; returns it.
+  std::function<QWidget*()> showInspector;
+  // True while the Inspector window exists; never makes it.
+  std::function<bool()> inspectorExists;
+  // The Inspector's create-dot button pushed; nothing when no Inspector is open.
+  std::function<void()> inspectorPressCreateDot;
+  // The Inspector's create-dot-at-the-old-spot button pushed; nothing when none is open.
+  std::function<void()> inspectorPressCreateDotOldSpot;
+  // The main window learns that the Inspector closed (InspectorIsOpen becomes false).
+  std::function<void()> inspectorClosed;
 
   static AppWindows& hooks();
 };

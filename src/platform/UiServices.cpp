@@ -1,6 +1,7 @@
 #include "platform/UiServices.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -22,6 +23,11 @@ QtUiServices::ReportWindowMaker& reportWindowMaker() {
 UiServices& UiServices::instance() { return current ? *current : realServices(); }
 
 void UiServices::setInstance(UiServices* services) { current = services; }
+
+QColor UiServices::pickColor(const QString& prompt, const QColor& start) {
+  const QColor picked = QColorDialog::getColor(start, nullptr, prompt);
+  return picked.isValid() ? picked : start;
+}
 
 void QtUiServices::messageBox(const QString& text) {
   QMessageBox box;
@@ -72,7 +78,14 @@ void RecordingUiServices::showWindow(QWidget* window, bool modal) {
   shownModal.append(modal);
 }
 
+QColor RecordingUiServices::pickColor(const QString& prompt, const QColor& start) {
+  colorPrompts.append(prompt);
+  return colorAnswer.isValid() ? colorAnswer : start;
+}
+
 void RecordingUiServices::clear() {
+  colorPrompts.clear();
+  colorAnswer = QColor();
   messages.clear();
   reports.clear();
   shownWindows.clear();

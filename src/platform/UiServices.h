@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,9 @@ class UiServices {
   virtual void showWindow(QWidget* window, bool modal) = 0;
   // Shows the non-modal error report window for a report text.
   virtual void showReport(const QString& reportText) = 0;
+  // The platform's colour picker under a prompt, starting at a colour; the colour it hands back
+  // (the starting colour when the user cancels).
+  virtual QColor pickColor(const QString& prompt, const QColor& start);
 
   static UiServices& instance();
   // Replaces the services (nullptr restores the real ones). The caller keeps ownership.
@@ -45,11 +49,15 @@ class RecordingUiServices : public UiServices {
   void beep() override { ++beeps; }
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override { reports.append(reportText); }
+  // Records the prompt; hands back colorAnswer, or the starting colour when it is invalid.
+  QColor pickColor(const QString& prompt, const QColor& start) override;
   void clear();
 
   QStringList messages;
   QStringList reports;
   QList<QWidget*> shownWindows;
   QList<bool> shownModal;
+  QStringList colorPrompts;
+  QColor colorAnswer;
   int beeps = 0;
 };
