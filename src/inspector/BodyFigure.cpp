@@ -52,3 +52,5 @@ int BodyFigure::location_ReturnY_Pixel(int position) {
   const int upper = pixelBoundary(base + 10);
   return lower + int(std::lround(double((upper - lower) * (position - base)) / 10.0));
 }
+
+int BodyFigure::markerLineLeft(int lowerEnd) { return lowerEnd > 130 ? 1000 : 818; }

@@ -14,4 +14,7 @@ int positionOfClick(int x, int y);
 int pixelBoundary(int position);
 // The figure row of any position, between the rows of the multiples of 10 around it.
 int location_ReturnY_Pixel(int position);
+// The window x at which the lines marking an extent begin: over the arm column only when the
+// extent ends beyond position 130, else across the whole figure.
+int markerLineLeft(int lowerEnd);
 }  // namespace BodyFigure

@@ -185,8 +185,7 @@ bool Inspector::selectFromAnatomyListbox(AnaListBox* list, int row, bool shift) 
   // A missing record counts as one without a body range: the lines stay hidden.
   if (up != 0 || dn != 0) {
     const int top = cnvFilter->y();
-    // An extent that ends on the arm is marked over the arm column only.
-    const int x1 = dn > 130 ? 1000 : 818;
+    const int x1 = BodyFigure::markerLineLeft(int(dn));
     lnDn->setLine(x1, BodyFigure::location_ReturnY_Pixel(int(dn)) + top, 1055);
     lnUp->setLine(x1, BodyFigure::location_ReturnY_Pixel(int(up)) + top, 1055);
     lnDn->show();
