@@ -1,10 +1,12 @@
 // The Inspector's controls with their design values, created in the design's order (later
 // controls lie over earlier ones where they overlap).
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/BuiltInPictures.h"
 #include "controls/squColor.h"
@@ -143,7 +145,15 @@ void Inspector::createControls() {
   pbShowAll = button(this, "pbShowAll", {717, 690, 80, 17}, "Show All", system10);
 
   const auto caption = [&](const char* name, QPoint at, int width, const char* text) {
-    return label(this, name, {at.x(), at.y(), width, 11}, text, system9, Qt::AlignLeft);
+    QLabel* w = label(this, name, {at.x(), at.y(), width, 11}, text, system9, Qt::AlignLeft);
+    // The platform's system font is wider than the design's: a caption that would be cut is
+    // set a size smaller and widened to its text, short of its category's swatch.
+    if (QFontMetrics(w->font()).horizontalAdvance(w->text()) > width) {
+      w->setFont(Fonts::named("System", 8));
+      const int needed = QFontMetrics(w->font()).horizontalAdvance(w->text()) + 1;
+      w->resize(std::min(needed, 54), 11);
+    }
+    return w;
   };
   stMus = caption("stMus", {20, 6}, 50, "Muscle");
   stTen = caption("stTen", {285, 6}, 50, "Tendon");
