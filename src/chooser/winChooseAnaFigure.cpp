@@ -4,6 +4,7 @@
 
 #include "app/AppWindows.h"
 #include "app/BuiltInPictures.h"
+#include "app/RememberWinInfo.h"
 #include "chooser/BodyFigure.h"
 #include "chooser/ChooserControls.h"
 #include "chooser/winChooseAna.h"
@@ -22,7 +23,7 @@ void olderCatch(const QString& line) {
 
 void winChooseAna::cnvFilter_Open() {
   try {
-    if (!compact_) return;
+    if (!RememberWinInfo::isNetbook) return;
     const std::shared_ptr<QImage> figure = AnatomyFilter();
     if (!figure) return;
     QImage small = figure->scaled(BodyFigure::kWidth, BodyFigure::kSmallHeight,

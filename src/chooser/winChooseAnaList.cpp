@@ -46,7 +46,6 @@ void winChooseAna::runQuery(const QString& member, const std::function<SqlStatem
     QSqlQuery* given = nullptr;
     if (!statement.isEmpty()) {
       rs = statement.exec();
-      rs.setForwardOnly(true);
       if (rs.isActive()) given = &rs;
     }
     fillListBoxFromRecordSet(given);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include "app/App.h"
@@ -76,6 +77,18 @@ class ChooserTest : public testing::Test {
   static void settlePreview(winChooseAna* w) {
     w->previewLoader().waitForIdle();
     QCoreApplication::processEvents();
+  }
+
+  // A left-button press or release at a point of the widget.
+  static void mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  static void click(QWidget* w) {
+    mouse(w, QEvent::MouseButtonPress, QPoint(2, 2));
+    mouse(w, QEvent::MouseButtonRelease, QPoint(2, 2));
   }
 
   // Series ids of the list, in list order.
