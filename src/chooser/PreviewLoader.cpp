@@ -25,6 +25,12 @@ PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box) {
     r.error = QImageReader(path).errorString();
     return r;
   }
+  // A preview never needs a picture this large; such a file is refused before decoding.
+  constexpr qint64 kMaxPixels = 250'000'000;
+  if (static_cast<qint64>(r.stored.width()) * r.stored.height() > kMaxPixels) {
+    r.error = QStringLiteral("Picture too large");
+    return r;
+  }
   const QSize fit =
       PreviewLayout::fit(0, 0, box.width(), box.height(), r.stored.width(), r.stored.height())
           .size();

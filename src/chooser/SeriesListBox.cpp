@@ -58,6 +58,7 @@ SeriesListBox::SeriesListBox(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::Interactive);
   setRootIsDecorated(false);
+  setIndentation(0);
   setItemsExpandable(false);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -18,7 +19,9 @@
 #include "app/RememberWinInfo.h"
 #include "app/SupportPlaces.h"
 #include "app/mbChooseAna.h"
-#include "chooser/ChooserControls.h"
+#include "chooser/BackdropCanvas.h"
+#include "chooser/LineControl.h"
+#include "chooser/LinkLabel.h"
 #include "chooser/SeriesListBox.h"
 #include "common/ErrorHandling.h"
 #include "platform/Fonts.h"
@@ -261,6 +264,16 @@ void winChooseAna::closeEvent(QCloseEvent* event) {
   Event_Close();
   if (current_ == this) current_ = nullptr;
   event->accept();
+}
+
+void winChooseAna::keyPressEvent(QKeyEvent* event) {
+  // View is the window's default button: Return presses it while it is enabled.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      pbViewFolder->isEnabled()) {
+    pbViewFolder->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 bool winChooseAna::eventFilter(QObject* watched, QEvent* event) {

@@ -8,8 +8,10 @@
 #include <set>
 
 #include "ChooserFixture.h"
+#include "chooser/BackdropCanvas.h"
 #include "chooser/BodyFigure.h"
-#include "chooser/ChooserControls.h"
+#include "chooser/LineControl.h"
+#include "chooser/LinkLabel.h"
 #include "chooser/SeriesScore.h"
 
 namespace {
