@@ -51,6 +51,8 @@ PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box) {
 
 quint64 PreviewLoader::request(const QString& path, QSize box) {
   const quint64 generation = ++generation_;
+  // Only the newest request is answered: those still waiting are dropped unread.
+  pool_.clear();
   pool_.start([this, path, box, generation] {
     Result r = decode(path, box);
     r.generation = generation;

@@ -52,8 +52,8 @@ const QList<int>& SeriesListBox::widths() {
 SeriesListBox::SeriesListBox(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(SeriesRows::kColumnCount);
   setHeaderLabels(headings());
-  for (int c = 0; c < SeriesRows::kColumnCount; ++c) setColumnWidth(c, widths()[c]);
-  setColumnHidden(0, true);
+  setColumnHidden(0, true);  // the id column never shows
+  for (int c = 1; c < SeriesRows::kColumnCount; ++c) setColumnWidth(c, widths()[c]);
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::Interactive);
