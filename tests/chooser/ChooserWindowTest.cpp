@@ -172,3 +172,48 @@ TEST_F(ChooserTest, BodyFigureRangeRanksAndClearForgets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows the atlas does not hold, handed to the row filler as a record set of FolderInfo's shape.
+TEST_F(ChooserTest, RowFillerTakesOddRowsAndReportsAMissingRecordSet) {
+  winChooseAna* w = winChooseAna::instance();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "odd_rows");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    QSqlQuery make(db);
+    ASSERT_TRUE(make.exec(
+        "CREATE TABLE FolderInfo (fdID INTEGER, fdName TEXT, fdTitle TEXT, fdNumImg INTEGER, "
+        "fdUp INTEGER, fdDn INTEGER, fdType INTEGER, fdOrientation INTEGER, fdDate TEXT, "
+        "fdDesc TEXT, fd_ppID INTEGER, fd_piID INTEGER)"));
+    ASSERT_TRUE(
+        make.exec("INSERT INTO FolderInfo VALUES (90, 'Big', 'Big', 150, 5, 9, 8, 6, "
+                  "'2024', '', 99, 99), (91, '../Head_CT_Axial', 'Up', 7, 50, 60, 0, 0, "
+                  "'', '', 1, 1)"));
+    QSqlQuery rs(db);
+    ASSERT_TRUE(rs.exec("SELECT * FROM FolderInfo"));
+    w->fillListBoxFromRecordSet(&rs);
+    rs.finish();
+  }
+  QSqlDatabase::removeDatabase("odd_rows");
+  EXPECT_EQ(TestSupport::ui().messages, QStringList({"Cannot accept more than 99 in a folder"}));
+  ASSERT_EQ(w->lbFolder->rowCount(), 2);
+  const int big = rowOf(w, "Big");
+  EXPECT_EQ(w->lbFolder->rowCells(big).mid(3),
+            QStringList({"150", "", "", "5", "9", "2024", "", "", "-1", "005"}));
+  const int up = rowOf(w, "../Head_CT_Axial");
+  EXPECT_EQ(w->lbFolder->cell(up, 11), "-1");
+  EXPECT_EQ(w->lbFolder->cell(up, 3), "07");
+  EXPECT_EQ(w->lbFolder->cell(up, 4), "Unspecified");
+
+  TestSupport::clearRecorders();
+  w->fillListBoxFromRecordSet(nullptr);
+  EXPECT_EQ(w->lbFolder->rowCount(), 0);
+  EXPECT_EQ(TestSupport::ui().messages,
+            QStringList({"--- Exception ---\nCLASS: winChooseAna\nMETHOD: "
+                         "fillListBoxFromRecordSet\nwinChooseAna.fillListBoxFromRecordSet"}));
+  EXPECT_EQ(TestSupport::log(), QStringList({"Exception - winChooseAna.fillListBoxFromRecordSet"}));
+}
+
+}  // namespace
