@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "database/oneAnaObjRecord.h"
+
 class QWidget;
 
 // How the application's commands reach the windows that own them. Each window fills in its
@@ -20,10 +22,6 @@ struct AppWindows {
   std::function<bool(const QString& folderName)> openSeriesFolder;
   // The main window's after-selection step: shows the series its image pane was given.
   std::function<void()> AfterSelectImagesFolder;
-  // The information window: shows a plain text under a title, modally, at the screen's right.
-  std::function<void(const QString& title, const QString& text)> showInformPlainText;
-  // The built-in help: shows one help topic.
-  std::function<void(int topic)> showHelp;
   // The main window winSeeAna: ends the full-window view and shows the series chooser.
   std::function<void()> openNewImageSeries;
   // The main window: switches to the full-window view with the palette winDeity.
@@ -37,6 +35,27 @@ struct AppWindows {
   std::function<void(int seconds)> endThumbnails;
   // The About window winAboutBox, shown modally; returns when it has closed.
   std::function<void()> showAboutBox;
+  // The information window in object mode for an object id, placed and shown modally.
+  std::function<void(qint64 recordID)> showInform;
+  // The information window in text mode: placed, titled, only the text shown; both record ids
+  // set to -1 when clearRecordIDs; shown modally when modal, else left up as it is made.
+  std::function<void(const QString& title, const QString& text, bool clearRecordIDs, bool modal)>
+      showInformText;
+  // Refills an open information window with the chosen object (displayAnaInfoInExistant).
+  std::function<void()> refreshInform;
+  // An open information window titled "Caption" gets the new caption.
+  std::function<void(const QString& caption)> refreshInformCaption;
+  // The terminology sheet winTerAna of the chosen object, placed at left 20, top 150.
+  std::function<void()> showTerAna;
+  // The built-in help topic, in a modal help window (Help.ShowHelp).
+  std::function<void(int topic)> showHelp;
+  // A plain-text help page in a modal winHelpSimple; sizes 0 size it from the text.
+  std::function<void(const QString& page, const QString& title, int width, int height)>
+      showHelpSimple;
+  // The main window's chosen-object record (chosenAnatomyObject).
+  std::function<oneAnaObjRecord()> chosenObjectRecord;
+  // The chosen object's 48-character name in the interface language, "&" doubled.
+  std::function<QString()> rsLanguageAppropriate48;
 
   static AppWindows& hooks();
 };

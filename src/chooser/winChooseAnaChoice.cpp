@@ -220,8 +220,8 @@ void winChooseAna::showProviderInstitutionInfo() {
   const ProviderText::Found f = ok ? ProviderText::lookUp(id) : ProviderText::Found();
   QString text = ProviderText::compose(f.last, f.first, f.bio, f.name, f.description);
   text.replace(ProviderText::CR, EOL);
-  if (AppWindows::hooks().showInformPlainText)
-    AppWindows::hooks().showInformPlainText(lbFolder->cell(row, SeriesRows::kFolder), text);
+  if (AppWindows::hooks().showInformText)
+    AppWindows::hooks().showInformText(lbFolder->cell(row, SeriesRows::kFolder), text, false, true);
 }
 
 bool winChooseAna::stProvider_MouseDown() {
