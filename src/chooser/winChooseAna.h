@@ -146,7 +146,6 @@ class winChooseAna : public QMainWindow {
   void showBuiltInPicture();
   QSize previewBox() const;
   void placeRangeLine(LineControl* line, bool armColumn, int shownRow);
-  void filterBoxAction(QCheckBox* box, bool& remembered, const QString& name);
 
   static QPointer<winChooseAna> current_;
   QWidget* content_ = nullptr;
