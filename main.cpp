@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "chooser/winChooseAna.h"
 #include "help/Help.h"
 #include "info/winAboutBox.h"
 #include "info/winInform.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   winTerAna::install();
   winAboutBox::install();
   Help::install();
+  winChooseAna::install();
   Inspector::install();
   return app.run();
 }
