@@ -12,9 +12,9 @@
 #include "database/DatabaseMethods.h"
 #include "database/SpecificMethods.h"
 #include "inspector/AnaListBox.h"
-#include "inspector/BodyFigure.h"
 #include "inspector/EfAlphaOnly.h"
 #include "inspector/Inspector.h"
+#include "inspector/InspectorFigure.h"
 #include "inspector/PictureCanvas.h"
 #include "inspector/ShapeControl.h"
 #include "platform/UiServices.h"
@@ -86,8 +86,8 @@ void Inspector::fillAllAnatomyListboxPositionSpecific(qint64 position) {
 
 bool Inspector::cnvFilter_MouseDown(int x, int y) {
   efSearch->clear();
-  const int position = BodyFigure::positionOfClick(x, y);
-  if (position == BodyFigure::kShowAll)
+  const int position = InspectorFigure::positionOfClick(x, y);
+  if (position == InspectorFigure::kShowAll)
     fillAllAnatomyListbox();
   else
     fillAllAnatomyListboxPositionSpecific(position);
@@ -185,9 +185,9 @@ bool Inspector::selectFromAnatomyListbox(AnaListBox* list, int row, bool shift) 
   // A missing record counts as one without a body range: the lines stay hidden.
   if (up != 0 || dn != 0) {
     const int top = cnvFilter->y();
-    const int x1 = BodyFigure::markerLineLeft(int(dn));
-    lnDn->setLine(x1, BodyFigure::location_ReturnY_Pixel(int(dn)) + top, 1055);
-    lnUp->setLine(x1, BodyFigure::location_ReturnY_Pixel(int(up)) + top, 1055);
+    const int x1 = InspectorFigure::markerLineLeft(int(dn));
+    lnDn->setLine(x1, InspectorFigure::location_ReturnY_Pixel(int(dn)) + top, 1055);
+    lnUp->setLine(x1, InspectorFigure::location_ReturnY_Pixel(int(up)) + top, 1055);
     lnDn->show();
     lnUp->show();
     lnDn->raise();

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "InspectorFixture.h"
-#include "inspector/BodyFigure.h"
+#include "inspector/InspectorFigure.h"
 #include "inspector/ShapeControl.h"
 
 namespace {
@@ -58,8 +58,8 @@ TEST_F(InspectorTest, MarkerLinesShowTheChosenBodyRange) {
     EXPECT_EQ(w->lnUp->isVisibleTo(w), c.shown);
     EXPECT_EQ(w->lnDn->isVisibleTo(w), c.shown);
     if (!c.shown) continue;
-    EXPECT_EQ(w->lnUp->y1(), 40 + BodyFigure::location_ReturnY_Pixel(q.value(1).toInt()));
-    EXPECT_EQ(w->lnDn->y1(), 40 + BodyFigure::location_ReturnY_Pixel(q.value(2).toInt()));
+    EXPECT_EQ(w->lnUp->y1(), 40 + InspectorFigure::location_ReturnY_Pixel(q.value(1).toInt()));
+    EXPECT_EQ(w->lnDn->y1(), 40 + InspectorFigure::location_ReturnY_Pixel(q.value(2).toInt()));
     EXPECT_EQ(w->lnUp->x1(), c.x1);
     EXPECT_EQ(w->lnDn->x1(), c.x1);
     EXPECT_EQ(w->lnUp->x2(), 1055);

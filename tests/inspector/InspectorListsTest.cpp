@@ -90,7 +90,7 @@ TEST_F(InspectorTest, CommonRefillsOnlyWhileRareOrBizarreIsTicked) {
   EXPECT_EQ(w->lbMuscle->columnWidths(), "0,100%");
 }
 
-TEST_F(InspectorTest, BodyFigureClicksNarrowEveryListToOnePosition) {
+TEST_F(InspectorTest, InspectorFigureClicksNarrowEveryListToOnePosition) {
   w->efSearch->setText("abc");
   QTest::mouseClick(w->cnvFilter, Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_TRUE(w->efSearch->text().isEmpty());

@@ -2,13 +2,13 @@
 // lists, the text colour cycle and the letters-only key filter.
 #include <gtest/gtest.h>
 
-#include "inspector/BodyFigure.h"
 #include "inspector/EfAlphaOnly.h"
+#include "inspector/InspectorFigure.h"
 #include "inspector/RecentObjects.h"
 #include "inspector/TextColorCycle.h"
 #include "tables/Str1Int1Array.h"
 
-TEST(BodyFigure, ClicksGiveBodyAndArmPositionsOrTheWholeCollection) {
+TEST(InspectorFigure, ClicksGiveBodyAndArmPositionsOrTheWholeCollection) {
   struct Case {
     int x, y, position;
   };
@@ -25,26 +25,26 @@ TEST(BodyFigure, ClicksGiveBodyAndArmPositionsOrTheWholeCollection) {
       {193, 380, 190},
       {100, 380, 74},
       {200, 100, 20},
-      {200, 380, BodyFigure::kShowAll},
-      {200, 50, BodyFigure::kShowAll},
-      {195, 85, BodyFigure::kShowAll},
+      {200, 380, InspectorFigure::kShowAll},
+      {200, 50, InspectorFigure::kShowAll},
+      {195, 85, InspectorFigure::kShowAll},
       {194, 85, 17},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BodyFigure::positionOfClick(c.x, c.y), c.position) << c.x << "," << c.y;
+    EXPECT_EQ(InspectorFigure::positionOfClick(c.x, c.y), c.position) << c.x << "," << c.y;
 }
 
-TEST(BodyFigure, PositionsGiveFigureRows) {
+TEST(InspectorFigure, PositionsGiveFigureRows) {
   const std::pair<int, int> rows[] = {{45, 185},  {183, 345}, {190, 380}, {120, 635},
                                       {130, 125}, {47, 193},  {0, 7},     {20, 100}};
   for (auto [position, row] : rows)
-    EXPECT_EQ(BodyFigure::location_ReturnY_Pixel(position), row) << position;
-  EXPECT_EQ(BodyFigure::pixelBoundary(15), 0);
-  EXPECT_EQ(BodyFigure::pixelBoundary(200), 0);
-  EXPECT_EQ(BodyFigure::pixelBoundary(130), 125);
+    EXPECT_EQ(InspectorFigure::location_ReturnY_Pixel(position), row) << position;
+  EXPECT_EQ(InspectorFigure::pixelBoundary(15), 0);
+  EXPECT_EQ(InspectorFigure::pixelBoundary(200), 0);
+  EXPECT_EQ(InspectorFigure::pixelBoundary(130), 125);
   // The marker lines cover the arm column only for an extent that ends beyond 130.
-  EXPECT_EQ(BodyFigure::markerLineLeft(130), 818);
-  EXPECT_EQ(BodyFigure::markerLineLeft(131), 1000);
+  EXPECT_EQ(InspectorFigure::markerLineLeft(130), 818);
+  EXPECT_EQ(InspectorFigure::markerLineLeft(131), 1000);
 }
 
 TEST(RecentObjects, RowOneGivesWayAtTheCapAndKnownObjectsStay) {

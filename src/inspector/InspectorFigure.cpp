@@ -1,4 +1,4 @@
-#include "inspector/BodyFigure.h"
+#include "inspector/InspectorFigure.h"
 
 #include <cmath>
 #include <iterator>
@@ -32,13 +32,13 @@ int armEdge(int y) {
 }
 }  // namespace
 
-int BodyFigure::positionOfClick(int x, int y) {
+int InspectorFigure::positionOfClick(int x, int y) {
   if (x >= 195 && (y <= 85 || y >= 380)) return kShowAll;
   const bool arm = y >= 115 && y <= 380 && x >= armEdge(y);
   return arm ? positionIn(kArmRows, 130, y) : positionIn(kBodyRows, 0, y);
 }
 
-int BodyFigure::pixelBoundary(int position) {
+int InspectorFigure::pixelBoundary(int position) {
   if (position < 0 || position % 10 != 0) return 0;
   const int k = position / 10;
   if (k < int(std::size(kBodyRows))) return kBodyRows[k];
@@ -46,11 +46,11 @@ int BodyFigure::pixelBoundary(int position) {
   return 0;
 }
 
-int BodyFigure::location_ReturnY_Pixel(int position) {
+int InspectorFigure::location_ReturnY_Pixel(int position) {
   const int base = (position / 10) * 10;
   const int lower = pixelBoundary(base);
   const int upper = pixelBoundary(base + 10);
   return lower + int(std::lround(double((upper - lower) * (position - base)) / 10.0));
 }
 
-int BodyFigure::markerLineLeft(int lowerEnd) { return lowerEnd > 130 ? 1000 : 818; }
+int InspectorFigure::markerLineLeft(int lowerEnd) { return lowerEnd > 130 ? 1000 : 818; }

@@ -3,7 +3,7 @@
 // The Inspector's body figure (238 x 638 pixels): the body drawn down its left part, the arm
 // in a narrow column at its right. Body positions run 0 to 120 down the body and 130 to 190
 // down the arm; the same rows turn a click into a position and a position into a figure row.
-namespace BodyFigure {
+namespace InspectorFigure {
 // What a click in a show-all region gives: the whole collection, not a position.
 inline constexpr int kShowAll = -1;
 
@@ -17,4 +17,4 @@ int location_ReturnY_Pixel(int position);
 // The window x at which the lines marking an extent begin: over the arm column only when the
 // extent ends beyond position 130, else across the whole figure.
 int markerLineLeft(int lowerEnd);
-}  // namespace BodyFigure
+}  // namespace InspectorFigure
