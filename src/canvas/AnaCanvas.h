@@ -66,6 +66,9 @@ class AnaCanvas : public QWidget {
   QImage scaledShowPict;
   // The open series' image folder (its path; empty when none).
   QString acFolderItem;
+  // The dot-data file whose import was refused last (empty when the last import succeeded):
+  // the export keeps it aside as ".bad" before replacing it.
+  QString refusedDotDataFile;
   // Number of pictures in the open series.
   int totPict = 0;
   // Where SizeAdjustToPictureAndWindow places the pane in its window, and, while a thumbnail
@@ -103,7 +106,7 @@ class AnaCanvas : public QWidget {
   // whose box meets the region. Never opens a message box; failures are reported once.
   void redraw_ac(int x, int y, int width, int height);
   // Redraws under one dot's box and asks for a paint. A null dot raises NilObjectException.
-  void refreshDot(const DotPtr& d);
+  void refreshDot(DotPtr d);
   // Sizes and places the pane in its window when it opens.
   void sizeAdjustToWindow();
 
@@ -159,11 +162,11 @@ class AnaCanvas : public QWidget {
   void Event_MouseDrag(int x, int y);
   void Event_MouseUp(int x, int y);
 
-  void AddDot(const DotPtr& d);
+  void AddDot(DotPtr d);
   void makeDotAndAddToList(int diameter, int relX, int relY, int table, qint64 recordID);
   DotPtr dotHit(int x, int y);
-  void BringToFront(const DotPtr& d);
-  void deleteDot(const DotPtr& d);
+  void BringToFront(DotPtr d);
+  void deleteDot(DotPtr d);
 
   void copy_aDotTo_aDotData(int index);
   void copyTo_aDot_aDotData(int index);
@@ -171,6 +174,8 @@ class AnaCanvas : public QWidget {
   void sort_aDotData();
   void returnChosenDotToNormal();
   void saveDotDtxtDataXML();
+  // Before an export replaces the file whose import was refused, keeps it as "<file>.bad".
+  void keepRefusedDotDataFile(const QString& target);
   void copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center, int diaDot, qint64 idDot,
                                qint64 recordID, double relativeX, double relativeY, int table);
 
@@ -178,9 +183,9 @@ class AnaCanvas : public QWidget {
   void Copy_aDtxtTo_aDtxtData(int index);
   void aDtxtResize(int lastIndex);
   DtxtPtr dtxtHit(int x, int y);
-  void DeleteDtxt(const DtxtPtr& t);
+  void DeleteDtxt(DtxtPtr t);
   void tellMyWindowAnatomyName();
-  void UpDownDotSize(const DotPtr& d, int direction);
+  void UpDownDotSize(DotPtr d, int direction);
   void twinDotsEstablishWhichAre();
   void twinDotsShowAsChosen();
   void returnTwinDotsToNormal();
@@ -215,5 +220,5 @@ class AnaCanvas : public QWidget {
   int scalePercent_ = 100;
   // Editing side: a press that returned true starts a gesture; the release ends it.
   bool gesture_ = false;
-  void chooseDot(const DotPtr& d, bool withTwins);
+  void chooseDot(DotPtr d, bool withTwins);
 };

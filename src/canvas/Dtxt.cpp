@@ -32,7 +32,10 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
     y = Pictures::truncToInt(relY * height);
     if (boxWidth == 0 || boxHeight == 0) return;
 
-    QImage image = Pictures::make(boxWidth, boxHeight);
+    if (boxWidth < 0 || boxHeight < 0)
+      throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
+    const QSize size = pictureSizeInBox(kLargestTextSize);
+    QImage image = Pictures::make(size.width(), size.height());
     if (image.isNull()) {
       UiServices::instance().messageBox("Dtxt Constructor" + kOutOfMemory);
       return;
@@ -50,8 +53,39 @@ void Dtxt::CreateDtxtImage(int textSize) {
   if (!renderQuietly(textSize, &failure)) UiServices::instance().messageBox(failure);
 }
 
+QSize Dtxt::pictureSizeInBox(int textSize) {
+  const int size = std::max(textSize, kLargestTextSize);
+  if (measuredText_ != txtContent || measuredFont_ != txtFont || measuredSize_ != size ||
+      !measured_.isValid()) {
+    const double width = GeneralMethods::rdWidthDrawStringBold(txtFont, size, txtContent);
+    const qint64 height = GeneralMethods::riHeightDrawStringBold(txtFont, size);
+    measured_ = QSize(static_cast<int>(std::min<double>(std::ceil(width), kMaxPictureSide)),
+                      static_cast<int>(std::min<qint64>(height, kMaxPictureSide)));
+    measuredText_ = txtContent;
+    measuredFont_ = txtFont;
+    measuredSize_ = size;
+  }
+  const auto side = [](int box, int need) {
+    return std::max(1, std::min({box, need, int(kMaxPictureSide)}));
+  };
+  return {side(sizeWidth, measured_.width()), side(sizeHeight, measured_.height())};
+}
+
 bool Dtxt::renderQuietly(int textSize, QString* failure) {
   try {
+    // A label with a box keeps a picture the size its text needs in the box: a new text or font
+    // gives a new picture, a smaller text size draws into the same one.
+    if (sizeWidth > 0 && sizeHeight > 0 && !txtContent.isEmpty() && !txtFont.isEmpty()) {
+      const QSize size = pictureSizeInBox(textSize);
+      if (!dtxtImage || dtxtImage->isNull() || dtxtImage->size() != size) {
+        QImage image = Pictures::make(size.width(), size.height());
+        if (image.isNull()) {
+          if (failure) *failure = kOutOfMemory;
+          return false;
+        }
+        dtxtImage = std::make_shared<QImage>(std::move(image));
+      }
+    }
     if (!dtxtImage || dtxtImage->isNull()) {
       if (txtContent.isEmpty() || txtFont.isEmpty()) {
         if (failure)

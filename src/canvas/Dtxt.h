@@ -28,8 +28,13 @@ class Dtxt {
 
   // Alpha of the text's strokes: the mask ink is grey 30.
   static constexpr int kInkAlpha = 255 - 30;
+  // The largest text size the pane renders at; a label's picture holds its text at this size.
+  static constexpr int kLargestTextSize = 14;
+  // A label's picture is never larger than this on either side, whatever its box says.
+  static constexpr int kMaxPictureSide = 4096;
 
-  // Makes the label and, when the box has a size, its picture rendered at text size 14.
+  // Makes the label and, when the box has a size, its picture rendered at text size 14. The
+  // picture is only as large as the box and the text (at the largest text size) both need.
   // Picture width and height below 50 count as 50 when x and y are worked out.
   Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& textColor,
        const QString& text, double relX, double relY, int pictureWidth, int pictureHeight);
@@ -51,6 +56,17 @@ class Dtxt {
 
   int boxLeft() const { return x - sizeWidth / 2; }
   int boxTop() const { return y - sizeHeight / 2; }
+
+  // The size of the picture of a label with a box: the box, cut to what the text needs at the
+  // largest text size (at least one pixel) and to kMaxPictureSide.
+  QSize pictureSizeInBox(int textSize);
+
+ private:
+  // The text's measured size, kept until the text or the font changes.
+  QString measuredText_;
+  QString measuredFont_;
+  int measuredSize_ = 0;
+  QSize measured_;
 };
 
 using DtxtPtr = std::shared_ptr<Dtxt>;
