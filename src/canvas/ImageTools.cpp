@@ -126,18 +126,25 @@ inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
 #endif
 
 // One result row: the source row reversed, or as it is. A large result is written past the
-// cache, four pixels at a time, where the row allows it.
+// cache where the row allows it; the source is read forward, 64 bytes at a time, whichever way
+// the result runs, so reading always follows the order of memory.
 void moveRow(const quint32* from, quint32* to, int w, bool reversed, bool stream) {
 #if defined(__SSE2__)
-  if (stream && (reinterpret_cast<quintptr>(to) & 15) == 0) {
+  if (stream && (reinterpret_cast<quintptr>(to) & 15) == 0 && (!reversed || w % 4 == 0)) {
     int i = 0;
-    for (; i + 4 <= w; i += 4) {
-      const __m128i v = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(reversed ? from + (w - 4 - i) : from + i));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                       reversed ? _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)) : v);
+    for (; i + 16 <= w; i += 16) {
+      __m128i v[4];
+      for (int k = 0; k < 4; ++k)
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4 * k));
+      for (int k = 0; k < 4; ++k) {
+        if (reversed)
+          _mm_stream_si128(reinterpret_cast<__m128i*>(to + (w - 4 - i - 4 * k)),
+                           _mm_shuffle_epi32(v[k], _MM_SHUFFLE(0, 1, 2, 3)));
+        else
+          _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 4 * k), v[k]);
+      }
     }
-    for (; i < w; ++i) to[i] = reversed ? from[w - 1 - i] : from[i];
+    for (; i < w; ++i) to[reversed ? w - 1 - i : i] = from[i];
     return;
   }
 #else
@@ -198,9 +205,10 @@ QImage transform(const QImage& source, Move move) {
       // Source (x, y) lands at (y, w − 1 − x).
       quarterTurn(in, inBpl, out, outBpl, w, h, false, stream);
       break;
+    // The source rows are taken in the order of memory; each goes to its result row.
     case Move::HalfTurn:
       for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, h - 1 - y), rowOf(out, outBpl, y), w, true, stream);
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, true, stream);
       break;
     case Move::LeftRight:
       for (int y = 0; y < h; ++y)
@@ -208,7 +216,7 @@ QImage transform(const QImage& source, Move move) {
       break;
     case Move::TopBottom:
       for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, h - 1 - y), rowOf(out, outBpl, y), w, false, stream);
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, false, stream);
       break;
   }
 #if defined(__SSE2__)

@@ -68,8 +68,8 @@ TEST(ImageTools, FourByTwoCorners) {
 // the sizes cover single rows and columns, odd sides, sides that are not block multiples, and a
 // result large enough to be written past the cache.
 TEST(ImageTools, EveryPixelLandsOnItsPartner) {
-  const QSize sizes[] = {{1, 1},  {8, 1},   {1, 5},   {5, 5},    {10, 3},
-                         {16, 8}, {13, 10}, {33, 65}, {130, 67}, {601, 453}};
+  const QSize sizes[] = {{1, 1},   {8, 1},   {1, 5},    {5, 5},     {10, 3},   {16, 8},
+                         {13, 10}, {33, 65}, {130, 67}, {601, 453}, {604, 450}};
   const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
                                     QImage::Format_RGB32, QImage::Format_RGB888,
                                     QImage::Format_Indexed8};
