@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+
+#include "database/oneAnaObjRecord.h"
 
 // How the application's commands reach the windows that own them. Each window fills in its
 // own hooks when it is built and clears them when it goes; a hook left empty means that window
@@ -23,6 +26,27 @@ struct AppWindows {
   std::function<void(int seconds)> endThumbnails;
   // The About window winAboutBox, shown modally; returns when it has closed.
   std::function<void()> showAboutBox;
+  // The information window in object mode for an object id, placed and shown modally.
+  std::function<void(qint64 recordID)> showInform;
+  // The information window in text mode: placed, titled, only the text shown; both record ids
+  // set to -1 when clearRecordIDs; shown modally when modal, else left up as it is made.
+  std::function<void(const QString& title, const QString& text, bool clearRecordIDs, bool modal)>
+      showInformText;
+  // Refills an open information window with the chosen object (displayAnaInfoInExistant).
+  std::function<void()> refreshInform;
+  // An open information window titled "Caption" gets the new caption.
+  std::function<void(const QString& caption)> refreshInformCaption;
+  // The terminology sheet winTerAna of the chosen object, placed at left 20, top 150.
+  std::function<void()> showTerAna;
+  // The built-in help topic, in a modal help window (Help.ShowHelp).
+  std::function<void(int topic)> showHelp;
+  // A plain-text help page in a modal winHelpSimple; sizes 0 size it from the text.
+  std::function<void(const QString& page, const QString& title, int width, int height)>
+      showHelpSimple;
+  // The main window's chosen-object record (chosenAnatomyObject).
+  std::function<oneAnaObjRecord()> chosenObjectRecord;
+  // The chosen object's 48-character name in the interface language, "&" doubled.
+  std::function<QString()> rsLanguageAppropriate48;
 
   static AppWindows& hooks();
 };

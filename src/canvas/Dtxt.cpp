@@ -21,18 +21,22 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
   try {
     const int width = std::max(pictureWidth, 50);
     const int height = std::max(pictureHeight, 50);
+    // The box is kept as given (as a file holds it); only its picture is bounded.
     sizeHeight = boxHeight;
     sizeWidth = boxWidth;
     txtFont = fontName;
     txtColor = textColor;
-    txtContent = text;
+    txtContent = text.left(kMaxTextLength);
+    // Never half a character: a lone surrogate is no text a file could carry.
+    if (txtContent.size() == kMaxTextLength && txtContent.back().isHighSurrogate())
+      txtContent.chop(1);
     relativeX = relX;
     relativeY = relY;
     x = Pictures::truncToInt(relX * width);
     y = Pictures::truncToInt(relY * height);
-    if (boxWidth == 0 || boxHeight == 0) return;
+    if (sizeWidth == 0 || sizeHeight == 0) return;
 
-    if (boxWidth < 0 || boxHeight < 0)
+    if (sizeWidth < 0 || sizeHeight < 0)
       throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
     const QSize size = pictureSizeInBox(kLargestTextSize);
     QImage image = Pictures::make(size.width(), size.height());
@@ -59,15 +63,13 @@ QSize Dtxt::pictureSizeInBox(int textSize) {
       !measured_.isValid()) {
     const double width = GeneralMethods::rdWidthDrawStringBold(txtFont, size, txtContent);
     const qint64 height = GeneralMethods::riHeightDrawStringBold(txtFont, size);
-    measured_ = QSize(static_cast<int>(std::min<double>(std::ceil(width), kMaxPictureSide)),
-                      static_cast<int>(std::min<qint64>(height, kMaxPictureSide)));
+    measured_ = QSize(static_cast<int>(std::min<double>(std::ceil(width), kMaxBoxWidth)),
+                      static_cast<int>(std::min<qint64>(height, kMaxBoxHeight)));
     measuredText_ = txtContent;
     measuredFont_ = txtFont;
     measuredSize_ = size;
   }
-  const auto side = [](int box, int need) {
-    return std::max(1, std::min({box, need, int(kMaxPictureSide)}));
-  };
+  const auto side = [](int box, int need) { return std::max(1, std::min(box, need)); };
   return {side(sizeWidth, measured_.width()), side(sizeHeight, measured_.height())};
 }
 
@@ -92,10 +94,11 @@ bool Dtxt::renderQuietly(int textSize, QString* failure) {
           *failure = "Not ready to create DtxtImage because do not know how big to create it";
         return false;
       }
-      const int width = static_cast<int>(
-          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent)));
-      const int height =
-          static_cast<int>(GeneralMethods::riHeightDrawStringBold(txtFont, textSize));
+      const int width = static_cast<int>(std::min(
+          static_cast<double>(kMaxBoxWidth),
+          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent))));
+      const int height = static_cast<int>(std::min<qint64>(
+          kMaxBoxHeight, GeneralMethods::riHeightDrawStringBold(txtFont, textSize)));
       QImage image = Pictures::make(width, height);
       if (image.isNull()) {
         if (failure) *failure = kOutOfMemory;

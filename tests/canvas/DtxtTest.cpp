@@ -66,7 +66,7 @@ TEST(Dtxt, AHugeBoxTakesOnlyWhatItsTextNeeds) {
   // A text wider than any picture may be stays within the largest side.
   t.txtContent = QString(5000, QChar('W'));
   EXPECT_TRUE(t.renderQuietly(14, nullptr));
-  EXPECT_EQ(t.dtxtImage->width(), Dtxt::kMaxPictureSide);
+  EXPECT_EQ(t.dtxtImage->width(), Dtxt::kMaxBoxWidth);
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
 
