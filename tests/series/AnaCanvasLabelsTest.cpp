@@ -233,7 +233,10 @@ TEST_F(StorePane, ShowingAPictureReplacesTheShownLabels) {
   pane->showPicture_indexPriPict();
   ASSERT_EQ(pane->aDtxt.size(), 1);
   EXPECT_EQ(pane->aDtxt[0]->txtContent, "Tibia");
-  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), QSize(41, 15));
+  // The box is the stored one; its picture holds what the text needs within it.
+  EXPECT_EQ(QSize(pane->aDtxt[0]->sizeWidth, pane->aDtxt[0]->sizeHeight), QSize(41, 15));
+  ASSERT_TRUE(pane->aDtxt[0]->renderQuietly(14, nullptr));
+  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), pane->aDtxt[0]->pictureSizeInBox(14));
   EXPECT_NE(pane->aDtxt[0], pane->aPictInfo[1]->aDtxtPI[0]);
   pane->indexPictInfo = 0;
   pane->showPicture_indexPriPict();
@@ -241,7 +244,7 @@ TEST_F(StorePane, ShowingAPictureReplacesTheShownLabels) {
   // Another picture's labels copied in keep their own box sizes.
   pane->CopyTo_aDtxt_aDtxtData(1);
   ASSERT_EQ(pane->aDtxt.size(), 1);
-  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), QSize(41, 15));
+  EXPECT_EQ(QSize(pane->aDtxt[0]->sizeWidth, pane->aDtxt[0]->sizeHeight), QSize(41, 15));
 
   pane->Copy_aDtxtTo_aDtxtData(2);
   pane->CopyTo_aDtxt_aDtxtData(2);
