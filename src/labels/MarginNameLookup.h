@@ -18,6 +18,8 @@ class MarginNameLookup {
 
   // Messages gathered since the last call, oldest first.
   QStringList takeMessages();
+  // Forgets the names read so far (measurements of the first build).
+  void forgetNames() { cache_.clear(); }
   // Number of reads of the database so far.
   qint64 reads() const { return reads_; }
 
