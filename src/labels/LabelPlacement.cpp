@@ -180,14 +180,26 @@ void LabelPlacement::rebuildGrid() {
 }
 
 void LabelPlacement::createLinesLabelsFromScratch() {
-  makeAllGridDots();
-  calcGridDotsRouteToEdges();
-  const QRect pane = host_.paneRect();
-  const QSize window = host_.windowSize();
-  for (SlotWorld* column : {&leftSlotWorld, &rightSlotWorld})
-    column->calcPropertiesThatDependOnCanvas(pane.left(), pane.top(), pane.height(), pane.width(),
-                                             window.width(), window.height());
-  fineLineCreation();
+  // A build never runs inside another: one asked for meanwhile is dropped, the running one
+  // already works on the present dots.
+  if (building_) return;
+  building_ = true;
+  try {
+    makeAllGridDots();
+    calcGridDotsRouteToEdges();
+    const QRect pane = host_.paneRect();
+    const QSize window = host_.windowSize();
+    for (SlotWorld* column : {&leftSlotWorld, &rightSlotWorld})
+      column->calcPropertiesThatDependOnCanvas(pane.left(), pane.top(), pane.height(), pane.width(),
+                                               window.width(), window.height());
+    fineLineCreation();
+  } catch (...) {
+    building_ = false;
+    throw;
+  }
+  building_ = false;
+  ++builds_;
+  showGatheredMessages();
 }
 
 void LabelPlacement::fineLineCreation() {
@@ -200,27 +212,14 @@ void LabelPlacement::fineLineCreation() {
 }
 
 bool LabelPlacement::buildFromGrid() {
-  if (building_) {
-    // A build asked for from inside a build follows it instead.
-    rebuildTimer_.start(0);
-    return false;
-  }
-  building_ = true;
-  try {
-    rebuildGrid();
-    createLinesLabelsFromScratch();
-  } catch (...) {
-    building_ = false;
-    throw;
-  }
-  building_ = false;
-  ++builds_;
-  showGatheredMessages();
+  if (building_) return false;
+  rebuildGrid();
+  createLinesLabelsFromScratch();
   return true;
 }
 
 bool LabelPlacement::rebuildLabels() {
-  if (building_) return buildFromGrid();
+  if (building_) return false;
   eraseOutdatedLabelRelatedData();
   return buildFromGrid();
 }

@@ -66,9 +66,10 @@ class LabelPlacement : public QObject {
   void rebuildGrid();
   void createLinesLabelsFromScratch();
   void fineLineCreation();
-  // The full rebuild, then the messages it gathered; false when a build was already running
-  // (the rebuild then follows as soon as that one ends).
+  // The full rebuild; false when a build was already running (nothing is done then).
   bool rebuildLabels();
+  // Shows the messages the name lookups gathered (each build ends with it).
+  void showGatheredMessages();
 
   // ---- The names switch ----
   // The names check box's action: names on (build, or show again what fits the pane) or off.
@@ -119,7 +120,6 @@ class LabelPlacement : public QObject {
   bool squareClicked(int square, Qt::KeyboardModifiers keys);
   // rebuildGrid and createLinesLabelsFromScratch under the build guard, then the messages.
   bool buildFromGrid();
-  void showGatheredMessages();
   void storeOrientation();
   void drawRow(const SlotWorld& column, qint64 row, bool& first, int& segment);
 

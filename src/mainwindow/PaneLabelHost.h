@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
+#include "canvas/AnaCanvas.h"
 #include "labels/LabelHost.h"
 
-class AnaCanvas;
 class QWidget;
 
 // The margin names' view of an image pane and the window it stands in. The main window keeps

@@ -14,6 +14,8 @@
 
 class AnaCanvas;
 class EdgeLocks;
+class LabelPlacement;
+class winSeeAnaLabelHost;
 class EventCanvas;
 class Grid;
 class LineSegments;
@@ -290,6 +292,17 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void createLinesLabelsFromScratch();
   void resizedSpaceForCanvas();
   void labelCheckboxVisibility();
+  bool squC_Label1_MouseDown(Qt::KeyboardModifiers keys);
+  bool squC_Label2_MouseDown(Qt::KeyboardModifiers keys);
+  // Shows or hides the names and lines already built, without rebuilding.
+  void InvisibleVisibleLinesLabels(bool show);
+  // Repaints the leader lines in the colours they carry.
+  void RefreshLineColor();
+  // The shown dots or labels changed: the names are rebuilt (on) or marked out of date (off).
+  // The pane's host call labelsChanged() hands over to it.
+  void shownDotsOrLabelsChanged();
+  // The margin names: grid, label columns, name controls and leader lines.
+  LabelPlacement& labels();
 
   // ---- The pane's host side ----
   bool winDeityOpen() const override { return winDeityOpen_; }
@@ -351,4 +364,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void deityClosed();
 
   static QPointer<winSeeAna> current_;
+
+  std::shared_ptr<winSeeAnaLabelHost> labelHost_;
+  LabelPlacement* labels_ = nullptr;
+  void withLabelOrientation(const std::function<void(LabelPlacement&)>& step);
 };

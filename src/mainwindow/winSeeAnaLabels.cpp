@@ -1,7 +1,8 @@
-// The margin names of the main window: what the window's layout binds and its resizing calls,
-// in the least form the window needs until the label placement is built.
+// The margin names of the main window: the window's label methods hand over to the label
+// placement, which holds the grid, the label columns, the name controls and the lines.
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -9,70 +10,130 @@
 #include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
-#include "labels/Grid.h"
-#include "labels/SlotWorld.h"
-#include "mainwindow/EventCanvas.h"
-#include "mainwindow/LineSegments.h"
+#include "controls/squColor.h"
+#include "labels/LabelPlacement.h"
+#include "labels/LeaderLineColours.h"
 #include "mainwindow/winSeeAna.h"
+#include "mainwindow/winSeeAnaLabelHost.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
-bool winSeeAna::stLabLeft_MouseDown(int) { return false; }
-bool winSeeAna::stLabRight_MouseDown(int) { return false; }
+namespace {
+// Sends a press on a colour square to its mouse-down handler; the press is not claimed.
+class SquareClicks : public QObject {
+ public:
+  SquareClicks(winSeeAna& w) : QObject(&w), w_(w) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto keys = static_cast<QMouseEvent*>(event)->modifiers();
+      if (watched == w_.squC_Label1) w_.squC_Label1_MouseDown(keys);
+      if (watched == w_.squC_Label2) w_.squC_Label2_MouseDown(keys);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  winSeeAna& w_;
+};
+
+void startColour(QWidget* w, int square) {
+  const QColor c = QColor::fromRgb(LeaderLineColours::startColour(square));
+  if (auto* swatch = qobject_cast<squColor*>(w)) {
+    swatch->MyColor = c;
+    swatch->DefaultColor = c;
+  } else if (w) {
+    w->setProperty("MyColor", c);
+    w->setProperty("DefaultColor", c);
+  }
+}
+}  // namespace
+
+LabelPlacement& winSeeAna::labels() {
+  if (!labels_) {
+    labelHost_ = std::make_shared<winSeeAnaLabelHost>(*this);
+    labels_ = new LabelPlacement(*labelHost_, content_);
+    auto* clicks = new SquareClicks(*this);
+    squC_Label1->installEventFilter(clicks);
+    squC_Label2->installEventFilter(clicks);
+  }
+  return *labels_;
+}
+
+// Runs a step of the label placement with the window's own record of the orientation the
+// names were built for.
+void winSeeAna::withLabelOrientation(const std::function<void(LabelPlacement&)>& step) {
+  LabelPlacement& l = labels();
+  l.labelOrientation = labelOrientation;
+  step(l);
+  labelOrientation = l.labelOrientation;
+  lastLineSegmentIndex = l.lastLineSegmentIndex;
+}
+
+bool winSeeAna::stLabLeft_MouseDown(int index) { return labels().stLabLeft_MouseDown(index); }
+bool winSeeAna::stLabRight_MouseDown(int index) { return labels().stLabRight_MouseDown(index); }
 
 void winSeeAna::cbLabel_Action() {
-  const bool on = cbLabel->isChecked();
-  Dp::labelStatus = on ? 3 : 1;
-  resizedSpaceForCanvas();
-  squC_Label1->setVisible(on);
-  squC_Label2->setVisible(on);
+  withLabelOrientation([](LabelPlacement& l) { l.cbLabel_Action(); });
 }
 
 void winSeeAna::squC_Label1_Open() {
-  squC_Label1->setProperty("MyColor", QColor(0xFF8000));
-  squC_Label1->setProperty("DefaultColor", QColor(0xFF8000));
+  try {
+    labels();
+    startColour(squC_Label1, 1);
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::control(objectName(), "squC_Label1", "Open"));
+  }
 }
 
-void winSeeAna::squC_Label2_Open() {
-  squC_Label2->setProperty("MyColor", QColor(0xFFCC67));
-  squC_Label2->setProperty("DefaultColor", QColor(0xFFCC67));
+void winSeeAna::squC_Label2_Open() { startColour(squC_Label2, 2); }
+
+bool winSeeAna::squC_Label1_MouseDown(Qt::KeyboardModifiers keys) {
+  return labels().squC_Label1_MouseDown(keys);
+}
+
+bool winSeeAna::squC_Label2_MouseDown(Qt::KeyboardModifiers keys) {
+  return labels().squC_Label2_MouseDown(keys);
 }
 
 void winSeeAna::tiLabelsOn_Action() {
-  cbLabel->setChecked(true);
-  cbLabel_Action();
+  try {
+    cbLabel->setChecked(true);
+    cbLabel_Action();
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: winSeeAna tiLabelsOn Action");
+  }
 }
 
 void winSeeAna::eraseOutdatedLabelRelatedData() {
-  for (int i = static_cast<int>(stLabLeftSet.size()) - 1; i > 0; --i) delete stLabLeftSet.takeAt(i);
-  for (int i = static_cast<int>(stLabRightSet.size()) - 1; i > 0; --i)
-    delete stLabRightSet.takeAt(i);
-  stLabLeft(0)->setVisible(false);
-  stLabRight(0)->setVisible(false);
-  lnLabel->closeClones();
+  labels().eraseOutdatedLabelRelatedData();
   lastLineSegmentIndex = 0;
 }
 
-void winSeeAna::rebuildGrid() {
-  const QRect pane = myAnatomyCanvas->geometry();
-  const QSize win = canvasWindowSize();
-  tGr->clear();
-  tGr->makeGrid(pane);
-  leftSlotWorld = std::make_shared<SlotWorld>(1, pane.left(), pane.top(), pane.height(),
-                                              pane.width(), win.width(), win.height());
-  rightSlotWorld = std::make_shared<SlotWorld>(2, pane.left(), pane.top(), pane.height(),
-                                               pane.width(), win.width(), win.height());
+void winSeeAna::rebuildGrid() { labels().rebuildGrid(); }
+
+void winSeeAna::createLinesLabelsFromScratch() {
+  labels().createLinesLabelsFromScratch();
+  lastLineSegmentIndex = labels().lastLineSegmentIndex;
 }
 
-void winSeeAna::createLinesLabelsFromScratch() {}
+void winSeeAna::InvisibleVisibleLinesLabels(bool show) {
+  labels().InvisibleVisibleLinesLabels(show);
+}
+
+void winSeeAna::RefreshLineColor() { labels().RefreshLineColor(); }
+
+void winSeeAna::shownDotsOrLabelsChanged() {
+  withLabelOrientation([](LabelPlacement& l) { l.shownDotsChanged(); });
+}
 
 void winSeeAna::resizedSpaceForCanvas() {
   try {
     AnaCanvas& pane = *myAnatomyCanvas;
     pane.SizeAdjustToPictureAndWindow();
     if (pane.hasShownPicture() && pane.indexPictInfo != -1) {
+      pane.move(pane.cornerLeftTopX, pane.cornerLeftTopY);
       pane.CreateScaledPict();
-      pane.update();
+      pane.displayScaledPict();
     }
     stChosenDotAnaEng->setGeometry(pane.x(), stChosenDotAnaEng->y(), pane.width(),
                                    stChosenDotAnaEng->height());
@@ -85,21 +146,27 @@ void winSeeAna::resizedSpaceForCanvas() {
     controlsAdjustPosition();
     applyCornerRule();
   } catch (const RuntimeException&) {
-    SystemLog::write("Exception - winSeeAna.resizedSpaceForCanvas");
-    UiServices::instance().messageBox("Exception - winSeeAna.resizedSpaceForCanvas");
+    ErrorHandling::StarCatchSecond(objectName(), "resizedSpaceForCanvas");
   }
 }
 
 void winSeeAna::labelCheckboxVisibility() {
   try {
+    const auto v = LabelPlacement::checkboxVisibility(Dp::labelStatus, winDeityOpen());
+    QWidget* bbLabel =
+        deityPalette() ? deityPalette()->findChild<QWidget*>(QStringLiteral("bbLabel")) : nullptr;
     if (winDeityOpen()) {
+      if (bbLabel) bbLabel->setVisible(false);
       cbLabel->setVisible(false);
-      return;
+      if (bbLabel && v.bbLabel) bbLabel->setVisible(*v.bbLabel);
+      cbLabel->setVisible(v.cbLabel);
+      squC_Label1->setVisible(v.squares);
+      squC_Label2->setVisible(v.squares);
+    } else {
+      squC_Label1->setVisible(v.squares);
+      squC_Label2->setVisible(v.squares);
+      cbLabel->setVisible(v.cbLabel);
     }
-    const qint64 status = Dp::labelStatus;
-    squC_Label1->setVisible(status == 3);
-    squC_Label2->setVisible(status == 3);
-    cbLabel->setVisible(status == 1 || status == 3);
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna labelCheckboxVisibility");
   }
