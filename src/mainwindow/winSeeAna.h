@@ -17,6 +17,9 @@ class EdgeLocks;
 class EventCanvas;
 class Grid;
 class LineSegments;
+class OrdinalOne;
+class TransparentControl;
+class squColor;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -113,15 +116,12 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   QToolButton* bbCCW = nullptr;
   QPushButton* pbSelectImg = nullptr;
   QCheckBox* cbLabel = nullptr;
-  // The leader-line colour swatches (squColor).
-  QWidget* squC_Label1 = nullptr;
+  squColor* squC_Label1 = nullptr;
   EventCanvas* cnvRodevSplash = nullptr;
-  // The dot-transparency slider (TransparentControl), 17 x 99.
-  QWidget* cnvConspicuous = nullptr;
-  // The picture-number strip (OrdinalOne).
-  QWidget* cnvSelectImg = nullptr;
+  TransparentControl* cnvConspicuous = nullptr;
+  OrdinalOne* cnvSelectImg = nullptr;
   EventCanvas* cnvInfo = nullptr;
-  QWidget* squC_Label2 = nullptr;
+  squColor* squC_Label2 = nullptr;
   QLabel* labWhichImage = nullptr;
   QPlainTextEdit* efCaption = nullptr;
   QTimer* tiFreezeCurrent = nullptr;
@@ -277,6 +277,10 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void pbNewSeries_Action();
   void openNewImageSeries();
   void TransparencyOfDots(qint64 percent);
+  void cnvConspicuous_ChangeTransparency();
+  void cnvSelectImg_Mouse_Up_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Drag_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Down_SelectImg();
 
   // ---- Margin names (winSeeAnaLabels.cpp) ----
   bool stLabLeft_MouseDown(int index);
@@ -284,6 +288,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void cbLabel_Action();
   void squC_Label1_Open();
   void squC_Label2_Open();
+  bool squC_Label1_MouseDown();
+  bool squC_Label2_MouseDown();
   void tiLabelsOn_Action();
   void eraseOutdatedLabelRelatedData();
   void rebuildGrid();
