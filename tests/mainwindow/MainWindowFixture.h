@@ -21,6 +21,7 @@
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictInfo.h"
 #include "database/SpecificMethods.h"
+#include "database/oneAnaObjRecord.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
 #include "support/TestSupport.h"
