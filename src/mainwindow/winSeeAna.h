@@ -19,6 +19,9 @@ class winSeeAnaLabelHost;
 class EventCanvas;
 class Grid;
 class LineSegments;
+class OrdinalOne;
+class TransparentControl;
+class squColor;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -115,15 +118,12 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   QToolButton* bbCCW = nullptr;
   QPushButton* pbSelectImg = nullptr;
   QCheckBox* cbLabel = nullptr;
-  // The leader-line colour swatches (squColor).
-  QWidget* squC_Label1 = nullptr;
+  squColor* squC_Label1 = nullptr;
   EventCanvas* cnvRodevSplash = nullptr;
-  // The dot-transparency slider (TransparentControl), 17 x 99.
-  QWidget* cnvConspicuous = nullptr;
-  // The picture-number strip (OrdinalOne).
-  QWidget* cnvSelectImg = nullptr;
+  TransparentControl* cnvConspicuous = nullptr;
+  OrdinalOne* cnvSelectImg = nullptr;
   EventCanvas* cnvInfo = nullptr;
-  QWidget* squC_Label2 = nullptr;
+  squColor* squC_Label2 = nullptr;
   QLabel* labWhichImage = nullptr;
   QPlainTextEdit* efCaption = nullptr;
   QTimer* tiFreezeCurrent = nullptr;
@@ -279,6 +279,10 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void pbNewSeries_Action();
   void openNewImageSeries();
   void TransparencyOfDots(qint64 percent);
+  void cnvConspicuous_ChangeTransparency();
+  void cnvSelectImg_Mouse_Up_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Drag_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Down_SelectImg();
 
   // ---- Margin names (winSeeAnaLabels.cpp) ----
   bool stLabLeft_MouseDown(int index);

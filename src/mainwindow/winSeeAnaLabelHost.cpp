@@ -7,7 +7,7 @@
 #include "mainwindow/winSeeAna.h"
 
 namespace {
-QWidget* square(const winSeeAna& w, int n) { return n == 2 ? w.squC_Label2 : w.squC_Label1; }
+squColor* square(const winSeeAna& w, int n) { return n == 2 ? w.squC_Label2 : w.squC_Label1; }
 }  // namespace
 
 winSeeAnaLabelHost::winSeeAnaLabelHost(winSeeAna& window)
@@ -15,21 +15,12 @@ winSeeAnaLabelHost::winSeeAnaLabelHost(winSeeAna& window)
 
 qint64 winSeeAnaLabelHost::languageChosen() const { return winSeeAna::languageChosen(); }
 
-QRgb winSeeAnaLabelHost::squareColour(int n) const {
-  QWidget* w = square(window_, n);
-  if (auto* swatch = qobject_cast<squColor*>(w)) return swatch->MyColor.rgb();
-  return w ? w->property("MyColor").value<QColor>().rgb() : QRgb(0);
-}
+QRgb winSeeAnaLabelHost::squareColour(int n) const { return square(window_, n)->MyColor.rgb(); }
 
 void winSeeAnaLabelHost::setSquareColour(int n, QRgb colour) {
-  QWidget* w = square(window_, n);
-  if (auto* swatch = qobject_cast<squColor*>(w)) {
-    swatch->MyColor = QColor::fromRgb(colour);
-    swatch->TurnMyColor();
-  } else if (w) {
-    w->setProperty("MyColor", QColor::fromRgb(colour));
-    w->update();
-  }
+  squColor* swatch = square(window_, n);
+  swatch->MyColor = QColor::fromRgb(colour);
+  swatch->TurnMyColor();
 }
 
 bool winSeeAnaLabelHost::cbLabelTicked() const { return window_.cbLabel->isChecked(); }

@@ -2,7 +2,6 @@
 // placement, which holds the grid, the label columns, the name controls and the lines.
 #include <QCheckBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -19,32 +18,9 @@
 #include "platform/UiServices.h"
 
 namespace {
-// Sends a press on a colour square to its mouse-down handler; the press is not claimed.
-class SquareClicks : public QObject {
- public:
-  SquareClicks(winSeeAna& w) : QObject(&w), w_(w) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      const auto keys = static_cast<QMouseEvent*>(event)->modifiers();
-      if (watched == w_.squC_Label1) w_.squC_Label1_MouseDown(keys);
-      if (watched == w_.squC_Label2) w_.squC_Label2_MouseDown(keys);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  winSeeAna& w_;
-};
-
-void startColour(QWidget* w, int square) {
-  const QColor c = QColor::fromRgb(LeaderLineColours::startColour(square));
-  if (auto* swatch = qobject_cast<squColor*>(w)) {
-    swatch->MyColor = c;
-    swatch->DefaultColor = c;
-  } else if (w) {
-    w->setProperty("MyColor", c);
-    w->setProperty("DefaultColor", c);
-  }
+void startColour(squColor* swatch, int square) {
+  swatch->MyColor = QColor::fromRgb(LeaderLineColours::startColour(square));
+  swatch->DefaultColor = swatch->MyColor;
 }
 }  // namespace
 
@@ -52,9 +28,6 @@ LabelPlacement& winSeeAna::labels() {
   if (!labels_) {
     labelHost_ = std::make_shared<winSeeAnaLabelHost>(*this);
     labels_ = new LabelPlacement(*labelHost_, content_);
-    auto* clicks = new SquareClicks(*this);
-    squC_Label1->installEventFilter(clicks);
-    squC_Label2->installEventFilter(clicks);
   }
   return *labels_;
 }

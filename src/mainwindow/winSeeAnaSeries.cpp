@@ -11,6 +11,8 @@
 #include "app/BuiltInPictures.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "controls/OrdinalOne.h"
+#include "controls/TransparentControl.h"
 #include "database/SpecificMethods.h"
 #include "mainwindow/winSeeAna.h"
 
@@ -140,3 +142,19 @@ void winSeeAna::TransparencyOfDots(qint64 percent) {
     ErrorHandling::ReportCatch(e, Location::window("winSeeAna", "TransparencyOfDots"));
   }
 }
+
+void winSeeAna::cnvConspicuous_ChangeTransparency() {
+  try {
+    TransparencyOfDots(cnvConspicuous->opaque0_Transparent100);
+    myAnatomyCanvas->redrawAllDotsOnCanvas();
+    if (myAnatomyCanvas->chosenDot) myAnatomyCanvas->chosenDot->createChosenPic(50);
+    update();
+  } catch (const RuntimeException& e) {
+    ErrorHandling::ReportCatch(
+        e, Location::customControlEvent("cnvConspicuous", "ChangeTransparency", "winSeeAna"));
+  }
+}
+
+void winSeeAna::cnvSelectImg_Mouse_Up_SelectImg(int) {}
+void winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg(int) {}
+void winSeeAna::cnvSelectImg_Mouse_Down_SelectImg() {}

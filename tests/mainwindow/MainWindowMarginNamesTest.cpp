@@ -7,6 +7,7 @@
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
+#include "controls/squColor.h"
 #include "database/DatabaseMethods.h"
 #include "labels/LabelPlacement.h"
 #include "margins/MarginFeatures.h"

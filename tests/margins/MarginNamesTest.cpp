@@ -38,40 +38,37 @@ qint64 rowsOf(LabelPlacement& names) {
 }
 }  // namespace
 
-class MarginLanguageTest : public MarginTest,
-                           public ::testing::WithParamInterface<std::tuple<int, int>> {};
-
-TEST_P(MarginLanguageTest, EveryRoutedDotHasOneNameInTheLanguageAndItsLineEndsAtTheDot) {
-  const auto [language, orientation] = GetParam();
+TEST_F(MarginTest, EveryRoutedDotHasOneNameInEachLanguageAndOrientationAndItsLineEndsAtTheDot) {
   const auto [series, index] = ordinaryPicture();
   ASSERT_FALSE(series.isEmpty());
-  ASSERT_TRUE(show(series, index, orientation));
-  host->language = language;
-  ASSERT_TRUE(names->rebuildLabels());
-  ASSERT_GT(rowsOf(*names), 0);
-  expectSoundNames(*names, pane->geometry());
-  int differs = 0;
-  for (const SlotWorld* column : {&names->leftSlotWorld, &names->rightSlotWorld}) {
-    const Str1Int7Array& t = column->as1i7TxtNowHomeNxNyDxDyID;
-    for (qint64 r = 0; r <= t.uBound(); ++r) {
-      qint64 recordID = -1;
-      for (const DotPtr& d : pane->aDot)
-        if (d->idDot == t.get8(r)) recordID = d->recordID;
-      EXPECT_EQ(t.get1(r), expectedName(recordID, language));
-      EXPECT_FALSE(t.get1(r).isEmpty());
-      differs += t.get1(r) != expectedName(recordID, 0);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    ASSERT_TRUE(show(series, index, orientation));
+    for (int language = 0; language <= 3; ++language) {
+      SCOPED_TRACE(testing::Message() << "language " << language << " orientation " << orientation);
+      host->language = language;
+      ASSERT_TRUE(names->rebuildLabels());
+      ASSERT_GT(rowsOf(*names), 0);
+      expectSoundNames(*names, pane->geometry());
+      int differs = 0;
+      for (const SlotWorld* column : {&names->leftSlotWorld, &names->rightSlotWorld}) {
+        const Str1Int7Array& t = column->as1i7TxtNowHomeNxNyDxDyID;
+        for (qint64 r = 0; r <= t.uBound(); ++r) {
+          qint64 recordID = -1;
+          for (const DotPtr& d : pane->aDot)
+            if (d->idDot == t.get8(r)) recordID = d->recordID;
+          EXPECT_EQ(t.get1(r), expectedName(recordID, language));
+          EXPECT_FALSE(t.get1(r).isEmpty());
+          differs += t.get1(r) != expectedName(recordID, 0);
+        }
+      }
+      if (language != 0) {
+        EXPECT_GT(differs, 0);
+      }
     }
-  }
-  if (language != 0) {
-    EXPECT_GT(differs, 0);
   }
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty())
       << TestSupport::ui().messages.join("\n").toStdString();
 }
-
-INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, MarginLanguageTest,
-                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
-                                            ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8)));
 
 TEST_F(MarginTest, DensePictureLeavesSomeDotsUnnamedAndTheRestSound) {
   const auto [series, index] = densestPicture();
