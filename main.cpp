@@ -1,8 +1,10 @@
 #include "app/App.h"
+#include "mainwindow/winSeeAna.h"
 
 int main(int argc, char** argv) {
   // The file types are registered before the application object exists.
   if (!App::InitFileTypes()) return 1;
   App app(argc, argv);
+  winSeeAna::install();
   return app.run();
 }

@@ -1,0 +1,188 @@
+// Resizing the main window, placing the picture's companions, and the full-window view.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "canvas/AnaCanvas.h"
+#include "common/ErrorHandling.h"
+#include "mainwindow/DeityStandIn.h"
+#include "mainwindow/EventCanvas.h"
+#include "mainwindow/winSeeAna.h"
+#include "platform/Fonts.h"
+#include "platform/SystemLog.h"
+#include "platform/UiServices.h"
+
+namespace {
+constexpr int kSplashSide = 320;
+constexpr int kCorner = 34;
+}  // namespace
+
+void winSeeAna::Event_Resized() {
+  try {
+    resizedSpaceForCanvas();
+    if (cbLabel->isChecked()) {
+      eraseOutdatedLabelRelatedData();
+      rebuildGrid();
+      createLinesLabelsFromScratch();
+      labelOrientation = myAnatomyCanvas->orientation;
+    } else {
+      labelOrientation = -1;
+    }
+    if (!cnvRodevSplash->isHidden()) {
+      const QSize win = canvasWindowSize();
+      cnvRodevSplash->move((win.width() - kSplashSide) / 2, (win.height() - kSplashSide) / 2);
+    }
+    applyCornerRule();
+  } catch (const RuntimeException&) {
+    ErrorHandling::ShortCatch("Exception: winSeeAna WinSeeAna: Resized", true);
+  }
+}
+
+void winSeeAna::applyCornerRule() {
+  if (myAnatomyCanvas->x() < kCorner && myAnatomyCanvas->y() < kCorner) {
+    pbNewSeries->setVisible(false);
+    pbSA_Help->setVisible(false);
+  } else if (cnvRodevSplash->isHidden()) {
+    pbNewSeries->setVisible(true);
+    pbSA_Help->setVisible(true);
+  }
+}
+
+QPair<int, int> winSeeAna::nameLabelTops(int paneTop) {
+  int eng = 0;
+  int gap = 0;
+  if (paneTop < 50) {
+    eng = paneTop - 40;
+    gap = 16;
+  } else {
+    eng = paneTop * 3 / 5 - 23;
+    gap = 23;
+  }
+  if (eng < 6) eng = 6;
+  return {eng, eng + gap};
+}
+
+QFont winSeeAna::nameLabelFont(int paneWidth, qint64 language, int windowWidth) {
+  const bool japanese = language == 2;
+  if (paneWidth < 300) return japanese ? Fonts::named("System", 12) : Fonts::smallSystem();
+  int size = 0;
+  if (windowWidth < 800)
+    size = japanese ? 14 : 10;
+  else if (windowWidth < 1000)
+    size = japanese ? 16 : 12;
+  else
+    size = japanese ? 18 : 14;
+  return Fonts::named("System", size);
+}
+
+void winSeeAna::controlsAdjustPosition() {
+  const QRect pane = myAnatomyCanvas->geometry();
+  const QPair<int, int> tops = nameLabelTops(pane.top());
+  stChosenDotAnaEng->move(stChosenDotAnaEng->x(), tops.first);
+  stChosenDotAnaLat->move(stChosenDotAnaLat->x(), tops.second);
+  stChosenDotAnaEng->setGeometry(pane.left(), stChosenDotAnaEng->y(), pane.width(),
+                                 stChosenDotAnaEng->height());
+  stChosenDotAnaLat->setGeometry(stChosenDotAnaEng->x(), stChosenDotAnaLat->y(),
+                                 stChosenDotAnaEng->width(), stChosenDotAnaLat->height());
+  sFolderTitle->setGeometry(pane.left(), sFolderTitle->y(), pane.width(), sFolderTitle->height());
+  stChosenDotAnaEng->setFont(
+      nameLabelFont(stChosenDotAnaEng->width(), languageChosen(), canvasWindowSize().width()));
+}
+
+void winSeeAna::encroachmentCheck() {
+  if (pictureEncroach) return;
+  pictureEncroach = true;
+  controlsAdjustPosition();
+}
+
+// ---------------------------------------------------------------- full-window view
+
+void winSeeAna::showDeityPalette() {
+  if (totNumPicture <= 0) return;
+  // The flag comes first: the palette's opening sizes the pane by it.
+  setWinDeityOpen(true);
+  if (!deity_) {
+    deity_ = new DeityStandIn([this] { deityOpened(); }, [this] { deityClosed(); });
+    deity_->show();
+  }
+  const QPoint origin = content_->mapToGlobal(QPoint(0, 0));
+  deity_->move(deity_->x(), origin.y() + 22);
+  deity_->move(origin.x(), deity_->y());
+  Event_EnableMenuItems();
+}
+
+void winSeeAna::deityOpened() {
+  try {
+    if (cbLabel->isChecked()) {
+      cbLabel->setChecked(false);
+      cbLabel_Action();
+    }
+    if (auto* name = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng")) {
+      name->setText(stChosenDotAnaEng->text());
+      name->setPalette(stChosenDotAnaEng->palette());
+      name->setVisible(!stChosenDotAnaEng->isHidden());
+    }
+    if (auto* latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat")) {
+      latin->setText(stChosenDotAnaLat->text());
+      latin->setPalette(stChosenDotAnaLat->palette());
+      latin->setVisible(!stChosenDotAnaLat->isHidden());
+    }
+    resizedSpaceForCanvas();
+    controlsDeitySupplantedVisible(false);
+  } catch (const RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::windowEvent("winDeity", "Open"));
+  }
+}
+
+void winSeeAna::deityClosed() {
+  try {
+    setWinDeityOpen(false);
+    if (cbLabel->isChecked()) {
+      cbLabel->setChecked(false);
+      cbLabel_Action();
+    }
+    labelCheckboxVisibility();
+    controlsDeitySupplantedVisible(true);
+    if (deity_) {
+      if (auto* name = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng"))
+        stChosenDotAnaEng->setVisible(!name->isHidden());
+      if (auto* latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat"))
+        stChosenDotAnaLat->setVisible(!latin->isHidden());
+    }
+    resizedSpaceForCanvas();
+    Event_EnableMenuItems();
+  } catch (const RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::windowEvent("winDeity", "Close"));
+  }
+}
+
+void winSeeAna::controlsDeitySupplantedVisible(bool visible) {
+  if (!visible) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(sFolderTitle), static_cast<QWidget*>(stChosenDotAnaEng),
+          static_cast<QWidget*>(stChosenDotAnaLat), static_cast<QWidget*>(bbCCW),
+          static_cast<QWidget*>(bbCW), static_cast<QWidget*>(bbRL), static_cast<QWidget*>(bbSS),
+          static_cast<QWidget*>(cnvInfo), cnvConspicuous, cnvSelectImg,
+          static_cast<QWidget*>(labWhichImage), static_cast<QWidget*>(cbLabel), squC_Label1,
+          squC_Label2})
+      w->setVisible(false);
+    return;
+  }
+  for (QWidget* w :
+       {static_cast<QWidget*>(sFolderTitle), static_cast<QWidget*>(stChosenDotAnaEng),
+        static_cast<QWidget*>(stChosenDotAnaLat), static_cast<QWidget*>(bbCCW),
+        static_cast<QWidget*>(bbCW), static_cast<QWidget*>(bbRL), static_cast<QWidget*>(bbSS)})
+    w->setVisible(true);
+  const int index = myAnatomyCanvas->indexPictInfo;
+  if (index < 0 || index >= myAnatomyCanvas->aPictInfo.size() ||
+      !myAnatomyCanvas->aPictInfo.at(index))
+    throw OutOfBoundsException(QStringLiteral("No picture %1 is shown.").arg(index));
+  if (!myAnatomyCanvas->aPictInfo.at(index)->pictCaption.isEmpty()) cnvInfo->setVisible(true);
+  for (QWidget* w : {cnvConspicuous, cnvSelectImg, static_cast<QWidget*>(labWhichImage),
+                     static_cast<QWidget*>(cbLabel)})
+    w->setVisible(true);
+  squC_Label1->setVisible(cbLabel->isChecked());
+  squC_Label2->setVisible(cbLabel->isChecked());
+  labelCheckboxVisibility();
+}
