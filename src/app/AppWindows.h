@@ -33,8 +33,13 @@ struct AppWindows {
   std::function<AnaCanvas*()> mainCanvas;
   // The main window itself, nullptr when there is none.
   std::function<QWidget*()> mainWindowWidget;
-  // The series chooser winChooseAna: show it (made on first use).
-  std::function<void()> showChooseAna;
+  // The series chooser: shows it (built with its open step when none is open) and returns it.
+  std::function<QWidget*()> showChooseAna;
+  // The main window: hides its chosen-object names and gives its image pane the series folder
+  // of that name in Rar_Azodav; false when it cannot take it.
+  std::function<bool(const QString& folderName)> openSeriesFolder;
+  // The main window's after-selection step: shows the series its image pane was given.
+  std::function<void()> AfterSelectImagesFolder;
   // The information window winInform in object mode for an object's record id, at top 50 with
   // its right edge 20 pixels inside the main screen, shown modally.
   std::function<void(qint64 recordID)> showInform;
@@ -50,6 +55,17 @@ struct AppWindows {
   std::function<void()> showTerAna;
   // Built-in help: shows a help topic.
   std::function<void(int topic)> showHelp;
+
+  // The Inspector window: made and opened when it is not open; returns it.
+  std::function<QWidget*()> showInspector;
+  // True while the Inspector window exists; never makes it.
+  std::function<bool()> inspectorExists;
+  // The Inspector's create-dot button pushed (the Inspector made first when none is open).
+  std::function<void()> inspectorPressCreateDot;
+  // The Inspector's create-dot-at-the-old-spot button pushed (made first as above).
+  std::function<void()> inspectorPressCreateDotOldSpot;
+  // The main window learns that the Inspector closed (InspectorIsOpen becomes false).
+  std::function<void()> inspectorClosed;
 
   static AppWindows& hooks();
 };

@@ -11,6 +11,8 @@
 #include "app/BuiltInPictures.h"
 #include "canvas/AnaCanvas.h"
 #include "common/RuntimeException.h"
+#include "controls/OrdinalOne.h"
+#include "controls/TransparentControl.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/LineSegments.h"
@@ -192,7 +194,10 @@ void winSeeAna::_CreateControls0() {
       place(new EventCanvas(c), k, "cnvRodevSplash", {240, 165, 320, 320}, L | T, true);
   cnvRodevSplash->setToolTip(
       "\n(or take advantage of the shortcut of just clicking on the rhinocerous nose)");
-  cnvConspicuous = areaOf(c, k, "cnvConspicuous", {20, 542, 17, 99}, L | B);
+  auto* conspicuous =
+      place(new TransparentControl(c), k, "cnvConspicuous", {20, 542, 17, 99}, L | B, false);
+  conspicuous->Event_Open();
+  cnvConspicuous = conspicuous;
 }
 
 void winSeeAna::_CreateControls1() {
@@ -200,7 +205,10 @@ void winSeeAna::_CreateControls1() {
   EdgeLocks& k = *locks_;
   const QFont small = Fonts::smallSystem();
 
-  cnvSelectImg = areaOf(c, k, "cnvSelectImg", {164, 587, 472, 30}, L | R | B);
+  auto* selectImg =
+      place(new OrdinalOne(c), k, "cnvSelectImg", {164, 587, 472, 30}, L | R | B, false);
+  selectImg->applyDesignValues();
+  cnvSelectImg = selectImg;
   cnvInfo = place(new EventCanvas(c), k, "cnvInfo", {730, 0, 20, 20}, T | R, true);
   squC_Label2 = areaOf(c, k, "squC_Label2", {765, 600, 15, 15}, R | B);
   squC_Label2->setToolTip(kSwatchTip);
