@@ -19,6 +19,7 @@
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "database/AtlasSchema.h"
+#include "database/oneAnaObjRecord.h"
 #include "database/oneFolderRecord.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/SeriesOnPane.h"
@@ -55,6 +56,13 @@ void winSeeAna::installSeries() {
   };
   h.inspectorClosed = [] {
     if (exists()) current_->InspectorIsOpen = false;
+  };
+  // What the information windows read of the main window's chosen object.
+  h.chosenObjectRecord = [] {
+    return exists() ? *current_->chosenAnatomyObject : oneAnaObjRecord();
+  };
+  h.rsLanguageAppropriate48 = [] {
+    return exists() ? current_->rsLanguageAppropriate48() : QString();
   };
 }
 
