@@ -52,7 +52,6 @@ struct AppWindows {
   // The chosen object's 48-character name in the interface language, "&" doubled.
   std::function<QString()> rsLanguageAppropriate48;
 
-
   // The main window winSeeAna: its image pane, nullptr when there is no main window.
   std::function<AnaCanvas*()> mainCanvas;
   // The main window itself, nullptr when there is none.

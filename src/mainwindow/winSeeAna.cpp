@@ -22,6 +22,9 @@
 #include "app/winRidSupportFiles.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "controls/OrdinalOne.h"
+#include "controls/TransparentControl.h"
+#include "controls/squColor.h"
 #include "database/SpecificMethods.h"
 #include "database/oneAnaObjRecord.h"
 #include "database/oneFolderRecord.h"
@@ -52,6 +55,7 @@ winSeeAna* winSeeAna::instance() {
     w->squC_Label1_Open();
     w->cnvInfo_Open();
     w->squC_Label2_Open();
+    w->cnvConspicuous->Event_Open();
     w->Event_Open();
     w->show();
   }
@@ -347,6 +351,10 @@ bool winSeeAna::eventFilter(QObject* watched, QEvent* event) {
     if (leave) stChosenDotAnaLat_MouseExit();
   } else if (watched == labInfo) {
     if (press) labInfo_MouseDown();
+  } else if (watched == squC_Label1) {
+    if (press) squC_Label1_MouseDown();
+  } else if (watched == squC_Label2) {
+    if (press) squC_Label2_MouseDown();
   } else if (press) {
     if (const int i = static_cast<int>(stLabLeftSet.indexOf(watched)); i >= 0)
       stLabLeft_MouseDown(i);
@@ -397,6 +405,16 @@ void winSeeAna::bindControlEvents() {
     guarded("cnvInfo", "MouseDown", [&] { kept = cnvInfo_MouseDown(); });
     return kept;
   };
+  connect(cnvConspicuous, &TransparentControl::ChangeTransparency, this,
+          &winSeeAna::cnvConspicuous_ChangeTransparency);
+  connect(cnvSelectImg, &OrdinalOne::Mouse_Up_SelectImg, this,
+          &winSeeAna::cnvSelectImg_Mouse_Up_SelectImg);
+  connect(cnvSelectImg, &OrdinalOne::Mouse_Drag_SelectImg, this,
+          &winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg);
+  connect(cnvSelectImg, &OrdinalOne::Mouse_Down_SelectImg, this,
+          &winSeeAna::cnvSelectImg_Mouse_Down_SelectImg);
+  squC_Label1->installEventFilter(this);
+  squC_Label2->installEventFilter(this);
   connect(tiFreezeCurrent, &QTimer::timeout, this, &winSeeAna::tiFreezeCurrent_Action);
   connect(tiCreateDot, &QTimer::timeout, this, &winSeeAna::tiCreateDot_Action);
   connect(tiCreateDotOldSpot, &QTimer::timeout, this, &winSeeAna::tiCreateDotOldSpot_Action);

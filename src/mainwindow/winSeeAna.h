@@ -20,6 +20,7 @@ class LineSegments;
 class OrdinalOne;
 class SeriesThumbnails;
 class TransparentControl;
+class squColor;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -116,15 +117,12 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   QToolButton* bbCCW = nullptr;
   QPushButton* pbSelectImg = nullptr;
   QCheckBox* cbLabel = nullptr;
-  // The leader-line colour swatches (squColor).
-  QWidget* squC_Label1 = nullptr;
+  squColor* squC_Label1 = nullptr;
   EventCanvas* cnvRodevSplash = nullptr;
-  // The dot-transparency slider (TransparentControl), 17 x 99.
-  QWidget* cnvConspicuous = nullptr;
-  // The picture-number strip (OrdinalOne).
-  QWidget* cnvSelectImg = nullptr;
+  TransparentControl* cnvConspicuous = nullptr;
+  OrdinalOne* cnvSelectImg = nullptr;
   EventCanvas* cnvInfo = nullptr;
-  QWidget* squC_Label2 = nullptr;
+  squColor* squC_Label2 = nullptr;
   QLabel* labWhichImage = nullptr;
   QPlainTextEdit* efCaption = nullptr;
   QTimer* tiFreezeCurrent = nullptr;
@@ -280,6 +278,10 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void pbNewSeries_Action();
   void openNewImageSeries();
   void TransparencyOfDots(qint64 percent);
+  void cnvConspicuous_ChangeTransparency();
+  void cnvSelectImg_Mouse_Up_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Drag_SelectImg(int cell);
+  void cnvSelectImg_Mouse_Down_SelectImg();
 
   // ---- Margin names (winSeeAnaLabels.cpp) ----
   bool stLabLeft_MouseDown(int index);
@@ -287,6 +289,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void cbLabel_Action();
   void squC_Label1_Open();
   void squC_Label2_Open();
+  bool squC_Label1_MouseDown();
+  bool squC_Label2_MouseDown();
   void tiLabelsOn_Action();
   void eraseOutdatedLabelRelatedData();
   void rebuildGrid();
@@ -312,8 +316,6 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void thumbRunningChanged(bool running);
   // Ends a running thumbnail pass, waiting at most the given milliseconds (Quit).
   void endThumbnails(int milliseconds);
-  void cnvSelectImg_Mouse_Drag_SelectImg(int n);
-  void cnvSelectImg_Mouse_Up_SelectImg(int n);
   // deltaY 1 or more is forward; true when the event is fully handled.
   bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
   // The stepping keys (Qt::Key_Left, Key_Right, Key_Up, Key_Down).
@@ -322,7 +324,6 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool Event_KeyDown(int key, bool command);
   // The window's mouse-down handler, in content-area pixels.
   bool Event_MouseDown(int x, int y);
-  void cnvConspicuous_ChangeTransparency();
   // A slider's new setting applied: the mask level, every shown dot redrawn at it, the chosen
   // dot in its chosen look, the window repainted.
   void applyTransparency(int percent);

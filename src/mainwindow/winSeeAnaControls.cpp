@@ -13,6 +13,7 @@
 #include "common/RuntimeException.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
+#include "controls/squColor.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/LineSegments.h"
@@ -118,9 +119,13 @@ QTimer* timer(QObject* owner, const char* name, int period) {
   return t;
 }
 
-// A stand-in for a custom control of its own class: a plain area of the design's place.
-QWidget* areaOf(QWidget* parent, EdgeLocks& locks, const char* name, QRect r, int sides) {
-  return place(new QWidget(parent), locks, name, r, sides, false);
+squColor* swatch(QWidget* parent, EdgeLocks& locks, const char* name, QRect r) {
+  auto* w = place(new squColor(parent), locks, name, r, R | B, false);
+  w->MyColor = QColor(Qt::black);
+  w->DefaultColor = QColor(Qt::black);
+  w->Showing = false;
+  w->setToolTip(kSwatchTip);
+  return w;
 }
 }  // namespace
 
@@ -183,21 +188,20 @@ void winSeeAna::_CreateControls0() {
   lnLabel = new LineSegments(c);
   lnLabel->setObjectName("lnLabel");
   lnLabel->setGeometry(0, 0, 2400, 1600);  // the whole content area at its largest
-  lnLabel->member(0) = {QLine(561, 5, 636, 12), QColor(0xFF8000), 1, true};
+  lnLabel->member(0) = {QLine(561, 5, 636, 12), QColor(QRgb(0xFF8000)), 1, true};
   cbLabel = checkBox(c, k, "cbLabel", {708, 587, 50, 20}, R | B, "Label",
                      "Turns on labeling of all the items in the image");
   stLabRightSet = {label(c, k, "stLabRight", {461, 0, 145, 13}, L | T, true, "FrogRight", small,
                          Qt::AlignLeft, 0x000000)};
-  squC_Label1 = areaOf(c, k, "squC_Label1", {765, 580, 15, 15}, R | B);
-  squC_Label1->setToolTip(kSwatchTip);
+  squC_Label1 = swatch(c, k, "squC_Label1", {765, 580, 15, 15});
   cnvRodevSplash =
       place(new EventCanvas(c), k, "cnvRodevSplash", {240, 165, 320, 320}, L | T, true);
   cnvRodevSplash->setToolTip(
       "\n(or take advantage of the shortcut of just clicking on the rhinocerous nose)");
-  auto* conspicuous =
+  cnvConspicuous =
       place(new TransparentControl(c), k, "cnvConspicuous", {20, 542, 17, 99}, L | B, false);
-  conspicuous->Event_Open();
-  cnvConspicuous = conspicuous;
+  cnvConspicuous->opaque0_Transparent100 = 0;
+  cnvConspicuous->transparency = 0;
 }
 
 void winSeeAna::_CreateControls1() {
@@ -205,13 +209,10 @@ void winSeeAna::_CreateControls1() {
   EdgeLocks& k = *locks_;
   const QFont small = Fonts::smallSystem();
 
-  auto* selectImg =
-      place(new OrdinalOne(c), k, "cnvSelectImg", {164, 587, 472, 30}, L | R | B, false);
-  selectImg->applyDesignValues();
-  cnvSelectImg = selectImg;
+  cnvSelectImg = place(new OrdinalOne(c), k, "cnvSelectImg", {164, 587, 472, 30}, L | R | B, false);
+  cnvSelectImg->applyDesignValues();
   cnvInfo = place(new EventCanvas(c), k, "cnvInfo", {730, 0, 20, 20}, T | R, true);
-  squC_Label2 = areaOf(c, k, "squC_Label2", {765, 600, 15, 15}, R | B);
-  squC_Label2->setToolTip(kSwatchTip);
+  squC_Label2 = swatch(c, k, "squC_Label2", {765, 600, 15, 15});
   QFont menlo = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   menlo.setPixelSize(Fonts::system().pixelSize());
   labWhichImage = label(c, k, "labWhichImage", {640, 593, 56, 19}, R | B, false, "99/99", menlo,

@@ -7,6 +7,7 @@
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "controls/TransparentControl.h"
 #include "database/oneAnaObjRecord.h"
 #include "database/oneFolderRecord.h"
 #include "mainwindow/winSeeAna.h"
@@ -54,8 +55,9 @@ bool winSeeAna::labInfo_MouseDown() {
 bool winSeeAna::cnvInfo_MouseDown() {
   AnaCanvas& pane = *myAnatomyCanvas;
   if (developerEnabled() && shortcutKeysHeld()) {
-    // The slider keeps its place; the dots take the setting it shows and the Inspector opens.
-    TransparencyOfDots(cnvConspicuous->property("opaque0_Transparent100").toLongLong());
+    // The slider keeps its place (making it opaque from outside changes nothing here); the
+    // dots take the setting it shows, and the Inspector opens.
+    TransparencyOfDots(cnvConspicuous->opaque0_Transparent100);
     pane.redrawAllDotsOnCanvas();
     if (pane.chosenDot) pane.chosenDot->createChosenPic(50);
     update();

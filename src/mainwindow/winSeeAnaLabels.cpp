@@ -9,6 +9,7 @@
 #include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "controls/squColor.h"
 #include "labels/Grid.h"
 #include "labels/SlotWorld.h"
 #include "mainwindow/EventCanvas.h"
@@ -29,14 +30,17 @@ void winSeeAna::cbLabel_Action() {
 }
 
 void winSeeAna::squC_Label1_Open() {
-  squC_Label1->setProperty("MyColor", QColor(0xFF8000));
-  squC_Label1->setProperty("DefaultColor", QColor(0xFF8000));
+  squC_Label1->MyColor = QColor(QRgb(0xFF8000));
+  squC_Label1->DefaultColor = QColor(QRgb(0xFF8000));
 }
 
 void winSeeAna::squC_Label2_Open() {
-  squC_Label2->setProperty("MyColor", QColor(0xFFCC67));
-  squC_Label2->setProperty("DefaultColor", QColor(0xFFCC67));
+  squC_Label2->MyColor = QColor(QRgb(0xFFCC67));
+  squC_Label2->DefaultColor = QColor(QRgb(0xFFCC67));
 }
+
+bool winSeeAna::squC_Label1_MouseDown() { return false; }
+bool winSeeAna::squC_Label2_MouseDown() { return false; }
 
 void winSeeAna::tiLabelsOn_Action() {
   cbLabel->setChecked(true);

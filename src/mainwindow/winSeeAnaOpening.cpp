@@ -70,12 +70,6 @@ void winSeeAna::bindSeriesEvents() {
   thumbnails_ = new SeriesThumbnails(this);
   connect(thumbnails_, &SeriesThumbnails::thumbRunningChanged, this,
           &winSeeAna::thumbRunningChanged);
-  connect(strip(), &OrdinalOne::Mouse_Drag_SelectImg, this,
-          &winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg);
-  connect(strip(), &OrdinalOne::Mouse_Up_SelectImg, this,
-          &winSeeAna::cnvSelectImg_Mouse_Up_SelectImg);
-  connect(slider(), &TransparentControl::ChangeTransparency, this,
-          &winSeeAna::cnvConspicuous_ChangeTransparency);
   installSeriesInput();
 }
 

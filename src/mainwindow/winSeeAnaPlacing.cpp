@@ -6,6 +6,9 @@
 
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "controls/OrdinalOne.h"
+#include "controls/TransparentControl.h"
+#include "controls/squColor.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winDeity.h"
 #include "mainwindow/winSeeAna.h"
@@ -111,29 +114,23 @@ void winSeeAna::showDeityPalette() {
 
 void winSeeAna::controlsDeitySupplantedVisible(bool visible) {
   if (!visible) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(sFolderTitle), static_cast<QWidget*>(stChosenDotAnaEng),
-          static_cast<QWidget*>(stChosenDotAnaLat), static_cast<QWidget*>(bbCCW),
-          static_cast<QWidget*>(bbCW), static_cast<QWidget*>(bbRL), static_cast<QWidget*>(bbSS),
-          static_cast<QWidget*>(cnvInfo), cnvConspicuous, cnvSelectImg,
-          static_cast<QWidget*>(labWhichImage), static_cast<QWidget*>(cbLabel), squC_Label1,
-          squC_Label2})
-      w->setVisible(false);
+    const QList<QWidget*> supplanted = {
+        sFolderTitle, stChosenDotAnaEng, stChosenDotAnaLat, bbCCW,        bbCW,          bbRL,
+        bbSS,         cnvInfo,           cnvConspicuous,    cnvSelectImg, labWhichImage, cbLabel,
+        squC_Label1,  squC_Label2};
+    for (QWidget* w : supplanted) w->setVisible(false);
     return;
   }
-  for (QWidget* w :
-       {static_cast<QWidget*>(sFolderTitle), static_cast<QWidget*>(stChosenDotAnaEng),
-        static_cast<QWidget*>(stChosenDotAnaLat), static_cast<QWidget*>(bbCCW),
-        static_cast<QWidget*>(bbCW), static_cast<QWidget*>(bbRL), static_cast<QWidget*>(bbSS)})
-    w->setVisible(true);
+  const QList<QWidget*> first = {
+      sFolderTitle, stChosenDotAnaEng, stChosenDotAnaLat, bbCCW, bbCW, bbRL, bbSS};
+  for (QWidget* w : first) w->setVisible(true);
   const int index = myAnatomyCanvas->indexPictInfo;
   if (index < 0 || index >= myAnatomyCanvas->aPictInfo.size() ||
       !myAnatomyCanvas->aPictInfo.at(index))
     throw OutOfBoundsException(QStringLiteral("No picture %1 is shown.").arg(index));
   if (!myAnatomyCanvas->aPictInfo.at(index)->pictCaption.isEmpty()) cnvInfo->setVisible(true);
-  for (QWidget* w : {cnvConspicuous, cnvSelectImg, static_cast<QWidget*>(labWhichImage),
-                     static_cast<QWidget*>(cbLabel)})
-    w->setVisible(true);
+  const QList<QWidget*> then = {cnvConspicuous, cnvSelectImg, labWhichImage, cbLabel};
+  for (QWidget* w : then) w->setVisible(true);
   squC_Label1->setVisible(cbLabel->isChecked());
   squC_Label2->setVisible(cbLabel->isChecked());
   labelCheckboxVisibility();

@@ -181,6 +181,9 @@ void winSeeAna::cnvSelectImg_Mouse_Up_SelectImg(int n) {
   }
 }
 
+// The strip never raises its mouse-down event.
+void winSeeAna::cnvSelectImg_Mouse_Down_SelectImg() {}
+
 bool winSeeAna::Event_MouseWheel(int, int, int, int deltaY) {
   try {
     if (totNumPicture <= 1) return true;

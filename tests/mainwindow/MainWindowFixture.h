@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictInfo.h"
 #include "database/SpecificMethods.h"
+#include "database/oneAnaObjRecord.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
 #include "support/TestSupport.h"
@@ -57,6 +60,13 @@ class MainWindowTest : public testing::Test {
     w->cnvRodevSplash->setVisible(false);
   }
   PictInfo& record(int i) { return *w->myAnatomyCanvas->aPictInfo[i]; }
+
+  // Gives the content area a new size and lets the window's resize handling run.
+  void resizeContent(QSize size) {
+    w->resize(size.width(), size.height() + w->menuBar()->height());
+    QApplication::processEvents();
+    w->flushPendingResize();
+  }
 
   winSeeAna* w = nullptr;
 };
