@@ -80,6 +80,7 @@ void winSeeAna::install() {
     if (exists() && current_->deity_) current_->deity_->close();
   };
   h.thumbRunning = [] { return exists() && current_->thumbRunning; };
+  installSeries();
 }
 
 winSeeAna::winSeeAna()
@@ -424,4 +425,5 @@ void winSeeAna::bindControlEvents() {
   connect(tiMakingThumbnails, &QTimer::timeout, this, &winSeeAna::tiMakingThumbnails_Action);
   click(pbSA_Help, &winSeeAna::pbSA_Help_Action);
   click(pbNewSeries, &winSeeAna::pbNewSeries_Action);
+  bindSeriesEvents();
 }

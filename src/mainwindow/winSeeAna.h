@@ -20,6 +20,7 @@ class EventCanvas;
 class Grid;
 class LineSegments;
 class OrdinalOne;
+class SeriesThumbnails;
 class TransparentControl;
 class squColor;
 class QAction;
@@ -308,6 +309,44 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // The margin names: grid, label columns, name controls and leader lines.
   LabelPlacement& labels();
 
+  // ---- Opening a series, stepping, thumbnails (winSeeAnaOpening.cpp, winSeeAnaStepping.cpp) --
+  // Fills the hooks of the series side; install() calls it.
+  static void installSeries();
+  // The after-selection step: the pane's acFolderItem holds the chosen series folder.
+  void AfterSelectImagesFolder();
+  // Takes the series folder of that name in Rar_Azodav for the after-selection step and hides
+  // the chosen-object names: false, with nothing changed, when it is no plain folder name or
+  // the folder holds no picture.
+  bool openSeriesFolder(const QString& folderName);
+  void changeSelectedImage(qint64 n);
+  void labelWhichImageAssignValue(qint64 n, qint64 count);
+  void SliderPictAdjust();
+  void enableDisableNextPrevious();
+  void createThumbPictures();
+  // The thumbnails' running flag follows the pass; menus follow the flag.
+  void thumbRunningChanged(bool running);
+  // Ends a running thumbnail pass, waiting at most the given milliseconds (Quit).
+  void endThumbnails(int milliseconds);
+  // deltaY 1 or more is forward; true when the event is fully handled.
+  bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+  // The stepping keys (Qt::Key_Left, Key_Right, Key_Up, Key_Down).
+  void keyDownAction(int key);
+  // The window's key handler: command (Ctrl) held in this key event, key a Qt::Key.
+  bool Event_KeyDown(int key, bool command);
+  // The window's mouse-down handler, in content-area pixels.
+  bool Event_MouseDown(int x, int y);
+  // A slider's new setting applied: the mask level, every shown dot redrawn at it, the chosen
+  // dot in its chosen look, the window repainted.
+  void applyTransparency(int percent);
+  // The picture-number strip and the transparency slider.
+  OrdinalOne* strip() const;
+  TransparentControl* slider() const;
+  // The series' thumbnails as they are made.
+  SeriesThumbnails& thumbnails() const { return *thumbnails_; }
+  // A turn or mirror button pressed (adjustment 1 clockwise, 2 anticlockwise, 3 left-right,
+  // 4 top-bottom) on the main window (with its Shift and names steps) or on the palette.
+  void turnPressed(int adjustment, bool onPalette);
+
   // ---- The pane's host side ----
   bool winDeityOpen() const override { return winDeityOpen_; }
   QList<QImage> apThumb() const override { return apThumbPictures; }
@@ -361,11 +400,21 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // Stores an area's text in the picture it was filled for, when that is not the shown one.
   void commitArea(QPlainTextEdit* area, int& picture, int field);
   void setAreaText(QPlainTextEdit* area, const QString& text);
-  // The palette of the full-window view (a stand-in until the palette exists).
+  // The palette of the full-window view while it is open.
   QPointer<QWidget> deity_;
-  // What the palette does as it opens and closes.
-  void deityOpened();
-  void deityClosed();
+
+  // The series side (winSeeAnaOpening.cpp).
+  SeriesThumbnails* thumbnails_ = nullptr;
+  // Shows or hides every margin name and leader line at once (a drag along the strip).
+  void setMarginNamesVisible(bool visible);
+  // Hands the window's own keys, wheel and clicks to the series handlers.
+  void installSeriesInput();
+  // The folder of the series on show; a refused folder gives the pane this one back.
+  QString seriesFolder_;
+  // Chooses again, on a newly shown picture, the dot of the object chosen last.
+  void rechooseLastObject();
+  // Binds the strip, the slider, the thumbnails and the window's own input to their handlers.
+  void bindSeriesEvents();
 
   static QPointer<winSeeAna> current_;
 

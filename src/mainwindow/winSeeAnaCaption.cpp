@@ -166,8 +166,8 @@ void winSeeAna::captionAfterPictureChange() {
   if (index == -1) return;
   const QString caption = recordAt(*myAnatomyCanvas, index).pictCaption;
   const AppWindows& h = AppWindows::hooks();
-  if (SpecificMethods::informationWindowExists() && h.replaceInformText)
-    h.replaceInformText("Caption", caption);
+  if (SpecificMethods::informationWindowExists() && h.refreshInformCaption)
+    h.refreshInformCaption(caption);
   cnvInfo->setVisible(!caption.isEmpty());
 }
 
@@ -178,7 +178,7 @@ void winSeeAna::showCaption() {
     QString text;
     if (index != -1) text = QString("") + recordAt(*myAnatomyCanvas, index).pictCaption;
     const AppWindows& h = AppWindows::hooks();
-    if (h.showInformText) h.showInformText("Caption", text, true);
+    if (h.showInformText) h.showInformText("Caption", text, true, true);
   } catch (const RuntimeException&) {
     ErrorHandling::ShortCatch("Exception: winSeeAna showCaption", true);
   }

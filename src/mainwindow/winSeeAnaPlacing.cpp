@@ -9,8 +9,8 @@
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "controls/squColor.h"
-#include "mainwindow/DeityStandIn.h"
 #include "mainwindow/EventCanvas.h"
+#include "mainwindow/winDeity.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/Fonts.h"
 #include "platform/SystemLog.h"
@@ -105,59 +105,11 @@ void winSeeAna::showDeityPalette() {
   if (totNumPicture <= 0) return;
   // The flag comes first: the palette's opening sizes the pane by it.
   setWinDeityOpen(true);
-  if (!deity_) {
-    deity_ = new DeityStandIn([this] { deityOpened(); }, [this] { deityClosed(); });
-    deity_->show();
-  }
+  deity_ = winDeity::instance(*this);
   const QPoint origin = content_->mapToGlobal(QPoint(0, 0));
   deity_->move(deity_->x(), origin.y() + 22);
   deity_->move(origin.x(), deity_->y());
   Event_EnableMenuItems();
-}
-
-void winSeeAna::deityOpened() {
-  try {
-    if (cbLabel->isChecked()) {
-      cbLabel->setChecked(false);
-      cbLabel_Action();
-    }
-    if (auto* name = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng")) {
-      name->setText(stChosenDotAnaEng->text());
-      name->setPalette(stChosenDotAnaEng->palette());
-      name->setVisible(!stChosenDotAnaEng->isHidden());
-    }
-    if (auto* latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat")) {
-      latin->setText(stChosenDotAnaLat->text());
-      latin->setPalette(stChosenDotAnaLat->palette());
-      latin->setVisible(!stChosenDotAnaLat->isHidden());
-    }
-    resizedSpaceForCanvas();
-    controlsDeitySupplantedVisible(false);
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::windowEvent("winDeity", "Open"));
-  }
-}
-
-void winSeeAna::deityClosed() {
-  try {
-    setWinDeityOpen(false);
-    if (cbLabel->isChecked()) {
-      cbLabel->setChecked(false);
-      cbLabel_Action();
-    }
-    labelCheckboxVisibility();
-    controlsDeitySupplantedVisible(true);
-    if (deity_) {
-      if (auto* name = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng"))
-        stChosenDotAnaEng->setVisible(!name->isHidden());
-      if (auto* latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat"))
-        stChosenDotAnaLat->setVisible(!latin->isHidden());
-    }
-    resizedSpaceForCanvas();
-    Event_EnableMenuItems();
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::windowEvent("winDeity", "Close"));
-  }
 }
 
 void winSeeAna::controlsDeitySupplantedVisible(bool visible) {

@@ -1,160 +1,166 @@
-// Series, stepping, turning, thumbnails and the editing controls of the main window: what the
-// window's layout binds, in the least form the window needs until the series side is built.
+// The editing-mode controls of the main window and the mouse answers of its two chosen-object
+// name labels.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QScreen>
 
 #include "app/AppWindows.h"
-#include "app/BuiltInPictures.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
-#include "controls/OrdinalOne.h"
-#include "controls/TransparentControl.h"
 #include "database/SpecificMethods.h"
+#include "database/oneAnaObjRecord.h"
+#include "mainwindow/MainWindowRules.h"
 #include "mainwindow/winSeeAna.h"
+#include "platform/Keyboard.h"
+#include "platform/UiServices.h"
 
-void winSeeAna::myAnatomyCanvas_Open() {
-  myAnatomyCanvas->indexPictInfo = -1;
-  myAnatomyCanvas->sizeAdjustToWindow();
+namespace {
+const QString kWindow = QStringLiteral("winSeeAna");
+
+const QString kStoreQuestion =
+    QStringLiteral(
+        "There are two sets of dots. One is the set that is showing. Another is the set that is "
+        "assigned to this picture. These are not the same thing. ") +
+    EOL + EOL +
+    "It is possible that many of the dots in the set that is showing have NOT been specifically "
+    "assigned to this picture. Clicking OK will make all the showing dots be assigned to the "
+    "picture." +
+    EOL + EOL +
+    "Hold the shift-key down when clicking on this button to avoid this warning (or command-F as "
+    "a shortcut)";
+const QString kRestoreQuestion = QStringLiteral(
+    "Only dots that have previously specifically assigned to this picture will continue to "
+    "show, the others will disappear");
+}  // namespace
+
+// ---------------------------------------------------------------- editing-mode controls
+
+void winSeeAna::cbOmnipotent_Action() {
+  try {
+    const bool on = cbOmnipotent->isChecked();
+    SpecificMethods::omnipotent = on;
+    if (on) {
+      for (QWidget* w :
+           {static_cast<QWidget*>(pbCopyShowing2Pict), static_cast<QWidget*>(pbDotInfo),
+            static_cast<QWidget*>(pbPict2Showing), static_cast<QWidget*>(pbSaveXML),
+            static_cast<QWidget*>(pbInspect), static_cast<QWidget*>(efCaption)})
+        w->setVisible(true);
+      return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(pbCopyShowing2Pict), static_cast<QWidget*>(pbDotInfo),
+                       static_cast<QWidget*>(pbPict2Showing), static_cast<QWidget*>(pbSaveXML),
+                       static_cast<QWidget*>(efCaption)})
+      w->setVisible(false);
+    if (cbShowHead->isChecked()) {
+      cbShowHead->setChecked(false);
+      cbShowHead_Action();
+    }
+    efHead1->setVisible(false);
+    efHead2->setVisible(false);
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: winSeeAna cbOmnipotent Action");
+  }
 }
 
-void winSeeAna::pbFillArray_Action() {}
-void winSeeAna::pbNext_Action() {}
-void winSeeAna::pbPrevious_Action() {}
-void winSeeAna::pbEnd_Action() {}
-void winSeeAna::pbStart_Action() {}
-void winSeeAna::tiDispPic_Action() {}
-void winSeeAna::pbCopyShowing2Pict_Action() {}
-void winSeeAna::pbPict2Showing_Action() {}
-void winSeeAna::pbSaveXML_Action() {}
-void winSeeAna::pbDotInfo_Action() {}
-void winSeeAna::pbInspect_Action() {}
+void winSeeAna::pbCopyShowing2Pict_Action() {
+  try {
+    const bool shift = Keyboard::modifiersNow().testFlag(Qt::ShiftModifier);
+    if (!shift && !UiServices::instance().okCancel(kStoreQuestion, this)) return;
+    AnaCanvas& pane = *myAnatomyCanvas;
+    pane.copy_aDotTo_aDotData(pane.indexPictInfo);
+    pane.Copy_aDtxtTo_aDtxtData(pane.indexPictInfo);
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: winSeeAna pbCopyShowing2Pict Action");
+  }
+}
+
+void winSeeAna::pbPict2Showing_Action() {
+  if (!UiServices::instance().okCancel(kRestoreQuestion, this)) return;
+  AnaCanvas& pane = *myAnatomyCanvas;
+  pane.copyTo_aDot_aDotData(pane.indexPictInfo);
+  pane.showPicture_indexPriPict();
+}
+
+void winSeeAna::pbSaveXML_Action() { myAnatomyCanvas->saveDotDtxtDataXML(); }
+
+void winSeeAna::pbDotInfo_Action() {
+  try {
+    // The pane's information boxes (stored and shown dots, caption and headings, labels) are
+    // not part of the pane yet; the button shows nothing until they are.
+  } catch (const RuntimeException&) {
+    UiServices::instance().messageBox("Exception: winSeeAna pbDotInfo Action");
+  }
+}
+
+void winSeeAna::pbInspect_Action() {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const int available = screens.isEmpty() ? 0 : screens.first()->availableGeometry().width();
+  const AppWindows& h = AppWindows::hooks();
+  QWidget* inspector = h.showInspector ? h.showInspector() : nullptr;
+  if (inspector) {
+    inspector->setGeometry(available - 20 - inspector->width(), 50, inspector->width(),
+                           inspector->height());
+    inspector->setWindowTitle("Dot Specifier");
+    // Without an Inspector the keys keep stepping through the series.
+    InspectorIsOpen = true;
+  }
+  if (!cbOmnipotent->isChecked()) {
+    cbOmnipotent->setChecked(true);
+    cbOmnipotent_Action();
+  }
+  cbOmnipotent->setVisible(true);
+  cbShowHead->setVisible(true);
+  if (cbShowHead->isChecked()) {
+    cbShowHead->setChecked(false);
+    cbShowHead_Action();
+  }
+}
+
+// ---------------------------------------------------------------- chosen-object name labels
+
+void winSeeAna::stChosenDotAnaLat_MouseEnter() {
+  guarded("stChosenDotAnaLat", "MouseEnter", [this] {
+    if (!MainWindowRules::showsName(stChosenDotAnaLat->text(), headTwo)) return;
+    if (!myAnatomyCanvas->chosenDot) return;
+    stChosenDotAnaLat->setCursor(Qt::PointingHandCursor);
+  });
+}
+
+void winSeeAna::stChosenDotAnaLat_MouseExit() {
+  guarded("stChosenDotAnaLat", "MouseExit",
+          [this] { stChosenDotAnaLat->setCursor(Qt::ArrowCursor); });
+}
 
 bool winSeeAna::stChosenDotAnaLat_MouseDown() {
-  try {
-    const QString text = stChosenDotAnaLat->text();
-    if (!text.isEmpty() && text != headTwo) showTerminologia();
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::control("winSeeAna", "stChosenDotAnaLat", "MouseDown"));
-  }
+  guarded("stChosenDotAnaLat", "MouseDown", [this] {
+    if (MainWindowRules::showsName(stChosenDotAnaLat->text(), headTwo)) showTerminologia();
+  });
   return false;
+}
+
+void winSeeAna::stChosenDotAnaEng_MouseEnter() {
+  guarded("stChosenDotAnaEng", "MouseEnter", [this] {
+    if (!MainWindowRules::showsName(stChosenDotAnaEng->text(), headOne)) return;
+    if (!myAnatomyCanvas->chosenDot) return;
+    const oneAnaObjRecord& o = *chosenAnatomyObject;
+    if (!MainWindowRules::hasMoreToShow(static_cast<int>(o.aoForLan), static_cast<int>(o.aoHisPer),
+                                        o.aoDesc))
+      return;
+    stChosenDotAnaEng->setCursor(Qt::PointingHandCursor);
+  });
+}
+
+void winSeeAna::stChosenDotAnaEng_MouseExit() {
+  guarded("stChosenDotAnaEng", "MouseExit",
+          [this] { stChosenDotAnaEng->setCursor(Qt::ArrowCursor); });
 }
 
 bool winSeeAna::stChosenDotAnaEng_MouseDown() {
-  try {
-    const QString text = stChosenDotAnaEng->text();
-    if (!text.isEmpty() && text != headOne) showAnatomyObjectInfo();
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::control("winSeeAna", "stChosenDotAnaEng", "MouseDown"));
-  }
+  guarded("stChosenDotAnaEng", "MouseDown", [this] {
+    if (MainWindowRules::showsName(stChosenDotAnaEng->text(), headOne)) showAnatomyObjectInfo();
+  });
   return false;
 }
-
-void winSeeAna::stChosenDotAnaLat_MouseEnter() {
-  const QString text = stChosenDotAnaLat->text();
-  if (!text.isEmpty() && text != headTwo && myAnatomyCanvas->chosenDot)
-    stChosenDotAnaLat->setCursor(Qt::PointingHandCursor);
-}
-
-void winSeeAna::stChosenDotAnaLat_MouseExit() { stChosenDotAnaLat->setCursor(Qt::ArrowCursor); }
-
-void winSeeAna::stChosenDotAnaEng_MouseEnter() {
-  const QString text = stChosenDotAnaEng->text();
-  if (!text.isEmpty() && text != headOne && myAnatomyCanvas->chosenDot)
-    stChosenDotAnaEng->setCursor(Qt::PointingHandCursor);
-}
-
-void winSeeAna::stChosenDotAnaEng_MouseExit() { stChosenDotAnaEng->setCursor(Qt::ArrowCursor); }
-
-void winSeeAna::cbOmnipotent_Action() {
-  const bool on = cbOmnipotent->isChecked();
-  SpecificMethods::omnipotent = on;
-  for (QWidget* w : {static_cast<QWidget*>(pbCopyShowing2Pict), static_cast<QWidget*>(pbDotInfo),
-                     static_cast<QWidget*>(pbPict2Showing), static_cast<QWidget*>(pbSaveXML),
-                     static_cast<QWidget*>(efCaption)})
-    w->setVisible(on);
-  if (on) {
-    pbInspect->setVisible(true);
-    return;
-  }
-  cbShowHead->setChecked(false);
-  efHead1->setVisible(false);
-  efHead2->setVisible(false);
-}
-
-void winSeeAna::bbCW_Action() {}
-void winSeeAna::bbSS_Action() {}
-void winSeeAna::bbRL_Action() {}
-void winSeeAna::bbCCW_Action() {}
-
-void winSeeAna::pbSelectImg_Action() { openNewImageSeries(); }
-
-bool winSeeAna::cnvRodevSplash_MouseDown(int, int) { return false; }
-
-void winSeeAna::cnvRodevSplash_Paint(QPainter& g) {
-  if (auto splash = SkeletonRodev320()) g.drawImage(QPoint(0, 0), *splash);
-}
-
-void winSeeAna::tiFreezeCurrent_Action() {}
-void winSeeAna::tiCreateDot_Action() {}
-void winSeeAna::tiCreateDotOldSpot_Action() {}
-
-void winSeeAna::tiAutoOpen_Action() {
-  try {
-    openNewImageSeries();
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::control("winSeeAna", "tiAutoOpen", "Action"));
-  }
-}
-
-void winSeeAna::tiMakingThumbnails_Action() {
-  if (thumbRunning) return;
-  cnvSelectImg->setVisible(true);
-  tiMakingThumbnails->stop();
-}
-
-void winSeeAna::pbNewSeries_Action() { openNewImageSeries(); }
-
-void winSeeAna::openNewImageSeries() {
-  tiAutoOpen->stop();
-  const AppWindows& h = AppWindows::hooks();
-  if (h.showChooseAna) h.showChooseAna();
-  cbLabel->setChecked(false);
-  labelOrientation = 0;
-  eraseOutdatedLabelRelatedData();
-  if (winDeityOpen() && deity_) deity_->close();
-}
-
-void winSeeAna::TransparencyOfDots(qint64 percent) {
-  try {
-    qint64 grey = 0;
-    if (percent < 10)
-      grey = percent * 60 / 10;
-    else if (percent <= 92)
-      grey = 60 + (percent - 10) * 120 / 82;
-    else
-      grey = 180 + (percent - 92) * 75 / 8;
-    myAnatomyCanvas->transparencyDot = static_cast<int>(grey);
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::window("winSeeAna", "TransparencyOfDots"));
-  }
-}
-
-void winSeeAna::cnvConspicuous_ChangeTransparency() {
-  try {
-    TransparencyOfDots(cnvConspicuous->opaque0_Transparent100);
-    myAnatomyCanvas->redrawAllDotsOnCanvas();
-    if (myAnatomyCanvas->chosenDot) myAnatomyCanvas->chosenDot->createChosenPic(50);
-    update();
-  } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(
-        e, Location::customControlEvent("cnvConspicuous", "ChangeTransparency", "winSeeAna"));
-  }
-}
-
-void winSeeAna::cnvSelectImg_Mouse_Up_SelectImg(int) {}
-void winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg(int) {}
-void winSeeAna::cnvSelectImg_Mouse_Down_SelectImg() {}

@@ -1,5 +1,6 @@
 #include "platform/UiServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -7,14 +8,16 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/winReportError.h"
-
 namespace {
 QtUiServices& realServices() {
   static QtUiServices services;
   return services;
 }
 UiServices* current = nullptr;
+QtUiServices::ReportWindowMaker& reportWindowMaker() {
+  static QtUiServices::ReportWindowMaker maker;
+  return maker;
+}
 }  // namespace
 
 UiServices& UiServices::instance() { return current ? *current : realServices(); }
@@ -27,6 +30,16 @@ void QtUiServices::messageBox(const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+bool QtUiServices::okCancel(const QString& text, QWidget* parent) {
+  QMessageBox box(parent);
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::WindowModal);
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.button(QMessageBox::Ok)->setText("OK");
+  return box.exec() == QMessageBox::Ok;
 }
 
 void QtUiServices::beep() { QApplication::beep(); }
@@ -51,8 +64,14 @@ void QtUiServices::showWindow(QWidget* window, bool modal) {
   while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void QtUiServices::setReportWindowMaker(ReportWindowMaker maker) {
+  reportWindowMaker() = std::move(maker);
+}
+
 void QtUiServices::showReport(const QString& reportText) {
-  auto* window = new winReportError(reportText);
+  // Without a report window the report still reaches the user, as a plain box.
+  if (!reportWindowMaker()) return messageBox(reportText);
+  QWidget* window = reportWindowMaker()(reportText);
   window->setAttribute(Qt::WA_DeleteOnClose);
   // An open report must not keep the application running after its last window closed.
   window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -67,6 +86,8 @@ void RecordingUiServices::showWindow(QWidget* window, bool modal) {
 void RecordingUiServices::clear() {
   messages.clear();
   reports.clear();
+  questions.clear();
+  okCancelAnswer = true;
   shownWindows.clear();
   shownModal.clear();
   beeps = 0;

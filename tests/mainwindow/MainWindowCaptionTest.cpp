@@ -9,7 +9,7 @@ class MainWindowCaption : public MainWindowTest {
     fakeSeries(3);
     informs.clear();
     AppWindows::hooks().showInformText = [this](const QString& title, const QString& text,
-                                                bool modal) {
+                                                bool /*clearRecordIDs*/, bool modal) {
       informs.append({title, text, modal});
     };
   }
@@ -132,8 +132,8 @@ TEST_F(MainWindowCaption, WithoutASeriesNothingIsStored) {
 
 TEST_F(MainWindowCaption, AChangeOfPictureOpensNoInformationWindow) {
   QList<std::pair<QString, QString>> replaced;
-  AppWindows::hooks().replaceInformText = [&](const QString& t, const QString& x) {
-    replaced.append({t, x});
+  AppWindows::hooks().refreshInformCaption = [&](const QString& x) {
+    replaced.append({"Caption", x});
   };
   // Only an open information window takes the new caption; none is open here.
   record(1).pictCaption = "Second";

@@ -9,7 +9,8 @@ class MainWindowInfo : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     AppWindows& h = AppWindows::hooks();
-    h.showInformText = [this](const QString& title, const QString& text, bool modal) {
+    h.showInformText = [this](const QString& title, const QString& text, bool /*clearRecordIDs*/,
+                              bool modal) {
       calls.append(QStringList{"text", title, text, modal ? "modal" : "open"});
     };
     h.showInform = [this](qint64 id) { calls.append({"object", QString::number(id)}); };
@@ -74,7 +75,7 @@ TEST_F(MainWindowInfo, ObjectWindowsNeedAChosenDot) {
 
 TEST_F(MainWindowInfo, AnOpenInformationWindowIsRefilledOnlyForAnObject) {
   QList<qint64> refills;
-  AppWindows::hooks().refreshInform = [&](qint64 id) { refills.append(id); };
+  AppWindows::hooks().refreshInform = [&] { refills.append(w->chosenAnatomyObject->aoRecordID); };
   w->displayAnaInfoInExistant_winInform();
   w->chosenAnatomyObject->aoRecordID = 17;
   w->displayAnaInfoInExistant_winInform();
