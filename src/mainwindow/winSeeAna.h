@@ -304,8 +304,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // Repaints the leader lines in the colours they carry.
   void RefreshLineColor();
   // The shown dots or labels changed: the names are rebuilt (on) or marked out of date (off).
-  // The pane's host call labelsChanged() hands over to it.
   void shownDotsOrLabelsChanged();
+  void labelsChanged() override { shownDotsOrLabelsChanged(); }
   // The margin names: grid, label columns, name controls and leader lines.
   LabelPlacement& labels();
 
@@ -355,7 +355,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool developerEnabled() const override { return developerEnabled_; }
   bool omnipotentTicked() const override;
   // The pane's report of a newly chosen dot (-1: the choice was cleared).
-  void showChosenObject(qint64 recordID) override;
+  void showChosenObject(qint64 recordID);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
