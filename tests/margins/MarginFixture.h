@@ -14,6 +14,7 @@
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
 #include "database/DatabaseMethods.h"
+#include "database/oneAnaObjRecord.h"
 #include "labels/LabelPlacement.h"
 #include "mainwindow/PaneLabelHost.h"
 #include "support/TestSupport.h"
@@ -26,7 +27,9 @@ class PaneWindowHost : public AnaCanvasHost {
   bool winDeityOpen() const override { return false; }
   QList<QImage> apThumb() const override { return {}; }
   QSize canvasWindowSize() const override { return window; }
-  void showChosenObject(qint64 recordID) override { shownObjects.append(recordID); }
+  oneAnaObjRecord record;
+  oneAnaObjRecord* chosenAnatomyObject() override { return &record; }
+  void displayAnatomyObject48() override { shownObjects.append(record.aoRecordID); }
 };
 
 // The names' window stand-in: counts the layout passes and answers the colour picker.
