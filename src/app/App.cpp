@@ -13,7 +13,6 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
-#include "app/StandInMainWindow.h"
 #include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
 #include "common/Debug.h"
@@ -253,9 +252,9 @@ int App::run() {
       Event_Close();
       return opened.exitCode;
     }
-    // Late start-up: the main window.
-    QWidget* mainWindow =
-        hooks().makeMainWindow ? hooks().makeMainWindow() : StandInMainWindow::open();
+    // Late start-up: the main window, which start-up installs before the run.
+    if (!hooks().makeMainWindow) throw NilObjectException("There is no main window.");
+    QWidget* mainWindow = hooks().makeMainWindow();
     Q_UNUSED(mainWindow);
     const int code = exec();
     // The application ends here, whichever way it was asked to quit.

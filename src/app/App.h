@@ -48,7 +48,7 @@ class App : public QApplication {
   struct Hooks {
     // Fills the help dictionary; empty while the application has no built-in help.
     std::function<void()> fillHelpDictionary;
-    // Makes and shows the main window; empty gives the default main window.
+    // Makes and shows the main window (the main window installs it); empty ends the run.
     std::function<QWidget*()> makeMainWindow;
   };
   static Hooks& hooks();

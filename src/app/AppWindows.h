@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 #include "database/oneAnaObjRecord.h"
 
+class AnaCanvas;
 class QWidget;
 
 // How the application's commands reach the windows that own them. Each window fills in its
@@ -56,6 +58,22 @@ struct AppWindows {
   std::function<oneAnaObjRecord()> chosenObjectRecord;
   // The chosen object's 48-character name in the interface language, "&" doubled.
   std::function<QString()> rsLanguageAppropriate48;
+
+  // The main window winSeeAna: its image pane, nullptr when there is no main window.
+  std::function<AnaCanvas*()> mainCanvas;
+  // The main window itself, nullptr when there is none.
+  std::function<QWidget*()> mainWindowWidget;
+
+  // The Inspector window: made and opened when it is not open; returns it.
+  std::function<QWidget*()> showInspector;
+  // True while the Inspector window exists; never makes it.
+  std::function<bool()> inspectorExists;
+  // The Inspector's create-dot button pushed (the Inspector made first when none is open).
+  std::function<void()> inspectorPressCreateDot;
+  // The Inspector's create-dot-at-the-old-spot button pushed (made first as above).
+  std::function<void()> inspectorPressCreateDotOldSpot;
+  // The main window learns that the Inspector closed (InspectorIsOpen becomes false).
+  std::function<void()> inspectorClosed;
 
   static AppWindows& hooks();
 };

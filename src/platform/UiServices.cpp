@@ -1,5 +1,6 @@
 #include "platform/UiServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -29,6 +30,16 @@ void QtUiServices::messageBox(const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+bool QtUiServices::okCancel(const QString& text, QWidget* parent) {
+  QMessageBox box(parent);
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::WindowModal);
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.button(QMessageBox::Ok)->setText("OK");
+  return box.exec() == QMessageBox::Ok;
 }
 
 void QtUiServices::beep() { QApplication::beep(); }
@@ -75,6 +86,8 @@ void RecordingUiServices::showWindow(QWidget* window, bool modal) {
 void RecordingUiServices::clear() {
   messages.clear();
   reports.clear();
+  questions.clear();
+  okCancelAnswer = true;
   shownWindows.clear();
   shownModal.clear();
   beeps = 0;

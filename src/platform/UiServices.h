@@ -18,6 +18,9 @@ class UiServices {
   virtual void showWindow(QWidget* window, bool modal) = 0;
   // Shows the non-modal error report window for a report text.
   virtual void showReport(const QString& reportText) = 0;
+  // A message with an "OK" button and the platform's cancel button, modal within the parent
+  // window; true when the user chose OK.
+  virtual bool okCancel(const QString& text, QWidget* parent) = 0;
 
   static UiServices& instance();
   // Replaces the services (nullptr restores the real ones). The caller keeps ownership.
@@ -31,6 +34,7 @@ class QtUiServices : public UiServices {
   void beep() override;
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override;
+  bool okCancel(const QString& text, QWidget* parent) override;
 
   // Makes the error report window for a report text; the error handling above this layer owns
   // that window and sets the maker before its first report.
@@ -45,10 +49,17 @@ class RecordingUiServices : public UiServices {
   void beep() override { ++beeps; }
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override { reports.append(reportText); }
+  // Records the question and gives okCancelAnswer.
+  bool okCancel(const QString& text, QWidget*) override {
+    questions.append(text);
+    return okCancelAnswer;
+  }
   void clear();
 
   QStringList messages;
   QStringList reports;
+  QStringList questions;
+  bool okCancelAnswer = true;
   QList<QWidget*> shownWindows;
   QList<bool> shownModal;
   int beeps = 0;
