@@ -218,8 +218,9 @@ TEST_F(SeriesWindowTest, FullWindowPaletteTakesOverAndGivesBack) {
   EXPECT_EQ(palette->size(), QSize(700, 48));
   EXPECT_EQ(palette->cnvDeitySelectImg->topCell, 20);
   EXPECT_EQ(palette->cnvDeityConspicuous->opaque0_Transparent100, 40);
-  for (QWidget* hidden : {static_cast<QWidget*>(w->bbCW), w->cnvSelectImg, w->cnvConspicuous,
-                          static_cast<QWidget*>(w->labWhichImage)})
+  for (QWidget* hidden :
+       {static_cast<QWidget*>(w->bbCW), static_cast<QWidget*>(w->cnvSelectImg),
+        static_cast<QWidget*>(w->cnvConspicuous), static_cast<QWidget*>(w->labWhichImage)})
     EXPECT_TRUE(hidden->isHidden());
   // The wheel and keys drive the palette's strip; the main strip keeps its cell.
   w->Event_KeyDown(Qt::Key_Right, false);
