@@ -86,7 +86,7 @@ void winSeeAna::install() {
 winSeeAna::winSeeAna()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
-      chosenAnatomyObject(std::make_shared<oneAnaObjRecord>()),
+      chosenObjectRecord_(std::make_shared<oneAnaObjRecord>()),
       tGr(std::make_shared<Grid>()),
       locks_(std::make_unique<EdgeLocks>(kDesignSize)),
       chosenFolder(std::make_shared<oneFolderRecord>()) {
@@ -126,7 +126,7 @@ void winSeeAna::Event_Open() {
     InspectorIsOpen = false;
     SpecificMethods::omnipotent = false;
     chosenFolder = std::make_shared<oneFolderRecord>();
-    chosenAnatomyObject = std::make_shared<oneAnaObjRecord>();
+    chosenObjectRecord_ = std::make_shared<oneAnaObjRecord>();
     tGr = std::make_shared<Grid>();
     tGr->makeGrid(myAnatomyCanvas->geometry());
     const QSize win = canvasWindowSize();
@@ -200,10 +200,10 @@ void winSeeAna::showCornerButtons() {
 
 void winSeeAna::showChosenObject(qint64 recordID) {
   if (recordID >= 0) {
-    chosenAnatomyObject->fillUp_Univ(recordID);
+    chosenAnatomyObject()->fillUp_Univ(recordID);
     if (SpecificMethods::informationWindowExists()) displayAnaInfoInExistant_winInform();
   } else {
-    chosenAnatomyObject->emptyAll();
+    chosenAnatomyObject()->emptyAll();
   }
   displayAnatomyObject48();
 }

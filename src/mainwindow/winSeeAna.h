@@ -69,7 +69,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // Number of pictures in the open series; 0 before the first series.
   qint64 totNumPicture = 0;
   // The anatomical object of the chosen dot (empty when none); never null.
-  std::shared_ptr<oneAnaObjRecord> chosenAnatomyObject;
+  std::shared_ptr<oneAnaObjRecord> chosenObjectRecord_;
   // The label columns of the left (side 1) and right (side 2) margins; replaced by rebuilds.
   std::shared_ptr<SlotWorld> leftSlotWorld;
   std::shared_ptr<SlotWorld> rightSlotWorld;
@@ -356,6 +356,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool omnipotentTicked() const override;
   // The pane's report of a newly chosen dot (-1: the choice was cleared).
   void showChosenObject(qint64 recordID);
+  // The anatomical object of the chosen dot (empty when none); never null.
+  oneAnaObjRecord* chosenAnatomyObject() override { return chosenObjectRecord_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -411,8 +413,6 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void installSeriesInput();
   // The folder of the series on show; a refused folder gives the pane this one back.
   QString seriesFolder_;
-  // Chooses again, on a newly shown picture, the dot of the object chosen last.
-  void rechooseLastObject();
   // Binds the strip, the slider, the thumbnails and the window's own input to their handlers.
   void bindSeriesEvents();
 

@@ -129,7 +129,7 @@ void winSeeAna::showFolderInfo() {
 }
 
 void winSeeAna::displayAnaInfoInExistant_winInform() {
-  const qint64 id = chosenAnatomyObject->aoRecordID;
+  const qint64 id = chosenAnatomyObject()->aoRecordID;
   if (id == 0) return;
   const AppWindows& h = AppWindows::hooks();
   if (h.refreshInform) h.refreshInform();

@@ -59,7 +59,7 @@ void winSeeAna::installSeries() {
   };
   // What the information windows read of the main window's chosen object.
   h.chosenObjectRecord = [] {
-    return exists() ? *current_->chosenAnatomyObject : oneAnaObjRecord();
+    return exists() ? *current_->chosenAnatomyObject() : oneAnaObjRecord();
   };
   h.rsLanguageAppropriate48 = [] {
     return exists() ? current_->rsLanguageAppropriate48() : QString();

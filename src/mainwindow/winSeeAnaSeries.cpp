@@ -88,8 +88,9 @@ void winSeeAna::pbSaveXML_Action() { myAnatomyCanvas->saveDotDtxtDataXML(); }
 
 void winSeeAna::pbDotInfo_Action() {
   try {
-    // The pane's information boxes (stored and shown dots, caption and headings, labels) are
-    // not part of the pane yet; the button shows nothing until they are.
+    myAnatomyCanvas->dotInformationMessageBox();
+    myAnatomyCanvas->captionInformationMessageBox();
+    myAnatomyCanvas->dtxtInformationMessageBox();
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna pbDotInfo Action");
   }
@@ -145,7 +146,7 @@ void winSeeAna::stChosenDotAnaEng_MouseEnter() {
   guarded("stChosenDotAnaEng", "MouseEnter", [this] {
     if (!MainWindowRules::showsName(stChosenDotAnaEng->text(), headOne)) return;
     if (!myAnatomyCanvas->chosenDot) return;
-    const oneAnaObjRecord& o = *chosenAnatomyObject;
+    const oneAnaObjRecord& o = *chosenAnatomyObject();
     if (!MainWindowRules::hasMoreToShow(static_cast<int>(o.aoForLan), static_cast<int>(o.aoHisPer),
                                         o.aoDesc))
       return;

@@ -50,7 +50,7 @@ void winSeeAna::changeSelectedImage(qint64 n) {
     pane.returnChosenDotToNormal();
     if (pane.indexPictInfo >= 0 && pane.indexPictInfo != i) pane.indexPictInfo = i;
     pane.showPicture_indexPriPict();
-    rechooseLastObject();
+    pane.makeChosenDotFromTableRecord();
     encroachmentCheck();
     labelCheckboxVisibility();
     if (cbLabel->isChecked()) {
@@ -73,21 +73,6 @@ void winSeeAna::changeSelectedImage(qint64 n) {
     }
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna changeSelectedImage");
-  }
-}
-
-void winSeeAna::rechooseLastObject() {
-  AnaCanvas& pane = *myAnatomyCanvas;
-  if (pane.lastChosenRecordID < 0) return;
-  for (const DotPtr& d : std::as_const(pane.aDot)) {
-    if (!d || d->table != pane.lastChosenTableNum || d->recordID != pane.lastChosenRecordID)
-      continue;
-    pane.BringToFront(d);
-    pane.chosenDot = d;
-    d->createChosenPic(50);
-    if (!pane.mBuffer.isNull()) pane.refreshDot(d);
-    showChosenObject(d->recordID);
-    return;
   }
 }
 

@@ -75,9 +75,9 @@ TEST_F(MainWindowInfo, ObjectWindowsNeedAChosenDot) {
 
 TEST_F(MainWindowInfo, AnOpenInformationWindowIsRefilledOnlyForAnObject) {
   QList<qint64> refills;
-  AppWindows::hooks().refreshInform = [&] { refills.append(w->chosenAnatomyObject->aoRecordID); };
+  AppWindows::hooks().refreshInform = [&] { refills.append(w->chosenAnatomyObject()->aoRecordID); };
   w->displayAnaInfoInExistant_winInform();
-  w->chosenAnatomyObject->aoRecordID = 17;
+  w->chosenAnatomyObject()->aoRecordID = 17;
   w->displayAnaInfoInExistant_winInform();
   EXPECT_EQ(refills, QList<qint64>{17});
 }

@@ -84,7 +84,7 @@ TEST_F(MainWindowNames, AChoiceClearedShowsThePicturesHeadings) {
   w->headOne = "Heading one";
   w->headTwo = "Heading two";
   w->showChosenObject(-1);
-  EXPECT_EQ(w->chosenAnatomyObject->aoTableNum, 0);
+  EXPECT_EQ(w->chosenAnatomyObject()->aoTableNum, 0);
   EXPECT_EQ(w->stChosenDotAnaEng->text(), "Heading one");
   EXPECT_EQ(w->stChosenDotAnaEng->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
   EXPECT_EQ(w->stChosenDotAnaLat->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
@@ -113,7 +113,7 @@ TEST(MainWindowNameRules, TheLanguagesNameFallsBackToEnglish) {
 }
 
 TEST_F(MainWindowTest, NamesAreColouredByWhetherThereIsMoreToRead) {
-  auto& r = *w->chosenAnatomyObject;
+  auto& r = *w->chosenAnatomyObject();
   r.aoTableNum = 10;
   r.ao48 = "A & B";
   r.aoLatinPreferOnly = "Os & os";
