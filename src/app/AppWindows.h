@@ -36,7 +36,7 @@ struct AppWindows {
   // The series chooser winChooseAna: show it (made on first use).
   std::function<void()> showChooseAna;
   // The information window winInform in object mode for an object's record id, at top 50 with
-  // its right edge 20 pixels inside the main screen, shown modally.
+  // its right edge 20 pixels inside the main screen (kept on screen), shown modally.
   std::function<void(qint64 recordID)> showInform;
   // The information window winInform in text mode: lists and note hidden, the text area the
   // window's height less 40, placed as above; modally or left showing where it stands. A null

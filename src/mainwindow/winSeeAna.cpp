@@ -325,6 +325,14 @@ bool winSeeAna::eventFilter(QObject* watched, QEvent* event) {
                        : enter ? "MouseEnter"
                        : leave ? "MouseExit"
                                : "LostFocus";
+  if (press) {
+    // A click may open a window that waits for the user: the press ends first.
+    QPointer<QObject> target(watched);
+    QTimer::singleShot(0, this, [this, target] {
+      if (target) controlPressed(target);
+    });
+    return QMainWindow::eventFilter(watched, event);
+  }
   auto run = [&](auto&& body) { guarded(name, what, body); };
   if (watched == efHead1) {
     if (enter) efHead1_MouseEnter();
@@ -337,30 +345,36 @@ bool winSeeAna::eventFilter(QObject* watched, QEvent* event) {
     if (leave) run([this] { efCaption_MouseExit(); });
     if (type == QEvent::FocusOut) efCaption_LostFocus();
   } else if (watched == sFolderTitle) {
-    if (press) run([this] { sFolderTitle_MouseDown(); });
     if (enter) run([this] { sFolderTitle_MouseEnter(); });
     if (leave) run([this] { sFolderTitle_MouseExit(); });
   } else if (watched == stChosenDotAnaEng) {
-    if (press) stChosenDotAnaEng_MouseDown();
     if (enter) stChosenDotAnaEng_MouseEnter();
     if (leave) stChosenDotAnaEng_MouseExit();
   } else if (watched == stChosenDotAnaLat) {
-    if (press) stChosenDotAnaLat_MouseDown();
     if (enter) stChosenDotAnaLat_MouseEnter();
     if (leave) stChosenDotAnaLat_MouseExit();
-  } else if (watched == labInfo) {
-    if (press) labInfo_MouseDown();
-  } else if (watched == squC_Label1) {
-    if (press) squC_Label1_MouseDown();
-  } else if (watched == squC_Label2) {
-    if (press) squC_Label2_MouseDown();
-  } else if (press) {
-    if (const int i = static_cast<int>(stLabLeftSet.indexOf(watched)); i >= 0)
-      stLabLeft_MouseDown(i);
-    else if (const int j = static_cast<int>(stLabRightSet.indexOf(watched)); j >= 0)
-      stLabRight_MouseDown(j);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void winSeeAna::controlPressed(QObject* control) {
+  if (control == sFolderTitle) {
+    guarded("sFolderTitle", "MouseDown", [this] { sFolderTitle_MouseDown(); });
+  } else if (control == stChosenDotAnaEng) {
+    stChosenDotAnaEng_MouseDown();
+  } else if (control == stChosenDotAnaLat) {
+    stChosenDotAnaLat_MouseDown();
+  } else if (control == labInfo) {
+    labInfo_MouseDown();
+  } else if (control == squC_Label1) {
+    squC_Label1_MouseDown();
+  } else if (control == squC_Label2) {
+    squC_Label2_MouseDown();
+  } else if (const int i = static_cast<int>(stLabLeftSet.indexOf(control)); i >= 0) {
+    stLabLeft_MouseDown(i);
+  } else if (const int j = static_cast<int>(stLabRightSet.indexOf(control)); j >= 0) {
+    stLabRight_MouseDown(j);
+  }
 }
 
 void winSeeAna::bindControlEvents() {

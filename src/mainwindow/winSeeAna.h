@@ -319,6 +319,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void _CreateControls1();
   // Ties each control's events to the window's handlers.
   void bindControlEvents();
+  // The mouse-down handler of a control, run once the press has ended.
+  void controlPressed(QObject* control);
   // The corner rule: the two top-left buttons hide while the pane covers that corner.
   void applyCornerRule();
   // Runs a handler inside the window's catch for an event of a control.

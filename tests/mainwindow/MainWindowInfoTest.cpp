@@ -1,4 +1,6 @@
 // The information and help buttons, and the information windows they open.
+#include <QTest>
+
 #include "MainWindowFixture.h"
 #include "canvas/Dot.h"
 #include "database/oneFolderRecord.h"
@@ -79,4 +81,13 @@ TEST_F(MainWindowInfo, AnOpenInformationWindowIsRefilledOnlyForAnObject) {
   w->chosenAnatomyObject->aoRecordID = 17;
   w->displayAnaInfoInExistant_winInform();
   EXPECT_EQ(refills, QList<qint64>{17});
+}
+
+TEST_F(MainWindowInfo, AClickOnTheSignOpensTheWindowOnceThePressHasEnded) {
+  QLabel* sign = w->content()->findChild<QLabel*>("labInfo");
+  ASSERT_NE(sign, nullptr);
+  QTest::mouseClick(sign, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0][1], "Zor Viewer");
 }
