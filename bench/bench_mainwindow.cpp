@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "app/Dp.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
@@ -24,6 +25,7 @@
 #include "canvas/DotDataImport.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
 
 namespace {
 QString atlasFolder;
@@ -55,6 +57,7 @@ bool showDemoPicture(winSeeAna* w, int dots) {
                                               d.recordID);
     }
     pane.indexPictInfo = best;
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     w->cnvRodevSplash->setVisible(false);
     pane.setVisible(true);
     w->totNumPicture = pane.totPict;
@@ -124,9 +127,14 @@ int main(int argc, char** argv) {
     }
   }
   app.recentMemory = std::make_shared<ReadWriteMemory>();
+  // No box may wait for a user here; what would have been shown is told at the end.
+  RecordingUiServices ui;
+  UiServices::setInstance(&ui);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   delete winSeeAna::instance();
+  for (const QString& m : ui.messages + ui.reports) std::fprintf(stderr, "%s\n", qPrintable(m));
+  UiServices::setInstance(nullptr);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
 #include "canvas/DotDataFile.h"
@@ -42,6 +43,7 @@ inline QString showDemoPicture(winSeeAna* w, const QString& atlas, int dots) {
                                               d.recordID);
     }
     pane.indexPictInfo = best;
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     w->cnvRodevSplash->setVisible(false);
     pane.setVisible(true);
     w->totNumPicture = pane.totPict;
