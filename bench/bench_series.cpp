@@ -12,12 +12,12 @@
 #include <map>
 #include <memory>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
+#include "common/Dp.h"
 #include "platform/UiServices.h"
 
 namespace {

@@ -18,7 +18,9 @@
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
+#include "common/GeneralMethods.h"
 #include "database/DatabaseMethods.h"
+#include "database/SQL_Strings.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -44,6 +46,14 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("DivEvazud");
   setOrganizationDomain("divevazud.org");
   setApplicationVersion(Version());
+  // Each application object starts with empty global slots.
+  GlobalSlots::instance() = GlobalSlots();
+  // The series queries rank by this object's settings memory.
+  SQL_Strings::setApplicationRecentSource([] {
+    App* app = App::instance();
+    if (!app || !app->recentMemory) throw NilObjectException("There is no settings memory");
+    return app->recentMemory->bestRecent;
+  });
 }
 
 App::~App() { dropDatabaseConnection(); }
@@ -59,9 +69,7 @@ QString App::LongVersion() {
   return QStringLiteral("DivEvazud, copyright the DivEvazud authors. All rights reserved.");
 }
 
-void App::SleepCurrentThread(int milliseconds) {
-  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
+void App::SleepCurrentThread(int milliseconds) { GeneralMethods::SleepCurrentThread(milliseconds); }
 
 void App::dropDatabaseConnection() {
   if (!sqlDB.isValid()) return;

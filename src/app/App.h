@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/GlobalSlots.h"
+
 class QWidget;
 class ReadWriteMemory;
 
@@ -64,10 +66,10 @@ class App : public QApplication {
   bool altKeyDownWhenOpened = false;
 
   // Global slots read by the logic-error window.
-  bool fGlobalBoolean = false;
-  qint64 iGlobalInteger = 0;
-  QString sGlobalMessage;
-  QString sGlobalWindowTitle;
+  bool& fGlobalBoolean = GlobalSlots::instance().fGlobalBoolean;
+  qint64& iGlobalInteger = GlobalSlots::instance().iGlobalInteger;
+  QString& sGlobalMessage = GlobalSlots::instance().sGlobalMessage;
+  QString& sGlobalWindowTitle = GlobalSlots::instance().sGlobalWindowTitle;
 
   // The application-support folder (absolute path), set by the open event.
   QString appSupportFolder;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 #include <functional>
+
+#include "database/oneAnaObjRecord.h"
 
 class AnaCanvas;
 class QWidget;
@@ -28,6 +29,27 @@ struct AppWindows {
   std::function<void(int seconds)> endThumbnails;
   // The About window winAboutBox, shown modally; returns when it has closed.
   std::function<void()> showAboutBox;
+  // The information window in object mode for an object id, placed and shown modally.
+  std::function<void(qint64 recordID)> showInform;
+  // The information window in text mode: placed, titled, only the text shown; both record ids
+  // set to -1 when clearRecordIDs; shown modally when modal, else left up as it is made.
+  std::function<void(const QString& title, const QString& text, bool clearRecordIDs, bool modal)>
+      showInformText;
+  // Refills an open information window with the chosen object (displayAnaInfoInExistant).
+  std::function<void()> refreshInform;
+  // An open information window titled "Caption" gets the new caption.
+  std::function<void(const QString& caption)> refreshInformCaption;
+  // The terminology sheet winTerAna of the chosen object, placed at left 20, top 150.
+  std::function<void()> showTerAna;
+  // The built-in help topic, in a modal help window (Help.ShowHelp).
+  std::function<void(int topic)> showHelp;
+  // A plain-text help page in a modal winHelpSimple; sizes 0 size it from the text.
+  std::function<void(const QString& page, const QString& title, int width, int height)>
+      showHelpSimple;
+  // The main window's chosen-object record (chosenAnatomyObject).
+  std::function<oneAnaObjRecord()> chosenObjectRecord;
+  // The chosen object's 48-character name in the interface language, "&" doubled.
+  std::function<QString()> rsLanguageAppropriate48;
 
   // The main window winSeeAna: its image pane, nullptr when there is no main window.
   std::function<AnaCanvas*()> mainCanvas;
@@ -35,21 +57,6 @@ struct AppWindows {
   std::function<QWidget*()> mainWindowWidget;
   // The series chooser winChooseAna: show it (made on first use).
   std::function<void()> showChooseAna;
-  // The information window winInform in object mode for an object's record id, at top 50 with
-  // its right edge 20 pixels inside the main screen (kept on screen), shown modally.
-  std::function<void(qint64 recordID)> showInform;
-  // The information window winInform in text mode: lists and note hidden, the text area the
-  // window's height less 40, placed as above; modally or left showing where it stands. A null
-  // text leaves the text area as it is.
-  std::function<void(const QString& title, const QString& text, bool modal)> showInformText;
-  // An information window that is open under that title takes the text; none opens.
-  std::function<void(const QString& title, const QString& text)> replaceInformText;
-  // An open information window is filled again for an object's record id; none opens.
-  std::function<void(qint64 recordID)> refreshInform;
-  // The terminology sheet winTerAna of the main window's chosen object, at top 150, left 20.
-  std::function<void()> showTerAna;
-  // Built-in help: shows a help topic.
-  std::function<void(int topic)> showHelp;
 
   static AppWindows& hooks();
 };

@@ -27,7 +27,10 @@ struct Location;
 //   AnaCanvasSeries.cpp    the rest of the display side: ordering a series' pictures, showing,
 //                          orienting and scaling a picture, pixel positions of dots and labels;
 //   AnaCanvasEditing.cpp   the editing side: choosing, dragging, adding, deleting, resizing dots
-//                          and labels, twin dots, the per-picture store and the dot-data file.
+//                          and labels, twin dots, the per-picture store and the dot-data file;
+//   AnaCanvasLabels.cpp    choosing again by the object last chosen, adding, refreshing and
+//                          re-rendering labels;
+//   AnaCanvasInfoBoxes.cpp the editing mode's information boxes.
 // Each side declares its operations in its own block below.
 //
 // Ownership: dots, labels and records are shared and reference-counted. chosenDot, aTwinDot and
@@ -178,12 +181,37 @@ class AnaCanvas : public QWidget {
   void Copy_aDtxtTo_aDtxtData(int index);
   void aDtxtResize(int lastIndex);
   DtxtPtr dtxtHit(int x, int y);
-  void DeleteDtxt(const DtxtPtr& t);
+  void DeleteDtxt(DtxtPtr t);
   void tellMyWindowAnatomyName();
-  void UpDownDotSize(const DotPtr& d, int direction);
+  void UpDownDotSize(DotPtr d, int direction);
   void twinDotsEstablishWhichAre();
   void twinDotsShowAsChosen();
   void returnTwinDotsToNormal();
+
+  // ---- Choosing again, labels (AnaCanvasLabels.cpp) ----
+  // Chooses the first shown dot of the object last chosen (category and record id) and tells
+  // the window. Failures pass to the caller.
+  void makeChosenDotFromTableRecord();
+  // Appends a label to the shown labels unless it is there already; draws nothing.
+  void AddDtxt(DtxtPtr t);
+  // Redraws under one label's box and asks for a paint.
+  void refreshDtxt(DtxtPtr t);
+  // Renders every shown label at text size 14 and refreshes it.
+  void RedrawAllDtxtOnCanvas();
+  // Kept for its callers' sake; does nothing.
+  void copy_XMLdataTo_aDtxtData(int pictIndex, int dtxtIndex, int widthTxt, int heightTxt,
+                                const QString& fontTxt, const QColor& colorTxt,
+                                const QString& content, double relativeX, double relativeY);
+
+  // ---- Information boxes of the editing mode (AnaCanvasInfoBoxes.cpp) ----
+  // The stored dots of the shown picture, then the shown dots. Failures pass to the caller.
+  void dotInformationMessageBox();
+  // The shown picture's caption and headings.
+  void captionInformationMessageBox();
+  // The labels stored with the shown picture.
+  void dtxtInformationMessageBox();
+  // The category colour of a category number.
+  QColor rcTable_ac(int table) const;
 
   // The label grabbed by the last press, or null.
   const DtxtPtr& grabbedDtxt() const { return chosenDtxt; }
@@ -215,5 +243,17 @@ class AnaCanvas : public QWidget {
   int scalePercent_ = 100;
   // Editing side: a press that returned true starts a gesture; the release ends it.
   bool gesture_ = false;
+  // True once a drag of the gesture moved its dot or label.
+  bool gestureMoved_ = false;
   void chooseDot(const DotPtr& d, bool withTwins);
+  // Tells the window that the shown dots or labels changed, unless an operation holds it back
+  // to tell once at its end.
+  void shownItemsChanged();
+  int holdShownItemsChanged_ = 0;
+  // The size step itself; *changed tells whether the old dot left the pane.
+  void resizeDot(DotPtr d, int direction, bool* changed);
+  // lastIndex + 1 blank labels sized as the stored labels of a picture record.
+  static QList<DtxtPtr> blankLabelsLike(const PictInfo* rec, int lastIndex);
+  // The shown picture's record; OutOfBoundsException when no picture is shown.
+  const PictInfo& currentRecord() const;
 };

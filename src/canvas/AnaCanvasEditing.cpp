@@ -14,6 +14,7 @@
 #include "common/GeneralMethods.h"
 #include "common/RuntimeException.h"
 #include "database/SpecificMethods.h"
+#include "database/oneAnaObjRecord.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
@@ -29,6 +30,7 @@ void AnaCanvas::AddDot(const DotPtr& d) {
     for (int i = static_cast<int>(aDot.size()) - 1; i >= 0; --i)
       if (aDot.at(i) == d) return;
     aDot.append(d);
+    shownItemsChanged();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("AnaCanvas", "AddDot"));
   }
@@ -82,6 +84,7 @@ void AnaCanvas::deleteDot(const DotPtr& d) {
     aDot.removeAt(at);
     if (!mBuffer.isNull()) redraw_ac(box.x(), box.y(), box.width(), box.height());
     update();
+    shownItemsChanged();
   }
   chosenDot = nullptr;
   lastChosenRecordID = -1;
@@ -110,6 +113,7 @@ void AnaCanvas::chooseDot(const DotPtr& d, bool withTwins) {
 
 bool AnaCanvas::Event_MouseDown(int x, int y, Qt::KeyboardModifiers keys) {
   try {
+    gestureMoved_ = false;
     const bool omni = SpecificMethods::omnipotent;
     if (!aDtxt.isEmpty()) {
       const DtxtPtr label = dtxtHit(x, y);
@@ -233,6 +237,7 @@ void AnaCanvas::Event_MouseDrag(int x, int y) {
     }
     if (!mBuffer.isNull()) redraw_ac(left, top, boxWidth, boxHeight);
     update();
+    gestureMoved_ = true;
     mLastX = x;
     mLastY = y;
   } catch (const RuntimeException&) {
@@ -308,7 +313,9 @@ void AnaCanvas::Event_MouseUp(int, int) {
         lastRelativeX = dot->relativeX;
         lastRelativeY = dot->relativeY;
       }
+      if (moved || gestureMoved_) shownItemsChanged();
     }
+    gestureMoved_ = false;
     if (moved) {
       if (!mBuffer.isNull()) redraw_ac(std::max(0, left), std::max(0, top), boxWidth, boxHeight);
       update();
@@ -441,22 +448,26 @@ void AnaCanvas::copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center,
 
 // ---------------------------------------------------------------- labels
 
+QList<DtxtPtr> AnaCanvas::blankLabelsLike(const PictInfo* rec, int lastIndex) {
+  QList<DtxtPtr> fresh;
+  fresh.reserve(std::max(0, lastIndex + 1));
+  for (int k = 0; k <= lastIndex; ++k) {
+    if (!rec || k >= rec->aDtxtPI.size() || !rec->aDtxtPI.at(k))
+      throw OutOfBoundsException(QStringLiteral("No stored label %1.").arg(k));
+    const Dtxt& stored = *rec->aDtxtPI.at(k);
+    fresh.append(std::make_shared<Dtxt>(stored.sizeWidth, stored.sizeHeight,
+                                        QStringLiteral("System"), QColor(Qt::black), QString(), 0.0,
+                                        0.0, 0, 0));
+  }
+  return fresh;
+}
+
 void AnaCanvas::aDtxtResize(int lastIndex) {
   try {
-    const PictInfoPtr rec = indexPictInfo >= 0 && indexPictInfo < aPictInfo.size()
-                                ? aPictInfo.at(indexPictInfo)
-                                : nullptr;
-    QList<DtxtPtr> fresh;
-    fresh.reserve(std::max(0, lastIndex + 1));
-    for (int k = 0; k <= lastIndex; ++k) {
-      if (!rec || k >= rec->aDtxtPI.size() || !rec->aDtxtPI.at(k))
-        throw OutOfBoundsException(QStringLiteral("No stored label %1.").arg(k));
-      const Dtxt& stored = *rec->aDtxtPI.at(k);
-      fresh.append(std::make_shared<Dtxt>(stored.sizeWidth, stored.sizeHeight,
-                                          QStringLiteral("System"), QColor(Qt::black), QString(),
-                                          0.0, 0.0, 0, 0));
-    }
-    aDtxt = std::move(fresh);
+    const PictInfo* rec = indexPictInfo >= 0 && indexPictInfo < aPictInfo.size()
+                              ? aPictInfo.at(indexPictInfo).get()
+                              : nullptr;
+    aDtxt = blankLabelsLike(rec, lastIndex);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("AnaCanvas", "aDtxtResize"));
   }
@@ -470,11 +481,11 @@ void AnaCanvas::CopyTo_aDtxt_aDtxtData(int index) {
   try {
     if (index < 0 || !aPictInfo.at(index))
       throw OutOfBoundsException(QStringLiteral("No picture %1 in the series.").arg(index));
-    const PictInfoPtr& rec = aPictInfo.at(index);
+    const PictInfoPtr rec = aPictInfo.at(index);
     const int n = static_cast<int>(rec->aDtxtPI.size()) - 1;
-    aDtxtResize(n);
-    for (int k = 0; k <= n && k < aDtxt.size(); ++k)
-      aDtxt.at(k)->CopyToMeFrom(rec->aDtxtPI.at(k).get());
+    // The blank labels take their picture sizes from the record copied from, whichever it is.
+    aDtxt = blankLabelsLike(rec.get(), n);
+    for (int k = 0; k <= n; ++k) aDtxt.at(k)->CopyToMeFrom(rec->aDtxtPI.at(k).get());
   } catch (const RuntimeException&) {
     message(QStringLiteral("Exception: AnaCanvas CopyTo_aDtxt_aDtxtData"));
   }
@@ -514,15 +525,17 @@ DtxtPtr AnaCanvas::dtxtHit(int x, int y) {
   }
 }
 
-void AnaCanvas::DeleteDtxt(const DtxtPtr& t) {
+void AnaCanvas::DeleteDtxt(DtxtPtr t) {
   if (!t) return;
   try {
     const int at = static_cast<int>(aDtxt.indexOf(t));
     if (at >= 0) {
       const QRect box = boxOf(*t);
       aDtxt.removeAt(at);
+      // Before the first paint there is nothing to patch: the paint composes it all.
       if (!mBuffer.isNull()) redraw_ac(box.x(), box.y(), box.width(), box.height());
       update();
+      shownItemsChanged();
     }
     chosenDtxt = nullptr;
   } catch (const RuntimeException&) {
@@ -534,35 +547,62 @@ void AnaCanvas::DeleteDtxt(const DtxtPtr& t) {
 
 void AnaCanvas::tellMyWindowAnatomyName() {
   try {
-    if (host()) host()->showChosenObject(chosenDot ? chosenDot->recordID : -1);
+    // Only a window that holds the pane is told; a pane standing alone has no names to show.
+    if (!host()) return;
+    oneAnaObjRecord* record = host()->chosenAnatomyObject();
+    if (chosenDot) {
+      if (record) record->fillUp_Univ(chosenDot->recordID);
+      if (SpecificMethods::informationWindowExists()) host()->displayAnaInfoInExistant_winInform();
+    } else if (record) {
+      record->emptyAll();
+    }
+    host()->displayAnatomyObject48();
   } catch (const RuntimeException&) {
     message(QStringLiteral("Exception: AnaCanvas tellMyWindowAnatomyName"));
   }
 }
 
-void AnaCanvas::UpDownDotSize(const DotPtr& d, int direction) {
+void AnaCanvas::UpDownDotSize(DotPtr d, int direction) {
+  // The window hears of the change once, when the new dot is in place.
+  bool changed = false;
+  {
+    struct Hold {
+      int& count;
+      explicit Hold(int& c) : count(c) { ++count; }
+      ~Hold() { --count; }
+    } hold(holdShownItemsChanged_);
+    resizeDot(std::move(d), direction, &changed);
+  }
+  if (changed) shownItemsChanged();
+}
+
+void AnaCanvas::resizeDot(DotPtr d, int direction, bool* changed) {
   try {
     if (!d) throw NilObjectException(QStringLiteral("No dot to resize."));
+    if (direction != 1 && direction != 2) direction = 1;
     const int next = d->changeDotDia(direction);
     if (next == 0) {
       message(direction == 1 ? QStringLiteral("Already maximal diameter")
                              : QStringLiteral("Already minimal diameter"));
-      return;
+    } else {
+      const double relX = d->relativeX;
+      const double relY = d->relativeY;
+      const int table = d->table;
+      const qint64 recordID = d->recordID;
+      deleteDot(d);
+      *changed = true;
+      auto fresh = std::make_shared<Dot>(next, relX, relY, width(), height(), table, recordID);
+      AddDot(fresh);
+      // The new dot takes its place and size for the view as it is, orientation and scale
+      // included, as every other shown dot has them; its look stays the new dot's own.
+      const QPoint p = PaneGeometry::toPane(orientation, relX, relY, width(), height());
+      fresh->x = p.x();
+      fresh->y = p.y();
+      fresh->scaleDiaDot = fresh->calcScaleDotDia(scalePercent_);
+      fresh->createRoutinePic(100);
+      if (PrepareBuffer()) redraw_ac(0, 0, width(), height());
+      update();
     }
-    deleteDot(d);
-    auto fresh = std::make_shared<Dot>(next, d->relativeX, d->relativeY, width(), height(),
-                                       d->table, d->recordID);
-    AddDot(fresh);
-    // The new dot takes its place and size for the view as it is, orientation and scale
-    // included, as every other shown dot has them.
-    const QPoint p =
-        PaneGeometry::toPane(orientation, fresh->relativeX, fresh->relativeY, width(), height());
-    fresh->x = p.x();
-    fresh->y = p.y();
-    fresh->scaleDiaDot = fresh->calcScaleDotDia(scalePercent_);
-    fresh->createRoutinePic(transparencyDot);
-    if (PrepareBuffer()) redraw_ac(0, 0, width(), height());
-    update();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("AnaCanvas", "UpDownDotSize"));
   }

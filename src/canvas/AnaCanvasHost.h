@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSize>
 
+class oneAnaObjRecord;
+
 // What the image pane needs of the window that holds it. The main window implements it; tests
 // give the pane a small stand-in, so the pane builds and paints on its own offscreen.
 class AnaCanvasHost {
@@ -25,6 +27,12 @@ class AnaCanvasHost {
   virtual bool developerEnabled() const { return false; }
   // True while the window's editing-mode check box is ticked.
   virtual bool omnipotentTicked() const { return false; }
-  // Shows the names of the object of a chosen dot's record id, or empty names for -1.
-  virtual void showChosenObject(qint64 recordID) { (void)recordID; }
+  // The window's record of the chosen dot's object; null when the window keeps none.
+  virtual oneAnaObjRecord* chosenAnatomyObject() { return nullptr; }
+  // Has the open information window show the object of the chosen-object record.
+  virtual void displayAnaInfoInExistant_winInform() {}
+  // Shows the chosen object's names from the record (the picture's headings when it is empty).
+  virtual void displayAnatomyObject48() {}
+  // The shown dots or labels changed: margin names go out of date (off) or are rebuilt (on).
+  virtual void labelsChanged() {}
 };

@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/ImageTools.h"
 #include "canvas/PictureCache.h"
 #include "canvas/Pictures.h"
 #include "canvas/SeriesOrder.h"
+#include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
 #include "database/SpecificMethods.h"

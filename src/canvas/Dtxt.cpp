@@ -21,18 +21,21 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
   try {
     const int width = std::max(pictureWidth, 50);
     const int height = std::max(pictureHeight, 50);
-    sizeHeight = boxHeight;
-    sizeWidth = boxWidth;
+    sizeHeight = std::min(boxHeight, kMaxBoxHeight);
+    sizeWidth = std::min(boxWidth, kMaxBoxWidth);
     txtFont = fontName;
     txtColor = textColor;
-    txtContent = text;
+    txtContent = text.left(kMaxTextLength);
+    // Never half a character: a lone surrogate is no text a file could carry.
+    if (txtContent.size() == kMaxTextLength && txtContent.back().isHighSurrogate())
+      txtContent.chop(1);
     relativeX = relX;
     relativeY = relY;
     x = Pictures::truncToInt(relX * width);
     y = Pictures::truncToInt(relY * height);
-    if (boxWidth == 0 || boxHeight == 0) return;
+    if (sizeWidth == 0 || sizeHeight == 0) return;
 
-    QImage image = Pictures::make(boxWidth, boxHeight);
+    QImage image = Pictures::make(sizeWidth, sizeHeight);
     if (image.isNull()) {
       UiServices::instance().messageBox("Dtxt Constructor" + kOutOfMemory);
       return;
@@ -58,10 +61,11 @@ bool Dtxt::renderQuietly(int textSize, QString* failure) {
           *failure = "Not ready to create DtxtImage because do not know how big to create it";
         return false;
       }
-      const int width = static_cast<int>(
-          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent)));
-      const int height =
-          static_cast<int>(GeneralMethods::riHeightDrawStringBold(txtFont, textSize));
+      const int width = static_cast<int>(std::min(
+          static_cast<double>(kMaxBoxWidth),
+          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent))));
+      const int height = static_cast<int>(std::min<qint64>(
+          kMaxBoxHeight, GeneralMethods::riHeightDrawStringBold(txtFont, textSize)));
       QImage image = Pictures::make(width, height);
       if (image.isNull()) {
         if (failure) *failure = kOutOfMemory;

@@ -28,9 +28,15 @@ class Dtxt {
 
   // Alpha of the text's strokes: the mask ink is grey 30.
   static constexpr int kInkAlpha = 255 - 30;
+  // Bounds of a label: a pasted text or a box read from a file never asks for a huge picture.
+  // Longer texts are cut, larger boxes held at these sides.
+  static constexpr int kMaxTextLength = 250;
+  static constexpr int kMaxBoxWidth = 2001;
+  static constexpr int kMaxBoxHeight = 201;
 
   // Makes the label and, when the box has a size, its picture rendered at text size 14.
-  // Picture width and height below 50 count as 50 when x and y are worked out.
+  // Picture width and height below 50 count as 50 when x and y are worked out. The text and
+  // the box are held within the bounds above.
   Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& textColor,
        const QString& text, double relX, double relY, int pictureWidth, int pictureHeight);
   virtual ~Dtxt() = default;

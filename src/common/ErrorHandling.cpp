@@ -5,6 +5,7 @@
 #include <QThread>
 #include <functional>
 
+#include "common/winReportError.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -91,6 +92,12 @@ void fallbackBox() {
 }
 
 void showReport(const QString& report) {
+  static const bool makerSet = [] {
+    QtUiServices::setReportWindowMaker(
+        [](const QString& text) -> QWidget* { return new winReportError(text); });
+    return true;
+  }();
+  (void)makerSet;
   ++reporting;
   fallbackShown = false;
   try {

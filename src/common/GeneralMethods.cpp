@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QThread>
 #include <cmath>
 
-#include "app/App.h"
 #include "common/ErrorHandling.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -115,6 +115,10 @@ void GeneralMethods::cloneArrayInteger(const QList<qint64>* source, QList<qint64
   }
 }
 
+void GeneralMethods::SleepCurrentThread(int milliseconds) {
+  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
 void GeneralMethods::Pause(qint64 seconds) {
   try {
     QElapsedTimer clock;
@@ -122,7 +126,7 @@ void GeneralMethods::Pause(qint64 seconds) {
     const double goal = double(seconds) * 60.0;  // in sixtieths of a second
     const qint64 nap = seconds * 100;            // milliseconds
     auto ticks = [&] { return clock.elapsed() * 60 / 1000; };
-    while (goal > double(std::llabs(ticks()))) App::SleepCurrentThread(int(nap));
+    while (goal > double(std::llabs(ticks()))) SleepCurrentThread(int(nap));
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::module("GeneralMethods", "Pause"));
   }

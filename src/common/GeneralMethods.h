@@ -36,6 +36,8 @@ qint64 riDaysSince2010();
 void cloneArrayInteger(const QList<qint64>* source, QList<qint64>* target);
 // Waits about that many seconds in naps of a tenth of the wait.
 void Pause(qint64 seconds);
+// Blocks the calling thread for the given number of milliseconds.
+void SleepCurrentThread(int milliseconds);
 // The width of the text drawn bold in that font and size.
 double rdWidthDrawStringBold(const QString& fontName, qint64 size, const QString& text);
 // The text height of that font and size, bold, fraction dropped.

@@ -9,20 +9,16 @@
 #include <QStyle>
 #include <cmath>
 
-#include "app/App.h"
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
+#include "common/GlobalSlots.h"
 #include "platform/Fonts.h"
 #include "platform/UiServices.h"
 
 namespace {
 const QSize kDesignSize(400, 250);
 
-App& theApp() {
-  App* app = App::instance();
-  if (!app) throw IllegalCastException("The application object is not an App");
-  return *app;
-}
+GlobalSlots& globals() { return GlobalSlots::instance(); }
 
 Location handlerWhere(const QString& control, const QString& controlLine, const QString& event) {
   return {"winLogicError." + control + "." + event,
@@ -96,7 +92,7 @@ winLogicError::winLogicError(QWidget* parent)
 
 void winLogicError::pbDone_Open() {
   try {
-    if (theApp().iGlobalInteger == 1) pbDone_->setDefault(true);
+    if (globals().iGlobalInteger == 1) pbDone_->setDefault(true);
   } catch (RuntimeException& e) {
     ErrorHandling::OopsCatch(e, handlerWhere("pbDone", "pbDone", "Open"),
                              handlerLog("pbDone", "Open"));
@@ -105,7 +101,7 @@ void winLogicError::pbDone_Open() {
 
 void winLogicError::pbDone_Action() {
   try {
-    theApp().fGlobalBoolean = true;
+    globals().fGlobalBoolean = true;
     accept();
   } catch (RuntimeException& e) {
     ErrorHandling::OopsCatch(e, handlerWhere("pbDone", "pdDone", "Action"),
@@ -126,7 +122,7 @@ void winLogicError::cnStop_Paint(QPainter& g) {
 
 void winLogicError::taMessage_Open() {
   try {
-    taMessage_->setPlainText(theApp().sGlobalMessage);
+    taMessage_->setPlainText(globals().sGlobalMessage);
   } catch (RuntimeException& e) {
     ErrorHandling::OopsCatch(e, handlerWhere("taMessage", "taMessage", "Open"),
                              handlerLog("taMessage", "Open"));
@@ -135,7 +131,7 @@ void winLogicError::taMessage_Open() {
 
 void winLogicError::Event_Open() {
   try {
-    setWindowTitle(theApp().sGlobalWindowTitle);
+    setWindowTitle(globals().sGlobalWindowTitle);
   } catch (RuntimeException& e) {
     ErrorHandling::OopsCatch(e,
                              Location{"winLogicError.Open",

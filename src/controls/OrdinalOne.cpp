@@ -83,7 +83,7 @@ void OrdinalOne::CalcLocVertLines() {
     lastTopCell = topCell;
     lastWidth = w;
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, methodWhere("CalcLocVertLines"));
+    paintFailures_.report(e, methodWhere("CalcLocVertLines"));
   }
 }
 
@@ -112,8 +112,9 @@ void OrdinalOne::Event_Paint(QPainter& g) {
       g.drawLine(first, 1, first, h - 2);
       g.drawLine(last, 1, last, h - 2);
       if (showVerticalLines) {
+        // A one-pixel column fill is the same line, without the pen's stroking.
         for (int i = 1; i < locVertLines.size() - 1; ++i)
-          g.drawLine(locVertLines.at(i), 1, locVertLines.at(i), h - 2);
+          g.fillRect(locVertLines.at(i), 1, 1, h - 2, kLine);
       }
     }
     DrawSelectedCellRememberPixelLeftWidth(g);
@@ -145,7 +146,7 @@ void OrdinalOne::DrawArrow(QPainter& g, int which) {
       fillTriangle(g, c, QPointF(w - 27, 1), QPointF(w - 1, h / 2), QPointF(w - 27, h - 1));
     }
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, methodWhere("DrawArrow"));
+    paintFailures_.report(e, methodWhere("DrawArrow"));
   }
 }
 

@@ -1,7 +1,5 @@
 #include "database/SQL_Strings.h"
 
-#include "app/App.h"
-#include "app/ReadWriteMemory.h"
 #include "common/ErrorHandling.h"
 #include "database/AtlasSchema.h"
 #include "database/DbRead.h"
@@ -12,13 +10,16 @@ SQL_Strings::RecentSource& recentSource() {
   static SQL_Strings::RecentSource source;
   return source;
 }
+SQL_Strings::RecentSource& applicationRecentSource() {
+  static SQL_Strings::RecentSource source;
+  return source;
+}
 
 // The ranked list of the application's settings memory, unless another source was set.
 QList<qint64> bestRecentNow() {
   if (recentSource()) return recentSource()();
-  App* app = App::instance();
-  if (!app || !app->recentMemory) throw NilObjectException("There is no settings memory");
-  return app->recentMemory->bestRecent;
+  if (!applicationRecentSource()) throw NilObjectException("There is no settings memory");
+  return applicationRecentSource()();
 }
 
 enum class TypeGroup { None, CT, MR, CT_MR };
@@ -71,6 +72,10 @@ SqlStatement guardedRecent(const char* member, qint64 limit, TypeGroup group,
 }  // namespace
 
 void SQL_Strings::setRecentSource(RecentSource source) { recentSource() = std::move(source); }
+
+void SQL_Strings::setApplicationRecentSource(RecentSource source) {
+  applicationRecentSource() = std::move(source);
+}
 
 SqlStatement SQL_Strings::sqlAllRecordsAllFieldsNotRowID(const QString& tableName) {
   if (!AtlasSchema::tableNames().contains(tableName))

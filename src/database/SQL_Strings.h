@@ -27,10 +27,12 @@ SqlStatement sqlRecordsAllFieldsNotRowID_RecentAndMR(qint64 limit, const QList<q
 SqlStatement sqlRecordsAllFieldsNotRowID_RecentAndCT_MR(qint64 limit,
                                                         const QList<qint64>& bestRecent);
 
-// The one-argument recent builders read App.recentMemory's bestRecent; a source set here takes
-// its place (empty to go back). Without a settings memory those builders report a failure.
+// The one-argument recent builders read the application's source (App.recentMemory's
+// bestRecent, set by the application object); a source set with setRecentSource takes its place
+// (empty to go back). Without a settings memory those builders report a failure.
 using RecentSource = std::function<QList<qint64>()>;
 void setRecentSource(RecentSource source);
+void setApplicationRecentSource(RecentSource source);
 
 // Historical persons and foreign-language words linked to an object (uID).
 SqlStatement sqlHisPerDotRecordID(qint64 objectID);

@@ -109,6 +109,16 @@ QString SpecificMethods::rsForeignNote(const QString& wordID) {
                    "flNote");
 }
 
+QString SpecificMethods::rsHisPersonBio(qint64 personID) {
+  return firstText(SqlStatement("SELECT hpBio FROM HistoricalPerson WHERE hpID = ?", {personID}),
+                   "hpBio");
+}
+
+QString SpecificMethods::rsForeignNote(qint64 wordID) {
+  return firstText(SqlStatement("SELECT flNote FROM ForeignLanguage WHERE flID = ?", {wordID}),
+                   "flNote");
+}
+
 namespace {
 // The legacy table's name and its column names for a category; false (after the caller's
 // message) for a number that names no category.

@@ -23,6 +23,9 @@ qint64 Reorient(qint64 originalOrientation, qint64 adjustment);
 // Biography of a historical person and note of a foreign word, by the id text of a list row.
 QString rsHisPersonBio(const QString& personID);
 QString rsForeignNote(const QString& wordID);
+// The same by an id already read as an integer, bound as one.
+QString rsHisPersonBio(qint64 personID);
+QString rsForeignNote(qint64 wordID);
 
 // Names of a legacy per-category table and its columns; numbers outside 7..18 are refused
 // with a message and leave the outputs as they were.

@@ -79,14 +79,20 @@ void winSeeAna::install() {
     if (exists() && current_->deity_) current_->deity_->close();
   };
   h.thumbRunning = [] { return exists() && current_->thumbRunning; };
+  h.chosenObjectRecord = [] {
+    return exists() ? *current_->chosenAnatomyObject() : oneAnaObjRecord();
+  };
+  h.rsLanguageAppropriate48 = [] {
+    return exists() ? current_->rsLanguageAppropriate48() : QString();
+  };
 }
 
 winSeeAna::winSeeAna()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
-      chosenAnatomyObject(std::make_shared<oneAnaObjRecord>()),
       tGr(std::make_shared<Grid>()),
       locks_(std::make_unique<EdgeLocks>(kDesignSize)),
+      chosenAnatomyObject_(std::make_shared<oneAnaObjRecord>()),
       chosenFolder(std::make_shared<oneFolderRecord>()) {
   setObjectName(kWindow);
   // The menu bar first, then the window's design values.
@@ -124,7 +130,7 @@ void winSeeAna::Event_Open() {
     InspectorIsOpen = false;
     SpecificMethods::omnipotent = false;
     chosenFolder = std::make_shared<oneFolderRecord>();
-    chosenAnatomyObject = std::make_shared<oneAnaObjRecord>();
+    chosenAnatomyObject_ = std::make_shared<oneAnaObjRecord>();
     tGr = std::make_shared<Grid>();
     tGr->makeGrid(myAnatomyCanvas->geometry());
     const QSize win = canvasWindowSize();
@@ -194,16 +200,6 @@ bool winSeeAna::omnipotentTicked() const { return cbOmnipotent && cbOmnipotent->
 void winSeeAna::showCornerButtons() {
   pbSA_Help->setVisible(true);
   pbNewSeries->setVisible(true);
-}
-
-void winSeeAna::showChosenObject(qint64 recordID) {
-  if (recordID >= 0) {
-    chosenAnatomyObject->fillUp_Univ(recordID);
-    if (SpecificMethods::informationWindowExists()) displayAnaInfoInExistant_winInform();
-  } else {
-    chosenAnatomyObject->emptyAll();
-  }
-  displayAnatomyObject48();
 }
 
 void winSeeAna::guarded(const QString& control, const QString& event,

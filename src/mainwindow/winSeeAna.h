@@ -65,8 +65,6 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool pictureEncroach = false;
   // Number of pictures in the open series; 0 before the first series.
   qint64 totNumPicture = 0;
-  // The anatomical object of the chosen dot (empty when none); never null.
-  std::shared_ptr<oneAnaObjRecord> chosenAnatomyObject;
   // The label columns of the left (side 1) and right (side 2) margins; replaced by rebuilds.
   std::shared_ptr<SlotWorld> leftSlotWorld;
   std::shared_ptr<SlotWorld> rightSlotWorld;
@@ -189,7 +187,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // The chosen object's 48-character name in the interface language, "&" doubled.
   QString rsLanguageAppropriate48();
   // Writes the names, or the picture's headings, into the pair of name labels on screen.
-  void displayAnatomyObject48();
+  void displayAnatomyObject48() override;
   // The name a record gives for a language: the 48-character name in that language, the
   // English one where it has none, empty for an unknown language; "&" doubled.
   static QString name48For(const oneAnaObjRecord& record, qint64 language);
@@ -225,7 +223,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void showAnatomyObjectInfo();
   void showDivEvazudInfo();
   void showFolderInfo();
-  void displayAnaInfoInExistant_winInform();
+  void displayAnaInfoInExistant_winInform() override;
   void showTerminologia();
   // The viewer's own description of the information window (lines joined by line ends).
   static QString divEvazudInfoText();
@@ -304,8 +302,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void showCornerButtons() override;
   bool developerEnabled() const override { return developerEnabled_; }
   bool omnipotentTicked() const override;
-  // The pane's report of a newly chosen dot (-1: the choice was cleared).
-  void showChosenObject(qint64 recordID) override;
+  // The anatomical object of the chosen dot (empty when none); never null.
+  oneAnaObjRecord* chosenAnatomyObject() override { return chosenAnatomyObject_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -335,6 +333,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool opened_ = false;
   bool winDeityOpen_ = false;
   bool developerEnabled_ = false;
+  std::shared_ptr<oneAnaObjRecord> chosenAnatomyObject_;
   // The open series' record (private, as only the window's own operations use it).
   std::shared_ptr<oneFolderRecord> chosenFolder;
   // The number-of-image and information controls used only inside the window.

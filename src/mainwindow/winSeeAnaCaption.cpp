@@ -166,19 +166,18 @@ void winSeeAna::captionAfterPictureChange() {
   if (index == -1) return;
   const QString caption = recordAt(*myAnatomyCanvas, index).pictCaption;
   const AppWindows& h = AppWindows::hooks();
-  if (SpecificMethods::informationWindowExists() && h.replaceInformText)
-    h.replaceInformText("Caption", caption);
+  if (SpecificMethods::informationWindowExists() && h.refreshInformCaption)
+    h.refreshInformCaption(caption);
   cnvInfo->setVisible(!caption.isEmpty());
 }
 
 void winSeeAna::showCaption() {
   try {
     const int index = myAnatomyCanvas->indexPictInfo;
-    // Without a shown picture the information window keeps its text.
     QString text;
-    if (index != -1) text = QString("") + recordAt(*myAnatomyCanvas, index).pictCaption;
+    if (index != -1) text = recordAt(*myAnatomyCanvas, index).pictCaption;
     const AppWindows& h = AppWindows::hooks();
-    if (h.showInformText) h.showInformText("Caption", text, true);
+    if (h.showInformText) h.showInformText("Caption", text, true, true);
   } catch (const RuntimeException&) {
     ErrorHandling::ShortCatch("Exception: winSeeAna showCaption", true);
   }

@@ -110,7 +110,7 @@ void winSeeAna::showAnatomyObjectInfo() {
 void winSeeAna::showDivEvazudInfo() {
   try {
     const AppWindows& h = AppWindows::hooks();
-    if (h.showInformText) h.showInformText("Zor Viewer", divEvazudInfoText(), false);
+    if (h.showInformText) h.showInformText("Zor Viewer", divEvazudInfoText(), false, false);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::window(kWindow, "showDivEvazudInfo"));
   }
@@ -122,17 +122,17 @@ void winSeeAna::showFolderInfo() {
     const QString title = f.title.isEmpty() ? f.name : f.title;
     const QString text = f.desc + EOL + EOL + "Folder Name: " + f.name;
     const AppWindows& h = AppWindows::hooks();
-    if (h.showInformText) h.showInformText(title, text, true);
+    if (h.showInformText) h.showInformText(title, text, true, true);
   } catch (const RuntimeException&) {
     ErrorHandling::ShortCatch("Exception: winSeeAna showFolderInfo", true);
   }
 }
 
 void winSeeAna::displayAnaInfoInExistant_winInform() {
-  const qint64 id = chosenAnatomyObject->aoRecordID;
+  const qint64 id = chosenAnatomyObject()->aoRecordID;
   if (id == 0) return;
   const AppWindows& h = AppWindows::hooks();
-  if (h.refreshInform) h.refreshInform(id);
+  if (h.refreshInform) h.refreshInform();
 }
 
 void winSeeAna::showTerminologia() {

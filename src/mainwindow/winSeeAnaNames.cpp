@@ -57,8 +57,8 @@ QString winSeeAna::name48For(const oneAnaObjRecord& r, qint64 language) {
 
 QString winSeeAna::rsLanguageAppropriate48() {
   try {
-    if (!chosenAnatomyObject) throw NilObjectException(QStringLiteral("No object record."));
-    return name48For(*chosenAnatomyObject, languageChosen());
+    if (!chosenAnatomyObject()) throw NilObjectException(QStringLiteral("No object record."));
+    return name48For(*chosenAnatomyObject(), languageChosen());
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna rsLanguageAppropriate48");
     return {};
@@ -76,8 +76,8 @@ void winSeeAna::displayAnatomyObject48() {
       latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat");
       if (!name || !latin) throw NilObjectException(QStringLiteral("The palette has no names."));
     }
-    if (!chosenAnatomyObject) throw NilObjectException(QStringLiteral("No object record."));
-    const oneAnaObjRecord& r = *chosenAnatomyObject;
+    if (!chosenAnatomyObject()) throw NilObjectException(QStringLiteral("No object record."));
+    const oneAnaObjRecord& r = *chosenAnatomyObject();
     if (r.aoTableNum == 0) {
       if (headOne.isEmpty()) {
         name->setVisible(false);

@@ -7,14 +7,16 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/winReportError.h"
-
 namespace {
 QtUiServices& realServices() {
   static QtUiServices services;
   return services;
 }
 UiServices* current = nullptr;
+QtUiServices::ReportWindowMaker& reportWindowMaker() {
+  static QtUiServices::ReportWindowMaker maker;
+  return maker;
+}
 }  // namespace
 
 UiServices& UiServices::instance() { return current ? *current : realServices(); }
@@ -51,8 +53,14 @@ void QtUiServices::showWindow(QWidget* window, bool modal) {
   while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void QtUiServices::setReportWindowMaker(ReportWindowMaker maker) {
+  reportWindowMaker() = std::move(maker);
+}
+
 void QtUiServices::showReport(const QString& reportText) {
-  auto* window = new winReportError(reportText);
+  // Without a report window the report still reaches the user, as a plain box.
+  if (!reportWindowMaker()) return messageBox(reportText);
+  QWidget* window = reportWindowMaker()(reportText);
   window->setAttribute(Qt::WA_DeleteOnClose);
   // An open report must not keep the application running after its last window closed.
   window->setAttribute(Qt::WA_QuitOnClose, false);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +31,11 @@ class QtUiServices : public UiServices {
   void beep() override;
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override;
+
+  // Makes the error report window for a report text; the error handling above this layer owns
+  // that window and sets the maker before its first report.
+  using ReportWindowMaker = std::function<QWidget*(const QString& reportText)>;
+  static void setReportWindowMaker(ReportWindowMaker maker);
 };
 
 // Test services: remembers what would have been shown, never blocks.

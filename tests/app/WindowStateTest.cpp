@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Dp.h"
 #include "app/RememberWinInfo.h"
+#include "common/Dp.h"
 #include "support/TestSupport.h"
 
 TEST(WindowState, ScreensBelow738PixelsHighAreSmall) {

@@ -151,6 +151,22 @@ TEST(StripPaint, EmptyStripIsQuiet) {
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
+// A paint that fails reports once, never in a box, and draws what it can.
+TEST(StripPaint, FailureIsReportedOnce) {
+  Strip s(472, 30, 10, 3);
+  shot(*s.c);
+  s.c->locVertLines = {30};  // lines that no longer hold the selected cell
+  QImage img;
+  for (int i = 0; i < 3; ++i) img = shot(*s.c);
+  ASSERT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::ui().reports.first().contains(
+      "OrdinalOne.DrawSelectedCellRememberPixelLeftWidth"));
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  EXPECT_EQ(rgbAt(img, 0, 15), kFrame);
+  EXPECT_EQ(rgbAt(img, 20, 15), kStrong);
+  EXPECT_EQ(rgbAt(img, 130, 15), kCellArea);
+}
+
 TEST(StripPaint, PressedArrowShowsOnce) {
   Strip s(472, 30, 10, 5);
   s.press(10);

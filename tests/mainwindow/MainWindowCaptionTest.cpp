@@ -9,8 +9,8 @@ class MainWindowCaption : public MainWindowTest {
     fakeSeries(3);
     informs.clear();
     AppWindows::hooks().showInformText = [this](const QString& title, const QString& text,
-                                                bool modal) {
-      informs.append({title, text, modal});
+                                                bool clearIDs, bool modal) {
+      informs.append({title, text, clearIDs && modal});
     };
   }
   // The series side's change of picture, as far as the caption and headings see it.
@@ -126,15 +126,13 @@ TEST_F(MainWindowCaption, WithoutASeriesNothingIsStored) {
   w->showCaption();
   ASSERT_EQ(informs.size(), 1);
   EXPECT_EQ(informs[0].title, "Caption");
-  EXPECT_TRUE(informs[0].text.isNull());  // the window keeps its text
+  EXPECT_TRUE(informs[0].text.isEmpty());
   EXPECT_TRUE(informs[0].modal);
 }
 
 TEST_F(MainWindowCaption, AChangeOfPictureOpensNoInformationWindow) {
-  QList<std::pair<QString, QString>> replaced;
-  AppWindows::hooks().replaceInformText = [&](const QString& t, const QString& x) {
-    replaced.append({t, x});
-  };
+  QStringList replaced;
+  AppWindows::hooks().refreshInformCaption = [&](const QString& x) { replaced.append(x); };
   // Only an open information window takes the new caption; none is open here.
   record(1).pictCaption = "Second";
   changePicture(1);

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, InTheFullWindowViewThePalettesNamesTakeTheChosenObject) {
   auto* name = w->deityPalette()->findChild<QLabel*>("stDeityChosenDotAnaEng");
   ASSERT_NE(name, nullptr);
   w->stChosenDotAnaEng->setText("kept");
-  auto& r = *w->chosenAnatomyObject;
+  auto& r = *w->chosenAnatomyObject();
   r.aoTableNum = 7;
   r.ao48 = "Deltoid";
   w->displayAnatomyObject48();

@@ -11,8 +11,10 @@ class MainWindowInfo : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     AppWindows& h = AppWindows::hooks();
-    h.showInformText = [this](const QString& title, const QString& text, bool modal) {
-      calls.append(QStringList{"text", title, text, modal ? "modal" : "open"});
+    h.showInformText = [this](const QString& title, const QString& text, bool clearIDs,
+                              bool modal) {
+      calls.append(QStringList{"text", title, text, clearIDs ? "text only" : "ids kept",
+                               modal ? "modal" : "open"});
     };
     h.showInform = [this](qint64 id) { calls.append({"object", QString::number(id)}); };
     h.showTerAna = [this] { calls.append({"terminology"}); };
@@ -25,7 +27,8 @@ class MainWindowInfo : public MainWindowTest {
 TEST_F(MainWindowInfo, WithoutASeriesTheSignShowsTheViewersInformation) {
   w->labInfo_MouseDown();
   ASSERT_EQ(calls.size(), 1);
-  EXPECT_EQ(calls[0], (QStringList{"text", "Zor Viewer", winSeeAna::divEvazudInfoText(), "open"}));
+  EXPECT_EQ(calls[0], (QStringList{"text", "Zor Viewer", winSeeAna::divEvazudInfoText(), "ids kept",
+                                   "open"}));
   const QStringList lines = winSeeAna::divEvazudInfoText().split('\n');
   ASSERT_EQ(lines.size(), 11);
   EXPECT_EQ(lines[0], "Velmar Viewer");
@@ -40,8 +43,8 @@ TEST_F(MainWindowInfo, TheSignShowsTheCaptionOrElseTheSeries) {
   w->myAnatomyCanvas->indexPictInfo = 1;
   w->labInfo_MouseDown();
   ASSERT_EQ(calls.size(), 2);
-  EXPECT_EQ(calls[0], (QStringList{"text", "Caption", " ", "modal"}));
-  EXPECT_EQ(calls[1], (QStringList{"text", "", "\n\nFolder Name: ", "modal"}));
+  EXPECT_EQ(calls[0], (QStringList{"text", "Caption", " ", "text only", "modal"}));
+  EXPECT_EQ(calls[1], (QStringList{"text", "", "\n\nFolder Name: ", "text only", "modal"}));
 }
 
 TEST_F(MainWindowInfo, TheSeriesTitleLeadsToTheSeriesInformation) {
@@ -76,9 +79,11 @@ TEST_F(MainWindowInfo, ObjectWindowsNeedAChosenDot) {
 
 TEST_F(MainWindowInfo, AnOpenInformationWindowIsRefilledOnlyForAnObject) {
   QList<qint64> refills;
-  AppWindows::hooks().refreshInform = [&](qint64 id) { refills.append(id); };
+  AppWindows::hooks().refreshInform = [&] {
+    refills.append(AppWindows::hooks().chosenObjectRecord().aoRecordID);
+  };
   w->displayAnaInfoInExistant_winInform();
-  w->chosenAnatomyObject->aoRecordID = 17;
+  w->chosenAnatomyObject()->aoRecordID = 17;
   w->displayAnaInfoInExistant_winInform();
   EXPECT_EQ(refills, QList<qint64>{17});
 }

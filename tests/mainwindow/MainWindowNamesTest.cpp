@@ -39,7 +39,7 @@ class MainWindowNames : public MainWindowTest {
   // The pane chooses a dot of that object and reports it, as a click on the dot does.
   void choose(qint64 id) {
     w->myAnatomyCanvas->chosenDot = std::make_shared<Dot>(9, 0.5, 0.5, 100, 100, 7, id);
-    w->showChosenObject(id);
+    w->myAnatomyCanvas->tellMyWindowAnatomyName();
   }
   QString atlas;
 };
@@ -83,8 +83,8 @@ TEST_F(MainWindowNames, AChoiceClearedShowsThePicturesHeadings) {
   w->myAnatomyCanvas->chosenDot = nullptr;
   w->headOne = "Heading one";
   w->headTwo = "Heading two";
-  w->showChosenObject(-1);
-  EXPECT_EQ(w->chosenAnatomyObject->aoTableNum, 0);
+  w->myAnatomyCanvas->tellMyWindowAnatomyName();
+  EXPECT_EQ(w->chosenAnatomyObject()->aoTableNum, 0);
   EXPECT_EQ(w->stChosenDotAnaEng->text(), "Heading one");
   EXPECT_EQ(w->stChosenDotAnaEng->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
   EXPECT_EQ(w->stChosenDotAnaLat->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
@@ -113,7 +113,7 @@ TEST(MainWindowNameRules, TheLanguagesNameFallsBackToEnglish) {
 }
 
 TEST_F(MainWindowTest, NamesAreColouredByWhetherThereIsMoreToRead) {
-  auto& r = *w->chosenAnatomyObject;
+  auto& r = *w->chosenAnatomyObject();
   r.aoTableNum = 10;
   r.ao48 = "A & B";
   r.aoLatinPreferOnly = "Os & os";

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
+#include "common/Dp.h"
 #include "database/SpecificMethods.h"
 #include "support/TestSupport.h"
 
@@ -31,7 +31,18 @@ class FakeHost : public AnaCanvasHost {
   void showCornerButtons() override { ++cornerButtonsShown; }
   bool developerEnabled() const override { return developer; }
   bool omnipotentTicked() const override { return omniTicked; }
-  void showChosenObject(qint64 recordID) override { shownObjects.append(recordID); }
+  // The record id of the chosen dot when the window is told to show names (-1 for none).
+  void displayAnatomyObject48() override {
+    shownObjects.append(pane && pane->chosenDot ? pane->chosenDot->recordID : -1);
+  }
+  void displayAnaInfoInExistant_winInform() override { ++informRefreshed; }
+  oneAnaObjRecord* chosenAnatomyObject() override { return record; }
+  void labelsChanged() override { ++labelsChangedCount; }
+
+  AnaCanvas* pane = nullptr;
+  oneAnaObjRecord* record = nullptr;
+  int informRefreshed = 0;
+  int labelsChangedCount = 0;
 };
 
 // Corner colours of the test pictures: top left, top right, bottom left, bottom right.
@@ -86,9 +97,11 @@ class PaneTest : public ::testing::Test {
     Dp::widthForLabels = 174;
     SpecificMethods::omnipotent = false;
     pane = std::make_unique<AnaCanvas>(&host);
+    host.pane = pane.get();
     pane->transparencyDot = 0;
   }
   void TearDown() override {
+    host.pane = nullptr;
     pane.reset();
     SpecificMethods::omnipotent = false;
   }

@@ -1,4 +1,4 @@
-#include "app/Dp.h"
+#include "common/Dp.h"
 
 #include "platform/UiServices.h"
 

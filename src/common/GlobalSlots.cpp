@@ -1,0 +1,6 @@
+#include "common/GlobalSlots.h"
+
+GlobalSlots& GlobalSlots::instance() {
+  static GlobalSlots slots;
+  return slots;
+}
