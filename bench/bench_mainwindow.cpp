@@ -39,6 +39,7 @@ bool showDemoPicture(winSeeAna* w, int dots) {
     pane.FindAndOrderPictInfo();
     pane.orientation = 1;
     pane.clearAwayDots();
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     if (!DotDataImport::getDotDtxtDataFromXML_File(
             pane, pane.acFolderItem + "/" + DotDataFile::fileNameFor(name)))
       continue;
@@ -57,7 +58,6 @@ bool showDemoPicture(winSeeAna* w, int dots) {
                                               d.recordID);
     }
     pane.indexPictInfo = best;
-    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     w->cnvRodevSplash->setVisible(false);
     pane.setVisible(true);
     w->totNumPicture = pane.totPict;

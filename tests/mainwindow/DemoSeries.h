@@ -25,6 +25,7 @@ inline QString showDemoPicture(winSeeAna* w, const QString& atlas, int dots) {
     pane.FindAndOrderPictInfo();
     pane.orientation = 1;
     pane.clearAwayDots();
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     if (!DotDataImport::getDotDtxtDataFromXML_File(
             pane, pane.acFolderItem + "/" + DotDataFile::fileNameFor(name)))
       continue;
@@ -43,7 +44,6 @@ inline QString showDemoPicture(winSeeAna* w, const QString& atlas, int dots) {
                                               d.recordID);
     }
     pane.indexPictInfo = best;
-    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     w->cnvRodevSplash->setVisible(false);
     pane.setVisible(true);
     w->totNumPicture = pane.totPict;
