@@ -16,6 +16,13 @@ struct AppWindows {
   std::function<void()> closeInform;
   // The series chooser winChooseAna: close it.
   std::function<void()> closeChooseAna;
+  // The series chooser: shows it (built with its open step when none is open) and returns it.
+  std::function<QWidget*()> showChooseAna;
+  // The main window: hides its chosen-object names and gives its image pane the series folder
+  // of that name in Rar_Azodav; false when it cannot take it.
+  std::function<bool(const QString& folderName)> openSeriesFolder;
+  // The main window's after-selection step: shows the series its image pane was given.
+  std::function<void()> AfterSelectImagesFolder;
   // The main window winSeeAna: ends the full-window view and shows the series chooser.
   std::function<void()> openNewImageSeries;
   // The main window: switches to the full-window view with the palette winDeity.
@@ -55,8 +62,6 @@ struct AppWindows {
   std::function<AnaCanvas*()> mainCanvas;
   // The main window itself, nullptr when there is none.
   std::function<QWidget*()> mainWindowWidget;
-  // The series chooser winChooseAna: show it (made on first use).
-  std::function<void()> showChooseAna;
 
   static AppWindows& hooks();
 };
