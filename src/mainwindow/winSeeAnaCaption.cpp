@@ -174,9 +174,8 @@ void winSeeAna::captionAfterPictureChange() {
 void winSeeAna::showCaption() {
   try {
     const int index = myAnatomyCanvas->indexPictInfo;
-    // Without a shown picture the information window keeps its text.
     QString text;
-    if (index != -1) text = QString("") + recordAt(*myAnatomyCanvas, index).pictCaption;
+    if (index != -1) text = recordAt(*myAnatomyCanvas, index).pictCaption;
     const AppWindows& h = AppWindows::hooks();
     if (h.showInformText) h.showInformText("Caption", text, true, true);
   } catch (const RuntimeException&) {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
 #include "canvas/DotDataFile.h"
@@ -24,6 +25,7 @@ inline QString showDemoPicture(winSeeAna* w, const QString& atlas, int dots) {
     pane.FindAndOrderPictInfo();
     pane.orientation = 1;
     pane.clearAwayDots();
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
     if (!DotDataImport::getDotDtxtDataFromXML_File(
             pane, pane.acFolderItem + "/" + DotDataFile::fileNameFor(name)))
       continue;

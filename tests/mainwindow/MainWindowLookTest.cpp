@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, GrabsTheWindowWhenAskedTo) {
   const DotPtr dot = w->myAnatomyCanvas->aDot.value(3);
   ASSERT_TRUE(dot);
   w->myAnatomyCanvas->chosenDot = dot;
-  w->showChosenObject(dot->recordID);
+  w->myAnatomyCanvas->tellMyWindowAnatomyName();
   w->flushPendingResize();
   EXPECT_TRUE(w->grab().save(out + "/mainwindow_english.png"));
   w->_miJapanese_Action();
