@@ -5,12 +5,14 @@
 #include "info/winInform.h"
 #include "info/winTerAna.h"
 #include "inspector/Inspector.h"
+#include "mainwindow/winSeeAna.h"
 
 int main(int argc, char** argv) {
   // The file types are registered before the application object exists.
   if (!App::InitFileTypes()) return 1;
   App app(argc, argv);
   // The windows offer themselves to the rest of the system.
+  winSeeAna::install();
   winInform::install();
   winTerAna::install();
   winAboutBox::install();

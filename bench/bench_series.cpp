@@ -1,5 +1,6 @@
 // Showing a picture of a series: the first show and a step to a neighbour, beside the bare
-// decode of the same file (the floor), and the dot-data file's import and export.
+// decode of the same file, whole and at the pane's size (the floors), and the dot-data file's
+// import and export.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -111,6 +112,27 @@ void BareRead(benchmark::State& state) {
   }
 }
 
+// The floor of a first show: the same file decoded straight to the size the pane shows it.
+void BareScaledRead(benchmark::State& state) {
+  const Series& s = series(static_cast<int>(state.range(0)), kFormats[state.range(1)]);
+  BenchHost host;
+  PaneGeometry::Room room;
+  room.windowWidth = host.canvasWindowSize().width();
+  room.windowHeight = host.canvasWindowSize().height();
+  room.labelStatus = static_cast<int>(Dp::labelStatus);
+  room.widthForLabels = static_cast<int>(Dp::widthForLabels);
+  const PaneGeometry::Fit fit = PaneGeometry::fit(PictureLoader::storedSize(s.files[1]), room);
+  for (auto _ : state) {
+    QImageReader reader(s.files[1]);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(PictureLoader::kAllocationLimitMB);
+    reader.setScaledSize(QSize(fit.width, fit.height));
+    QImage img = reader.read();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  state.counters["paneWidth"] = fit.width;
+}
+
 void FirstShow(benchmark::State& state) {
   BenchHost host;
   const Series& s = series(static_cast<int>(state.range(0)), kFormats[state.range(1)]);
@@ -152,6 +174,7 @@ void PictureArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BareRead)->Apply(PictureArgs);
+BENCHMARK(BareScaledRead)->Apply(PictureArgs)->UseRealTime();
 BENCHMARK(FirstShow)->Apply(PictureArgs)->UseRealTime();
 BENCHMARK(StepToNeighbour)->Apply(PictureArgs)->UseRealTime();
 

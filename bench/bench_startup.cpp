@@ -11,8 +11,8 @@
 #include <QWindow>
 
 #include "app/App.h"
-#include "app/StandInMainWindow.h"
 #include "app/SupportPlaces.h"
+#include "mainwindow/winSeeAna.h"
 
 namespace {
 QString atlasFolder;
@@ -41,7 +41,7 @@ void BM_OpenEventAndMainWindow(benchmark::State& state) {
       state.SkipWithError("the open event did not complete");
       break;
     }
-    StandInMainWindow* window = StandInMainWindow::open();
+    winSeeAna* window = winSeeAna::instance();
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     state.PauseTiming();

@@ -48,7 +48,7 @@ class App : public QApplication {
   struct Hooks {
     // Fills the help dictionary; empty while the application has no built-in help.
     std::function<void()> fillHelpDictionary;
-    // Makes and shows the main window; empty gives the default main window.
+    // Makes and shows the main window (the main window installs it); empty ends the run.
     std::function<QWidget*()> makeMainWindow;
   };
   static Hooks& hooks();
@@ -99,5 +99,8 @@ class App : public QApplication {
 
  private:
   void dropDatabaseConnection();
+  // Takes in a database and image folder delivered beside the application, once both pass
+  // their checks, keeping the replaced pair aside.
+  void takeInDelivery(const QString& appFolder);
   bool quitRequested_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 #include "database/oneAnaObjRecord.h"
@@ -62,6 +63,8 @@ struct AppWindows {
   std::function<AnaCanvas*()> mainCanvas;
   // The main window's chosen-name label shows a name in red, the Latin-name label emptied.
   std::function<void(const QString& name)> showNewDotName;
+  // The main window itself, nullptr when there is none.
+  std::function<QWidget*()> mainWindowWidget;
 
   // The Inspector window: made and opened when it is not open; returns it.
   std::function<QWidget*()> showInspector;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/SystemLog.h"
 #include "tables/Int2Array.h"
 
 namespace {
@@ -25,8 +26,9 @@ class BuildGuard {
 
 gDot& dotAt(Grid& grid, qint64 index) { return grid.my_gDot[static_cast<size_t>(index)]; }
 
-// Straight route first; when it is blocked, a bent route toward the same side.
-void routeOne(Grid& grid, gDot& g, qint64 side) {
+// Straight route first; when it is blocked, a bent route toward the same side. True when the
+// straight route was made.
+bool routeOne(Grid& grid, gDot& g, qint64 side) {
   const qint64 code = g.indexPlus10;
   if (grid.makeForward(code)) {
     grid.evaluateAngleRoutes(code, side);
@@ -34,11 +36,12 @@ void routeOne(Grid& grid, gDot& g, qint64 side) {
       grid.makeAlternateLeft(code);
     else
       grid.makeAlternateRight(code);
-  } else {
-    const qint64 marker = side == 1 ? -10 : -20;
-    g.nodeX = marker;
-    g.nodeY = marker;
+    return false;
   }
+  const qint64 marker = side == 1 ? -10 : -20;
+  g.nodeX = marker;
+  g.nodeY = marker;
+  return true;
 }
 
 // Moves unrouted dots into the column of side `side` while it has free slots. The remainders
@@ -55,9 +58,9 @@ void moveRemainders(Grid& grid, Int2Array& remainders, qint64 side, qint64 route
     const qint64 p = side == 2 ? last - k : k;
     gDot& g = dotAt(grid, remainders.get2(p));
     g.leftRight = side;
-    routeOne(grid, g, side);
-    // A route was made exactly when the dot went to this side's edge.
-    if (g.directionWent == side) --freeSlots;
+    // A slot counts as taken after a straight route, and after a bent-route search whenever the
+    // bend x is 0 or more (also when no search wrote it and it is still 0 from creation).
+    if (routeOne(grid, g, side) || g.nodeX >= 0) --freeSlots;
     if (freeSlots == 0) break;
   }
 }
@@ -154,11 +157,21 @@ void establishLabels(const Grid& grid, SlotWorld& left, SlotWorld& right,
   }
 }
 
+qint64 settleBound(qint64 rows) { return 100 * (rows + 1) + 1000; }
+
 qint64 settle(SlotWorld& column) {
   column.makeInitialClump();
   qint64 passes = 0;
+  const qint64 bound = settleBound(column.numSlot);
   for (;;) {
     ++passes;
+    // A guard only: the stacking rules settle long before it; the names then stay as they stand.
+    if (passes > bound) {
+      SystemLog::write(QStringLiteral("Label stacking stopped after %1 passes in column %2")
+                           .arg(bound)
+                           .arg(column.leftRightSide));
+      return bound;
+    }
     // Both steps run on every pass.
     const bool moved = column.MoveWholeClump();
     const bool split = column.floatSinkOffClump();

@@ -48,8 +48,10 @@ void calcGridDotsRouteToEdges(Grid& grid);
 // Fills both columns' label tables from the routed grid dots, in order of the wanted height.
 void establishLabels(const Grid& grid, SlotWorld& left, SlotWorld& right, const NameLookup& nameOf);
 
-// makeInitialClump, then whole-clump moves and float/sink until neither changes anything.
-// Returns the number of passes.
+// makeInitialClump, then whole-clump moves and float/sink until neither changes anything, or
+// until the pass bound for the column's rows is reached (logged). Returns the number of passes.
 qint64 settle(SlotWorld& column);
+// The most passes a column of that many rows may take.
+qint64 settleBound(qint64 rows);
 
 }  // namespace LabelBuild

@@ -1,5 +1,6 @@
 #include "platform/UiServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -35,6 +36,16 @@ void QtUiServices::messageBox(const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+bool QtUiServices::okCancel(const QString& text, QWidget* parent) {
+  QMessageBox box(parent);
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::WindowModal);
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.button(QMessageBox::Ok)->setText("OK");
+  return box.exec() == QMessageBox::Ok;
 }
 
 void QtUiServices::beep() { QApplication::beep(); }
@@ -88,6 +99,8 @@ void RecordingUiServices::clear() {
   colorAnswer = QColor();
   messages.clear();
   reports.clear();
+  questions.clear();
+  okCancelAnswer = true;
   shownWindows.clear();
   shownModal.clear();
   beeps = 0;

@@ -22,6 +22,9 @@ class UiServices {
   // The platform's colour picker under a prompt, starting at a colour; the colour it hands back
   // (the starting colour when the user cancels).
   virtual QColor pickColor(const QString& prompt, const QColor& start);
+  // A message with an "OK" button and the platform's cancel button, modal within the parent
+  // window; true when the user chose OK.
+  virtual bool okCancel(const QString& text, QWidget* parent) = 0;
 
   static UiServices& instance();
   // Replaces the services (nullptr restores the real ones). The caller keeps ownership.
@@ -35,6 +38,7 @@ class QtUiServices : public UiServices {
   void beep() override;
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override;
+  bool okCancel(const QString& text, QWidget* parent) override;
 
   // Makes the error report window for a report text; the error handling above this layer owns
   // that window and sets the maker before its first report.
@@ -51,10 +55,17 @@ class RecordingUiServices : public UiServices {
   void showReport(const QString& reportText) override { reports.append(reportText); }
   // Records the prompt; hands back colorAnswer, or the starting colour when it is invalid.
   QColor pickColor(const QString& prompt, const QColor& start) override;
+  // Records the question and gives okCancelAnswer.
+  bool okCancel(const QString& text, QWidget*) override {
+    questions.append(text);
+    return okCancelAnswer;
+  }
   void clear();
 
   QStringList messages;
   QStringList reports;
+  QStringList questions;
+  bool okCancelAnswer = true;
   QList<QWidget*> shownWindows;
   QList<bool> shownModal;
   QStringList colorPrompts;

@@ -3,7 +3,7 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
-#include "app/StandInMainWindow.h"
+#include "mainwindow/winSeeAna.h"
 
 namespace {
 // The quit item's own action, recorded instead of ending the test program.
@@ -45,12 +45,12 @@ TEST_F(QuitPath, FileQuitSavesTheSettingsMemory) {
 
 TEST_F(QuitPath, ClosingTheMainWindowSavesTheSettingsMemory) {
   App::instance()->recentMemory->languageChosen = 3;
-  StandInMainWindow* window = StandInMainWindow::open();
+  winSeeAna* window = winSeeAna::instance();
   EXPECT_TRUE(window->isVisible());
   window->close();
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(languageOnDisk(), 3);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete window;
 }
 
 TEST_F(QuitPath, TheSettingsMemoryIsReadBackAtTheNextStart) {

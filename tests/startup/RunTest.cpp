@@ -1,8 +1,8 @@
 #include <QTimer>
+#include <QWidget>
 
 #include "StartupFixture.h"
 #include "app/MenuHandlers.h"
-#include "app/StandInMainWindow.h"
 
 using StartupRun = StartupFixture;
 
@@ -29,7 +29,10 @@ TEST_F(StartupRun, MenusComeBeforeTheOpenEventAndTheMainWindowAfterIt) {
     handlersBefore = MenuHandlers::hasAppHandler("FileQuit");
     memoryBefore = App::instance()->recentMemory != nullptr;
     QTimer::singleShot(0, App::instance(), [] { QCoreApplication::quit(); });
-    return StandInMainWindow::open();
+    auto* window = new QWidget();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
   };
   EXPECT_EQ(App::instance()->run(), 0);
   App::hooks().makeMainWindow = nullptr;

@@ -1,0 +1,107 @@
+// Stepping through a series in the main window: a step to the next picture through the window's
+// own stepping control (the right arrow key), with the pane's buffer drawn as the screen shows
+// it, on a series of 2048 x 2048 JPEG pictures with 30 dots each.
+#include <benchmark/benchmark.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/App.h"
+#include "app/AppWindows.h"
+#include "app/Dp.h"
+#include "app/ReadWriteMemory.h"
+#include "canvas/AnaCanvas.h"
+#include "canvas/PictureCache.h"
+#include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+QImage drawing(int side, int seed) {
+  QImage img(side, side, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, side, side);
+  g.setColorAt(0, QColor(30 + seed % 10 * 20, 40, 60));
+  g.setColorAt(1, QColor(220, 190, 160));
+  p.fillRect(img.rect(), g);
+  QRandomGenerator rng(seed);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 400; ++i) {
+    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
+    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
+    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
+    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
+  }
+  p.end();
+  for (int i = 0; i < side * side / 20; ++i)
+    img.setPixel(rng.bounded(side), rng.bounded(side), rng.generate() | 0xFF000000);
+  return img;
+}
+
+void settle(winSeeAna& w) {
+  QDeadlineTimer bound(120000);
+  while (w.thumbRunning && !bound.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  w.myAnatomyCanvas->pictureCache().waitForIdle();
+}
+
+void BM_StepInMainWindow(benchmark::State& state) {
+  static QTemporaryDir dir;
+  const QString folder = dir.filePath("Step2048");
+  QDir().mkpath(folder);
+  constexpr int kPictures = 8;
+  for (int i = 0; i < kPictures; ++i) {
+    const QString path = QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1));
+    if (!QFileInfo::exists(path)) drawing(2048, i).save(path, "JPG", 90);
+  }
+  winSeeAna& w = *winSeeAna::instance();
+  w.resize(1280, 1024);
+  AnaCanvas& pane = *w.myAnatomyCanvas;
+  pane.acFolderItem = folder;
+  w.AfterSelectImagesFolder();
+  for (const PictInfoPtr& rec : pane.aPictInfo)
+    for (int i = 0; i < 30; ++i)
+      rec->appendDotWithThesePropertiesTo_aDotPI(Dot::kLadder[i % 8], (i % 6 + 1) / 7.0,
+                                                 (i / 6 + 1) / 6.0, 0, 0, 7 + i % 12, 1000 + i);
+  w.changeSelectedImage(1);
+  settle(w);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (pane.indexPictInfo + 1 >= kPictures) {
+      w.keyDownAction(Qt::Key_Up);  // back to the first picture
+      pane.PrepareBuffer();
+      pane.redraw_ac(0, 0, pane.width(), pane.height());
+    }
+    settle(w);  // the user looks at the picture a moment
+    state.ResumeTiming();
+    w.keyDownAction(Qt::Key_Right);
+    pane.PrepareBuffer();
+    pane.redraw_ac(0, 0, pane.width(), pane.height());
+    benchmark::DoNotOptimize(pane.mBuffer.constBits());
+  }
+  state.counters["dots"] = static_cast<double>(pane.aDot.size());
+  state.counters["paneWidth"] = pane.width();
+  settle(w);
+}
+BENCHMARK(BM_StepInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  App app(argc, argv);
+  RecordingUiServices quiet;
+  UiServices::setInstance(&quiet);
+  app.recentMemory = std::make_shared<ReadWriteMemory>();
+  winSeeAna::install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete winSeeAna::instance();
+  UiServices::setInstance(nullptr);
+  return 0;
+}

@@ -1,0 +1,140 @@
+// The main window's resize as a user waits on it: from a new window size to the repainted
+// window, with a demo picture of 30 dots in the pane. Beside it, in the same run, its floor:
+// repainting the window at one size, which every resize ends with.
+// Usage: bench_mainwindow  (DIVEVAZUD_ATLAS names a folder holding a demo atlas, else one is
+// made here).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/App.h"
+#include "app/Dp.h"
+#include "app/ReadWriteMemory.h"
+#include "canvas/AnaCanvas.h"
+#include "canvas/Dot.h"
+#include "canvas/DotDataFile.h"
+#include "canvas/DotDataImport.h"
+#include "mainwindow/EventCanvas.h"
+#include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
+
+namespace {
+QString atlasFolder;
+
+// The demo picture with the most dots, topped up with further dots of its own objects to 30.
+bool showDemoPicture(winSeeAna* w, int dots) {
+  const QDir images(atlasFolder + "/Rar_Azodav");
+  AnaCanvas& pane = *w->myAnatomyCanvas;
+  for (const QString& name : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    pane.acFolderItem = images.filePath(name);
+    pane.FindAndOrderPictInfo();
+    pane.orientation = 1;
+    pane.clearAwayDots();
+    Dp::labelStatus = 1;  // names off, as a series opening leaves them
+    if (!DotDataImport::getDotDtxtDataFromXML_File(
+            pane, pane.acFolderItem + "/" + DotDataFile::fileNameFor(name)))
+      continue;
+    int best = -1;
+    for (int i = 0; i < pane.aPictInfo.size(); ++i)
+      if (best < 0 || pane.aPictInfo[i]->aDotPI.size() > pane.aPictInfo[best]->aDotPI.size())
+        best = i;
+    if (best < 0 || pane.aPictInfo[best]->aDotPI.size() < 20) continue;
+    PictInfo& p = *pane.aPictInfo[best];
+    const int own = static_cast<int>(p.aDotPI.size());
+    if (own > dots) p.aDotPI.resize(dots);
+    for (int k = own; k < dots; ++k) {
+      const Dot& d = *p.aDotPI[k % own];
+      const double x = 0.1 + std::fmod(d.relativeX + 0.13 * (k / own + 1), 0.8);
+      p.appendDotWithThesePropertiesTo_aDotPI(d.diaDot, x, d.relativeY, 1000, 1000, d.table,
+                                              d.recordID);
+    }
+    pane.indexPictInfo = best;
+    w->cnvRodevSplash->setVisible(false);
+    pane.setVisible(true);
+    w->totNumPicture = pane.totPict;
+    pane.showPicture_indexPriPict();
+    return pane.aDot.size() == dots;
+  }
+  return false;
+}
+
+winSeeAna* window() {
+  static winSeeAna* w = nullptr;
+  if (!w) {
+    w = winSeeAna::instance();
+    w->tiAutoOpen->stop();
+    if (!showDemoPicture(w, 30)) return nullptr;
+    QApplication::processEvents();
+    w->flushPendingResize();
+  }
+  return w;
+}
+
+void BM_MainWindowResize(benchmark::State& state) {
+  winSeeAna* w = window();
+  if (!w) {
+    state.SkipWithError("no demo picture with enough dots");
+    return;
+  }
+  const int bar = w->menuBar()->height();
+  int step = 0;
+  for (auto _ : state) {
+    // Two sizes in turn, so every iteration is a real change of size.
+    const QSize size = (step++ % 2) ? QSize(1200, 900) : QSize(1100, 820);
+    w->resize(size.width(), size.height() + bar);
+    QApplication::processEvents();
+    w->flushPendingResize();
+    w->repaint();
+  }
+  state.counters["dots"] = static_cast<double>(w->myAnatomyCanvas->aDot.size());
+  state.counters["pane_w"] = w->myAnatomyCanvas->width();
+}
+BENCHMARK(BM_MainWindowResize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MainWindowRepaintFloor(benchmark::State& state) {
+  winSeeAna* w = window();
+  if (!w) {
+    state.SkipWithError("no demo picture with enough dots");
+    return;
+  }
+  for (auto _ : state) w->repaint();
+}
+BENCHMARK(BM_MainWindowRepaintFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  App app(argc, argv);
+  atlasFolder = qEnvironmentVariable("DIVEVAZUD_ATLAS");
+  if (atlasFolder.isEmpty()) {
+    atlasFolder = home.path() + "/atlas";
+    const QString generator =
+        QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+    if (QProcess::execute(generator, {atlasFolder}) != 0) {
+      std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
+      return 1;
+    }
+  }
+  app.recentMemory = std::make_shared<ReadWriteMemory>();
+  // No box may wait for a user here; what would have been shown is told at the end.
+  RecordingUiServices ui;
+  UiServices::setInstance(&ui);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete winSeeAna::instance();
+  for (const QString& m : ui.messages + ui.reports) std::fprintf(stderr, "%s\n", qPrintable(m));
+  UiServices::setInstance(nullptr);
+  return 0;
+}

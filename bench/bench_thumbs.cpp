@@ -1,0 +1,113 @@
+// The thumbnails of a series: one whole pass of the main window's thumbnail maker.
+//   bench_thumbs                          Google Benchmark: a pass over 99 JPEG pictures
+//   bench_thumbs --make-pictures=DIR N S  writes N JPEG pictures of S x S into DIR
+//   bench_thumbs --thumbs-folder=DIR      one pass over DIR's pictures; prints its wall time
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "mainwindow/SeriesThumbnails.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// A picture with the detail of an anatomical drawing: gradients, shapes and some noise.
+QImage drawing(int side, int seed) {
+  QImage img(side, side, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, side, side);
+  g.setColorAt(0, QColor(30 + seed % 10 * 20, 40, 60));
+  g.setColorAt(1, QColor(220, 190, 160));
+  p.fillRect(img.rect(), g);
+  QRandomGenerator rng(seed);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 400; ++i) {
+    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
+    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
+    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
+    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
+  }
+  p.end();
+  for (int i = 0; i < side * side / 20; ++i)
+    img.setPixel(rng.bounded(side), rng.bounded(side), rng.generate() | 0xFF000000);
+  return img;
+}
+
+QStringList makePictures(const QString& folder, int count, int side) {
+  QDir().mkpath(folder);
+  QStringList paths;
+  for (int i = 0; i < count; ++i) {
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
+    if (!QFileInfo::exists(path)) drawing(side, i).save(path, "JPG", 90);
+    paths << path;
+  }
+  return paths;
+}
+
+QStringList picturesIn(const QString& folder) {
+  QStringList paths;
+  for (const QString& name : QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name))
+    paths << QDir(folder).filePath(name);
+  return paths;
+}
+
+// One pass, first thumbnail asked to last one received, on the main thread's event loop.
+double passSeconds(SeriesThumbnails& thumbs, const QStringList& paths) {
+  QElapsedTimer clock;
+  clock.start();
+  thumbs.create(paths);
+  QDeadlineTimer bound(600000);
+  while (thumbs.thumbRunning() && !bound.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return clock.nsecsElapsed() / 1e9;
+}
+
+QTemporaryDir& tempDir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void ThumbnailPass(benchmark::State& state) {
+  const QStringList paths =
+      makePictures(tempDir().path() + "/series", 99, static_cast<int>(state.range(0)));
+  SeriesThumbnails thumbs;
+  for (auto _ : state) state.SetIterationTime(passSeconds(thumbs, paths));
+  state.counters["pictures"] = 99;
+}
+BENCHMARK(ThumbnailPass)->Arg(2048)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RecordingUiServices quiet;
+  UiServices::setInstance(&quiet);
+  const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  int code = 0;
+  if (first.startsWith("--make-pictures=") && argc > 3) {
+    makePictures(first.section('=', 1), atoi(argv[2]), atoi(argv[3]));
+  } else if (first.startsWith("--thumbs-folder=")) {
+    SeriesThumbnails thumbs;
+    const QStringList paths = picturesIn(first.section('=', 1));
+    const double s = passSeconds(thumbs, paths);
+    int made = 0;
+    for (const QImage& t : thumbs.apThumb()) made += t.isNull() ? 0 : 1;
+    std::printf("%.3f %d\n", s, made);
+    code = made == paths.size() ? 0 : 1;
+  } else {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  UiServices::setInstance(nullptr);
+  return code;
+}

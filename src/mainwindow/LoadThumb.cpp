@@ -1,0 +1,130 @@
+#include "mainwindow/LoadThumb.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/PictureCache.h"
+
+struct LoadThumb::Pass {
+  quint64 id = 0;
+  QStringList paths;
+  std::atomic<int> next{0};
+  std::atomic<int> live{0};
+  std::atomic<bool> stop{false};
+};
+
+LoadThumb::LoadThumb(QObject* parent) : QObject(parent) {
+  // Thumbnails compete with the shown picture's decode: leave it a core.
+  pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+}
+
+LoadThumb::~LoadThumb() {
+  interrupt();
+  wait();
+}
+
+QRectF LoadThumb::placement(QSize stored) {
+  const int w = stored.width();
+  const int h = stored.height();
+  if (w <= 0 || h <= 0) return {};
+  // The source square has the longer side; the shorter side's offset truncates toward zero.
+  const int side = std::max(w, h);
+  const int left = h < w ? 0 : (w - h) / 2;
+  const int top = h < w ? (h - w) / 2 : 0;
+  const double f = double(kSide) / side;
+  return QRectF(-left * f, -top * f, w * f, h * f);
+}
+
+QImage LoadThumb::makeThumb(const QString& path, QString* error) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  reader.setAllocationLimit(PictureLoader::kAllocationLimitMB);
+  const QSize stored = reader.size();
+  const QRectF where = placement(stored);
+  if (where.isEmpty()) {
+    if (error) *error = reader.errorString();
+    return {};
+  }
+  const QRect target(qRound(where.left()), qRound(where.top()),
+                     std::max(1, int(std::lround(where.width()))),
+                     std::max(1, int(std::lround(where.height()))));
+  if (reader.format() == "jpeg") {
+    // The JPEG decoder shrinks by 2, 4 or 8 almost for free: ask for the smallest such
+    // reduction still at least the thumbnail's size, and scale the rest here.
+    int k = 1;
+    auto reduced = [&stored](int by) {
+      return QSize((stored.width() + by - 1) / by, (stored.height() + by - 1) / by);
+    };
+    while (k < 8 && reduced(2 * k).width() >= target.width() &&
+           reduced(2 * k).height() >= target.height())
+      k *= 2;
+    if (k > 1) reader.setScaledSize(reduced(k));
+  }
+  QImage decoded;
+  if (!reader.read(&decoded) || decoded.isNull()) {
+    if (error) *error = reader.errorString();
+    return {};
+  }
+  if (decoded.size() != target.size())
+    decoded = decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage thumb(kSide, kSide, QImage::Format_RGB16);
+  // A new picture holds whatever the memory held: the bands beside the picture show white.
+  thumb.fill(Qt::white);
+  QPainter p(&thumb);
+  p.drawImage(target.topLeft(), decoded);
+  p.end();
+  return thumb;
+}
+
+quint64 LoadThumb::start(const QStringList& paths) {
+  interrupt();
+  wait();
+  auto pass = std::make_shared<Pass>();
+  pass->id = ++pass_;
+  pass->paths = paths;
+  running_ = pass;
+  const int n = std::min<int>(pool_.maxThreadCount(), static_cast<int>(paths.size()));
+  if (n == 0) {
+    QMetaObject::invokeMethod(
+        this, [this, id = pass->id]() { Q_EMIT passFinished(id); }, Qt::QueuedConnection);
+    return pass->id;
+  }
+  pass->live = n;
+  for (int i = 0; i < n; ++i) pool_.start([this, pass]() { runWorker(pass); });
+  return pass->id;
+}
+
+void LoadThumb::runWorker(std::shared_ptr<Pass> pass) {
+  const int count = static_cast<int>(pass->paths.size());
+  while (!pass->stop.load()) {
+    const int i = pass->next.fetch_add(1);
+    if (i >= count) break;
+    QString error;
+    const QImage thumb = makeThumb(pass->paths.at(i), &error);
+    const quint64 id = pass->id;
+    if (thumb.isNull())
+      QMetaObject::invokeMethod(
+          this, [this, id, i, error]() { Q_EMIT thumbFailed(id, i, error); }, Qt::QueuedConnection);
+    else
+      QMetaObject::invokeMethod(
+          this, [this, id, i, thumb]() { Q_EMIT thumbReady(id, i, thumb); }, Qt::QueuedConnection);
+  }
+  // The last worker out tells the end, after every result of the pass was posted.
+  if (pass->live.fetch_sub(1) == 1)
+    QMetaObject::invokeMethod(
+        this, [this, id = pass->id]() { Q_EMIT passFinished(id); }, Qt::QueuedConnection);
+}
+
+void LoadThumb::interrupt() {
+  if (running_) running_->stop = true;
+}
+
+bool LoadThumb::wait(int milliseconds) {
+  // Waits on the pool, not on a count, so the workers' own ends are waited for too.
+  return pool_.waitForDone(milliseconds);
+}
+
+bool LoadThumb::isRunning() const { return running_ && running_->live.load() > 0; }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+
+// The thumbnails of a series, made off the main thread. A pass works on a snapshot of the
+// series' file paths, never on the main window's lists; each thumbnail comes back through a
+// queued signal to the thread that owns the loader, tagged with the pass it belongs to, so a
+// result of an older series can be told apart and ignored. Touches no widget.
+class LoadThumb : public QObject {
+  Q_OBJECT
+
+ public:
+  // A thumbnail: 200 x 200, 16 bits per pixel.
+  static constexpr int kSide = 200;
+  // Series of more pictures than this get no thumbnails.
+  static constexpr int kMaxPictures = 100;
+
+  explicit LoadThumb(QObject* parent = nullptr);
+  // Interrupts the pass and waits for its workers: none may outlive the loader.
+  ~LoadThumb() override;
+
+  // Where a stored picture of the given size lands in the thumbnail: scaled by 200 / its longer
+  // side, the shorter side centred; the rest keeps the thumbnail's fill.
+  static QRectF placement(QSize stored);
+  // Makes the thumbnail of one picture file, decoding no more pixels than the thumbnail shows.
+  // A null picture (with *error set) when the file cannot be read as a picture.
+  static QImage makeThumb(const QString& path, QString* error = nullptr);
+
+  // Starts a pass over the paths (ends any pass still running first) and returns its number.
+  quint64 start(const QStringList& paths);
+  // Asks the running pass to stop after the pictures in hand.
+  void interrupt();
+  // Waits for the workers of the pass to end, at most the given milliseconds (-1: no limit).
+  // True when none is left running.
+  bool wait(int milliseconds = -1);
+  // True from start until the pass has ended, by finishing, failing or being interrupted.
+  bool isRunning() const;
+  // The number of the pass started last (0 before the first).
+  quint64 currentPass() const { return pass_; }
+  // How many workers a pass uses.
+  int workers() const { return pool_.maxThreadCount(); }
+
+ Q_SIGNALS:
+  // Picture `index` of pass `pass` has its thumbnail.
+  void thumbReady(quint64 pass, int index, const QImage& thumb);
+  // Picture `index` of pass `pass` could not be read; its thumbnail stays blank.
+  void thumbFailed(quint64 pass, int index, const QString& error);
+  // Every worker of pass `pass` has ended.
+  void passFinished(quint64 pass);
+
+ private:
+  struct Pass;
+  void runWorker(std::shared_ptr<Pass> pass);
+
+  QThreadPool pool_;
+  std::shared_ptr<Pass> running_;
+  quint64 pass_ = 0;
+};
