@@ -41,7 +41,8 @@ for h in "${harnesses[@]}"; do
       "${dict[@]}" -artifact_prefix="build/fuzz/artifacts/$h/" "$@" "$out/corpus/$h" >"$out/$h.log" 2>&1; then
     end=$(date +%s.%N)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/$h.log" | tail -n 1)
-    awk -v n="$runs" -v s="$start" -v e="$end" -v h="$h" -v r="${rate:-?}" \
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$h.log" | tail -n 1)
+    awk -v n="${n:-0}" -v s="$start" -v e="$end" -v h="$h" -v r="${rate:-?}" \
       'BEGIN { printf "== fuzz_%s: %d inputs, %s inputs per second; %.1f s in all\n", h, n, r, e - s }'
   else
     status=1
