@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "chooser/winChooseAna.h"
 #include "help/Help.h"
 #include "info/winAboutBox.h"
 #include "info/winInform.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   winTerAna::install();
   winAboutBox::install();
   Help::install();
+  winChooseAna::install();
   return app.run();
 }

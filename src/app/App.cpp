@@ -22,6 +22,7 @@
 #include "common/GeneralMethods.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
+#include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -37,6 +38,13 @@ const QString kDatabaseWithoutImages = QStringLiteral(
 const QString kImagesWithoutDatabase = QStringLiteral(
     "Rar_Azodav is found in the folder with the application, but ZorData.sqlite is not. This is "
     "unexpected and needs to be rectified. The application will quit.");
+
+const QString kDeliveryRefused = QStringLiteral(
+    "The atlas delivered beside the application was not taken in: %1 The atlas in use stays as "
+    "it is.");
+const QString kReplacedKept = QStringLiteral(
+    "The atlas delivered beside the application replaced the one in use. The replaced one was "
+    "kept in %1");
 
 bool itemExists(const QString& path) {
   return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -101,6 +109,29 @@ bool App::notify(QObject* receiver, QEvent* e) {
   return false;
 }
 
+void App::takeInDelivery(const QString& appFolder) {
+  const QString databasePath = appFolder + "/" + SupportPlaces::kDatabaseName;
+  const QString imagesPath = appFolder + "/" + SupportPlaces::kImagesName;
+  // A delivery is checked before anything moves: a bad one must not replace a working atlas.
+  QString fault = FilesCorrectLocation::databaseFault(databasePath);
+  if (fault.isEmpty()) fault = FilesCorrectLocation::imagesFolderFault(imagesPath);
+  if (!fault.isEmpty()) {
+    UiServices::instance().messageBox(kDeliveryRefused.arg(fault));
+    return;
+  }
+  // A replaced pair is kept aside under a date stamp, never deleted.
+  const QString aside = appSupportFolder + "/Replaced atlas " +
+                        Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
+    const int leftOver =
+        SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name), aside);
+    if (leftOver != 0)
+      SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
+                       " could not be kept aside (error " + QString::number(leftOver) + ")");
+  }
+  if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
+}
+
 App::OpenResult App::Event_Open() {
   try {
     // 1. The support folder.
@@ -133,15 +164,7 @@ App::OpenResult App::Event_Open() {
       UiServices::instance().messageBox(kImagesWithoutDatabase);
       return {false, 0};
     }
-    if (databaseBeside && imagesBeside) {
-      for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
-        const int leftOver =
-            SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name));
-        if (leftOver != 0)
-          SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
-                           " could not be removed (error " + QString::number(leftOver) + ")");
-      }
-    }
+    if (databaseBeside && imagesBeside) takeInDelivery(appFolder);
 
     // 2. The support-file checks, with at most two showings of the support-files window. They
     // run after a delivery beside the application has been taken in, so a first start with the

@@ -99,5 +99,8 @@ class App : public QApplication {
 
  private:
   void dropDatabaseConnection();
+  // Takes in a database and image folder delivered beside the application, once both pass
+  // their checks, keeping the replaced pair aside.
+  void takeInDelivery(const QString& appFolder);
   bool quitRequested_ = false;
 };

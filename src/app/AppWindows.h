@@ -5,6 +5,8 @@
 
 #include "database/oneAnaObjRecord.h"
 
+class QWidget;
+
 // How the application's commands reach the windows that own them. Each window fills in its
 // own hooks when it is built and clears them when it goes; a hook left empty means that window
 // does not exist, and the command then has nothing to do.
@@ -13,6 +15,13 @@ struct AppWindows {
   std::function<void()> closeInform;
   // The series chooser winChooseAna: close it.
   std::function<void()> closeChooseAna;
+  // The series chooser: shows it (built with its open step when none is open) and returns it.
+  std::function<QWidget*()> showChooseAna;
+  // The main window: hides its chosen-object names and gives its image pane the series folder
+  // of that name in Rar_Azodav; false when it cannot take it.
+  std::function<bool(const QString& folderName)> openSeriesFolder;
+  // The main window's after-selection step: shows the series its image pane was given.
+  std::function<void()> AfterSelectImagesFolder;
   // The main window winSeeAna: ends the full-window view and shows the series chooser.
   std::function<void()> openNewImageSeries;
   // The main window: switches to the full-window view with the palette winDeity.

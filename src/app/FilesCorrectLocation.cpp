@@ -7,6 +7,7 @@
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
 #include "common/ErrorHandling.h"
+#include "database/DatabaseMethods.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -34,6 +35,41 @@ QString supportFolderForMove() {
   return support;
 }
 }  // namespace
+
+QString FilesCorrectLocation::databaseFault(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) return path + " is a link, not the database file itself.";
+  if (!info.isFile()) return path + " is not a file.";
+  if (!DatabaseMethods::IsAtlasFile(path))
+    return path + " is not an anatomy database that DivEvazud can read.";
+  return {};
+}
+
+QString FilesCorrectLocation::imagesFolderFault(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) return path + " is a link, not the image folder itself.";
+  if (!info.isDir()) return path + " is not a folder.";
+  const QFileInfoList entries =
+      QDir(path).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& e : entries)
+    if (!e.isSymLink() && e.isDir()) return {};
+  return path + " holds no series folder.";
+}
+
+void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
+  try {
+    if (!f.isEmpty()) {
+      const QString fault = imagesFolderFault(f);
+      if (!fault.isEmpty()) {
+        message(fault + " Nothing was moved.");
+        return;
+      }
+    }
+    FolderAndContentsToSupportFolder(f);
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::module(kModule, "LocatedImagesFolder"));
+  }
+}
 
 int FilesCorrectLocation::entryCount(const QString& folder) {
   return static_cast<int>(
@@ -167,6 +203,11 @@ void FilesCorrectLocation::MoveDataSQL_File(const QString& f) {
       message("This file is named " + name + ". It was supposed to be " + wanted + ".");
       return;
     }
+    const QString fault = databaseFault(f);
+    if (!fault.isEmpty()) {
+      message(fault + " Nothing was moved.");
+      return;
+    }
     const QString parent = QFileInfo(f).absolutePath();
     // The file system tells letters apart, so the file takes the exact name the checks look for.
     try {
@@ -198,6 +239,11 @@ void FilesCorrectLocation::MoveRar_AzodavFolder(const QString& f) {
     const QString wanted = QString::fromLatin1(SupportPlaces::kImagesName);
     if (name.compare(wanted, Qt::CaseInsensitive) != 0) {
       message("This folder is named " + name + ". It was supposed to be " + wanted + ".");
+      return;
+    }
+    const QString fault = imagesFolderFault(f);
+    if (!fault.isEmpty()) {
+      message(fault + " Nothing was moved.");
       return;
     }
     try {

@@ -22,6 +22,15 @@ void MoveDataSQL_File(const QString& f);
 void FolderAndContentsToSupportFolder(const QString& f);
 void MoveRar_AzodavFolder(const QString& f);
 
+// Why an item cannot be taken in as the atlas's database or image folder; empty when it can.
+// The database must be a regular file (no link) that passes the read-only probe; the image
+// folder must be a real folder (no link) holding at least one series folder.
+QString databaseFault(const QString& path);
+QString imagesFolderFault(const QString& path);
+// Locate: moves a located image folder in only when it is sound; otherwise tells why and moves
+// nothing.
+void LocatedImagesFolder(const QString& f);
+
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);
 }  // namespace FilesCorrectLocation

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "app/MainMenuBar.h"
+#include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
 #include "common/ReturnString.h"
@@ -153,9 +154,10 @@ void ReadWriteMemory::saveMemory() {
       entry.appendChild(numberElement(doc, "when", seriesWhen.get2(row)));
     }
 
-    // Written beside and moved into place, so a failed write leaves the old file whole.
+    // Written beside and moved into place, so a failed write leaves the old file whole; unbuffered,
+    // so a short write shows before anything is committed.
     QSaveFile file(xmlMemoryFile);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
       throw IOException("Cannot write " + xmlMemoryFile + ": " + file.errorString());
     const QByteArray bytes = doc.toByteArray(2);
     if (file.write(bytes) != bytes.size() || !file.commit())
@@ -167,10 +169,16 @@ void ReadWriteMemory::saveMemory() {
 
 void ReadWriteMemory::readMemory() {
   try {
-    QFile file(xmlMemoryFile);
-    if (!file.open(QIODevice::ReadOnly)) throw IOException("Cannot read " + xmlMemoryFile);
+    // Only a regular file, read whole within its size cap; its depth is checked by streaming
+    // before a document is built, as building a deep one is slow.
+    QByteArray bytes;
+    if (BoundedInput::readRegularFile(xmlMemoryFile, kMaxFileBytes, &bytes) !=
+        BoundedInput::ReadStatus::Ok)
+      throw IOException("Cannot read " + xmlMemoryFile);
+    if (!BoundedInput::xmlNestingWithin(bytes, kMaxDepth))
+      throw XmlException("ZorMemory nests deeper than a settings memory does.");
     QDomDocument doc;
-    if (!doc.setContent(&file)) throw XmlException("ZorMemory is not well-formed XML.");
+    if (!doc.setContent(bytes)) throw XmlException("ZorMemory is not well-formed XML.");
     const QDomElement root = doc.documentElement();
     if (root.isNull()) throw XmlException("ZorMemory has no root element.");
 
@@ -207,7 +215,8 @@ void ReadWriteMemory::readMemory() {
     ErrorHandling::StarCatch(kClass, "readMemory");
     // Keep the file that could not be read; the next save replaces it.
     const QString bad = QFileInfo(xmlMemoryFile).absolutePath() + "/" + kBadFileName;
-    if (QFileInfo::exists(xmlMemoryFile)) {
+    // Only a regular file is copied: copying a FIFO would wait for a writer.
+    if (BoundedInput::isRegularFile(xmlMemoryFile)) {
       QFile::remove(bad);
       QFile::copy(xmlMemoryFile, bad);
     }

@@ -67,6 +67,10 @@ class ReadWriteMemory {
   static constexpr qint64 kRecentLeaders = 4;
   static constexpr const char* kFileName = "ZorMemory";
   static constexpr const char* kBadFileName = "ZorMemory.bad";
+  // Far beyond what the file ever holds (it keeps at most 301 entries four levels deep); a file
+  // past either is unreadable.
+  static constexpr qint64 kMaxFileBytes = 1 << 20;
+  static constexpr int kMaxDepth = 16;
 
  private:
   static void removeRows(Int2Array& table, const QList<qint64>& ascendingRows);

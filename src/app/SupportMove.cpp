@@ -81,7 +81,8 @@ bool SupportMove::holds(const QString& path, const QString& other) {
   return true;
 }
 
-int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name) {
+int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name,
+                          const QString& keepOldIn) {
   const fs::path src = toPath(source);
   const fs::path dir = toPath(folder);
   const fs::path target = dir / toPath(name);
@@ -138,6 +139,16 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
     if (ec) SystemLog::write("SupportMove: the copied source " + source + " could not be removed");
   }
   if (!replacing) return 0;
+  if (!keepOldIn.isEmpty()) {
+    // Kept aside, not deleted: the old item goes where the caller says it is.
+    const fs::path aside = toPath(keepOldIn);
+    fs::create_directories(aside, ec);
+    if (!ec) fs::rename(old, aside / toPath(name), ec);
+    if (!ec) return 0;
+    SystemLog::write("SupportMove: the replaced " + name + " could not be kept in " + keepOldIn +
+                     "; it stays beside as ." + name + ".old");
+    return ec.value();
+  }
   fs::remove_all(old, ec);
   return ec ? ec.value() : 0;
 }

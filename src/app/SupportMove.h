@@ -9,8 +9,10 @@ namespace SupportMove {
 // checked, and removed last. Returns 0, or the error number of removing the replaced item (which
 // is then left beside under a hidden name). Throws IOException when the move itself fails, in
 // which case source and the old item are where they were. The Desktop, the support folder and
-// any folder that holds the support folder are refused.
-int moveInto(const QString& source, const QString& folder, const QString& name);
+// any folder that holds the support folder are refused. With keepOldIn given, a replaced item is
+// not removed but moved into that folder (made when needed) under its name.
+int moveInto(const QString& source, const QString& folder, const QString& name,
+             const QString& keepOldIn = QString());
 
 // True when path names the same item as, or a folder that holds, other.
 bool holds(const QString& path, const QString& other);

@@ -264,12 +264,12 @@ void winSupportFiles::pbLocateSomething_Pressed() {
         close();
         break;
       case 2:
-        FilesCorrectLocation::FolderAndContentsToSupportFolder(
+        FilesCorrectLocation::LocatedImagesFolder(
             folderChosen("Desktop", "Choose the Folder: Rar_Azodav"));
         close();
         break;
       case 3:
-        FilesCorrectLocation::FolderAndContentsToSupportFolder(
+        FilesCorrectLocation::LocatedImagesFolder(
             folderChosen("Desktop", "Choose the New Folder: Rar_Azodav"));
         close();
         break;

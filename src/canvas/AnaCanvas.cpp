@@ -58,7 +58,9 @@ bool AnaCanvas::boxMeetsRegion(const QRect& box, int x, int y, int width, int he
 QRect AnaCanvas::boxOf(const Dot& d) { return QRect(d.boxLeft(), d.boxTop(), d.diaDot, d.diaDot); }
 
 QRect AnaCanvas::boxOf(const Dtxt& t) {
-  return QRect(t.boxLeft(), t.boxTop(), t.sizeWidth, t.sizeHeight);
+  // A box kept as read may be wider than any pane; the rectangle's far side must stay an int.
+  const int far = 2 * Pictures::kMaxPanePosition;
+  return QRect(t.boxLeft(), t.boxTop(), std::min(t.sizeWidth, far), std::min(t.sizeHeight, far));
 }
 
 void AnaCanvas::reportPaintFailureOnce(const RuntimeException& e, const Location& where) {
@@ -167,7 +169,7 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
   }
 }
 
-void AnaCanvas::refreshDot(const DotPtr& d) {
+void AnaCanvas::refreshDot(DotPtr d) {
   if (!d) throw NilObjectException(QStringLiteral("No dot to refresh."));
   // Before the first paint there is nothing to patch: the paint that follows composes it all.
   if (!mBuffer.isNull()) {

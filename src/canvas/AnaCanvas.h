@@ -69,6 +69,9 @@ class AnaCanvas : public QWidget {
   QImage scaledShowPict;
   // The open series' image folder (its path; empty when none).
   QString acFolderItem;
+  // The dot-data file whose import was refused last (empty when the last import succeeded):
+  // the export keeps it aside as ".bad" before replacing it.
+  QString refusedDotDataFile;
   // Number of pictures in the open series.
   int totPict = 0;
   // Where SizeAdjustToPictureAndWindow places the pane in its window, and, while a thumbnail
@@ -106,7 +109,7 @@ class AnaCanvas : public QWidget {
   // whose box meets the region. Never opens a message box; failures are reported once.
   void redraw_ac(int x, int y, int width, int height);
   // Redraws under one dot's box and asks for a paint. A null dot raises NilObjectException.
-  void refreshDot(const DotPtr& d);
+  void refreshDot(DotPtr d);
   // Sizes and places the pane in its window when it opens.
   void sizeAdjustToWindow();
 
@@ -162,11 +165,11 @@ class AnaCanvas : public QWidget {
   void Event_MouseDrag(int x, int y);
   void Event_MouseUp(int x, int y);
 
-  void AddDot(const DotPtr& d);
+  void AddDot(DotPtr d);
   void makeDotAndAddToList(int diameter, int relX, int relY, int table, qint64 recordID);
   DotPtr dotHit(int x, int y);
-  void BringToFront(const DotPtr& d);
-  void deleteDot(const DotPtr& d);
+  void BringToFront(DotPtr d);
+  void deleteDot(DotPtr d);
 
   void copy_aDotTo_aDotData(int index);
   void copyTo_aDot_aDotData(int index);
@@ -174,6 +177,8 @@ class AnaCanvas : public QWidget {
   void sort_aDotData();
   void returnChosenDotToNormal();
   void saveDotDtxtDataXML();
+  // Before an export replaces the file whose import was refused, keeps it as "<file>.bad".
+  void keepRefusedDotDataFile(const QString& target);
   void copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center, int diaDot, qint64 idDot,
                                qint64 recordID, double relativeX, double relativeY, int table);
 
@@ -245,7 +250,7 @@ class AnaCanvas : public QWidget {
   bool gesture_ = false;
   // True once a drag of the gesture moved its dot or label.
   bool gestureMoved_ = false;
-  void chooseDot(const DotPtr& d, bool withTwins);
+  void chooseDot(DotPtr d, bool withTwins);
   // Tells the window that the shown dots or labels changed, unless an operation holds it back
   // to tell once at its end.
   void shownItemsChanged();

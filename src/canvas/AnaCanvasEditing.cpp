@@ -1,5 +1,6 @@
 // The editing side of the image pane: the shown dot list, choosing, dragging and deleting with
 // the pointer, the per-picture store of dots and labels, and the dot-data file export.
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/Pictures.h"
+#include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
 #include "common/RuntimeException.h"
@@ -24,7 +26,7 @@ void message(const QString& text) { UiServices::instance().messageBox(text); }
 
 // ---------------------------------------------------------------- shown dot list
 
-void AnaCanvas::AddDot(const DotPtr& d) {
+void AnaCanvas::AddDot(DotPtr d) {
   try {
     if (!d) throw NilObjectException(QStringLiteral("No dot to add."));
     for (int i = static_cast<int>(aDot.size()) - 1; i >= 0; --i)
@@ -62,7 +64,7 @@ DotPtr AnaCanvas::dotHit(int x, int y) {
   }
 }
 
-void AnaCanvas::BringToFront(const DotPtr& d) {
+void AnaCanvas::BringToFront(DotPtr d) {
   try {
     for (int i = static_cast<int>(aDot.size()) - 1; i >= 0; --i) {
       if (aDot.at(i) != d) continue;
@@ -76,7 +78,7 @@ void AnaCanvas::BringToFront(const DotPtr& d) {
   }
 }
 
-void AnaCanvas::deleteDot(const DotPtr& d) {
+void AnaCanvas::deleteDot(DotPtr d) {
   if (!d) return;
   const int at = static_cast<int>(aDot.indexOf(d));
   if (at >= 0) {
@@ -93,7 +95,7 @@ void AnaCanvas::deleteDot(const DotPtr& d) {
 
 // ---------------------------------------------------------------- choosing
 
-void AnaCanvas::chooseDot(const DotPtr& d, bool withTwins) {
+void AnaCanvas::chooseDot(DotPtr d, bool withTwins) {
   returnChosenDotToNormal();
   lastChosenRecordID = -1;
   lastChosenTableNum = -1;
@@ -647,6 +649,18 @@ void AnaCanvas::returnTwinDotsToNormal() {
 
 // ---------------------------------------------------------------- dot-data file export
 
+void AnaCanvas::keepRefusedDotDataFile(const QString& target) {
+  if (refusedDotDataFile.isEmpty() ||
+      QFileInfo(refusedDotDataFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath())
+    return;
+  // Only a regular file is copied: copying a FIFO would wait for a writer.
+  if (!BoundedInput::isRegularFile(target)) return;
+  const QString bad = target + QStringLiteral(".bad");
+  QFile::remove(bad);
+  if (!QFile::copy(target, bad))
+    throw IOException(QStringLiteral("The refused dot-data file could not be kept as ") + bad);
+}
+
 void AnaCanvas::saveDotDtxtDataXML() {
   try {
     const QDateTime created = Clock::now().local;
@@ -688,10 +702,12 @@ void AnaCanvas::saveDotDtxtDataXML() {
       doc.pictures.append(std::move(p));
     }
     QString detail;
-    switch (DotDataFile::saveFile(
-        folder.absoluteFilePath() + QLatin1Char('/') + DotDataFile::fileNameFor(folderName), doc,
-        created, &detail)) {
+    const QString target =
+        folder.absoluteFilePath() + QLatin1Char('/') + DotDataFile::fileNameFor(folderName);
+    keepRefusedDotDataFile(target);
+    switch (DotDataFile::saveFile(target, doc, created, &detail)) {
       case DotDataFile::SaveStatus::Ok:
+        refusedDotDataFile.clear();
         break;
       case DotDataFile::SaveStatus::BadText:
         message(QStringLiteral("The dot data holds a character that an XML file cannot carry "

@@ -91,6 +91,24 @@ int wholeNumber(double value) {
   return static_cast<int>(t);
 }
 
+qint64 wholeNumber64(const QString& text, bool* ok) {
+  const QString t = text.trimmed();
+  bool exact = false;
+  const qint64 plain = t.toLongLong(&exact, 10);
+  // toLongLong takes blanks and a sign the number reader also takes; digits only otherwise.
+  if (exact && !t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('-'))) {
+    if (ok) *ok = true;
+    return plain;
+  }
+  bool good = false;
+  const double t0 = std::trunc(val(text, &good));
+  // 2^63 is the first value out of range; doubles below it convert exactly.
+  constexpr double kLimit = 9223372036854775808.0;
+  good = good && t0 < kLimit && t0 >= -kLimit;
+  if (ok) *ok = good;
+  return good ? static_cast<qint64>(t0) : 0;
+}
+
 QColor colorFromString(const QString& text, bool* ok) {
   QString hex;
   if (text.size() == 6)
@@ -152,7 +170,7 @@ void element(QXmlStreamWriter& w, const char* name, const QString& text) {
   }
 }
 
-void element(QXmlStreamWriter& w, const char* name, int value) {
+void element(QXmlStreamWriter& w, const char* name, qint64 value) {
   element(w, name, QString::number(value));
 }
 
@@ -200,8 +218,8 @@ bool write(const Document& doc, const QDateTime& created, QByteArray* out, QStri
       w.writeStartElement(QStringLiteral("dot"));
       element(w, "center", d.center);
       element(w, "diaDot", d.diaDot);
-      element(w, "idDot", d.idDot);
-      element(w, "recordID", d.recordID);
+      element(w, "idDot", qint64(d.idDot));
+      element(w, "recordID", qint64(d.recordID));
       element(w, "relativeX", formatFraction(d.relativeX));
       element(w, "relativeY", formatFraction(d.relativeY));
       element(w, "table", d.table);
@@ -246,7 +264,8 @@ SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& c
     return SaveStatus::TooLarge;
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      file.write(bytes) != bytes.size() || !file.commit()) {
     if (detail) *detail = file.errorString();
     return SaveStatus::WriteFailed;
   }
@@ -283,6 +302,7 @@ ParseOutcome parse(const QByteArray& bytes) {
   auto doc = std::make_unique<Node>();
   std::vector<Node*> stack{doc.get()};
   QXmlStreamReader r(bytes);
+  // The stack holds the document too: depth is its size less one.
   while (!r.atEnd()) {
     const auto token = r.readNext();
     Node* top = stack.back();
@@ -290,6 +310,9 @@ ParseOutcome parse(const QByteArray& bytes) {
       case QXmlStreamReader::DTD:
         return out;  // no DOCTYPE: no entity tricks
       case QXmlStreamReader::StartElement: {
+        // Deeper than the layout ever nests: refused before the tree grows any deeper, so
+        // nothing built or torn down follows the file's depth.
+        if (static_cast<int>(stack.size()) > kMaxDepth) return out;
         // Blanks before a first child element were layout, not a value.
         if (top->children.size() == 1 && top->children[0]->kind == Node::Text &&
             top->children[0]->text.trimmed().isEmpty())
@@ -368,12 +391,43 @@ double number(const Node* n, const char* name) {
   return v;
 }
 
+// A value the dots and labels cannot hold; the exception carries the element's name.
+struct Unusable {
+  QString element;
+};
+
 int whole(const Node* n, const char* name) { return wholeNumber(number(n, name)); }
 
-double fraction(const Node* n, const char* name) {
-  const double v = number(n, name);
-  return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
+// A whole number kept as read: one outside the int range is refused, not clamped.
+int wholeKept(const Node* n, const char* name) {
+  const double t = std::trunc(number(n, name));
+  if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min())
+    throw Unusable{QLatin1String(name)};
+  return static_cast<int>(t);
 }
+
+qint64 whole64(const Node* n, const char* name) {
+  bool ok = false;
+  const qint64 v = wholeNumber64(requiredText(n, name), &ok);
+  if (!ok) {
+    // No number at all is a missing value; a number out of range is unusable.
+    bool isNumber = false;
+    val(requiredText(n, name), &isNumber);
+    if (isNumber) throw Unusable{QLatin1String(name)};
+    throw Missing{QLatin1String(name)};
+  }
+  return v;
+}
+
+// A box side: kept as read, but a negative one is no box at all.
+int boxSide(const Node* n, const char* name) {
+  const int v = wholeKept(n, name);
+  if (v < 0) throw Unusable{QLatin1String(name)};
+  return v;
+}
+
+// Positions are kept as read (finite); only drawing bounds where they land.
+double fraction(const Node* n, const char* name) { return number(n, name); }
 
 // The sibling after a node within its parent.
 struct Cursor {
@@ -442,13 +496,14 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         const Node* d = c.get();
         if (!d || d->kind != Node::Element) throw Missing{QStringLiteral("dot")};
         DotRecord dr;
+        // center and idDot are not kept: the new dot works out its own.
         dr.center = whole(d->child(0), "center");
-        dr.diaDot = std::clamp(whole(d->child(1), "diaDot"), 0, 101);  // a dot keeps 5..101
+        dr.diaDot = wholeKept(d->child(1), "diaDot");  // the dot's own rules make it 5..101
         dr.idDot = whole(d->child(2), "idDot");
-        dr.recordID = whole(d->child(3), "recordID");
+        dr.recordID = whole64(d->child(3), "recordID");
         dr.relativeX = fraction(d->child(4), "relativeX");
         dr.relativeY = fraction(d->child(5), "relativeY");
-        dr.table = whole(d->child(6), "table");
+        dr.table = wholeKept(d->child(6), "table");
         rec.dots.append(dr);
       }
 
@@ -459,8 +514,8 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         const Node* d = t.get();
         if (!d || d->kind != Node::Element) throw Missing{QStringLiteral("dtxt")};
         DtxtRecord tr;
-        tr.widthTxt = std::clamp(whole(d->child(0), "widthTxt"), 0, kMaxLabelSide);
-        tr.heightTxt = std::clamp(whole(d->child(1), "heightTxt"), 0, kMaxLabelSide);
+        tr.widthTxt = boxSide(d->child(0), "widthTxt");
+        tr.heightTxt = boxSide(d->child(1), "heightTxt");
         tr.fontTxt = optionalText(d->child(2), "fontTxt");
         bool colorOk = false;
         tr.colorText = requiredText(d->child(3), "colorTxt");
@@ -478,6 +533,10 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
   } catch (const Missing& m) {
     result.status = ReadStatus::Broken;
     result.failedElement = m.element;
+    result.doc = Document{};
+  } catch (const Unusable& u) {
+    result.status = ReadStatus::BadNumber;
+    result.failedElement = u.element;
     result.doc = Document{};
   }
   return result;
@@ -497,6 +556,17 @@ QString messageFor(const ReadResult& result) {
       return kMsgFolderMismatch;
     case ReadStatus::CountMismatch:
       return kMsgCountMismatch;
+    case ReadStatus::BadNumber:
+      if (result.failedPicture > 0)
+        return QStringLiteral(
+                   "dd (dot data file) holds a number that cannot be used: picture %1, element "
+                   "%2. No dot information was read.")
+            .arg(result.failedPicture)
+            .arg(result.failedElement);
+      return QStringLiteral(
+                 "dd (dot data file) holds a number that cannot be used: element %1. No dot "
+                 "information was read.")
+          .arg(result.failedElement);
     case ReadStatus::Broken:
       if (result.failedPicture > 0)
         return QStringLiteral(

@@ -16,8 +16,9 @@ inline constexpr qint64 kMaxBytes = 800000;
 // "?xml" and the maker's words must both lie within this many characters of the start.
 inline constexpr int kHeaderWindow = 60;
 inline const QString kMaker = QStringLiteral("Quillfen Anatomy");
-// Label boxes larger than this on either side are clamped: a box is rendered as an image.
-inline constexpr int kMaxLabelSide = 4096;
+// Elements nest at most this deep (dotData, pictInfo, dotInfo, dot, center); a deeper file is
+// refused before any tree is built.
+inline constexpr int kMaxDepth = 5;
 
 struct DotRecord {
   int center = 0;
@@ -70,6 +71,10 @@ QString formatColor(const QColor& color);
 double val(const QString& text, bool* ok = nullptr);
 // Truncation toward zero, clamped to the int range.
 int wholeNumber(double value);
+// A whole number of 64 bits as the text holds it: plain digits are read exactly, any other
+// number is truncated toward zero. ok is false when the text is no number or the value does
+// not fit in 64 bits.
+qint64 wholeNumber64(const QString& text, bool* ok);
 // Six hex digits, or the last six of eight characters; ok false (and black) otherwise.
 QColor colorFromString(const QString& text, bool* ok);
 
@@ -92,16 +97,17 @@ enum class ReadStatus {
   Ok,
   TooLarge,        // over kMaxBytes
   NotDotData,      // header test failed
-  NotCleanXml,     // does not parse, or holds a DOCTYPE
+  NotCleanXml,     // does not parse, holds a DOCTYPE, or nests deeper than kMaxDepth
   FolderMismatch,  // folderName differs from the folder
   CountMismatch,   // numOfPictures differs from the pictures of the folder
   Broken,          // a missing element or an unusable value; see failedPicture/failedElement
+  BadNumber,       // a number the dots and labels cannot hold; see failedPicture/failedElement
 };
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Broken;
   Document doc;           // complete only when status is Ok
-  int failedPicture = 0;  // 1-based picture of a Broken file, 0 at document level
+  int failedPicture = 0;  // 1-based picture of a Broken or BadNumber file, 0 at document level
   QString failedElement;  // the element that was missing or unusable
   int badColors = 0;      // colour texts read as black
 };

@@ -1,12 +1,11 @@
 #include "canvas/DotDataImport.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/DotDataFile.h"
-#include "common/GeneralMethods.h"
+#include "common/BoundedInput.h"
 #include "platform/UiServices.h"
 
 namespace DotDataImport {
@@ -17,29 +16,32 @@ void message(const QString& text) { UiServices::instance().messageBox(text); }
 
 bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
   using namespace DotDataFile;
-  const QFileInfo info(filePath);
-  if (filePath.isEmpty() || !info.exists() || !info.isFile()) {
+  if (filePath.isEmpty()) {
     message(kMsgNilItem);
     return false;
   }
-  if (info.size() > kMaxBytes) {
-    message(kMsgTooLarge);
-    return false;
-  }
-  QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    message(kMsgUnreadable);
-    return false;
-  }
-  // The limit bounds the read too, should the file grow after the size check.
-  const QByteArray bytes = file.read(kMaxBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    message(kMsgUnreadable);
-    return false;
+  QByteArray bytes;
+  switch (BoundedInput::readRegularFile(filePath, kMaxBytes, &bytes)) {
+    case BoundedInput::ReadStatus::Ok:
+      break;
+    case BoundedInput::ReadStatus::Missing:
+    case BoundedInput::ReadStatus::NotRegular:
+      message(kMsgNilItem);
+      return false;
+    case BoundedInput::ReadStatus::TooLarge:
+      pane.refusedDotDataFile = filePath;
+      message(kMsgTooLarge);
+      return false;
+    case BoundedInput::ReadStatus::Unreadable:
+      pane.refusedDotDataFile = filePath;
+      message(kMsgUnreadable);
+      return false;
   }
   const QString folderName = QFileInfo(pane.acFolderItem).fileName();
   const ReadResult result = read(bytes, folderName, static_cast<int>(pane.aPictInfo.size()));
   if (result.status != ReadStatus::Ok) {
+    // The next export keeps this file aside before it replaces it.
+    pane.refusedDotDataFile = filePath;
     message(messageFor(result));
     if (result.status == ReadStatus::CountMismatch && pane.host() &&
         pane.host()->omnipotentTicked())
@@ -59,15 +61,14 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     for (const DotRecord& d : p.dots)
       scratch.appendDotWithThesePropertiesTo_aDotPI(
           d.diaDot, d.relativeX, d.relativeY, pane.width(), pane.height(), d.table, d.recordID);
-    for (const DtxtRecord& t : p.labels) {
-      // The colour reader tells the user of a colour it cannot read and gives black.
-      const QColor color = GeneralMethods::rcColorFromString(t.colorText);
-      scratch.appendDtxtWithThesePropertiesTo_aDtxtPI(t.widthTxt, t.heightTxt, t.fontTxt, color,
-                                                      t.content, t.relativeX, t.relativeY,
-                                                      pane.width(), pane.height());
-    }
+    // A colour that cannot be read is black (told once below, not once per label).
+    for (const DtxtRecord& t : p.labels)
+      scratch.appendDtxtWithThesePropertiesTo_aDtxtPI(t.widthTxt, t.heightTxt, t.fontTxt,
+                                                      t.colorTxt, t.content, t.relativeX,
+                                                      t.relativeY, pane.width(), pane.height());
     staged.append({scratch.aDotPI, scratch.aDtxtPI});
   }
+  if (result.badColors > 0) message(kMsgBadColor);
   for (int n = 0; n < staged.size(); ++n) {
     const PictInfoPtr& rec = pane.aPictInfo.at(n);
     if (!rec) continue;
@@ -78,6 +79,7 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     rec->aDotPI = staged.at(n).dots;
     rec->aDtxtPI = staged.at(n).labels;
   }
+  pane.refusedDotDataFile.clear();
   pane.showPicture_indexPriPict();
   return true;
 }

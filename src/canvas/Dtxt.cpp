@@ -21,8 +21,9 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
   try {
     const int width = std::max(pictureWidth, 50);
     const int height = std::max(pictureHeight, 50);
-    sizeHeight = std::min(boxHeight, kMaxBoxHeight);
-    sizeWidth = std::min(boxWidth, kMaxBoxWidth);
+    // The box is kept as given (as a file holds it); only its picture is bounded.
+    sizeHeight = boxHeight;
+    sizeWidth = boxWidth;
     txtFont = fontName;
     txtColor = textColor;
     txtContent = text.left(kMaxTextLength);
@@ -35,7 +36,10 @@ Dtxt::Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& t
     y = Pictures::truncToInt(relY * height);
     if (sizeWidth == 0 || sizeHeight == 0) return;
 
-    QImage image = Pictures::make(sizeWidth, sizeHeight);
+    if (sizeWidth < 0 || sizeHeight < 0)
+      throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
+    const QSize size = pictureSizeInBox(kLargestTextSize);
+    QImage image = Pictures::make(size.width(), size.height());
     if (image.isNull()) {
       UiServices::instance().messageBox("Dtxt Constructor" + kOutOfMemory);
       return;
@@ -53,8 +57,37 @@ void Dtxt::CreateDtxtImage(int textSize) {
   if (!renderQuietly(textSize, &failure)) UiServices::instance().messageBox(failure);
 }
 
+QSize Dtxt::pictureSizeInBox(int textSize) {
+  const int size = std::max(textSize, kLargestTextSize);
+  if (measuredText_ != txtContent || measuredFont_ != txtFont || measuredSize_ != size ||
+      !measured_.isValid()) {
+    const double width = GeneralMethods::rdWidthDrawStringBold(txtFont, size, txtContent);
+    const qint64 height = GeneralMethods::riHeightDrawStringBold(txtFont, size);
+    measured_ = QSize(static_cast<int>(std::min<double>(std::ceil(width), kMaxBoxWidth)),
+                      static_cast<int>(std::min<qint64>(height, kMaxBoxHeight)));
+    measuredText_ = txtContent;
+    measuredFont_ = txtFont;
+    measuredSize_ = size;
+  }
+  const auto side = [](int box, int need) { return std::max(1, std::min(box, need)); };
+  return {side(sizeWidth, measured_.width()), side(sizeHeight, measured_.height())};
+}
+
 bool Dtxt::renderQuietly(int textSize, QString* failure) {
   try {
+    // A label with a box keeps a picture the size its text needs in the box: a new text or font
+    // gives a new picture, a smaller text size draws into the same one.
+    if (sizeWidth > 0 && sizeHeight > 0 && !txtContent.isEmpty() && !txtFont.isEmpty()) {
+      const QSize size = pictureSizeInBox(textSize);
+      if (!dtxtImage || dtxtImage->isNull() || dtxtImage->size() != size) {
+        QImage image = Pictures::make(size.width(), size.height());
+        if (image.isNull()) {
+          if (failure) *failure = kOutOfMemory;
+          return false;
+        }
+        dtxtImage = std::make_shared<QImage>(std::move(image));
+      }
+    }
     if (!dtxtImage || dtxtImage->isNull()) {
       if (txtContent.isEmpty() || txtFont.isEmpty()) {
         if (failure)

@@ -29,14 +29,17 @@ class Dtxt {
   // Alpha of the text's strokes: the mask ink is grey 30.
   static constexpr int kInkAlpha = 255 - 30;
   // Bounds of a label: a pasted text or a box read from a file never asks for a huge picture.
-  // Longer texts are cut, larger boxes held at these sides.
+  // Longer texts are cut; a box is kept as given, but its picture is never larger than these
+  // sides, nor than its text needs at the largest text size.
   static constexpr int kMaxTextLength = 250;
   static constexpr int kMaxBoxWidth = 2001;
   static constexpr int kMaxBoxHeight = 201;
+  // The largest text size the pane renders at; a label's picture holds its text at this size.
+  static constexpr int kLargestTextSize = 14;
 
   // Makes the label and, when the box has a size, its picture rendered at text size 14.
-  // Picture width and height below 50 count as 50 when x and y are worked out. The text and
-  // the box are held within the bounds above.
+  // Picture width and height below 50 count as 50 when x and y are worked out. The text is
+  // held within the bounds above.
   Dtxt(int boxWidth, int boxHeight, const QString& fontName, const QColor& textColor,
        const QString& text, double relX, double relY, int pictureWidth, int pictureHeight);
   virtual ~Dtxt() = default;
@@ -57,6 +60,17 @@ class Dtxt {
 
   int boxLeft() const { return x - sizeWidth / 2; }
   int boxTop() const { return y - sizeHeight / 2; }
+
+  // The size of the picture of a label with a box: the box, cut to what the text needs at the
+  // largest text size (at least one pixel) and to kMaxBoxWidth × kMaxBoxHeight.
+  QSize pictureSizeInBox(int textSize);
+
+ private:
+  // The text's measured size, kept until the text or the font changes.
+  QString measuredText_;
+  QString measuredFont_;
+  int measuredSize_ = 0;
+  QSize measured_;
 };
 
 using DtxtPtr = std::shared_ptr<Dtxt>;

@@ -15,11 +15,12 @@
 namespace {
 enum class Move { Clockwise, Anticlockwise, HalfTurn, LeftRight, TopBottom };
 
-// Side of the square tiles of a quarter turn.
-constexpr int kTile = 64;
+// Side of the square blocks of a quarter turn: one 64-byte line of 32-bit pixels.
+constexpr int kBlock = 16;
+// Results at least this large are written past the cache: they are far larger than it, and a
+// store that fills a whole line needs no read of that line first.
+constexpr qsizetype kStreamBytes = qsizetype(1) << 20;
 
-// The 32-bit picture whose pixels move: the source itself when it is already 32-bit (it is
-// only read), else the source drawn into a new 32-bit picture.
 QImage workingCopy(const QImage& source) {
   if (source.isNull()) throw NilObjectException(QStringLiteral("The source picture is Nil."));
   if (source.width() < Pictures::kMinSide || source.width() > Pictures::kMaxSide ||
@@ -82,21 +83,101 @@ inline void turn4x4(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outB
 #endif
 }
 
-// A quarter turn in square tiles of 4 × 4 pieces, so the rows read and the rows written of a
-// tile stay in the cache; the right and bottom strips that no whole piece covers go pixel by
-// pixel.
-void quarterTurn(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w, int h,
-                 bool clockwise) {
-  const int w4 = w & ~3;
-  const int h4 = h & ~3;
-  for (int tx = 0; tx < w4; tx += kTile) {
-    const int xEnd = std::min(tx + kTile, w4);
-    for (int ty = 0; ty < h4; ty += kTile) {
-      const int yEnd = std::min(ty + kTile, h4);
-      for (int y = ty; y < yEnd; y += 4)
-        for (int x = tx; x < xEnd; x += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+#if defined(__SSE2__)
+// One 16 × 16 block at (x, y), turned in registers four rows at a time into a small buffer
+// that stays in the first-level cache: buffer row k is the result row of source column x + k.
+// Reading four whole source lines at a time, and writing each result line whole, keeps rows
+// that lie a power of two apart from driving each other out of the cache.
+inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int x, int y,
+                      int w, int h, bool clockwise, bool stream) {
+  __m128i buffer[kBlock][kBlock / 4];
+  for (int ky = 0; ky < kBlock / 4; ++ky) {
+    const uchar* row = in + (y + 4 * ky) * inBpl + x * 4;
+    for (int kx = 0; kx < kBlock / 4; ++kx) {
+      const auto load = [&](int r) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + r * inBpl + 16 * kx));
+      };
+      const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+      const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
+      const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
+      const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
+      const __m128i column[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                                 _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+      for (int k = 0; k < 4; ++k) {
+        if (clockwise)  // rows read from the bottom up
+          buffer[4 * kx + k][3 - ky] = _mm_shuffle_epi32(column[k], _MM_SHUFFLE(0, 1, 2, 3));
+        else
+          buffer[4 * kx + k][ky] = column[k];
+      }
     }
   }
+  for (int k = 0; k < kBlock; ++k) {
+    // Clockwise: result row x + k, columns h − 16 − y ..; else row w − 1 − (x + k), columns y ..
+    auto* dst = reinterpret_cast<__m128i*>(clockwise ? rowOf(out, outBpl, x + k) + (h - kBlock - y)
+                                                     : rowOf(out, outBpl, w - 1 - x - k) + y);
+    if (stream && (reinterpret_cast<quintptr>(dst) & 15) == 0) {
+      for (int q = 0; q < kBlock / 4; ++q) _mm_stream_si128(dst + q, buffer[k][q]);
+    } else {
+      for (int q = 0; q < kBlock / 4; ++q) _mm_storeu_si128(dst + q, buffer[k][q]);
+    }
+  }
+}
+#endif
+
+// One result row: the source row reversed, or as it is. A large result is written past the
+// cache where the row allows it; the source is read forward, 64 bytes at a time, whichever way
+// the result runs, so reading always follows the order of memory.
+void moveRow(const quint32* from, quint32* to, int w, bool reversed, bool stream) {
+#if defined(__SSE2__)
+  if (stream && (reinterpret_cast<quintptr>(to) & 15) == 0 && (!reversed || w % 4 == 0)) {
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      __m128i v[4];
+      for (int k = 0; k < 4; ++k)
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4 * k));
+      for (int k = 0; k < 4; ++k) {
+        if (reversed)
+          _mm_stream_si128(reinterpret_cast<__m128i*>(to + (w - 4 - i - 4 * k)),
+                           _mm_shuffle_epi32(v[k], _MM_SHUFFLE(0, 1, 2, 3)));
+        else
+          _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 4 * k), v[k]);
+      }
+    }
+    for (; i < w; ++i) to[reversed ? w - 1 - i : i] = from[i];
+    return;
+  }
+#else
+  (void)stream;
+#endif
+  if (reversed)
+    std::reverse_copy(from, from + w, to);
+  else
+    std::memcpy(to, from, sizeof(quint32) * w);
+}
+
+// A quarter turn in 16 × 16 blocks, one column band of the source after another (so the result
+// is written a few rows at a time); the strips no whole block covers go in 4 × 4 pieces, and
+// what no piece covers pixel by pixel.
+void quarterTurn(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w, int h,
+                 bool clockwise, bool stream) {
+  const int w16 = w & ~(kBlock - 1);
+  const int h16 = h & ~(kBlock - 1);
+  const int w4 = w & ~3;
+  const int h4 = h & ~3;
+#if defined(__SSE2__)
+  for (int x = 0; x < w16; x += kBlock)
+    for (int y = 0; y < h16; y += kBlock)
+      turnBlock(in, inBpl, out, outBpl, x, y, w, h, clockwise, stream);
+#else
+  (void)stream;
+  for (int x = 0; x < w16; x += 4)
+    for (int y = 0; y < h16; y += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+#endif
+  for (int y = h16; y < h4; y += 4)
+    for (int x = 0; x < w4; x += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+  for (int x = w16; x < w4; x += 4)
+    for (int y = 0; y < h16; y += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
   for (int y = 0; y < h; ++y)
     for (int x = y < h4 ? w4 : 0; x < w; ++x)
       turnPixel(in, inBpl, out, outBpl, x, y, w, h, clockwise);
@@ -114,32 +195,33 @@ QImage transform(const QImage& source, Move move) {
   const qsizetype inBpl = copy.bytesPerLine();
   uchar* out = result.bits();
   const qsizetype outBpl = result.bytesPerLine();
+  const bool stream = result.sizeInBytes() >= kStreamBytes;
   switch (move) {
     case Move::Clockwise:
       // Source (x, y) lands at (h − 1 − y, x): result row x, read from the source's column x.
-      quarterTurn(in, inBpl, out, outBpl, w, h, true);
+      quarterTurn(in, inBpl, out, outBpl, w, h, true, stream);
       break;
     case Move::Anticlockwise:
       // Source (x, y) lands at (y, w − 1 − x).
-      quarterTurn(in, inBpl, out, outBpl, w, h, false);
+      quarterTurn(in, inBpl, out, outBpl, w, h, false, stream);
       break;
+    // The source rows are taken in the order of memory; each goes to its result row.
     case Move::HalfTurn:
-      for (int y = 0; y < h; ++y) {
-        const quint32* from = rowOf(in, inBpl, h - 1 - y);
-        std::reverse_copy(from, from + w, rowOf(out, outBpl, y));
-      }
+      for (int y = 0; y < h; ++y)
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, true, stream);
       break;
     case Move::LeftRight:
-      for (int y = 0; y < h; ++y) {
-        const quint32* from = rowOf(in, inBpl, y);
-        std::reverse_copy(from, from + w, rowOf(out, outBpl, y));
-      }
+      for (int y = 0; y < h; ++y)
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, y), w, true, stream);
       break;
     case Move::TopBottom:
       for (int y = 0; y < h; ++y)
-        std::memcpy(rowOf(out, outBpl, y), rowOf(in, inBpl, h - 1 - y), sizeof(quint32) * w);
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, false, stream);
       break;
   }
+#if defined(__SSE2__)
+  if (stream) _mm_sfence();  // the streamed lines are complete before the picture is used
+#endif
   return result;
 }
 

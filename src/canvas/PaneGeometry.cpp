@@ -4,17 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "canvas/Pictures.h"
+
 namespace PaneGeometry {
 
 namespace {
-int trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
+// Pane positions saturate well inside the int range, so sums of them cannot overflow.
+int trunc(double v) { return Pictures::truncToInt(v); }
 }  // namespace
 
 bool swapsAxes(int code) { return code == 2 || code == 4 || code == 6 || code == 8; }

@@ -1,5 +1,6 @@
 #include "canvas/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,9 +14,6 @@ QImage Pictures::make(int width, int height, QImage::Format format) {
 
 int Pictures::truncToInt(double value) {
   if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(std::trunc(value));
+  return static_cast<int>(
+      std::trunc(std::clamp(value, double(-kMaxPanePosition), double(kMaxPanePosition))));
 }

@@ -14,8 +14,12 @@ inline constexpr int kMaxSide = 32767;
 // back null (the callers report that as out of memory).
 QImage make(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
-// A double cut to an Integer by dropping its fraction, saturated to the int range; NaN gives 0.
-// Positions come from fractions read from files, and a plain cast of a huge or NaN value is
-// undefined behaviour.
+// Pane positions stay within this far off the pane either way: a position read from a file is
+// kept as read, and the sums drawing makes of pixel positions must not overflow.
+inline constexpr int kMaxPanePosition = 1 << 24;
+
+// A double cut to an Integer by dropping its fraction, saturated to ±kMaxPanePosition; NaN
+// gives 0. Positions come from fractions read from files, and a plain cast of a huge or NaN
+// value is undefined behaviour.
 int truncToInt(double value);
 }  // namespace Pictures

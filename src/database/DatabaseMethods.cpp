@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUrl>
 
+#include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "database/AtlasSchema.h"
 #include "database/SpecificMethods.h"
@@ -20,6 +22,16 @@ QSqlDatabase connection() {
   const QString name = QString::fromLatin1(DatabaseMethods::kConnectionName);
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name, false);
   return QSqlDatabase::addDatabase("QSQLITE", name);
+}
+
+// Read-only and unchanging: reading creates nothing beside the file (no -wal, no -shm, no
+// journal), whatever journal mode the file was written in.
+void openReadOnly(QSqlDatabase& db, const QString& path) {
+  QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+  url.setQuery(QStringLiteral("immutable=1"));
+  db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+  db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000");
+  db.open();
 }
 
 // The driver opens any file without complaint; only a query shows whether it is an atlas.
@@ -77,9 +89,11 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
     }
     QSqlDatabase db = connection();
     if (db.isOpen()) db.close();
-    db.setDatabaseName(dbfPath());
-    db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000");
-    if (db.open() && probe(db)) return true;
+    // Only a regular file: opening a FIFO would wait for a writer for ever.
+    if (BoundedInput::isRegularFile(dbfPath())) {
+      openReadOnly(db, dbfPath());
+      if (db.isOpen() && probe(db)) return true;
+    }
     db.close();
     UiServices::instance().messageBox(
         "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.");
@@ -88,6 +102,20 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
     ErrorHandling::ReportCatch(e, Location::module("DatabaseMethods", "OpenDatabase"));
     return false;
   }
+}
+
+bool DatabaseMethods::IsAtlasFile(const QString& path) {
+  if (!BoundedInput::isRegularFile(path)) return false;
+  const QString name = QStringLiteral("ZorDataProbe");
+  bool sound = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    openReadOnly(db, path);
+    sound = db.isOpen() && probe(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return sound;
 }
 
 QSqlDatabase DatabaseMethods::sqlDB() {

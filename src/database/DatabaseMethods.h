@@ -14,6 +14,9 @@ inline constexpr const char* kConnectionName = "ZorData";
 // has been told why.
 bool OpenDatabase();
 bool OpenDatabase(const QString& appSupportFolder);
+// True when path is a regular file that opens read-only as an anatomy database and passes the
+// same probe; nothing is written beside it and the application's connection is not touched.
+bool IsAtlasFile(const QString& path);
 // The connection every query runs on (not open until OpenDatabase succeeded).
 QSqlDatabase sqlDB();
 // The database file OpenDatabase last looked for.

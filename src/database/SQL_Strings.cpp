@@ -164,6 +164,20 @@ SqlStatement SQL_Strings::sqlGetInstitutionNameBioFromInstitutionID(const QStrin
                       {institutionID});
 }
 
+SqlStatement SQL_Strings::sqlGetProviderInstitutionIDFromFolderID(qint64 folderID) {
+  return SqlStatement("SELECT fd_ppID, fd_piID  FROM FolderInfo WHERE fdID = ?", {folderID});
+}
+
+SqlStatement SQL_Strings::sqlGetBioFromProviderID(qint64 personID) {
+  return SqlStatement("SELECT ppLast, ppFirst, ppBio FROM ProvidePerson WHERE ppID = ?",
+                      {personID});
+}
+
+SqlStatement SQL_Strings::sqlGetInstitutionNameBioFromInstitutionID(qint64 institutionID) {
+  return SqlStatement("SELECT piName, piBio  FROM ProvideInstitution WHERE piID = ?",
+                      {institutionID});
+}
+
 QString SQL_Strings::rsStrFieldQueryOtherStrField(const QString& table, const QString& field,
                                                   const QString& keyField,
                                                   const QString& keyValue) {

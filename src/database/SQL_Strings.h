@@ -44,6 +44,10 @@ SqlStatement sqlGetInstitutionNameFromInstitutionID(qint64 institutionID);
 SqlStatement sqlGetProviderInstitutionIDFromFolderID(const QString& folderID);
 SqlStatement sqlGetBioFromProviderID(const QString& personID);
 SqlStatement sqlGetInstitutionNameBioFromInstitutionID(const QString& institutionID);
+// The same three with the ids bound as integers.
+SqlStatement sqlGetProviderInstitutionIDFromFolderID(qint64 folderID);
+SqlStatement sqlGetBioFromProviderID(qint64 personID);
+SqlStatement sqlGetInstitutionNameBioFromInstitutionID(qint64 institutionID);
 
 // The field of the first row of table whose keyField equals keyValue, as text; empty text when
 // no row matches. Table and field names must be the atlas's own (else a DatabaseException);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
 
 #include "MemoryFixture.h"
 #include "app/MainMenuBar.h"
@@ -239,16 +243,57 @@ TEST_F(Memory, AFailedSaveIsReportedAndTheQuitGoesOn) {
 }
 
 TEST_F(Memory, AFailedSaveLeavesThePreviousFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   write(file("1", "0", {}));
   const QByteArray before = contents(memoryFile);
   ReadWriteMemory m;
   m.languageChosen = 3;
+  // A file size limit stops the new file whoever runs the test, root included.
+  {
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m.saveMemory();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(contents(memoryFile), before);
+  EXPECT_EQ(TestSupport::ui().messages.size(), 1);
+  EXPECT_EQ(QDir(folder).entryList({"ZorMemory*"}, QDir::Files), QStringList{"ZorMemory"});
+
+  // A folder that may not be written, where permissions bind.
+  if (geteuid() == 0) return;
+  TestSupport::clearRecorders();
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
   m.saveMemory();
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(contents(memoryFile), before);
   EXPECT_EQ(TestSupport::ui().messages.size(), 1);
+}
+
+TEST_F(Memory, DeepNestingAndAFifoAreUnreadableAtOnce) {
+  // 100,000 nested elements in 700 KB: refused by depth before any document is built.
+  QByteArray deep = "<memory><!-- c --><daysSince2010>1</daysSince2010><language>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  deep += "</language></memory>";
+  write(deep);
+  {
+    ReadWriteMemory m;
+    EXPECT_EQ(TestSupport::ui().messages, QStringList{kReadMessage});
+    EXPECT_EQ(m.languageChosen, 0);
+    EXPECT_EQ(contents(badFile), deep);
+  }
+  // A FIFO never has a writer here: reading it must not wait, and it is not copied.
+  TestSupport::clearRecorders();
+  QFile::remove(memoryFile);
+  QFile::remove(badFile);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(memoryFile).constData(), 0600), 0);
+  ReadWriteMemory m;
+  EXPECT_EQ(TestSupport::ui().messages, QStringList{kReadMessage});
+  EXPECT_FALSE(QFileInfo::exists(badFile));
 }
 
 TEST_F(Memory, SavingReplacesTheFileWithoutLeavingTemporaryFiles) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "canvas/Dot.h"
+#include "canvas/Pictures.h"
 #include "common/RuntimeException.h"
 #include "support/TestSupport.h"
 
@@ -73,7 +74,7 @@ TEST(Dot, PixelPositionUsesAtLeastFiftyAndDropsTheFraction) {
   EXPECT_EQ(Dot(15, -0.011, 0, 100, 100, 13, 1).x, -1);  // toward zero, not down
   // Values from a damaged file never reach an undefined conversion.
   EXPECT_EQ(Dot(15, std::nan(""), 0, 100, 100, 13, 1).x, 0);
-  EXPECT_EQ(Dot(15, 1e300, 0, 100, 100, 13, 1).x, std::numeric_limits<int>::max());
+  EXPECT_EQ(Dot(15, 1e300, 0, 100, 100, 13, 1).x, Pictures::kMaxPanePosition);
 }
 
 TEST(Dot, FillIsTheCategoryColour) {

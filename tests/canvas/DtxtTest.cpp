@@ -26,6 +26,12 @@ bool rowsTransparentFrom(const QImage& image, int firstRow) {
       if (image.pixelColor(x, y).alpha() != 0) return false;
   return true;
 }
+// The size of a label's picture: its box, cut to its text's size at text size 14.
+QSize neededInBox(int boxWidth, int boxHeight, const QString& text) {
+  const int w = int(std::ceil(GeneralMethods::rdWidthDrawStringBold("System", 14, text)));
+  const int h = int(GeneralMethods::riHeightDrawStringBold("System", 14));
+  return {std::min(boxWidth, w), std::min(boxHeight, h)};
+}
 }  // namespace
 
 TEST(Dtxt, ConstructorStoresValuesAndRendersIntoTheBox) {
@@ -37,13 +43,30 @@ TEST(Dtxt, ConstructorStoresValuesAndRendersIntoTheBox) {
   EXPECT_EQ(t.x, 200);
   EXPECT_EQ(t.y, 50);
   ASSERT_TRUE(t.dtxtImage);
-  EXPECT_EQ(t.dtxtImage->size(), QSize(81, 21));
+  // The box, cut to what the text needs at size 14.
+  EXPECT_EQ(t.dtxtImage->size(), neededInBox(81, 21, "Aorta"));
   EXPECT_EQ(t.dtxtImage->depth(), 32);
   // Only the strokes show, in the text colour at the mask ink's grey 30.
   QColor ink;
   EXPECT_EQ(maxAlpha(*t.dtxtImage, &ink), Dtxt::kInkAlpha);
   EXPECT_EQ(ink.rgb() & 0xFFFFFF, 0x123456u);
-  EXPECT_EQ(t.dtxtImage->pixelColor(80, 20).alpha(), 0);
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
+TEST(Dtxt, AHugeBoxTakesOnlyWhatItsTextNeeds) {
+  Dtxt t(100000, 4096, "System", Qt::black, "Os", 0.5, 0.5, 400, 200);
+  ASSERT_TRUE(t.dtxtImage);
+  EXPECT_EQ(t.dtxtImage->size(), neededInBox(100000, 4096, "Os"));
+  EXPECT_LT(t.dtxtImage->width(), 100);
+  EXPECT_EQ(t.sizeWidth, 100000);
+  // A longer text copied in gets a picture its size at the next rendering.
+  t.txtContent = "Os sacrum et coccygis";
+  EXPECT_TRUE(t.renderQuietly(10, nullptr));
+  EXPECT_EQ(t.dtxtImage->size(), neededInBox(100000, 4096, "Os sacrum et coccygis"));
+  // A text wider than any picture may be stays within the largest side.
+  t.txtContent = QString(5000, QChar('W'));
+  EXPECT_TRUE(t.renderQuietly(14, nullptr));
+  EXPECT_EQ(t.dtxtImage->width(), Dtxt::kMaxBoxWidth);
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
 
@@ -94,7 +117,7 @@ TEST(Dtxt, SmallerRenderingUsesTheTopLeftOfTheSamePicture) {
   QImage* before = t.dtxtImage.get();
   t.CreateDtxtImage(9);
   EXPECT_EQ(t.dtxtImage.get(), before);
-  EXPECT_EQ(t.dtxtImage->size(), QSize(151, 21));
+  EXPECT_EQ(t.dtxtImage->size(), neededInBox(151, 21, "Nervus"));
   const int height9 = int(GeneralMethods::riHeightDrawStringBold("System", 9));
   EXPECT_TRUE(rowsTransparentFrom(*t.dtxtImage, height9 + 1));
   EXPECT_GT(maxAlpha(*t.dtxtImage), 0);
@@ -104,7 +127,7 @@ TEST(Dtxt, LongTextStaysInsideTheBoxOnOneLine) {
   const QString longText = "Arteria circumflexa humeri posterior et anterior";
   Dtxt narrow(41, 21, "System", Qt::black, longText, 0, 0, 0, 0);
   Dtxt wide(1001, 21, "System", Qt::black, longText, 0, 0, 0, 0);
-  EXPECT_EQ(narrow.dtxtImage->size(), QSize(41, 21));
+  EXPECT_EQ(narrow.dtxtImage->size(), neededInBox(41, 21, longText));
   // Cut short: what shows in the narrow box differs from the start of the whole text.
   EXPECT_NE(narrow.dtxtImage->copy(0, 0, 41, 21), wide.dtxtImage->copy(0, 0, 41, 21));
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());

@@ -65,10 +65,11 @@ TEST(ImageTools, FourByTwoCorners) {
 }
 
 // Every pixel of every size lands where its move says, with its alpha, in a 32-bit result;
-// the sizes cover single rows and columns, odd sides and sides that are not tile multiples.
+// the sizes cover single rows and columns, odd sides, sides that are not block multiples, and a
+// result large enough to be written past the cache.
 TEST(ImageTools, EveryPixelLandsOnItsPartner) {
-  const QSize sizes[] = {{1, 1},  {8, 1},   {1, 5},   {5, 5},   {10, 3},
-                         {16, 8}, {13, 10}, {33, 65}, {130, 67}};
+  const QSize sizes[] = {{1, 1},   {8, 1},   {1, 5},    {5, 5},     {10, 3},   {16, 8},
+                         {13, 10}, {33, 65}, {130, 67}, {601, 453}, {604, 450}};
   const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
                                     QImage::Format_RGB32, QImage::Format_RGB888,
                                     QImage::Format_Indexed8};

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
+#include <cmath>
 
 #include "PaneFixture.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PaneGeometry.h"
+#include "common/GeneralMethods.h"
 #include "common/RuntimeException.h"
 
 namespace {
@@ -419,4 +422,110 @@ TEST_F(FilePane, FailedWriteLeavesWhatWasThereAndSaysSo) {
   pane->saveDotDtxtDataXML();
   EXPECT_EQ(TestSupport::ui().messages, QStringList({"Exception: AnaCanvas saveDotDtxtDataXML"}));
   EXPECT_TRUE(QFileInfo(ddFile).isDir());
+}
+
+TEST_F(FilePane, LabelPicturesTakeOnlyWhatTheirTextsNeedAndBadColoursSpeakOnce) {
+  pane->saveDotDtxtDataXML();
+  QFile f(ddFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray bytes = f.readAll();
+  f.close();
+  // Twenty labels asking for 4096 x 4096 pictures each, their colours unreadable.
+  QByteArray labels = "<numOfDtxt>20</numOfDtxt>";
+  for (int i = 0; i < 20; ++i)
+    labels +=
+        "<dtxt><widthTxt>4096</widthTxt><heightTxt>4096</heightTxt><fontTxt>System</fontTxt>"
+        "<colorTxt>&amp;hXYZ</colorTxt><content>Os</content><relativeX>.5</relativeX>"
+        "<relativeY>.5</relativeY></dtxt>";
+  bytes.replace("<numOfDtxt>0</numOfDtxt>", labels);
+  writeFile(bytes);
+  TestSupport::ui().messages.clear();
+  ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  EXPECT_EQ(TestSupport::ui().messages, QStringList({DotDataFile::kMsgBadColor}));
+  const QSizeF text(GeneralMethods::rdWidthDrawStringBold("System", 14, "Os"),
+                    GeneralMethods::riHeightDrawStringBold("System", 14));
+  const auto& stored = pane->aPictInfo[1]->aDtxtPI;
+  ASSERT_EQ(stored.size(), 20);
+  for (const DtxtPtr& t : stored) {
+    EXPECT_EQ(t->sizeWidth, 4096);  // the box is kept as read
+    ASSERT_TRUE(t->dtxtImage);
+    EXPECT_LE(t->dtxtImage->width(), std::ceil(text.width()));
+    EXPECT_LE(t->dtxtImage->height(), text.height());
+    EXPECT_EQ(t->txtColor, QColor(Qt::black));
+  }
+
+  // Values kept as read far outside the picture are drawn without overflowing anything.
+  bytes.replace("<widthTxt>4096</widthTxt>", "<widthTxt>2147483647</widthTxt>");
+  bytes.replace("<relativeX>.5</relativeX>", "<relativeX>-1e300</relativeX>");
+  bytes.replace("<relativeY>.75</relativeY>", "<relativeY>1e308</relativeY>");
+  writeFile(bytes);
+  ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  EXPECT_EQ(pane->aPictInfo[1]->aDtxtPI[0]->sizeWidth, 2147483647);
+  for (int i = 0; i < 3; ++i) {
+    pane->indexPictInfo = i;
+    for (int code = 1; code <= 8; ++code) {
+      pane->orientation = code;
+      pane->showPicture_indexPriPict();
+      painted();
+    }
+  }
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+TEST_F(FilePane, RecordIdsAboveThirtyTwoBitsSurviveExportAndImport) {
+  pane->aPictInfo[0]->aDotPI[0]->recordID = Q_INT64_C(3000000000);
+  pane->saveDotDtxtDataXML();
+  open(path);
+  pane->showPicture_indexPriPict();
+  ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  EXPECT_EQ(pane->aPictInfo[0]->aDotPI[0]->recordID, Q_INT64_C(3000000000));
+}
+
+TEST_F(FilePane, ExportAfterARefusedImportKeepsTheRefusedFileBeside) {
+  const QByteArray authored = "<?xml?> Quillfen Anatomy, three dots the reader refuses";
+  writeFile(authored);
+  TestSupport::ui().messages.clear();
+  ASSERT_FALSE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  pane->saveDotDtxtDataXML();
+  QFile bad(ddFile + ".bad");
+  ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bad.readAll(), authored);
+  bad.close();
+  EXPECT_TRUE(TestSupport::ui().messages.endsWith("Export complete: HeadCT"));
+  // The written file reads back; the next export replaces it without keeping anything more.
+  open(path);
+  pane->showPicture_indexPriPict();
+  ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  QFile::remove(ddFile + ".bad");
+  pane->saveDotDtxtDataXML();
+  EXPECT_FALSE(QFileInfo::exists(ddFile + ".bad"));
+}
+
+TEST_F(FilePane, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(ddFile).constData(), 0600), 0);
+  EXPECT_FALSE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  EXPECT_EQ(TestSupport::ui().messages, QStringList({DotDataFile::kMsgNilItem}));
+}
+
+// Operations given an element of the pane's own lists keep it alive while they change them.
+TEST_F(EditPane, OperationsTakeThePanesOwnElements) {
+  addDot(11, 100, 100, 7);
+  addDot(11, 200, 100, 8);
+  const Dot* first = pane->aDot.first().get();
+  pane->BringToFront(pane->aDot.first());
+  EXPECT_EQ(pane->aDot.last().get(), first);
+
+  pane->chosenDot = pane->aDot.first();
+  pane->UpDownDotSize(pane->chosenDot, 1);
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+  ASSERT_EQ(pane->aDot.size(), 2);
+  EXPECT_EQ(pane->aDot.last()->diaDot, 15);
+
+  pane->deleteDot(pane->aDot.first());
+  EXPECT_EQ(pane->aDot.size(), 1);
+
+  addLabel(61, 19, 50, 50);
+  pane->DeleteDtxt(pane->aDtxt.first());
+  EXPECT_TRUE(pane->aDtxt.isEmpty());
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }

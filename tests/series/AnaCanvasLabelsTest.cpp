@@ -139,10 +139,12 @@ TEST(DtxtBounds, PastedTextAndHugeBoxesAreHeldToTheLabelBounds) {
   const QString pasted(100000, QChar(u'骨'));
   Dtxt t(1000000, 50000, "System", Qt::black, pasted, 0.5, 0.5, 0, 0);
   EXPECT_EQ(t.txtContent, pasted.left(Dtxt::kMaxTextLength));
-  EXPECT_EQ(t.sizeWidth, Dtxt::kMaxBoxWidth);
-  EXPECT_EQ(t.sizeHeight, Dtxt::kMaxBoxHeight);
+  // The box is kept as given; its picture is held to the bounds and to what the text needs.
+  EXPECT_EQ(t.sizeWidth, 1000000);
+  EXPECT_EQ(t.sizeHeight, 50000);
   ASSERT_TRUE(t.dtxtImage);
-  EXPECT_EQ(t.dtxtImage->size(), QSize(Dtxt::kMaxBoxWidth, Dtxt::kMaxBoxHeight));
+  EXPECT_EQ(t.dtxtImage->width(), Dtxt::kMaxBoxWidth);
+  EXPECT_LE(t.dtxtImage->height(), Dtxt::kMaxBoxHeight);
   // The cut never splits a character.
   const QString faces = "a" + QString::fromUtf8("😀").repeated(200);
   EXPECT_EQ(Dtxt(5, 5, "System", Qt::black, faces, 0, 0, 0, 0).txtContent,
@@ -231,7 +233,10 @@ TEST_F(StorePane, ShowingAPictureReplacesTheShownLabels) {
   pane->showPicture_indexPriPict();
   ASSERT_EQ(pane->aDtxt.size(), 1);
   EXPECT_EQ(pane->aDtxt[0]->txtContent, "Tibia");
-  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), QSize(41, 15));
+  // The box is the stored one; its picture holds what the text needs within it.
+  EXPECT_EQ(QSize(pane->aDtxt[0]->sizeWidth, pane->aDtxt[0]->sizeHeight), QSize(41, 15));
+  ASSERT_TRUE(pane->aDtxt[0]->renderQuietly(14, nullptr));
+  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), pane->aDtxt[0]->pictureSizeInBox(14));
   EXPECT_NE(pane->aDtxt[0], pane->aPictInfo[1]->aDtxtPI[0]);
   pane->indexPictInfo = 0;
   pane->showPicture_indexPriPict();
@@ -239,7 +244,7 @@ TEST_F(StorePane, ShowingAPictureReplacesTheShownLabels) {
   // Another picture's labels copied in keep their own box sizes.
   pane->CopyTo_aDtxt_aDtxtData(1);
   ASSERT_EQ(pane->aDtxt.size(), 1);
-  EXPECT_EQ(pane->aDtxt[0]->dtxtImage->size(), QSize(41, 15));
+  EXPECT_EQ(QSize(pane->aDtxt[0]->sizeWidth, pane->aDtxt[0]->sizeHeight), QSize(41, 15));
 
   pane->Copy_aDtxtTo_aDtxtData(2);
   pane->CopyTo_aDtxt_aDtxtData(2);

@@ -244,16 +244,83 @@ TEST(DotDataFileRead, BadColourReadsBlackAndIsCounted) {
   EXPECT_EQ(r.doc.pictures[0].labels[0].colorTxt, QColor(Qt::black));
 }
 
-TEST(DotDataFileRead, ValuesAreClampedToTheirRanges) {
-  const QString p =
-      pict(QString(), QStringLiteral("<numOfDots>1</numOfDots>") + dot("1e12", "-1", "1e308"),
-           QStringLiteral("<numOfDtxt>1</numOfDtxt>") + dtxt("100000", "FF0000"));
+TEST(DotDataFileRead, ValuesAreKeptAsReadAndWrittenBackAsRead) {
+  QString d = dot("1e6", "-1", "1e308");
+  d.replace("<recordID>501</recordID>", "<recordID>9007199254740993</recordID>");
+  const QString p = pict(QString(), QStringLiteral("<numOfDots>1</numOfDots>") + d,
+                         QStringLiteral("<numOfDtxt>1</numOfDtxt>") + dtxt("100000", "FF0000"));
   const ReadResult r = read(handWritten(root("1", p)), QStringLiteral("Knee"), 1);
-  ASSERT_EQ(r.status, ReadStatus::Ok);
-  EXPECT_EQ(r.doc.pictures[0].dots[0].diaDot, 101);
-  EXPECT_EQ(r.doc.pictures[0].dots[0].relativeX, 0.0);
-  EXPECT_EQ(r.doc.pictures[0].dots[0].relativeY, 1.0);
-  EXPECT_EQ(r.doc.pictures[0].labels[0].widthTxt, kMaxLabelSide);
+  ASSERT_EQ(r.status, ReadStatus::Ok) << messageFor(r).toStdString();
+  const DotRecord& dr = r.doc.pictures[0].dots[0];
+  EXPECT_EQ(dr.diaDot, 1000000);  // the dot's own rules bound what it draws
+  EXPECT_EQ(dr.relativeX, -1.0);
+  EXPECT_EQ(dr.relativeY, 1e308);
+  EXPECT_EQ(dr.recordID, Q_INT64_C(9007199254740993));  // above 2^53: read as digits
+  EXPECT_EQ(r.doc.pictures[0].labels[0].widthTxt, 100000);
+
+  // Record ids above 32 bits go out as they came in.
+  Document doc = sample();
+  doc.pictures[0].dots[0].recordID = Q_INT64_C(3000000000);
+  doc.pictures[0].dots[1].recordID = -Q_INT64_C(3000000001);
+  const QByteArray bytes = bytesOf(doc);
+  EXPECT_TRUE(bytes.contains("<recordID>3000000000</recordID>"));
+  EXPECT_TRUE(bytes.contains("<recordID>-3000000001</recordID>"));
+  const ReadResult back = read(bytes, QStringLiteral("HeadCT"), 2);
+  ASSERT_EQ(back.status, ReadStatus::Ok);
+  EXPECT_EQ(back.doc.pictures[0].dots[0].recordID, Q_INT64_C(3000000000));
+  EXPECT_EQ(back.doc.pictures[0].dots[1].recordID, -Q_INT64_C(3000000001));
+}
+
+TEST(DotDataFileRead, NumbersTheModelCannotHoldAreRefusedByPictureAndElement) {
+  const QString good = pict("", "<numOfDots>0</numOfDots>", "<numOfDtxt>0</numOfDtxt>");
+  QString hugeRecord = dot("9", "0", "0");
+  hugeRecord.replace("<recordID>501</recordID>", "<recordID>1e30</recordID>");
+  const struct {
+    QString dots;
+    QString labels;
+    const char* element;
+  } cases[] = {
+      {"<numOfDots>1</numOfDots>" + dot("1e12", "0", "0"), "<numOfDtxt>0</numOfDtxt>", "diaDot"},
+      {"<numOfDots>1</numOfDots>" + dot("9", "0", "0", "-3e9"), "<numOfDtxt>0</numOfDtxt>",
+       "table"},
+      {"<numOfDots>1</numOfDots>" + hugeRecord, "<numOfDtxt>0</numOfDtxt>", "recordID"},
+      {"<numOfDots>0</numOfDots>", "<numOfDtxt>1</numOfDtxt>" + dtxt("3e9", "FF0000"), "widthTxt"},
+      {"<numOfDots>0</numOfDots>", "<numOfDtxt>1</numOfDtxt>" + dtxt("-5", "FF0000"), "widthTxt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const ReadResult r =
+        read(handWritten(root("2", good + pict("", c.dots, c.labels))), QStringLiteral("Knee"), 2);
+    EXPECT_EQ(r.status, ReadStatus::BadNumber);
+    EXPECT_EQ(r.failedPicture, 2);
+    EXPECT_EQ(r.failedElement, QLatin1String(c.element));
+    EXPECT_TRUE(r.doc.pictures.isEmpty());
+    EXPECT_TRUE(messageFor(r).contains(QStringLiteral("picture 2")));
+    EXPECT_TRUE(messageFor(r).contains(QLatin1String(c.element)));
+  }
+}
+
+TEST(DotDataFileRead, NestingDeeperThanTheLayoutIsNotCleanXml) {
+  const QString noTxt = QStringLiteral("<numOfDtxt>0</numOfDtxt>");
+  // One level deeper than a dot's values: refused, though well-formed.
+  QString deeper = dot("9", "0", "0");
+  deeper.replace("<center>1</center>", "<center><b>1</b></center>");
+  EXPECT_EQ(read(handWritten(root("1", pict("", "<numOfDots>1</numOfDots>" + deeper, noTxt))),
+                 QStringLiteral("Knee"), 1)
+                .status,
+            ReadStatus::NotCleanXml);
+  // Deep enough to overflow the stack of anything that recurses, yet under the size limit.
+  const int levels = 100000;
+  QByteArray nested;
+  nested.reserve(levels * 7);
+  for (int i = 0; i < levels; ++i) nested += "<a>";
+  for (int i = 0; i < levels; ++i) nested += "</a>";
+  QByteArray bytes = handWritten(root("1", pict("", "<numOfDots>0</numOfDots>", noTxt)));
+  bytes.replace("<pictHead1/>", "<pictHead1>" + nested + "</pictHead1>");
+  ASSERT_LE(bytes.size(), kMaxBytes);
+  const ReadResult r = read(bytes, QStringLiteral("Knee"), 1);
+  EXPECT_EQ(r.status, ReadStatus::NotCleanXml);
+  EXPECT_EQ(messageFor(r), kMsgNotCleanXml);
 }
 
 TEST(DotDataFileRead, HeaderWindowIsSixtyCharacters) {

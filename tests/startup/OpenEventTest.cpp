@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "StartupFixture.h"
@@ -55,9 +56,80 @@ TEST_F(OpenEvent, NewDeliveryReplacesTheOldPairAndKeepsTheSettingsMemory) {
   EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/Series00/old.png"));
   EXPECT_EQ(readFile(support + "/ZorMemory"), memory);
   EXPECT_FALSE(QFileInfo::exists(appFolder + "/Rar_Azodav"));
-  // No staging or backup copies are left behind.
-  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList({"Rar_Azodav", "ZorData.sqlite", "ZorMemory"}));
+  // The replaced pair is kept aside under a date stamp, and the user is told where; no staging
+  // copies are left behind.
+  QStringList entries =
+      QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList aside = entries.filter(QRegularExpression("^Replaced atlas \\d{4}-"));
+  ASSERT_EQ(aside.size(), 1) << entries.join("|").toStdString();
+  entries.removeAll(aside[0]);
+  EXPECT_EQ(entries, QStringList({"Rar_Azodav", "ZorData.sqlite", "ZorMemory"}));
+  const QString kept = support + "/" + aside[0];
+  EXPECT_EQ(readFile(kept + "/Rar_Azodav/Series00/old.png"), "old");
+  EXPECT_TRUE(QFileInfo(kept + "/ZorData.sqlite").isFile());
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].endsWith(kept)) << ui.messages[0].toStdString();
+}
+
+// A delivery that is no atlas is left where it is, and the atlas in use stays whole.
+TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& app, const QString& root)> make;
+  } cases[] = {
+      {"random bytes",
+       [](const QString& app, const QString&) {
+         writeFile(app + "/ZorData.sqlite", QByteArray(8192, '\x5a'));
+         makeImages(app + "/Rar_Azodav", 32);
+       }},
+      {"linked database",
+       [](const QString& app, const QString& root) {
+         makeDatabase(root + "/far/ZorData.sqlite");
+         QFile::link(root + "/far/ZorData.sqlite", app + "/ZorData.sqlite");
+         makeImages(app + "/Rar_Azodav", 32);
+       }},
+      {"empty images folder",
+       [](const QString& app, const QString&) {
+         makeDatabase(app + "/ZorData.sqlite");
+         QDir().mkpath(app + "/Rar_Azodav");
+       }},
+      {"images a plain file",
+       [](const QString& app, const QString&) {
+         makeDatabase(app + "/ZorData.sqlite");
+         writeFile(app + "/Rar_Azodav", "a file");
+       }},
+      {"images a link that dangles once moved",
+       [](const QString& app, const QString& root) {
+         makeDatabase(app + "/ZorData.sqlite");
+         makeImages(root + "/far/Rar_Azodav", 32);
+         QFile::link("../far/Rar_Azodav", app + "/Rar_Azodav");
+       }},
+  };
+  makeAtlas(support);
+  writeFile(support + "/Rar_Azodav/Series00/mine.png", "mine");
+  writeFile(support + "/Rar_Azodav/Series00/dd_Series00.xml", "edited");
+  const QByteArray database = readFile(support + "/ZorData.sqlite");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(appFolder).removeRecursively();
+    QDir(root + "/far").removeRecursively();
+    QDir().mkpath(appFolder);
+    c.make(appFolder, root);
+    ui.messages.clear();
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_TRUE(r.completed);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(
+        ui.messages[0].startsWith("The atlas delivered beside the application was not "
+                                  "taken in"))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(readFile(support + "/ZorData.sqlite"), database);
+    EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/mine.png"), "mine");
+    EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/dd_Series00.xml"), "edited");
+    EXPECT_TRUE(QFileInfo::exists(appFolder + "/ZorData.sqlite") ||
+                QFileInfo(appFolder + "/ZorData.sqlite").isSymLink());
+    if (App::instance()->sqlDB.isValid()) App::instance()->sqlDB.close();
+  }
 }
 
 TEST_F(OpenEvent, DatabaseThatIsNotSQLiteQuitsAndKeepsEveryFile) {

@@ -73,6 +73,7 @@ class StartupFixture : public testing::Test {
  public:
   // A small SQLite atlas database with the two tables every reader needs.
   static void makeDatabase(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
       db.setDatabaseName(path);

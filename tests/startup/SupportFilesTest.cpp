@@ -67,21 +67,57 @@ TEST_F(Checks, LocatedDatabaseOfAnotherNameIsRefused) {
 
 TEST_F(Checks, LocatedDatabaseInOtherLettersTakesTheExactName) {
   QDir().mkpath(support);
-  writeFile(root + "/elsewhere/zordata.SQLITE", "db");
+  makeDatabase(root + "/elsewhere/zordata.SQLITE");
+  const QByteArray db = readFile(root + "/elsewhere/zordata.SQLITE");
   FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/zordata.SQLITE");
   EXPECT_TRUE(ui.messages.isEmpty());
-  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "db");
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), db);
 }
 
 TEST_F(Checks, LocatedDatabaseReplacesTheOldButLeavesAnImageFolderInPlace) {
   writeFile(support + "/ZorData.sqlite", "old");
   makeImages(support + "/Rar_Azodav", 30);
-  writeFile(root + "/elsewhere/ZorData.sqlite", "new");
+  makeDatabase(root + "/elsewhere/ZorData.sqlite");
+  const QByteArray db = readFile(root + "/elsewhere/ZorData.sqlite");
   makeImages(root + "/elsewhere/Rar_Azodav", 3);
   FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/ZorData.sqlite");
-  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "new");
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), db);
   EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 30);
   EXPECT_TRUE(QFileInfo(root + "/elsewhere/Rar_Azodav").isDir());
+}
+
+// Locate takes in only a database that passes the probe and an image folder holding series.
+TEST_F(Checks, LocateMovesNothingThatIsNoAtlas) {
+  writeFile(support + "/ZorData.sqlite", "old");
+  writeFile(root + "/elsewhere/ZorData.sqlite", QByteArray(4096, 'x'));
+  FilesCorrectLocation::MoveDataSQL_File(root + "/elsewhere/ZorData.sqlite");
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].endsWith("Nothing was moved."));
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "old");
+  EXPECT_EQ(readFile(root + "/elsewhere/ZorData.sqlite"), QByteArray(4096, 'x'));
+
+  // A folder of documents, an empty folder, a plain file: none is an image folder.
+  writeFile(root + "/Documents/letter.txt", "mine");
+  QDir().mkpath(root + "/Empty/Rar_Azodav");
+  writeFile(root + "/Plain/Rar_Azodav", "a file");
+  for (const QString& chosen :
+       {root + "/Documents", root + "/Empty/Rar_Azodav", root + "/Plain/Rar_Azodav"}) {
+    SCOPED_TRACE(chosen.toStdString());
+    ui.messages.clear();
+    FilesCorrectLocation::LocatedImagesFolder(chosen);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].endsWith("Nothing was moved."));
+  }
+  EXPECT_EQ(readFile(root + "/Documents/letter.txt"), "mine");
+  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"ZorData.sqlite"}));
+
+  // A folder that holds series is taken in.
+  ui.messages.clear();
+  makeImages(root + "/good/Rar_Azodav", 31);
+  FilesCorrectLocation::LocatedImagesFolder(root + "/good/Rar_Azodav");
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 31);
 }
 
 TEST_F(Checks, CancelledChoosersAreReportedTheirOwnWay) {

@@ -1,0 +1,85 @@
+// The series chooser on the demo atlas: refilling and re-ranking the list after a click on a
+// filter box, beside the bare query that the refill runs (the floor).
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/App.h"
+#include "app/ReadWriteMemory.h"
+#include "chooser/SeriesListBox.h"
+#include "chooser/winChooseAna.h"
+#include "database/DatabaseMethods.h"
+#include "database/SQL_Strings.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// One click on "CT": the list is refilled by its query and sorted by score.
+void BM_ChooserFilter(benchmark::State& state) {
+  winChooseAna* w = winChooseAna::instance();
+  qsizetype rows = 0;
+  for (auto _ : state) {
+    w->cbCT->setChecked(!w->cbCT->isChecked());
+    rows += w->lbFolder->rowCount();
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows) / state.iterations());
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_ChooserFilter)->Unit(benchmark::kMillisecond);
+
+// The floor: the same query read whole, without the list.
+void BM_ChooserFilterQueryOnly(benchmark::State& state) {
+  bool ct = false;
+  for (auto _ : state) {
+    ct = !ct;
+    QSqlQuery q = (ct ? SQL_Strings::sqlRecordsAllFieldsNotRowID_CT()
+                      : SQL_Strings::sqlAllRecordsAllFieldsNotRowID("FolderInfo"))
+                      .exec();
+    int n = 0;
+    while (q.next()) n += q.value(0).toInt();
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ChooserFilterQueryOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  App app(argc, argv);
+  RecordingUiServices quiet;
+  UiServices::setInstance(&quiet);
+  // The demo atlas: DIVEVAZUD_ATLAS names a folder holding one, else one is made here.
+  QString folder = qEnvironmentVariable("DIVEVAZUD_ATLAS");
+  std::unique_ptr<QTemporaryDir> made;
+  if (folder.isEmpty()) {
+    made = std::make_unique<QTemporaryDir>();
+    folder = made->path();
+    const QString generator =
+        QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+    if (QProcess::execute(generator, {folder}) != 0) {
+      std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
+      return 1;
+    }
+  }
+  if (!DatabaseMethods::OpenDatabase(folder)) {
+    std::fprintf(stderr, "No atlas in %s\n", qPrintable(folder));
+    return 1;
+  }
+  app.appSupportFolder = folder;
+  app.recentMemory = std::make_shared<ReadWriteMemory>();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  app.recentMemory.reset();
+  DatabaseMethods::CloseDatabase();
+  UiServices::setInstance(nullptr);
+  return 0;
+}

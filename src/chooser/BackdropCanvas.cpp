@@ -1,0 +1,25 @@
+#include "chooser/BackdropCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+BackdropCanvas::BackdropCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void BackdropCanvas::setBackdrop(const QImage& picture) {
+  backdrop_ = picture;
+  update();
+}
+
+void BackdropCanvas::paintEvent(QPaintEvent*) {
+  if (backdrop_.isNull()) return;
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), backdrop_);
+}
+
+void BackdropCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Q_EMIT mouseDown(event->position().toPoint());
+}
+
+void BackdropCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Q_EMIT mouseUp(event->position().toPoint());
+}

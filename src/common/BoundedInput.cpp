@@ -1,0 +1,74 @@
+#include "common/BoundedInput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cerrno>
+
+namespace BoundedInput {
+
+bool isRegularFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out) {
+  if (path.isEmpty()) return ReadStatus::Missing;
+  // Without waiting: a FIFO would otherwise hold the open until a writer came.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ReadStatus::Unreadable;
+  if (!S_ISREG(st.st_mode)) return ReadStatus::NotRegular;
+  if (st.st_size > maxBytes) return ReadStatus::TooLarge;
+  // One byte more than the limit shows a file that grew past it meanwhile.
+  QByteArray bytes;
+  bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1));
+  qint64 have = 0;
+  while (true) {
+    if (have == bytes.size()) {
+      if (have > maxBytes) return ReadStatus::TooLarge;
+      bytes.resize(static_cast<qsizetype>(std::min<qint64>(have * 2, maxBytes + 1)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ReadStatus::Unreadable;
+    }
+    if (n == 0) break;
+    have += n;
+  }
+  if (have > maxBytes) return ReadStatus::TooLarge;
+  bytes.resize(static_cast<qsizetype>(have));
+  *out = std::move(bytes);
+  return ReadStatus::Ok;
+}
+
+bool xmlNestingWithin(const QByteArray& bytes, int maxDepth) {
+  QXmlStreamReader r(bytes);
+  int depth = 0;
+  while (!r.atEnd()) {
+    switch (r.readNext()) {
+      case QXmlStreamReader::StartElement:
+        if (++depth > maxDepth) return false;
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace BoundedInput

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading outside input within bounds: only regular files, never more than a limit, and XML
+// whose nesting is checked before anything is built from it.
+namespace BoundedInput {
+
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
+
+// True when path names a regular file (a link to one counts); a FIFO, a device, a socket or a
+// folder is not. Never blocks.
+bool isRegularFile(const QString& path);
+
+// Reads the whole of a regular file of at most maxBytes bytes into *out. The file is opened
+// without waiting, so a FIFO put in its place is refused rather than waited on.
+ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out);
+
+// True when the text's elements nest at most maxDepth deep (the root is depth 1). The check
+// streams through the text without building anything; text that is not well-formed passes as
+// far as the depth goes and is left to the parser.
+bool xmlNestingWithin(const QByteArray& bytes, int maxDepth);
+
+}  // namespace BoundedInput
