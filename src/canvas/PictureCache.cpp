@@ -6,7 +6,11 @@
 #include <QRunnable>
 #include <QTransform>
 #include <algorithm>
+#include <functional>
 #include <utility>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace PictureLoader {
 
@@ -206,13 +210,42 @@ PictureCache::~PictureCache() {
   pool_.waitForDone();
 }
 
+namespace {
+// QWaitCondition::wait gives up and takes back the mutex inside Qt's library, which the thread
+// checker does not see; telling it keeps its picture of who holds the mutex true.
+void waitOn(QWaitCondition& condition, QMutex* mutex) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_mutex_pre_unlock(mutex, 0);
+  __tsan_mutex_post_unlock(mutex, 0);
+#endif
+  condition.wait(mutex);
+#if defined(__SANITIZE_THREAD__)
+  __tsan_mutex_pre_lock(mutex, 0);
+  __tsan_mutex_post_lock(mutex, 0, 0);
+#endif
+}
+
+// A task's data goes to its worker through Qt's thread pool, likewise unseen by the checker.
+[[maybe_unused]] char handOverMark;
+void handOver() {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(&handOverMark);
+#endif
+}
+void takeOver() {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(&handOverMark);
+#endif
+}
+}  // namespace
+
 PictureLoader::Shown PictureCache::get(const Key& key) {
   const QString k = keyText(key);
   {
     QMutexLocker lock(&d->mutex);
     auto it = d->slots.find(k);
     while (it != d->slots.end() && !it->ready) {
-      d->done.wait(&d->mutex);
+      waitOn(d->done, &d->mutex);
       it = d->slots.find(k);
     }
     if (it != d->slots.end()) {
@@ -246,7 +279,8 @@ void PictureCache::prefetch(const QList<Key>& keys) {
       ++d->inFlight;
     }
     std::shared_ptr<State> state = d;
-    pool_.start([state, key, k, generation]() {
+    std::function<void()> task = [state, key, k, generation]() {
+      takeOver();
       PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
       QMutexLocker lock(&state->mutex);
       if (state->generation == generation) {
@@ -259,7 +293,9 @@ void PictureCache::prefetch(const QList<Key>& keys) {
       }
       --state->inFlight;
       state->done.wakeAll();
-    });
+    };
+    handOver();
+    pool_.start(std::move(task));
   }
 }
 
@@ -280,5 +316,5 @@ void PictureCache::waitForIdle() {
   // Waits on the count rather than the pool: the pool's waitForDone ends its threads, and with
   // them the decode buffers they keep.
   QMutexLocker lock(&d->mutex);
-  while (d->inFlight > 0) d->done.wait(&d->mutex);
+  while (d->inFlight > 0) waitOn(d->done, &d->mutex);
 }

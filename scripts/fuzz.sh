@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fuzzes the file readers with libFuzzer under AddressSanitizer and UBSan (clang, build/fuzz):
+# first every kept failing input of tests/fuzz/regressions/<harness>/ is replayed, then each
+# harness runs a fixed number of inputs from seeds the system's own writers make.
+# FUZZ_RUNS sets the number (20000); extra arguments go to libFuzzer. A failure fails the run and
+# leaves its input in build/fuzz/artifacts/<harness>/: keep it in the regressions folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+runs=${FUZZ_RUNS:-20000}
+harnesses=(dotdata memory help)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DDIVEVAZUD_FUZZ=ON \
+      -DDIVEVAZUD_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_seeds "${harnesses[@]/#/fuzz_}"
+
+export QT_QPA_PLATFORM=offscreen
+# Qt keeps caches for the whole run: leaks are not what this looks for. A small quarantine keeps
+# freed memory warm (the default one makes every input fault in fresh pages, 2-10 times slower).
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
+export UBSAN_OPTIONS=print_stacktrace=1
+out=build/fuzz/run
+rm -rf "$out"
+build/fuzz/fuzz/fuzz_seeds "$out/seeds"
+status=0
+for h in "${harnesses[@]}"; do
+  bin=build/fuzz/fuzz/fuzz_$h
+  regressions=tests/fuzz/regressions/$h
+  if compgen -G "$regressions/*" >/dev/null; then
+    echo "== fuzz_$h: replaying $(ls "$regressions" | wc -l) kept inputs"
+    "$bin" "$regressions"/* >"$out/$h-regressions.log" 2>&1 ||
+      { status=1; tail -n 40 "$out/$h-regressions.log"; echo "FAILED: a kept input of fuzz_$h"; }
+  fi
+  mkdir -p "$out/corpus/$h" "build/fuzz/artifacts/$h"
+  cp "$out/seeds/$h"/* "$out/corpus/$h/"
+  dict=()
+  [ -f "fuzz/$h.dict" ] && dict=(-dict="fuzz/$h.dict")
+  start=$(date +%s.%N)
+  if "$bin" -runs="$runs" -timeout=10 -rss_limit_mb=4096 -max_total_time=300 -print_final_stats=1 \
+      "${dict[@]}" -artifact_prefix="build/fuzz/artifacts/$h/" "$@" "$out/corpus/$h" >"$out/$h.log" 2>&1; then
+    end=$(date +%s.%N)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/$h.log" | tail -n 1)
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$h.log" | tail -n 1)
+    awk -v n="${n:-0}" -v s="$start" -v e="$end" -v h="$h" -v r="${rate:-?}" \
+      'BEGIN { printf "== fuzz_%s: %d inputs, %s inputs per second; %.1f s in all\n", h, n, r, e - s }'
+  else
+    status=1
+    tail -n 60 "$out/$h.log"
+    echo "FAILED: fuzz_$h; the input is in build/fuzz/artifacts/$h/ (keep it in $regressions/)"
+  fi
+done
+exit $status
