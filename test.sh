@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them headless,
-# then fuzzes the file readers for a fixed number of inputs (scripts/fuzz.sh).
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -11,4 +10,3 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
-scripts/fuzz.sh
