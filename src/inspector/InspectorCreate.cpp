@@ -1,5 +1,6 @@
 // Dot size, dot creation, text labels and the colour swatch of the text labels.
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppWindows.h"
@@ -133,7 +134,10 @@ void Inspector::pbDtxt_Action() {
     const qint64 width = GeneralMethods::riIfEvenAddOne(
         qint64(std::ceil(GeneralMethods::rdWidthDrawStringBold("System", 14, text))));
     const int w = pane->width(), h = pane->height();
-    auto label = std::make_shared<Dtxt>(int(width), int(height), "System", squC_Text->MyColor, text,
+    // The box a new label gets stays within a label's largest box (both sides odd).
+    const int boxWidth = int(std::min<qint64>(width, Dtxt::kMaxBoxWidth));
+    const int boxHeight = int(std::min<qint64>(height, Dtxt::kMaxBoxHeight));
+    auto label = std::make_shared<Dtxt>(boxWidth, boxHeight, "System", squC_Text->MyColor, text,
                                         0.5, 0.5, w, h);
     pane->AddDtxt(label);
     if (pane->PrepareBuffer()) pane->redraw_ac(0, 0, w, h);
