@@ -23,6 +23,8 @@
 #include "canvas/Dot.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
+#include "database/DatabaseMethods.h"
+#include "labels/LabelPlacement.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
@@ -75,6 +77,10 @@ winSeeAna* window() {
     if (!showDemoPicture(w, 30)) return nullptr;
     QApplication::processEvents();
     w->flushPendingResize();
+    // Names on, so every resize rebuilds the margin names and their leader lines.
+    w->cbLabel->setChecked(true);
+    w->cbLabel_Action();
+    QApplication::processEvents();
   }
   return w;
 }
@@ -97,6 +103,8 @@ void BM_MainWindowResize(benchmark::State& state) {
   }
   state.counters["dots"] = static_cast<double>(w->myAnatomyCanvas->aDot.size());
   state.counters["pane_w"] = w->myAnatomyCanvas->width();
+  state.counters["names"] =
+      static_cast<double>(w->labels().leftSlotWorld.numSlot + w->labels().rightSlotWorld.numSlot);
 }
 BENCHMARK(BM_MainWindowResize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -127,6 +135,11 @@ int main(int argc, char** argv) {
     }
   }
   app.recentMemory = std::make_shared<ReadWriteMemory>();
+  // The margin names are read from the atlas's database.
+  if (!DatabaseMethods::OpenDatabase(atlasFolder)) {
+    std::fprintf(stderr, "Cannot open the database of %s\n", qPrintable(atlasFolder));
+    return 1;
+  }
   // No box may wait for a user here; what would have been shown is told at the end.
   RecordingUiServices ui;
   UiServices::setInstance(&ui);
