@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "BenchAtlas.h"
 #include "app/App.h"
 #include "app/ReadWriteMemory.h"
 #include "chooser/SeriesListBox.h"
@@ -56,30 +57,14 @@ int main(int argc, char** argv) {
   App app(argc, argv);
   RecordingUiServices quiet;
   UiServices::setInstance(&quiet);
-  // The demo atlas: DIVEVAZUD_ATLAS names a folder holding one, else one is made here.
-  QString folder = qEnvironmentVariable("DIVEVAZUD_ATLAS");
-  std::unique_ptr<QTemporaryDir> made;
-  if (folder.isEmpty()) {
-    made = std::make_unique<QTemporaryDir>();
-    folder = made->path();
-    const QString generator =
-        QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-    if (QProcess::execute(generator, {folder}) != 0) {
-      std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
-      return 1;
-    }
-  }
-  if (!DatabaseMethods::OpenDatabase(folder)) {
-    std::fprintf(stderr, "No atlas in %s\n", qPrintable(folder));
-    return 1;
-  }
-  app.appSupportFolder = folder;
+  BenchAtlas atlas;
+  if (!atlas.open()) return 1;
+  app.appSupportFolder = atlas.folder();
   app.recentMemory = std::make_shared<ReadWriteMemory>();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   app.recentMemory.reset();
-  DatabaseMethods::CloseDatabase();
   UiServices::setInstance(nullptr);
   return 0;
 }

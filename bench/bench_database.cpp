@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchAtlas.h"
 #include "database/DatabaseMethods.h"
 #include "database/SpecificMethods.h"
 #include "database/oneAnaObjRecord.h"
@@ -76,27 +77,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   RecordingUiServices quiet;
   UiServices::setInstance(&quiet);
-  // The demo atlas: DIVEVAZUD_ATLAS names a folder holding one, else one is made here.
-  QString folder = qEnvironmentVariable("DIVEVAZUD_ATLAS");
-  std::unique_ptr<QTemporaryDir> made;
-  if (folder.isEmpty()) {
-    made = std::make_unique<QTemporaryDir>();
-    folder = made->path();
-    const QString generator =
-        QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-    if (QProcess::execute(generator, {folder}) != 0) {
-      std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
-      return 1;
-    }
-  }
-  if (!DatabaseMethods::OpenDatabase(folder)) {
-    std::fprintf(stderr, "No atlas in %s\n", qPrintable(folder));
-    return 1;
-  }
+  BenchAtlas atlas;
+  if (!atlas.open()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  DatabaseMethods::CloseDatabase();
   UiServices::setInstance(nullptr);
   return 0;
 }

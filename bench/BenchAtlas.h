@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "database/DatabaseMethods.h"
+
+// The demo atlas a benchmark runs on: DIVEVAZUD_ATLAS names a folder holding one, else one is
+// made beside the run by the project's generator. Its database is opened for the run.
+class BenchAtlas {
+ public:
+  // False (after a line on stderr) when no atlas could be had or its database would not open.
+  bool open() {
+    folder_ = qEnvironmentVariable("DIVEVAZUD_ATLAS");
+    if (folder_.isEmpty()) {
+      made_ = std::make_unique<QTemporaryDir>();
+      folder_ = made_->path();
+      const QString generator =
+          QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+      if (QProcess::execute(generator, {folder_}) != 0) {
+        std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
+        return false;
+      }
+    }
+    if (!DatabaseMethods::OpenDatabase(folder_)) {
+      std::fprintf(stderr, "No atlas in %s\n", qPrintable(folder_));
+      return false;
+    }
+    return true;
+  }
+  ~BenchAtlas() { DatabaseMethods::CloseDatabase(); }
+
+  const QString& folder() const { return folder_; }
+
+ private:
+  QString folder_;
+  std::unique_ptr<QTemporaryDir> made_;
+};
