@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchDrawing.h"
 #include "app/App.h"
 #include "app/AppWindows.h"
 #include "app/Dp.h"
@@ -19,27 +20,6 @@
 #include "platform/UiServices.h"
 
 namespace {
-
-QImage drawing(int side, int seed) {
-  QImage img(side, side, QImage::Format_RGB32);
-  QPainter p(&img);
-  QLinearGradient g(0, 0, side, side);
-  g.setColorAt(0, QColor(30 + seed % 10 * 20, 40, 60));
-  g.setColorAt(1, QColor(220, 190, 160));
-  p.fillRect(img.rect(), g);
-  QRandomGenerator rng(seed);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < 400; ++i) {
-    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
-    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
-    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
-    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
-  }
-  p.end();
-  for (int i = 0; i < side * side / 20; ++i)
-    img.setPixel(rng.bounded(side), rng.bounded(side), rng.generate() | 0xFF000000);
-  return img;
-}
 
 void settle(winSeeAna& w) {
   QDeadlineTimer bound(120000);
@@ -56,7 +36,7 @@ void BM_StepInMainWindow(benchmark::State& state) {
   constexpr int kPictures = 8;
   for (int i = 0; i < kPictures; ++i) {
     const QString path = QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1));
-    if (!QFileInfo::exists(path)) drawing(2048, i).save(path, "JPG", 90);
+    if (!QFileInfo::exists(path)) benchDrawing(2048, i).save(path, "JPG", 90);
   }
   winSeeAna& w = *winSeeAna::instance();
   w.resize(1280, 1024);

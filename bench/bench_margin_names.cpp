@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "BenchDrawing.h"
 #include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
@@ -66,32 +67,13 @@ void makeDatabase() {
   DatabaseMethods::OpenDatabase(folder);
 }
 
-// A picture with the detail of an anatomical drawing.
-QImage drawing(int side, int seed) {
-  QImage img(side, side, QImage::Format_RGB32);
-  QPainter p(&img);
-  QLinearGradient g(0, 0, side, side);
-  g.setColorAt(0, QColor(30 + seed * 20, 40, 60));
-  g.setColorAt(1, QColor(220, 190, 160));
-  p.fillRect(img.rect(), g);
-  QRandomGenerator rng(seed);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < 400; ++i) {
-    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
-    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
-    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
-    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
-  }
-  return img;
-}
-
 QString seriesFolder() {
   static QString folder;
   if (!folder.isEmpty()) return folder;
   folder = tempDir().path() + "/Rar_Azodav/bench";
   QDir().mkpath(folder);
   for (int i = 0; i < 3; ++i)
-    drawing(2048, i).save(folder + QStringLiteral("/p%1.jpg").arg(i), "jpg", 90);
+    benchDrawing(2048, i, false).save(folder + QStringLiteral("/p%1.jpg").arg(i), "jpg", 90);
   return folder;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchDrawing.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/DotDataFile.h"
@@ -29,28 +30,6 @@ class BenchHost : public AnaCanvasHost {
   QList<QImage> apThumb() const override { return {}; }
   QSize canvasWindowSize() const override { return {1280, 1024}; }
 };
-
-// A picture with the detail of an anatomical drawing: gradients, shapes and some noise.
-QImage drawing(int side, int seed) {
-  QImage img(side, side, QImage::Format_RGB32);
-  QPainter p(&img);
-  QLinearGradient g(0, 0, side, side);
-  g.setColorAt(0, QColor(30 + seed * 20, 40, 60));
-  g.setColorAt(1, QColor(220, 190, 160));
-  p.fillRect(img.rect(), g);
-  QRandomGenerator rng(seed);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < 400; ++i) {
-    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
-    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
-    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
-    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
-  }
-  p.end();
-  for (int i = 0; i < side * side / 20; ++i)
-    img.setPixel(rng.bounded(side), rng.bounded(side), rng.generate() | 0xFF000000);
-  return img;
-}
 
 struct Series {
   QString folder;
@@ -72,7 +51,7 @@ const Series& series(int side, const char* format) {
   QDir().mkpath(s.folder);
   for (int i = 0; i < 3; ++i) {
     const QString file = s.folder + QStringLiteral("/p%1.%2").arg(i).arg(QLatin1String(format));
-    drawing(side, i).save(file, format, 90);
+    benchDrawing(side, i).save(file, format, 90);
     s.files << file;
   }
   return made.emplace(key, s).first->second;

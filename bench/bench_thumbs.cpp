@@ -13,32 +13,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "BenchDrawing.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "platform/UiServices.h"
 
 namespace {
-
-// A picture with the detail of an anatomical drawing: gradients, shapes and some noise.
-QImage drawing(int side, int seed) {
-  QImage img(side, side, QImage::Format_RGB32);
-  QPainter p(&img);
-  QLinearGradient g(0, 0, side, side);
-  g.setColorAt(0, QColor(30 + seed % 10 * 20, 40, 60));
-  g.setColorAt(1, QColor(220, 190, 160));
-  p.fillRect(img.rect(), g);
-  QRandomGenerator rng(seed);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < 400; ++i) {
-    p.setPen(QPen(QColor::fromRgb(rng.generate()), 1 + rng.bounded(6)));
-    p.setBrush(QColor::fromRgba((rng.generate() & 0x00FFFFFF) | 0x60000000));
-    const int x = rng.bounded(side), y = rng.bounded(side), r = 5 + rng.bounded(side / 8);
-    p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
-  }
-  p.end();
-  for (int i = 0; i < side * side / 20; ++i)
-    img.setPixel(rng.bounded(side), rng.bounded(side), rng.generate() | 0xFF000000);
-  return img;
-}
 
 QStringList makePictures(const QString& folder, int count, int side) {
   QDir().mkpath(folder);
@@ -46,7 +25,7 @@ QStringList makePictures(const QString& folder, int count, int side) {
   for (int i = 0; i < count; ++i) {
     const QString path =
         QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
-    if (!QFileInfo::exists(path)) drawing(side, i).save(path, "JPG", 90);
+    if (!QFileInfo::exists(path)) benchDrawing(side, i).save(path, "JPG", 90);
     paths << path;
   }
   return paths;
