@@ -12,10 +12,10 @@
 #include "BenchDrawing.h"
 #include "app/App.h"
 #include "app/AppWindows.h"
-#include "app/Dp.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictureCache.h"
+#include "common/Dp.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 

@@ -17,12 +17,12 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "app/Dp.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
+#include "common/Dp.h"
 #include "database/DatabaseMethods.h"
 #include "labels/LabelPlacement.h"
 #include "mainwindow/EventCanvas.h"

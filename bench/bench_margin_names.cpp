@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "BenchDrawing.h"
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/PictureCache.h"
+#include "common/Dp.h"
 #include "database/AtlasSchema.h"
 #include "database/DatabaseMethods.h"
 #include "labels/LabelPlacement.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "app/BuiltInPictures.h"
-#include "app/Dp.h"
+#include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"

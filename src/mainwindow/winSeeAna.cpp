@@ -14,7 +14,6 @@
 
 #include "app/App.h"
 #include "app/AppWindows.h"
-#include "app/Dp.h"
 #include "app/MenuBarBuilder.h"
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
@@ -22,6 +21,7 @@
 #include "app/mbwinSeeAna.h"
 #include "app/winRidSupportFiles.h"
 #include "canvas/AnaCanvas.h"
+#include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-#include "app/Dp.h"
+#include "common/Dp.h"
 #include "controls/squColor.h"
 #include "mainwindow/winSeeAna.h"
 

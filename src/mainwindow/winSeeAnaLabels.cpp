@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
+#include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "controls/squColor.h"
 #include "labels/LabelPlacement.h"

@@ -12,9 +12,9 @@
 
 #include "app/App.h"
 #include "app/AppWindows.h"
-#include "app/Dp.h"
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
+#include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"

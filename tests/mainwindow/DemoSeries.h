@@ -6,11 +6,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
+#include "common/Dp.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
 

@@ -14,12 +14,12 @@
 
 #include "app/App.h"
 #include "app/AppWindows.h"
-#include "app/Dp.h"
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictInfo.h"
+#include "common/Dp.h"
 #include "database/SpecificMethods.h"
 #include "database/oneAnaObjRecord.h"
 #include "mainwindow/EventCanvas.h"

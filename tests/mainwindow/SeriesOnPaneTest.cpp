@@ -6,10 +6,10 @@
 #include <QTransform>
 #include <memory>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/PictureCache.h"
+#include "common/Dp.h"
 #include "database/SpecificMethods.h"
 #include "mainwindow/SeriesOnPane.h"
 #include "support/TestSupport.h"

@@ -7,12 +7,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/Dp.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
+#include "common/Dp.h"
 #include "database/DatabaseMethods.h"
 #include "database/oneAnaObjRecord.h"
 #include "labels/LabelPlacement.h"
