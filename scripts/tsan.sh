@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# The thread checks: builds the tests of the code that decodes pictures on worker threads (and
-# of the thumbnails and the chooser's preview, where those test folders exist) with
-# ThreadSanitizer in build/tsan, and runs them headless. Extra arguments go to every test program
-# (e.g. --gtest_filter=PictureCache*). A reported race fails the run.
+# The thread checks: builds the tests of the code that decodes pictures on worker threads, of the
+# thumbnails and of the chooser's preview with ThreadSanitizer in build/tsan, and runs them
+# headless. Extra arguments go to every test program. A reported race fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
-targets=()
-for folder in series thumbnails chooser; do
-  [ -d "tests/$folder" ] && targets+=("tests_$folder")
-done
+# Program and the tests of it that run here; the main window's program runs only its thumbnails.
+targets=(tests_series tests_mainwindow tests_chooser)
+declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*')
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZUD_TESTS=ON \
@@ -22,6 +20,8 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/s
 status=0
 for t in "${targets[@]}"; do
   echo "== $t under ThreadSanitizer"
-  "build/tsan/tests/$t" "$@" || status=1
+  filter=()
+  [ -n "${filters[$t]:-}" ] && filter=("--gtest_filter=${filters[$t]}")
+  "build/tsan/tests/$t" "${filter[@]}" "$@" || status=1
 done
 exit $status
