@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them headless.
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them headless,
+# then fuzzes the file readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -10,3 +11,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
+# The file readers under libFuzzer (clang, build/fuzz): the kept failing inputs, then a fixed
+# number of new inputs per reader.
+scripts/fuzz.sh

@@ -1,6 +1,7 @@
 // Writes the seed inputs of the harnesses through the system's own writers:
-// OUTDIR/dotdata (the dot-data writer), OUTDIR/memory (the settings-memory writer) and
-// OUTDIR/help (the built-in help text).
+// SEEDS/dotdata (the dot-data writer), SEEDS/memory (the settings-memory writer) and
+// SEEDS/help (the built-in help text). With a second folder, it also writes there the kept
+// failing inputs too large to keep as files (REGRESSIONS/<harness>/).
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -60,6 +61,12 @@ bool writeDotData(const QString& dir) {
   return true;
 }
 
+// The first seed of a harness, or empty when it is missing.
+QByteArray firstSeed(const QString& dir) {
+  QFile file(dir + "/seed1.xml");
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool writeMemory(const QString& dir) {
   // Histories of none, a few and many uses, each saved by the memory's own writer.
   const QList<QList<std::pair<qint64, qint64>>> histories = {
@@ -97,14 +104,31 @@ bool writeHelp(const QString& dir) {
   return true;
 }
 
+// A written file with 100,000 nested elements put just inside its root: about 700 KB, within
+// each reader's size cap, so only the depth limit refuses it. Both readers once failed on it.
+// Made here at each run rather than kept as files, for their size.
+bool writeDeepNest(const QString& seeds, const QString& dir, const QByteArray& rootTag) {
+  QByteArray bytes = firstSeed(seeds);
+  const qsizetype at = bytes.indexOf(rootTag);
+  if (at < 0) return false;
+  constexpr int kLevels = 100000;
+  QByteArray nest;
+  nest.reserve(kLevels * 7);
+  for (int i = 0; i < kLevels; ++i) nest += "<a>";
+  for (int i = 0; i < kLevels; ++i) nest += "</a>";
+  bytes.insert(at + rootTag.size(), nest);
+  return put(dir + "/deep-nest.xml", bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    QTextStream(stderr) << "usage: fuzz_seeds OUTDIR\n";
+  if (argc != 2 && argc != 3) {
+    QTextStream(stderr) << "usage: fuzz_seeds SEEDS [REGRESSIONS]\n";
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
+  const QString regressions = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
   FuzzSupport::init(&argc, &argv);
   bool ok = true;
   for (const auto& [name, writer] :
@@ -112,6 +136,16 @@ int main(int argc, char** argv) {
     const QString dir = out + "/" + name;
     ok = QDir().mkpath(dir) && writer(dir) && ok;
     if (!ok) QTextStream(stderr) << "The seeds of " << name << " could not be written\n";
+  }
+  if (!regressions.isEmpty()) {
+    for (const auto& [name, rootTag] :
+         {std::pair{"dotdata", QByteArray("<dotData>")}, {"memory", QByteArray("<memory>")}}) {
+      const QString dir = regressions + "/" + name;
+      if (!QDir().mkpath(dir) || !writeDeepNest(out + "/" + name, dir, rootTag)) {
+        QTextStream(stderr) << "The kept inputs of " << name << " could not be written\n";
+        ok = false;
+      }
+    }
   }
   return ok ? 0 : 1;
 }

@@ -22,14 +22,17 @@ export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1
 out=build/fuzz/run
 rm -rf "$out"
-build/fuzz/fuzz/fuzz_seeds "$out/seeds"
+# Kept inputs too large to keep as files are made at each run, into $out/regressions/<harness>/.
+build/fuzz/fuzz/fuzz_seeds "$out/seeds" "$out/regressions"
 status=0
 for h in "${harnesses[@]}"; do
   bin=build/fuzz/fuzz/fuzz_$h
   regressions=tests/fuzz/regressions/$h
-  if compgen -G "$regressions/*" >/dev/null; then
-    echo "== fuzz_$h: replaying $(ls "$regressions" | wc -l) kept inputs"
-    "$bin" "$regressions"/* >"$out/$h-regressions.log" 2>&1 ||
+  kept=()
+  for f in "$regressions"/* "$out/regressions/$h"/*; do [ -f "$f" ] && kept+=("$f"); done
+  if [ ${#kept[@]} -gt 0 ]; then
+    echo "== fuzz_$h: replaying ${#kept[@]} kept inputs"
+    "$bin" -timeout=10 -rss_limit_mb=4096 "${kept[@]}" >"$out/$h-regressions.log" 2>&1 ||
       { status=1; tail -n 40 "$out/$h-regressions.log"; echo "FAILED: a kept input of fuzz_$h"; }
   fi
   mkdir -p "$out/corpus/$h" "build/fuzz/artifacts/$h"
@@ -40,10 +43,10 @@ for h in "${harnesses[@]}"; do
   if "$bin" -runs="$runs" -timeout=10 -rss_limit_mb=4096 -max_total_time=300 -print_final_stats=1 \
       "${dict[@]}" -artifact_prefix="build/fuzz/artifacts/$h/" "$@" "$out/corpus/$h" >"$out/$h.log" 2>&1; then
     end=$(date +%s.%N)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/$h.log" | tail -n 1)
+    # The rate is over the whole run, start-up included (libFuzzer's own counts whole seconds).
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$h.log" | tail -n 1)
-    awk -v n="${n:-0}" -v s="$start" -v e="$end" -v h="$h" -v r="${rate:-?}" \
-      'BEGIN { printf "== fuzz_%s: %d inputs, %s inputs per second; %.1f s in all\n", h, n, r, e - s }'
+    awk -v n="${n:-0}" -v s="$start" -v e="$end" -v h="$h" \
+      'BEGIN { printf "== fuzz_%s: %d inputs in %.1f s, %.0f inputs per second\n", h, n, e - s, n / (e - s) }'
   else
     status=1
     tail -n 60 "$out/$h.log"

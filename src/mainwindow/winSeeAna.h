@@ -192,7 +192,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // The chosen object's 48-character name in the interface language, "&" doubled.
   QString rsLanguageAppropriate48();
   // Writes the names, or the picture's headings, into the pair of name labels on screen.
-  void displayAnatomyObject48();
+  void displayAnatomyObject48() override;
   // The name a record gives for a language: the 48-character name in that language, the
   // English one where it has none, empty for an unknown language; "&" doubled.
   static QString name48For(const oneAnaObjRecord& record, qint64 language);
@@ -228,7 +228,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   void showAnatomyObjectInfo();
   void showDivEvazudInfo();
   void showFolderInfo();
-  void displayAnaInfoInExistant_winInform();
+  void displayAnaInfoInExistant_winInform() override;
   void showTerminologia();
   // The viewer's own description of the information window (lines joined by line ends).
   static QString divEvazudInfoText();
