@@ -13,7 +13,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DDIVEVAZUD_FUZZ=ON \
       -DDIVEVAZUD_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_seeds "${harnesses[@]/#/fuzz_}"
+cmake --build build/fuzz -j "$jobs" --target fuzz_all
 
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps caches for the whole run: leaks are not what this looks for. A small quarantine keeps
@@ -24,11 +24,11 @@ out=build/fuzz/run
 rm -rf "$out"
 # Kept inputs too large to keep as files are made at each run, into $out/regressions/<harness>/.
 build/fuzz/fuzz/fuzz_seeds "$out/seeds" "$out/regressions"
-status=0
-for h in "${harnesses[@]}"; do
-  bin=build/fuzz/fuzz/fuzz_$h
-  regressions=tests/fuzz/regressions/$h
-  kept=()
+# Replays the kept inputs of one harness, then fuzzes it; says what it did, and fails on a failure.
+fuzz_one() {
+  local h=$1 status=0
+  local bin=build/fuzz/fuzz/fuzz_$h regressions=tests/fuzz/regressions/$h
+  local kept=() dict=() f
   for f in "$regressions"/* "$out/regressions/$h"/*; do [ -f "$f" ] && kept+=("$f"); done
   if [ ${#kept[@]} -gt 0 ]; then
     echo "== fuzz_$h: replaying ${#kept[@]} kept inputs"
@@ -37,11 +37,12 @@ for h in "${harnesses[@]}"; do
   fi
   mkdir -p "$out/corpus/$h" "build/fuzz/artifacts/$h"
   cp "$out/seeds/$h"/* "$out/corpus/$h/"
-  dict=()
   [ -f "fuzz/$h.dict" ] && dict=(-dict="fuzz/$h.dict")
+  local start end n
   start=$(date +%s.%N)
   if "$bin" -runs="$runs" -timeout=10 -rss_limit_mb=4096 -max_total_time=300 -print_final_stats=1 \
-      "${dict[@]}" -artifact_prefix="build/fuzz/artifacts/$h/" "$@" "$out/corpus/$h" >"$out/$h.log" 2>&1; then
+      "${dict[@]}" -artifact_prefix="build/fuzz/artifacts/$h/" "${extra[@]}" "$out/corpus/$h" \
+      >"$out/$h.log" 2>&1; then
     end=$(date +%s.%N)
     # The rate is over the whole run, start-up included (libFuzzer's own counts whole seconds).
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$h.log" | tail -n 1)
@@ -52,5 +53,19 @@ for h in "${harnesses[@]}"; do
     tail -n 60 "$out/$h.log"
     echo "FAILED: fuzz_$h; the input is in build/fuzz/artifacts/$h/ (keep it in $regressions/)"
   fi
+  return $status
+}
+
+# The harnesses run side by side, one process each; their reports follow in order.
+extra=("$@")
+pids=()
+for h in "${harnesses[@]}"; do
+  fuzz_one "$h" >"$out/$h.summary" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!harnesses[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$out/${harnesses[$i]}.summary"
 done
 exit $status
