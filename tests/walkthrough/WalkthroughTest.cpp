@@ -19,6 +19,7 @@
 #include <functional>
 #include <set>
 
+#include "InstallWindows.h"
 #include "app/App.h"
 #include "app/AppWindows.h"
 #include "app/MenuHandlers.h"
@@ -34,8 +35,6 @@
 #include "chooser/SeriesListBox.h"
 #include "chooser/winChooseAna.h"
 #include "common/Dp.h"
-#include "help/Help.h"
-#include "info/winAboutBox.h"
 #include "info/winInform.h"
 #include "info/winTerAna.h"
 #include "inspector/AnaListBox.h"
@@ -108,13 +107,7 @@ class Walkthrough : public testing::Test {
     resetApplication();
     // As main.cpp does before the run.
     ASSERT_TRUE(App::InitFileTypes());
-    winSeeAna::install();
-    winInform::install();
-    winTerAna::install();
-    winAboutBox::install();
-    Help::install();
-    winChooseAna::install();
-    Inspector::install();
+    installWindows();
   }
 
   void TearDown() override {
