@@ -6,6 +6,7 @@
 
 #include "canvas/PictureCache.h"
 #include "chooser/PreviewLayout.h"
+#include "common/QueuedCall.h"
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
   pool_.setMaxThreadCount(1);
@@ -56,14 +57,11 @@ quint64 PreviewLoader::request(const QString& path, QSize box) {
   pool_.start([this, path, box, generation] {
     Result r = decode(path, box);
     r.generation = generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, r] {
-          if (r.generation != generation_) return;
-          if (!r.image.isNull()) kept_ = r;
-          Q_EMIT ready(r);
-        },
-        Qt::QueuedConnection);
+    QueuedCall::post(this, [this, r] {
+      if (r.generation != generation_) return;
+      if (!r.image.isNull()) kept_ = r;
+      Q_EMIT ready(r);
+    });
   });
   return generation;
 }
