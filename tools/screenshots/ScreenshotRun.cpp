@@ -142,8 +142,12 @@ bool ScreenshotRun::chooseSeries() {
   // The chest marked on the figure, then the kind of series: the list ranks by them.
   const int middle = chooser->cnvFilter->width() / 2;
   drag(chooser->cnvFilter, QPointF(middle, kChestTop), QPointF(middle, kChestBottom));
-  chooser->puType->setCurrentIndex(chooser->puType->findText(kType));
-  chooser->puOrientation->setCurrentIndex(chooser->puOrientation->findText(kOrientation));
+  const int type = chooser->puType->findText(kType);
+  const int orientation = chooser->puOrientation->findText(kOrientation);
+  if (type < 0 || orientation < 0)
+    return fail("the series chooser offers no " + kType + " " + kOrientation);
+  chooser->puType->setCurrentIndex(type);
+  chooser->puOrientation->setCurrentIndex(orientation);
   Settle::events();
   int row = -1;
   for (int r = 0; r < chooser->lbFolder->rowCount(); ++r)
