@@ -6,7 +6,7 @@
 
 #include "canvas/PictureCache.h"
 #include "chooser/PreviewLayout.h"
-#include "common/QueuedCall.h"
+#include "common/ThreadHandOver.h"
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
   pool_.setMaxThreadCount(1);
@@ -54,10 +54,10 @@ quint64 PreviewLoader::request(const QString& path, QSize box) {
   const quint64 generation = ++generation_;
   // Only the newest request is answered: those still waiting are dropped unread.
   pool_.clear();
-  pool_.start([this, path, box, generation] {
+  ThreadHandOver::start(pool_, [this, path, box, generation] {
     Result r = decode(path, box);
     r.generation = generation;
-    QueuedCall::post(this, [this, r] {
+    ThreadHandOver::post(this, [this, r] {
       if (r.generation != generation_) return;
       if (!r.image.isNull()) kept_ = r;
       Q_EMIT ready(r);

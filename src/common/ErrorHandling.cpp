@@ -4,7 +4,7 @@
 #include <QThread>
 #include <functional>
 
-#include "common/QueuedCall.h"
+#include "common/ThreadHandOver.h"
 #include "common/winReportError.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -79,7 +79,7 @@ void onMain(std::function<void()> show) {
     show();
     return;
   }
-  QueuedCall::post(QCoreApplication::instance(), std::move(show));
+  ThreadHandOver::post(QCoreApplication::instance(), std::move(show));
 }
 
 bool fallbackShown = false;  // within the report being shown on the main thread
