@@ -8,18 +8,12 @@
 #include <filesystem>
 
 #include "DemoAtlas.h"
+#include "InstallWindows.h"
 #include "ScreenshotRun.h"
 #include "ShotUi.h"
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/SupportPlaces.h"
-#include "chooser/winChooseAna.h"
-#include "help/Help.h"
-#include "info/winAboutBox.h"
-#include "info/winInform.h"
-#include "info/winTerAna.h"
-#include "inspector/Inspector.h"
-#include "mainwindow/winSeeAna.h"
 #include "platform/FileDialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Speech.h"
@@ -147,13 +141,7 @@ int main(int argc, char** argv) {
     err << "screenshots: no atlas: " << error << "\n";
     return 1;
   }
-  winSeeAna::install();
-  winInform::install();
-  winTerAna::install();
-  winAboutBox::install();
-  Help::install();
-  winChooseAna::install();
-  Inspector::install();
+  installWindows();
 
   ScreenshotRun shots(out, ui);
   // The pictures are taken once the application's event loop runs.
