@@ -16,7 +16,10 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZU
 # The demo atlas generator is built too: some of these tests read the demo atlas.
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}" make_demo_atlas
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+# Debian's Qt is not built with the checker: what Qt's own code does (its image threads, its
+# allocations) cannot be judged, so only races seen from the system's own code are reported.
+# The tests start the demo atlas generator with QProcess, a fork of a threaded process.
+export TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 die_after_fork=0 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
 for t in "${targets[@]}"; do
   echo "== $t under ThreadSanitizer"

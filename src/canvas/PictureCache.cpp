@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+
+#include "common/ThreadHandOver.h"
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -225,18 +227,6 @@ void waitOn(QWaitCondition& condition, QMutex* mutex) {
 #endif
 }
 
-// A task's data goes to its worker through Qt's thread pool, likewise unseen by the checker.
-[[maybe_unused]] char handOverMark;
-void handOver() {
-#if defined(__SANITIZE_THREAD__)
-  __tsan_release(&handOverMark);
-#endif
-}
-void takeOver() {
-#if defined(__SANITIZE_THREAD__)
-  __tsan_acquire(&handOverMark);
-#endif
-}
 }  // namespace
 
 PictureLoader::Shown PictureCache::get(const Key& key) {
@@ -279,8 +269,7 @@ void PictureCache::prefetch(const QList<Key>& keys) {
       ++d->inFlight;
     }
     std::shared_ptr<State> state = d;
-    std::function<void()> task = [state, key, k, generation]() {
-      takeOver();
+    ThreadHandOver::start(pool_, [state, key, k, generation]() {
       PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
       QMutexLocker lock(&state->mutex);
       if (state->generation == generation) {
@@ -293,9 +282,7 @@ void PictureCache::prefetch(const QList<Key>& keys) {
       }
       --state->inFlight;
       state->done.wakeAll();
-    };
-    handOver();
-    pool_.start(std::move(task));
+    });
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "canvas/PictureCache.h"
 #include "chooser/PreviewLayout.h"
+#include "common/ThreadHandOver.h"
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
   pool_.setMaxThreadCount(1);
@@ -53,17 +54,14 @@ quint64 PreviewLoader::request(const QString& path, QSize box) {
   const quint64 generation = ++generation_;
   // Only the newest request is answered: those still waiting are dropped unread.
   pool_.clear();
-  pool_.start([this, path, box, generation] {
+  ThreadHandOver::start(pool_, [this, path, box, generation] {
     Result r = decode(path, box);
     r.generation = generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, r] {
-          if (r.generation != generation_) return;
-          if (!r.image.isNull()) kept_ = r;
-          Q_EMIT ready(r);
-        },
-        Qt::QueuedConnection);
+    ThreadHandOver::post(this, [this, r] {
+      if (r.generation != generation_) return;
+      if (!r.image.isNull()) kept_ = r;
+      Q_EMIT ready(r);
+    });
   });
   return generation;
 }

@@ -1,10 +1,10 @@
 #include "common/ErrorHandling.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 #include <functional>
 
+#include "common/ThreadHandOver.h"
 #include "common/winReportError.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -79,7 +79,7 @@ void onMain(std::function<void()> show) {
     show();
     return;
   }
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
+  ThreadHandOver::post(QCoreApplication::instance(), std::move(show));
 }
 
 bool fallbackShown = false;  // within the report being shown on the main thread

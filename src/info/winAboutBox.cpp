@@ -78,8 +78,10 @@ winAboutBox::winAboutBox() {
   homePage->setFont(Fonts::smallSystem());
   homePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   homePage->setTextColor(QColor(0, 0, 0xCC));
+  // The release dates are longer than one line of the label: they wrap onto a second one, in
+  // the room above the copyright line, rather than being cut at both ends.
   stReleaseDate =
-      label({20, 308, 267, 20}, Fonts::smallSystem(), false, "RELEASE_DATE_TITLE + RELEASE_DATE");
+      label({20, 308, 267, 30}, Fonts::smallSystem(), true, "RELEASE_DATE_TITLE + RELEASE_DATE");
   controls_ = {Icon32, name, labVersion, description, credits, copyright, homePage, stReleaseDate};
   for (int i = 1; i < controls_.size(); ++i) setTabOrder(controls_[i - 1], controls_[i]);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "canvas/PictureCache.h"
+#include "common/ThreadHandOver.h"
 
 struct LoadThumb::Pass {
   quint64 id = 0;
@@ -88,12 +89,11 @@ quint64 LoadThumb::start(const QStringList& paths) {
   running_ = pass;
   const int n = std::min<int>(pool_.maxThreadCount(), static_cast<int>(paths.size()));
   if (n == 0) {
-    QMetaObject::invokeMethod(
-        this, [this, id = pass->id]() { Q_EMIT passFinished(id); }, Qt::QueuedConnection);
+    ThreadHandOver::post(this, [this, id = pass->id]() { Q_EMIT passFinished(id); });
     return pass->id;
   }
   pass->live = n;
-  for (int i = 0; i < n; ++i) pool_.start([this, pass]() { runWorker(pass); });
+  for (int i = 0; i < n; ++i) ThreadHandOver::start(pool_, [this, pass]() { runWorker(pass); });
   return pass->id;
 }
 
@@ -106,16 +106,13 @@ void LoadThumb::runWorker(std::shared_ptr<Pass> pass) {
     const QImage thumb = makeThumb(pass->paths.at(i), &error);
     const quint64 id = pass->id;
     if (thumb.isNull())
-      QMetaObject::invokeMethod(
-          this, [this, id, i, error]() { Q_EMIT thumbFailed(id, i, error); }, Qt::QueuedConnection);
+      ThreadHandOver::post(this, [this, id, i, error]() { Q_EMIT thumbFailed(id, i, error); });
     else
-      QMetaObject::invokeMethod(
-          this, [this, id, i, thumb]() { Q_EMIT thumbReady(id, i, thumb); }, Qt::QueuedConnection);
+      ThreadHandOver::post(this, [this, id, i, thumb]() { Q_EMIT thumbReady(id, i, thumb); });
   }
   // The last worker out tells the end, after every result of the pass was posted.
   if (pass->live.fetch_sub(1) == 1)
-    QMetaObject::invokeMethod(
-        this, [this, id = pass->id]() { Q_EMIT passFinished(id); }, Qt::QueuedConnection);
+    ThreadHandOver::post(this, [this, id = pass->id]() { Q_EMIT passFinished(id); });
 }
 
 void LoadThumb::interrupt() {

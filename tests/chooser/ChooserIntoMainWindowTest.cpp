@@ -16,6 +16,7 @@ class ChooserIntoMainWindowTest : public ChooserTest {
  protected:
   void SetUp() override {
     ChooserTest::SetUp();
+    if (HasFatalFailure()) return;
     app()->recentMemory->languageChosen = 0;
     winSeeAna::install();
     main = winSeeAna::instance();

@@ -56,6 +56,19 @@ TEST_F(AboutBoxTest, TheWindowShowsItsTexts) {
   EXPECT_FALSE(w->Icon32->pixmap().isNull());
 }
 
+TEST_F(AboutBoxTest, EveryTextIsShownWhole) {
+  winAboutBox* w = winAboutBox::instance();
+  for (const QLabel* label : w->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    const QFontMetrics metrics(label->font());
+    const QSize needed = label->wordWrap()
+                             ? QSize(label->width(), label->heightForWidth(label->width()))
+                             : metrics.size(Qt::TextSingleLine, label->text());
+    EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+    EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+  }
+}
+
 TEST_F(AboutBoxTest, AnEmptyAddressHidesTheLinkAndMovesTheReleaseDate) {
   winAboutBox::homePageAddress.clear();
   winAboutBox* w = winAboutBox::instance();
