@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "platform/Clock.h"
+#include "platform/SpecialFolders.h"
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -29,14 +30,7 @@ void FuzzSupport::init(int* argc, char*** argv) {
   tempHome = std::make_unique<QTemporaryDir>(base + "/divevazud-fuzz-XXXXXX");
   if (!tempHome->isValid()) qFatal("No temporary home folder");
   const QString h = tempHome->path();
-  for (const char* sub : {"Desktop", "Documents", ".local/share", ".config", ".cache"})
-    QDir(h).mkpath(sub);
-  qputenv("HOME", h.toUtf8());
-  qputenv("XDG_DATA_HOME", (h + "/.local/share").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (h + "/.config").toUtf8());
-  qputenv("XDG_CACHE_HOME", (h + "/.cache").toUtf8());
-  qputenv("XDG_DESKTOP_DIR", (h + "/Desktop").toUtf8());
-  qputenv("XDG_DOCUMENTS_DIR", (h + "/Documents").toUtf8());
+  if (!SpecialFolders::useOwnHome(h)) qFatal("No temporary home folder");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // The application object lives for the whole run; a fixed clock keeps every run alike.
   new App(*argc, *argv);

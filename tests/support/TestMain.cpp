@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/App.h"
+#include "platform/SpecialFolders.h"
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
 #include "support/TestSupport.h"
@@ -22,14 +23,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   testHomePath = home.path();
-  for (const char* sub : {"Desktop", "Documents", ".local/share", ".config", ".cache"})
-    QDir(home.path()).mkpath(sub);
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-  qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-  qputenv("XDG_DESKTOP_DIR", (home.path() + "/Desktop").toUtf8());
-  qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+  if (!SpecialFolders::useOwnHome(home.path())) return 2;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   testing::InitGoogleTest(&argc, argv);

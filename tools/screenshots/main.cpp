@@ -55,18 +55,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 
 // A home of the run's own: every folder the application reads or writes lies inside it.
 bool makeHome(const QString& home) {
-  for (const char* sub :
-       {"Desktop", "Documents", ".local/share", ".config", ".cache", "runtime", "app"})
-    if (!QDir(home).mkpath(sub)) return false;
-  QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("HOME", home.toUtf8());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-  qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (home + "/runtime").toUtf8());
-  qputenv("XDG_DESKTOP_DIR", (home + "/Desktop").toUtf8());
-  qputenv("XDG_DOCUMENTS_DIR", (home + "/Documents").toUtf8());
-  return true;
+  return SpecialFolders::useOwnHome(home) && QDir(home).mkpath("app");
 }
 
 // The atlas the run shows, put into the support folder: generated there, or a copy of DIR's.
