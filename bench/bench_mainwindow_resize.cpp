@@ -27,54 +27,21 @@
 #include "labels/LabelPlacement.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
+// Shared with the main window's tests.
+#include "mainwindow/DemoSeries.h"
 #include "platform/UiServices.h"
 
 namespace {
 QString atlasFolder;
-
-// The demo picture with the most dots, topped up with further dots of its own objects to 30.
-bool showDemoPicture(winSeeAna* w, int dots) {
-  const QDir images(atlasFolder + "/Rar_Azodav");
-  AnaCanvas& pane = *w->myAnatomyCanvas;
-  for (const QString& name : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    pane.acFolderItem = images.filePath(name);
-    pane.FindAndOrderPictInfo();
-    pane.orientation = 1;
-    pane.clearAwayDots();
-    Dp::labelStatus = 1;  // names off, as a series opening leaves them
-    if (!DotDataImport::getDotDtxtDataFromXML_File(
-            pane, pane.acFolderItem + "/" + DotDataFile::fileNameFor(name)))
-      continue;
-    int best = -1;
-    for (int i = 0; i < pane.aPictInfo.size(); ++i)
-      if (best < 0 || pane.aPictInfo[i]->aDotPI.size() > pane.aPictInfo[best]->aDotPI.size())
-        best = i;
-    if (best < 0 || pane.aPictInfo[best]->aDotPI.size() < 20) continue;
-    PictInfo& p = *pane.aPictInfo[best];
-    const int own = static_cast<int>(p.aDotPI.size());
-    if (own > dots) p.aDotPI.resize(dots);
-    for (int k = own; k < dots; ++k) {
-      const Dot& d = *p.aDotPI[k % own];
-      const double x = 0.1 + std::fmod(d.relativeX + 0.13 * (k / own + 1), 0.8);
-      p.appendDotWithThesePropertiesTo_aDotPI(d.diaDot, x, d.relativeY, 1000, 1000, d.table,
-                                              d.recordID);
-    }
-    pane.indexPictInfo = best;
-    w->cnvRodevSplash->setVisible(false);
-    pane.setVisible(true);
-    w->totNumPicture = pane.totPict;
-    pane.showPicture_indexPriPict();
-    return pane.aDot.size() == dots;
-  }
-  return false;
-}
 
 winSeeAna* window() {
   static winSeeAna* w = nullptr;
   if (!w) {
     w = winSeeAna::instance();
     w->tiAutoOpen->stop();
-    if (!showDemoPicture(w, 30)) return nullptr;
+    // The demo picture with the most dots, topped up with further dots of its own objects to 30.
+    if (showDemoPicture(w, atlasFolder, 30).isEmpty() || w->myAnatomyCanvas->aDot.size() != 30)
+      return nullptr;
     QApplication::processEvents();
     w->flushPendingResize();
     // Names on, so every resize rebuilds the margin names and their leader lines.
