@@ -1,14 +1,18 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "database/DatabaseMethods.h"
+#include "platform/UiServices.h"
 
 // The demo atlas a benchmark runs on: DIVEVAZUD_ATLAS names a folder holding one, else one is
 // made beside the run by the project's generator. Its database is opened for the run.
@@ -41,3 +45,26 @@ class BenchAtlas {
   QString folder_;
   std::unique_ptr<QTemporaryDir> made_;
 };
+
+// A benchmark program's run on the demo atlas, with message boxes recorded instead of shown:
+// `ready` runs once the atlas is open, `done` after the benchmarks. Returns the exit code.
+inline int runBenchmarksOnAtlas(int& argc, char** argv,
+                                const std::function<void(const BenchAtlas&)>& ready = {},
+                                const std::function<void()>& done = {}) {
+  RecordingUiServices quiet;
+  UiServices::setInstance(&quiet);
+  int code = 1;
+  {
+    BenchAtlas atlas;
+    if (atlas.open()) {
+      if (ready) ready(atlas);
+      benchmark::Initialize(&argc, argv);
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+      if (done) done();
+      code = 0;
+    }
+  }
+  UiServices::setInstance(nullptr);
+  return code;
+}

@@ -55,16 +55,11 @@ BENCHMARK(BM_ChooserFilterQueryOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   App app(argc, argv);
-  RecordingUiServices quiet;
-  UiServices::setInstance(&quiet);
-  BenchAtlas atlas;
-  if (!atlas.open()) return 1;
-  app.appSupportFolder = atlas.folder();
-  app.recentMemory = std::make_shared<ReadWriteMemory>();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  app.recentMemory.reset();
-  UiServices::setInstance(nullptr);
-  return 0;
+  return runBenchmarksOnAtlas(
+      argc, argv,
+      [&app](const BenchAtlas& atlas) {
+        app.appSupportFolder = atlas.folder();
+        app.recentMemory = std::make_shared<ReadWriteMemory>();
+      },
+      [&app] { app.recentMemory.reset(); });
 }

@@ -75,13 +75,5 @@ BENCHMARK(BodyClickAllCategories)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  RecordingUiServices quiet;
-  UiServices::setInstance(&quiet);
-  BenchAtlas atlas;
-  if (!atlas.open()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  UiServices::setInstance(nullptr);
-  return 0;
+  return runBenchmarksOnAtlas(argc, argv);
 }

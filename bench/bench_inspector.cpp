@@ -57,14 +57,5 @@ BENCHMARK(BM_InspectorFillLists)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  RecordingUiServices quiet;
-  UiServices::setInstance(&quiet);
-  BenchAtlas atlas;
-  if (!atlas.open()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete Inspector::exists();
-  UiServices::setInstance(nullptr);
-  return 0;
+  return runBenchmarksOnAtlas(argc, argv, {}, [] { delete Inspector::exists(); });
 }

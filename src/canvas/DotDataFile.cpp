@@ -542,6 +542,17 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
   return result;
 }
 
+namespace {
+// Where a read stopped: "picture P, element E", or "element E" before the first picture.
+QString failedPlace(const ReadResult& result) {
+  if (result.failedPicture > 0)
+    return QStringLiteral("picture %1, element %2")
+        .arg(result.failedPicture)
+        .arg(result.failedElement);
+  return QStringLiteral("element %1").arg(result.failedElement);
+}
+}  // namespace
+
 QString messageFor(const ReadResult& result) {
   switch (result.status) {
     case ReadStatus::Ok:
@@ -557,26 +568,13 @@ QString messageFor(const ReadResult& result) {
     case ReadStatus::CountMismatch:
       return kMsgCountMismatch;
     case ReadStatus::BadNumber:
-      if (result.failedPicture > 0)
-        return QStringLiteral(
-                   "dd (dot data file) holds a number that cannot be used: picture %1, element "
-                   "%2. No dot information was read.")
-            .arg(result.failedPicture)
-            .arg(result.failedElement);
       return QStringLiteral(
-                 "dd (dot data file) holds a number that cannot be used: element %1. No dot "
+                 "dd (dot data file) holds a number that cannot be used: %1. No dot "
                  "information was read.")
-          .arg(result.failedElement);
+          .arg(failedPlace(result));
     case ReadStatus::Broken:
-      if (result.failedPicture > 0)
-        return QStringLiteral(
-                   "dd (dot data file) is incomplete: picture %1, element %2. No dot "
-                   "information was read.")
-            .arg(result.failedPicture)
-            .arg(result.failedElement);
-      return QStringLiteral(
-                 "dd (dot data file) is incomplete: element %1. No dot information was read.")
-          .arg(result.failedElement);
+      return QStringLiteral("dd (dot data file) is incomplete: %1. No dot information was read.")
+          .arg(failedPlace(result));
   }
   return {};
 }

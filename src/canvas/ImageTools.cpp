@@ -50,22 +50,33 @@ inline void turnPixel(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
     rowOf(out, outBpl, w - 1 - x)[y] = value;  // (x, y) lands at (y, w − 1 − x)
 }
 
-// Four source rows by four columns at (x, y), turned as one piece: four loads, a transpose in
-// registers and four stores, each a run of four pixels of one result row.
-inline void turn4x4(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int x, int y,
-                    int w, int h, bool clockwise) {
 #if defined(__SSE2__)
+// Four rows of four pixels from `at` on, transposed in registers: column[k] holds the four
+// pixels of the k-th column, top to bottom.
+inline void loadColumns4x4(const uchar* at, qsizetype bpl, __m128i column[4]) {
   const auto load = [&](int r) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(in, inBpl, y + r) + x));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + r * bpl));
   };
   const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
   const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
   const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
   const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
   const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
+  column[0] = _mm_unpacklo_epi64(t0, t1);
+  column[1] = _mm_unpackhi_epi64(t0, t1);
+  column[2] = _mm_unpacklo_epi64(t2, t3);
+  column[3] = _mm_unpackhi_epi64(t2, t3);
+}
+#endif
+
+// Four source rows by four columns at (x, y), turned as one piece: four loads, a transpose in
+// registers and four stores, each a run of four pixels of one result row.
+inline void turn4x4(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int x, int y,
+                    int w, int h, bool clockwise) {
+#if defined(__SSE2__)
   // column[k] holds source column x + k, rows y .. y + 3.
-  const __m128i column[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
-                             _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+  __m128i column[4];
+  loadColumns4x4(reinterpret_cast<const uchar*>(rowOf(in, inBpl, y) + x), inBpl, column);
   for (int k = 0; k < 4; ++k) {
     if (clockwise) {
       // Result row x + k, columns h − 4 − y .. h − 1 − y, rows read from the bottom up.
@@ -94,16 +105,8 @@ inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
   for (int ky = 0; ky < kBlock / 4; ++ky) {
     const uchar* row = in + (y + 4 * ky) * inBpl + x * 4;
     for (int kx = 0; kx < kBlock / 4; ++kx) {
-      const auto load = [&](int r) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + r * inBpl + 16 * kx));
-      };
-      const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
-      const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
-      const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
-      const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
-      const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
-      const __m128i column[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
-                                 _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+      __m128i column[4];
+      loadColumns4x4(row + 16 * kx, inBpl, column);
       for (int k = 0; k < 4; ++k) {
         if (clockwise)  // rows read from the bottom up
           buffer[4 * kx + k][3 - ky] = _mm_shuffle_epi32(column[k], _MM_SHUFFLE(0, 1, 2, 3));

@@ -174,13 +174,7 @@ class StorePane : public PaneTest {
   // The shown labels as text.
   QStringList shown() const {
     QStringList out;
-    for (const DtxtPtr& t : pane->aDtxt)
-      out << QString("%1 %2 %3 %4 %5 %6 %7")
-                 .arg(t->sizeWidth)
-                 .arg(t->sizeHeight)
-                 .arg(t->txtFont, t->txtColor.name(), t->txtContent)
-                 .arg(t->relativeX)
-                 .arg(t->relativeY);
+    for (const DtxtPtr& t : pane->aDtxt) out << labelText(*t);
     return out;
   }
   QString path;

@@ -9,6 +9,7 @@
 
 #include "canvas/AnaCanvas.h"
 #include "canvas/AnaCanvasHost.h"
+#include "canvas/Dtxt.h"
 #include "common/Dp.h"
 #include "database/SpecificMethods.h"
 #include "support/TestSupport.h"
@@ -67,6 +68,16 @@ inline QImage markedPicture(int w, int h, const QList<QPointF>& marks) {
   return img;
 }
 
+// A text label as text: size, font, colour, content and place.
+inline QString labelText(const Dtxt& t) {
+  return QString("%1 %2 %3 %4 %5 %6 %7")
+      .arg(t.sizeWidth)
+      .arg(t.sizeHeight)
+      .arg(t.txtFont, t.txtColor.name(), t.txtContent)
+      .arg(t.relativeX)
+      .arg(t.relativeY);
+}
+
 // The pane's store as text, ids of dots aside (a reader gives new ones).
 inline QStringList storeOf(const AnaCanvas& pane) {
   QStringList out;
@@ -79,13 +90,7 @@ inline QStringList storeOf(const AnaCanvas& pane) {
                  .arg(d->table)
                  .arg(d->relativeX)
                  .arg(d->relativeY);
-    for (const auto& t : r->aDtxtPI)
-      out << QString("txt %1 %2 %3 %4 %5 %6 %7")
-                 .arg(t->sizeWidth)
-                 .arg(t->sizeHeight)
-                 .arg(t->txtFont, t->txtColor.name(), t->txtContent)
-                 .arg(t->relativeX)
-                 .arg(t->relativeY);
+    for (const auto& t : r->aDtxtPI) out << "txt " + labelText(*t);
   }
   return out;
 }

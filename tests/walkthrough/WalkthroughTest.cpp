@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -67,7 +67,10 @@ class ShowingUi : public RecordingUiServices {
 };
 
 bool copyTree(const QString& from, const QString& to) {
-  return QProcess::execute("cp", {"-R", from, to}) == 0;
+  std::error_code ec;
+  std::filesystem::copy(from.toStdString(), to.toStdString(),
+                        std::filesystem::copy_options::recursive, ec);
+  return !ec;
 }
 
 bool hasCjk(const QString& s) {
