@@ -193,6 +193,8 @@ void LabelPlacement::createLinesLabelsFromScratch() {
       column->calcPropertiesThatDependOnCanvas(pane.left(), pane.top(), pane.height(), pane.width(),
                                                window.width(), window.height());
     fineLineCreation();
+    builtPane_ = pane;
+    builtWindow_ = window;
   } catch (...) {
     building_ = false;
     throw;
@@ -230,6 +232,11 @@ void LabelPlacement::showGatheredMessages() {
 
 void LabelPlacement::storeOrientation() { labelOrientation = host_.paneOrientation(); }
 
+bool LabelPlacement::heldNamesFit() const {
+  return labelOrientation == host_.paneOrientation() && builtPane_ == host_.paneRect() &&
+         builtWindow_ == host_.windowSize();
+}
+
 // ---------------------------------------------------------------- names switch
 
 void LabelPlacement::cbLabel_Action() {
@@ -243,7 +250,15 @@ void LabelPlacement::cbLabel_Action() {
         storeOrientation();
       } else if (labelOrientation == host_.paneOrientation()) {
         host_.resizedSpaceForCanvas();
-        InvisibleVisibleLinesLabels(true);
+        // The pane may have moved or changed size while the names were off (the full-window
+        // view comes and goes): names held for another place would point beside their dots.
+        if (heldNamesFit()) {
+          InvisibleVisibleLinesLabels(true);
+        } else {
+          eraseOutdatedLabelRelatedData();
+          buildFromGrid();
+          storeOrientation();
+        }
       } else {
         eraseOutdatedLabelRelatedData();
         host_.resizedSpaceForCanvas();

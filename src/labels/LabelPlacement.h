@@ -121,6 +121,8 @@ class LabelPlacement : public QObject {
   // rebuildGrid and createLinesLabelsFromScratch under the build guard, then the messages.
   bool buildFromGrid();
   void storeOrientation();
+  // True when the held names were built for the pane as it stands now.
+  bool heldNamesFit() const;
   void drawRow(const SlotWorld& column, qint64 row, bool& first, int& segment);
 
   LabelHost& host_;
@@ -129,6 +131,9 @@ class LabelPlacement : public QObject {
   MarginLabelSet* stLabRight_;
   LeaderLineOverlay* lnLabel_;
   MarginNameLookup names_;
+  // The pane and window the held names were built for.
+  QRect builtPane_;
+  QSize builtWindow_;
   QTimer rebuildTimer_;
   bool building_ = false;
   qint64 builds_ = 0;

@@ -30,10 +30,10 @@
 #include "database/oneAnaObjRecord.h"
 #include "database/oneFolderRecord.h"
 #include "labels/Grid.h"
+#include "labels/LabelPlacement.h"
 #include "labels/SlotWorld.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/EventCanvas.h"
-#include "mainwindow/LineSegments.h"
 #include "platform/Fonts.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -137,8 +137,8 @@ void winSeeAna::Event_Open() {
     };
     leftSlotWorld = column(1);
     rightSlotWorld = column(2);
-    lnLabel->member(0).visible = false;
-    lnLabel->changed();
+    lnLabel()->lnLabel(0)->visible = false;
+    lnLabel()->update();
     stLabLeft(0)->setVisible(false);
     stLabRight(0)->setVisible(false);
     Dp::widthForLabels = 174;
@@ -219,16 +219,24 @@ void winSeeAna::guarded(const QString& control, const QString& event,
 
 // ---------------------------------------------------------------- control sets
 
-QLabel* winSeeAna::stLabLeft(int index) const {
-  if (index < 0 || index >= stLabLeftSet.size())
-    throw OutOfBoundsException(QStringLiteral("No stLabLeft %1.").arg(index));
-  return stLabLeftSet.at(index);
+namespace {
+QLabel* memberOf(LabelPlacement* names, bool left, int index) {
+  QLabel* label = nullptr;
+  if (names) label = (left ? names->stLabLeft() : names->stLabRight()).member(index);
+  if (!label)
+    throw OutOfBoundsException(
+        QStringLiteral("No %1 %2.").arg(left ? "stLabLeft" : "stLabRight").arg(index));
+  return label;
 }
+}  // namespace
 
-QLabel* winSeeAna::stLabRight(int index) const {
-  if (index < 0 || index >= stLabRightSet.size())
-    throw OutOfBoundsException(QStringLiteral("No stLabRight %1.").arg(index));
-  return stLabRightSet.at(index);
+QLabel* winSeeAna::stLabLeft(int index) const { return memberOf(labels_, true, index); }
+
+QLabel* winSeeAna::stLabRight(int index) const { return memberOf(labels_, false, index); }
+
+LeaderLineOverlay* winSeeAna::lnLabel() const {
+  if (!labels_) throw NilObjectException(QStringLiteral("The leader lines are missing."));
+  return &labels_->lnLabel();
 }
 
 // ---------------------------------------------------------------- menus
@@ -356,11 +364,6 @@ bool winSeeAna::eventFilter(QObject* watched, QEvent* event) {
     if (press) squC_Label1_MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
   } else if (watched == squC_Label2) {
     if (press) squC_Label2_MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
-  } else if (press) {
-    if (const int i = static_cast<int>(stLabLeftSet.indexOf(watched)); i >= 0)
-      stLabLeft_MouseDown(i);
-    else if (const int j = static_cast<int>(stLabRightSet.indexOf(watched)); j >= 0)
-      stLabRight_MouseDown(j);
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -372,8 +375,6 @@ void winSeeAna::bindControlEvents() {
                      static_cast<QObject*>(labInfo)})
     o->installEventFilter(this);
   // A text area's own surface receives the pointer; its frame reports enter and leave.
-  stLabLeft(0)->installEventFilter(this);
-  stLabRight(0)->installEventFilter(this);
   connect(efHead1, &QPlainTextEdit::textChanged, this, [this] { bindAreaOnTyping(head1Picture_); });
   connect(efHead2, &QPlainTextEdit::textChanged, this, [this] { bindAreaOnTyping(head2Picture_); });
   connect(efCaption, &QPlainTextEdit::textChanged, this,

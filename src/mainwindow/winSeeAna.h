@@ -18,7 +18,7 @@ class LabelPlacement;
 class winSeeAnaLabelHost;
 class EventCanvas;
 class Grid;
-class LineSegments;
+class LeaderLineOverlay;
 class OrdinalOne;
 class SeriesThumbnails;
 class TransparentControl;
@@ -136,14 +136,13 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   QToolButton* pbSA_Help = nullptr;
   QPushButton* pbNewSeries = nullptr;
 
-  // The control sets: member 0 is the hidden template, further members are made from it.
-  // An index outside the set raises OutOfBoundsException.
+  // The margin names on show, held by the label placement: member 0 is the first name of its
+  // margin (the hidden design member while none is built). An index outside the set raises
+  // OutOfBoundsException.
   QLabel* stLabLeft(int index) const;
   QLabel* stLabRight(int index) const;
-  QList<QLabel*> stLabLeftSet;
-  QList<QLabel*> stLabRightSet;
-  // The leader-line segments (member 0 the template).
-  LineSegments* lnLabel = nullptr;
+  // The leader-line segments on show (member 0 hidden while none is drawn).
+  LeaderLineOverlay* lnLabel() const;
 
   // The window's content area: every control sits on it.
   QWidget* content() const { return content_; }
@@ -318,6 +317,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // the chosen-object names: false, with nothing changed, when it is no plain folder name or
   // the folder holds no picture.
   bool openSeriesFolder(const QString& folderName);
+  // A dot the Inspector made: its name in red on the name label on screen, the Latin emptied.
+  void showNewDotName(const QString& name);
   void changeSelectedImage(qint64 n);
   void labelWhichImageAssignValue(qint64 n, qint64 count);
   void SliderPictAdjust();
@@ -399,7 +400,7 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool fillingAreas_ = false;
   // Binds an area to the shown picture when the author types into an area not yet bound.
   void bindAreaOnTyping(int& picture);
-  // Stores an area's text in the picture it was filled for, when that is not the shown one.
+  // Stores an area's text in the picture it was filled for and unbinds the area.
   void commitArea(QPlainTextEdit* area, int& picture, int field);
   void setAreaText(QPlainTextEdit* area, const QString& text);
   // The palette of the full-window view while it is open.
@@ -407,8 +408,6 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
 
   // The series side (winSeeAnaOpening.cpp).
   SeriesThumbnails* thumbnails_ = nullptr;
-  // Shows or hides every margin name and leader line at once (a drag along the strip).
-  void setMarginNamesVisible(bool visible);
   // Hands the window's own keys, wheel and clicks to the series handlers.
   void installSeriesInput();
   // The folder of the series on show; a refused folder gives the pane this one back.

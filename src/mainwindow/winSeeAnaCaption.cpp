@@ -51,8 +51,10 @@ void winSeeAna::bindAreaOnTyping(int& picture) {
 void winSeeAna::commitArea(QPlainTextEdit* area, int& picture, int field) {
   const int bound = picture;
   picture = -1;
-  if (bound < 0 || bound == myAnatomyCanvas->indexPictInfo) return;
-  if (bound >= myAnatomyCanvas->aPictInfo.size() || !myAnatomyCanvas->aPictInfo.at(bound)) return;
+  // The picture may still be the shown one: a step or a new series commits before it changes.
+  if (bound < 0 || bound >= myAnatomyCanvas->aPictInfo.size() ||
+      !myAnatomyCanvas->aPictInfo.at(bound))
+    return;
   fieldOf(*myAnatomyCanvas->aPictInfo[bound], field) = area->toPlainText();
 }
 

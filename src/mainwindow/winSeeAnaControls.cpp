@@ -14,9 +14,9 @@
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "controls/squColor.h"
+#include "labels/LabelPlacement.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/EventCanvas.h"
-#include "mainwindow/LineSegments.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/Fonts.h"
 
@@ -183,16 +183,15 @@ void winSeeAna::_CreateControls0() {
                 "Rotate picture counterclockwise");
   pbSelectImg = button(c, k, "pbSelectImg", {675, 620, 100, 20}, R | B, "Select Images...", small,
                        "Select a folder of images to view");
-  stLabLeftSet = {label(c, k, "stLabLeft", {303, 0, 145, 13}, L | T, true, "Frog Left", small,
-                        Qt::AlignRight, 0x000000)};
-  lnLabel = new LineSegments(c);
-  lnLabel->setObjectName("lnLabel");
-  lnLabel->setGeometry(0, 0, 2400, 1600);  // the whole content area at its largest
-  lnLabel->member(0) = {QLine(561, 5, 636, 12), QColor(QRgb(0xFF8000)), 1, true};
+  // The margin names and leader lines belong to the label placement; its sets' members 0 are
+  // the design's.
+  LabelPlacement& names = labels();
+  names.stLabLeft().member(0)->setText("Frog Left");
+  names.stLabRight().member(0)->setText("FrogRight");
+  k.lock(names.stLabLeft().member(0), L | T);
+  k.lock(names.stLabRight().member(0), L | T);
   cbLabel = checkBox(c, k, "cbLabel", {708, 587, 50, 20}, R | B, "Label",
                      "Turns on labeling of all the items in the image");
-  stLabRightSet = {label(c, k, "stLabRight", {461, 0, 145, 13}, L | T, true, "FrogRight", small,
-                         Qt::AlignLeft, 0x000000)};
   squC_Label1 = swatch(c, k, "squC_Label1", {765, 580, 15, 15});
   cnvRodevSplash =
       place(new EventCanvas(c), k, "cnvRodevSplash", {240, 165, 320, 320}, L | T, true);

@@ -57,12 +57,9 @@ void winSeeAna::installSeries() {
   h.inspectorClosed = [] {
     if (exists()) current_->InspectorIsOpen = false;
   };
-  // A dot the Inspector made: its name in red, the Latin name emptied.
+  // A dot the Inspector made: its name in red and shown, the Latin name emptied.
   h.showNewDotName = [](const QString& name) {
-    if (!exists()) return;
-    current_->stChosenDotAnaEng->setText(name);
-    setTextColour(current_->stChosenDotAnaEng, qRgb(255, 0, 0));
-    current_->stChosenDotAnaLat->setText(QString());
+    if (exists()) current_->showNewDotName(name);
   };
   // What the information windows read of the main window's chosen object.
   h.chosenObjectRecord = [] {
@@ -150,10 +147,34 @@ bool winSeeAna::openSeriesFolder(const QString& folderName) {
     UiServices::instance().messageBox("No pictures are found in this folder");
     return false;
   }
+  // The chooser stays open beside the window: a full-window view opened meanwhile belongs to
+  // the series on show and ends before another one replaces it.
+  if (deity_) {
+    deity_->close();
+    update();
+  }
   stChosenDotAnaEng->setVisible(false);
   stChosenDotAnaLat->setVisible(false);
   myAnatomyCanvas->acFolderItem = folder;
   return true;
+}
+
+void winSeeAna::showNewDotName(const QString& name) {
+  // The pair on screen: the palette's in the full-window view, where the window's own is hidden.
+  QLabel* eng = stChosenDotAnaEng;
+  QLabel* lat = stChosenDotAnaLat;
+  if (winDeityOpen() && deity_) {
+    auto* paletteEng = deity_->findChild<QLabel*>(QStringLiteral("stDeityChosenDotAnaEng"));
+    auto* paletteLat = deity_->findChild<QLabel*>(QStringLiteral("stDeityChosenDotAnaLat"));
+    if (paletteEng && paletteLat) {
+      eng = paletteEng;
+      lat = paletteLat;
+    }
+  }
+  setTextColour(eng, qRgb(255, 0, 0));
+  eng->setText(name);
+  lat->setText(QString());
+  eng->setVisible(true);
 }
 
 // ---------------------------------------------------------------- the after-selection step

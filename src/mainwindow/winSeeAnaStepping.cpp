@@ -13,7 +13,6 @@
 #include "common/ErrorHandling.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
-#include "mainwindow/LineSegments.h"
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/SeriesInput.h"
 #include "mainwindow/winSeeAna.h"
@@ -85,12 +84,6 @@ void winSeeAna::labelWhichImageAssignValue(qint64 n, qint64 count) {
   }
 }
 
-void winSeeAna::setMarginNamesVisible(bool visible) {
-  for (int i = 1; i < stLabLeftSet.size(); ++i) stLabLeftSet.at(i)->setVisible(visible);
-  for (int i = 1; i < stLabRightSet.size(); ++i) stLabRightSet.at(i)->setVisible(visible);
-  lnLabel->setVisible(visible);
-}
-
 void winSeeAna::SliderPictAdjust() {
   try {
     OrdinalOne* s = strip();
@@ -131,7 +124,7 @@ OrdinalOne* drivenStrip(const winSeeAna& w) {
 
 void winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg(int n) {
   try {
-    if (cbLabel->isChecked()) setMarginNamesVisible(false);
+    if (cbLabel->isChecked()) InvisibleVisibleLinesLabels(false);
     AnaCanvas& pane = *myAnatomyCanvas;
     if (apThumbPictures.isEmpty()) {
       labelWhichImageAssignValue(n, pane.totPict);
@@ -158,7 +151,7 @@ void winSeeAna::cnvSelectImg_Mouse_Drag_SelectImg(int n) {
 
 void winSeeAna::cnvSelectImg_Mouse_Up_SelectImg(int n) {
   try {
-    if (cbLabel->isChecked()) setMarginNamesVisible(true);
+    if (cbLabel->isChecked()) InvisibleVisibleLinesLabels(true);
     changeSelectedImage(n);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(

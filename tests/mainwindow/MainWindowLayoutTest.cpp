@@ -7,7 +7,7 @@
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "controls/squColor.h"
-#include "mainwindow/LineSegments.h"
+#include "labels/LabelPlacement.h"
 
 namespace {
 QString textOf(QWidget* w) {
@@ -68,16 +68,20 @@ TEST_F(MainWindowTest, ControlsOfTheirOwnClassesCarryTheirDesignValues) {
 }
 
 TEST_F(MainWindowTest, TheLabelSetsHoldTheirHiddenTemplateOnly) {
-  EXPECT_EQ(w->stLabLeftSet.size(), 1);
-  EXPECT_EQ(w->stLabRightSet.size(), 1);
-  EXPECT_EQ(w->lnLabel->ubound(), 0);
+  EXPECT_EQ(w->labels().stLabLeft().count(), 1);
+  EXPECT_EQ(w->labels().stLabRight().count(), 1);
+  EXPECT_EQ(w->lnLabel()->count(), 1);
   EXPECT_TRUE(w->stLabLeft(0)->isHidden());
   EXPECT_TRUE(w->stLabRight(0)->isHidden());
-  EXPECT_FALSE(w->lnLabel->member(0).visible);
-  EXPECT_EQ(w->lnLabel->member(0).line, QLine(561, 5, 636, 12));
-  EXPECT_EQ(w->lnLabel->member(0).colour, QColor(0xFF, 0x80, 0x00));
+  EXPECT_FALSE(w->lnLabel()->lnLabel(0)->visible);
+  EXPECT_EQ(w->lnLabel()->lnLabel(0)->line, QLineF(561, 5, 636, 12));
+  EXPECT_EQ(w->lnLabel()->lnLabel(0)->colour, qRgb(0xFF, 0x80, 0x00));
   EXPECT_THROW(w->stLabLeft(1), OutOfBoundsException);
-  EXPECT_THROW(w->lnLabel->member(1), OutOfBoundsException);
+  EXPECT_THROW(w->stLabRight(1), OutOfBoundsException);
+  EXPECT_EQ(w->lnLabel()->lnLabel(1), nullptr);
+  // The window's accessors reach the only names there are.
+  EXPECT_EQ(w->stLabLeft(0), w->labels().stLabLeft().member(0));
+  EXPECT_EQ(w->content()->findChildren<QLabel*>("stLabLeft").size(), 1);
 }
 
 TEST_F(MainWindowTest, TimersAreBuiltOffWithTheirPeriods) {

@@ -1,60 +1,13 @@
 // The series side of the main window on the demo atlas: opening, stepping, turning, the
 // thumbnails' strip, the full-window palette, and the editing shortcuts.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "MainWindowFixture.h"
-#include "canvas/PictureCache.h"
+#include "SeriesWindowFixture.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
-#include "database/DatabaseMethods.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "mainwindow/winDeity.h"
-#include "platform/Keyboard.h"
-
-namespace {
-
-bool spinUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(60000);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-class SeriesWindowTest : public MainWindowTest {
- protected:
-  void SetUp() override {
-    QString why;
-    atlas = TestSupport::demoAtlas(&why);
-    ASSERT_FALSE(atlas.isEmpty()) << why.toStdString();
-    App::instance()->appSupportFolder = atlas;
-    ASSERT_TRUE(DatabaseMethods::OpenDatabase(atlas));
-    Keyboard::setForTests(Qt::NoModifier);
-    MainWindowTest::SetUp();
-    RememberWinInfo::winChoseAnaLeft = -1;
-  }
-  void TearDown() override {
-    if (w) w->endThumbnails(-1);
-    if (w) w->myAnatomyCanvas->pictureCache().waitForIdle();
-    Keyboard::reset();
-    MainWindowTest::TearDown();
-  }
-  // The chooser's road: the folder to the main window, then its after-selection step.
-  void openSeries(const QString& name) {
-    ASSERT_TRUE(AppWindows::hooks().openSeriesFolder(name));
-    AppWindows::hooks().AfterSelectImagesFolder();
-  }
-  void thumbnailsDone() {
-    ASSERT_TRUE(spinUntil([&] { return !w->thumbRunning; }));
-    w->tiMakingThumbnails_Action();
-  }
-  int shown() const { return w->myAnatomyCanvas->indexPictInfo + 1; }
-  QString atlas;
-};
-
-}  // namespace
 
 TEST_F(SeriesWindowTest, OpeningADemoSeriesShowsItsFirstPictureUnturned) {
   openSeries("Head_CT_Axial");
