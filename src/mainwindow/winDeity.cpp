@@ -134,6 +134,8 @@ void winDeity::Event_Open() {
     cnvDeityConspicuous->OutsideSetTransparency(main_.slider()->opaque0_Transparent100);
     cnvDeitySelectImg->topCell = main_.strip()->topCell;
     cnvDeitySelectImg->selectCell = main_.strip()->selectCell;
+    cnvDeitySelectImg->topItem = main_.strip()->topItem;
+    cnvDeitySelectImg->selectItem = main_.strip()->selectItem;
     main_.resizedSpaceForCanvas();
     if (!main_.stChosenDotAnaEng->isHidden()) {
       stDeityChosenDotAnaEng->setVisible(true);
@@ -165,6 +167,7 @@ void winDeity::Event_Close() {
     }
     main_.labelCheckboxVisibility();
     main_.strip()->selectCell = cnvDeitySelectImg->selectCell;
+    main_.strip()->selectItem = cnvDeitySelectImg->selectItem;
     main_.strip()->update();
     main_.slider()->OutsideSetTransparency(cnvDeityConspicuous->opaque0_Transparent100);
     main_.controlsDeitySupplantedVisible(true);
