@@ -48,6 +48,7 @@ QToolButton* turnButton(QWidget* parent, const char* name, int left,
 QLabel* nameLabel(QWidget* parent, const char* name, QRect r, const QString& text,
                   const QFont& font, const QColor& colour) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);  // names and headings from the atlas, never markup
   l->setFont(font);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   l->setAutoFillBackground(true);  // opaque over the strip it overlaps
