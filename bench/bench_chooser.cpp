@@ -1,22 +1,30 @@
 // The series chooser on the demo atlas: refilling and re-ranking the list after a click on a
-// filter box, beside the bare query that the refill runs (the floor).
+// filter box, beside the bare query that the refill runs (the floor); choosing a row whose
+// description is huge, and the information window showing a huge provider text.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "BenchAtlas.h"
 #include "app/App.h"
+#include "app/AppWindows.h"
 #include "app/ReadWriteMemory.h"
 #include "chooser/SeriesListBox.h"
 #include "chooser/winChooseAna.h"
+#include "common/ShownText.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
+#include "info/winInform.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -49,6 +57,170 @@ void BM_ChooserFilterQueryOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChooserFilterQueryOnly)->Unit(benchmark::kMillisecond);
+
+// The atlas with huge texts in one series' row: a copy of the atlas's database, changed before
+// it is opened (the viewer takes it as never changing), with the atlas's series folders.
+class HugeTextAtlas {
+ public:
+  // description: the series' description; provider: its provider's biography.
+  HugeTextAtlas(const QString& atlas, const QString& series, const QString& description,
+                const QString& provider)
+      : atlas_(atlas) {
+    const QString db = dir_.filePath("ZorData.sqlite");
+    QFile::copy(atlas + "/ZorData.sqlite", db);
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDir(dir_.path()).mkpath("Rar_Azodav");
+    const QDir images(atlas + "/Rar_Azodav");
+    for (const QString& name : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      QFile::link(images.filePath(name), dir_.filePath("Rar_Azodav/" + name));
+    {
+      QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "huge_texts");
+      side.setDatabaseName(db);
+      side.open();
+      QSqlQuery q(side);
+      q.prepare("INSERT INTO ProvidePerson (ppID, ppLast, ppFirst, ppBio) VALUES (90001, ?, ?, ?)");
+      q.addBindValue("Provider");
+      q.addBindValue("A");
+      q.addBindValue(provider);
+      q.exec();
+      q.prepare("UPDATE FolderInfo SET fdDesc = ?, fd_ppID = 90001 WHERE fdName = ?");
+      q.addBindValue(description);
+      q.addBindValue(series);
+      q.exec();
+    }
+    QSqlDatabase::removeDatabase("huge_texts");
+    DatabaseMethods::OpenDatabase(dir_.path());
+    App::instance()->appSupportFolder = dir_.path();
+  }
+  ~HugeTextAtlas() {
+    DatabaseMethods::OpenDatabase(atlas_);
+    App::instance()->appSupportFolder = atlas_;
+  }
+
+ private:
+  QString atlas_;
+  QTemporaryDir dir_;
+};
+
+// A text of n characters: one word without a break opportunity, or words of six letters.
+QString hugeText(qint64 n, bool words) {
+  QString text(n, QChar('x'));
+  if (words)
+    for (qint64 i = 6; i < n; i += 7) text[i] = QChar(' ');
+  return text;
+}
+
+int rowOf(const winChooseAna* w, const QString& folder) {
+  for (int r = 0; r < w->lbFolder->rowCount(); ++r)
+    if (w->lbFolder->cell(r, 2) == folder) return r;
+  return -1;
+}
+
+// Choosing a row (the row's change, then the paint of the description it shows) whose
+// description is range(0) characters, one word without a break opportunity (range(1) 0) or
+// words (1); range(0) 0 keeps the demo's own description, the floor. The row chosen before each
+// choice is another series'.
+void BM_ChooserChooseRowDescription(benchmark::State& state) {
+  const QString series = "Head_CT_Axial";
+  const QString atlas = App::instance()->appSupportFolder;
+  QString description;
+  {
+    QSqlQuery q(DatabaseMethods::sqlDB());
+    q.prepare("SELECT fdDesc FROM FolderInfo WHERE fdName = ?");
+    q.addBindValue(series);
+    if (q.exec() && q.next()) description = q.value(0).toString();
+  }
+  if (state.range(0) > 0) description = hugeText(state.range(0), state.range(1) == 1);
+  HugeTextAtlas huge(atlas, series, description, "Biography");
+  winChooseAna* w = winChooseAna::instance();
+  const int chosen = rowOf(w, series);
+  const int other = chosen == 0 ? 1 : 0;
+  if (chosen < 0 || w->lbFolder->rowCount() < 2) {
+    state.SkipWithError("the demo series is not listed");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->lbFolder->setListIndex(other);
+    w->efFolderDesc->viewport()->repaint();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    w->lbFolder->setListIndex(chosen);
+    w->efFolderDesc->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+  state.counters["shown"] = static_cast<double>(w->efFolderDesc->toPlainText().size());
+  w->previewLoader().waitForIdle();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_ChooserChooseRowDescription)
+    ->Args({0, 0})
+    ->Args({1 << 20, 0})
+    ->Args({1 << 20, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A click on the provider's label of that row: the information window shows the provider's
+// biography of range(0) characters without a break opportunity.
+void BM_ChooserProviderInformation(benchmark::State& state) {
+  const QString atlas = App::instance()->appSupportFolder;
+  HugeTextAtlas huge(atlas, "Head_CT_Axial", "Description", hugeText(state.range(0), false));
+  AppWindows::hooks() = AppWindows();
+  winInform::install();
+  winChooseAna::install();
+  winChooseAna* w = winChooseAna::instance();
+  w->lbFolder->setListIndex(rowOf(w, "Head_CT_Axial"));
+  for (auto _ : state) {
+    w->stProvider_MouseDown();
+    winInform::instance()->efInfo->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+  if (winInform::exists()) winInform::instance()->close();
+  w->previewLoader().waitForIdle();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  AppWindows::hooks() = AppWindows();
+}
+BENCHMARK(BM_ChooserProviderInformation)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// What the windows did before texts were bounded: a description area of the chooser's size given
+// range(0) characters without a break opportunity, as they are, and painted. The 1 MB
+// took over a minute; 64 KB shows the growth.
+void BM_DescriptionAreaUnbounded(benchmark::State& state) {
+  QPlainTextEdit area;
+  area.setReadOnly(true);
+  area.resize(484, 172);
+  area.show();
+  const QString text = hugeText(state.range(0), false);
+  for (auto _ : state) {
+    area.setPlainText(text);
+    area.viewport()->repaint();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    area.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DescriptionAreaUnbounded)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// The terminology sheet's multi-line name label given range(0) characters without a break
+// opportunity, as the windows now show it.
+void BM_NameLabelHugeName(benchmark::State& state) {
+  QLabel label;
+  label.setWordWrap(true);
+  label.resize(607, 37);
+  label.show();
+  const QString text = hugeText(state.range(0), false);
+  for (auto _ : state) {
+    ShownText::show(&label, text);
+    label.repaint();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    label.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NameLabelHugeName)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

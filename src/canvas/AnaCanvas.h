@@ -72,6 +72,12 @@ class AnaCanvas : public QWidget {
   // The dot-data file whose import was refused last (empty when the last import succeeded):
   // the export keeps it aside as ".bad" before replacing it.
   QString refusedDotDataFile;
+  // The dot-data file as the pane last read or wrote it: its absolute path and a digest of its
+  // bytes (empty when none). The export keeps a file changed on disk since then aside as ".bad".
+  QString seenDotDataFile;
+  QByteArray seenDotDataDigest;
+  // Notes the bytes of the dot-data file at path as read or written by the pane.
+  void noteDotDataFile(const QString& path, const QByteArray& bytes);
   // Number of pictures in the open series.
   int totPict = 0;
   // Where SizeAdjustToPictureAndWindow places the pane in its window, and, while a thumbnail
@@ -177,7 +183,8 @@ class AnaCanvas : public QWidget {
   void sort_aDotData();
   void returnChosenDotToNormal();
   void saveDotDtxtDataXML();
-  // Before an export replaces the file whose import was refused, keeps it as "<file>.bad".
+  // Before an export replaces the file whose import was refused, or a file changed on disk since
+  // the pane read or wrote it, keeps it as "<file>.bad".
   void keepRefusedDotDataFile(const QString& target);
   void copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center, int diaDot, qint64 idDot,
                                qint64 recordID, double relativeX, double relativeY, int table);

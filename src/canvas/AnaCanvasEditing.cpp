@@ -1,5 +1,6 @@
 // The editing side of the image pane: the shown dot list, choosing, dragging and deleting with
 // the pointer, the per-picture store of dots and labels, and the dot-data file export.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -22,6 +23,17 @@
 
 namespace {
 void message(const QString& text) { UiServices::instance().messageBox(text); }
+
+bool isSymbolicLink(const QString& path) { return QFileInfo(path).isSymLink(); }
+
+// A link's target may lie anywhere: the export never writes through it.
+QString linkRefusal(const QString& link) {
+  return QStringLiteral("Nothing was saved: ") + link +
+         QStringLiteral(
+             " is a symbolic link, and the dot data is never written through a link. "
+             "Put the file itself in the series folder in place of the link, then "
+             "save again.");
+}
 }  // namespace
 
 // ---------------------------------------------------------------- shown dot list
@@ -649,16 +661,35 @@ void AnaCanvas::returnTwinDotsToNormal() {
 
 // ---------------------------------------------------------------- dot-data file export
 
+namespace {
+QByteArray digestOf(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+}  // namespace
+
+void AnaCanvas::noteDotDataFile(const QString& path, const QByteArray& bytes) {
+  seenDotDataFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  seenDotDataDigest = path.isEmpty() ? QByteArray() : digestOf(bytes);
+}
+
 void AnaCanvas::keepRefusedDotDataFile(const QString& target) {
-  if (refusedDotDataFile.isEmpty() ||
-      QFileInfo(refusedDotDataFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath())
-    return;
+  const QString absolute = QFileInfo(target).absoluteFilePath();
   // Only a regular file is copied: copying a FIFO would wait for a writer.
   if (!BoundedInput::isRegularFile(target)) return;
+  const bool refused =
+      !refusedDotDataFile.isEmpty() && QFileInfo(refusedDotDataFile).absoluteFilePath() == absolute;
+  if (!refused && seenDotDataFile == absolute) {
+    QByteArray bytes;
+    if (BoundedInput::readRegularFile(target, DotDataFile::kMaxBytes, &bytes) ==
+            BoundedInput::ReadStatus::Ok &&
+        digestOf(bytes) == seenDotDataDigest)
+      return;  // as the pane read or wrote it
+  }
   const QString bad = target + QStringLiteral(".bad");
   QFile::remove(bad);
   if (!QFile::copy(target, bad))
-    throw IOException(QStringLiteral("The refused dot-data file could not be kept as ") + bad);
+    throw IOException(QStringLiteral("The dot-data file on disk could not be kept as ") + bad +
+                      QStringLiteral(" before it was replaced. Nothing was written."));
 }
 
 void AnaCanvas::saveDotDtxtDataXML() {
@@ -702,13 +733,22 @@ void AnaCanvas::saveDotDtxtDataXML() {
       doc.pictures.append(std::move(p));
     }
     QString detail;
+    QByteArray written;
     const QString target =
         folder.absoluteFilePath() + QLatin1Char('/') + DotDataFile::fileNameFor(folderName);
+    if (isSymbolicLink(target)) {
+      message(linkRefusal(target));
+      return;
+    }
     keepRefusedDotDataFile(target);
-    switch (DotDataFile::saveFile(target, doc, created, &detail)) {
+    switch (DotDataFile::saveFile(target, doc, created, &detail, &written)) {
       case DotDataFile::SaveStatus::Ok:
         refusedDotDataFile.clear();
+        noteDotDataFile(target, written);
         break;
+      case DotDataFile::SaveStatus::Link:
+        message(linkRefusal(target));
+        return;
       case DotDataFile::SaveStatus::BadText:
         message(QStringLiteral("The dot data holds a character that an XML file cannot carry "
                                "(%1). Nothing was written.")
@@ -722,10 +762,14 @@ void AnaCanvas::saveDotDtxtDataXML() {
                     .arg(DotDataFile::kMaxBytes));
         return;
       case DotDataFile::SaveStatus::WriteFailed:
-        throw IOException(QStringLiteral("The dot-data file could not be written: ") + detail);
+        throw IOException(QStringLiteral("The dot-data file could not be written: ") + detail +
+                          QStringLiteral(". The file on disk is as it was."));
     }
     message(QStringLiteral("Export complete: ") + folderName);
-  } catch (const RuntimeException&) {
-    message(QStringLiteral("Exception: AnaCanvas saveDotDtxtDataXML"));
+  } catch (const RuntimeException& e) {
+    // The failure's own words say why, below the usual line.
+    QString text = QStringLiteral("Exception: AnaCanvas saveDotDtxtDataXML");
+    if (!e.message().isEmpty()) text += EOL + EOL + e.message();
+    message(text);
   }
 }

@@ -1,6 +1,12 @@
 #include "canvas/DotDataFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -251,8 +257,31 @@ bool write(const Document& doc, const QDateTime& created, QByteArray* out, QStri
   return true;
 }
 
+namespace {
+
+bool isLink(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Why a write of `needed` bytes to path failed, in words the user can act on.
+QString whyNotWritten(const QString& path, const QSaveFile& file, qint64 needed) {
+  const QFileInfo info(path);
+  const QString folder = info.absolutePath();
+  if (info.isDir()) return path + QStringLiteral(" is a folder");
+  if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+    return QStringLiteral("the folder ") + folder + QStringLiteral(" cannot be written");
+  const QStorageInfo storage(folder);
+  if (file.error() == QFileDevice::ResourceError ||
+      (storage.isValid() && storage.bytesAvailable() < needed))
+    return QStringLiteral("the disk that holds ") + folder + QStringLiteral(" is full");
+  return path + QStringLiteral(" cannot be written (") + file.errorString() + QStringLiteral(")");
+}
+
+}  // namespace
+
 SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& created,
-                    QString* detail) {
+                    QString* detail, QByteArray* written) {
   QByteArray bytes;
   QString bad;
   if (!write(doc, created, &bytes, &bad)) {
@@ -263,12 +292,22 @@ SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& c
     if (detail) *detail = QString::number(bytes.size());
     return SaveStatus::TooLarge;
   }
+  // The saver would write to a link's target; looked at again just before the commit, since a
+  // link put there meanwhile would otherwise be followed. Once committed, the new file takes
+  // the name's place, whatever is there.
+  if (isLink(path)) return SaveStatus::Link;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      file.write(bytes) != bytes.size() || !file.commit()) {
-    if (detail) *detail = file.errorString();
+  const bool ready =
+      file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+  if (ready && isLink(path)) {
+    file.cancelWriting();
+    return SaveStatus::Link;
+  }
+  if (!ready || !file.commit()) {
+    if (detail) *detail = whyNotWritten(path, file, bytes.size());
     return SaveStatus::WriteFailed;
   }
+  if (written) *written = std::move(bytes);
   return SaveStatus::Ok;
 }
 

@@ -85,13 +85,16 @@ QString headerComment(const QString& folderName, const QDateTime& created);
 // cannot carry; nothing is produced then.
 bool write(const Document& doc, const QDateTime& created, QByteArray* out, QString* error);
 
-enum class SaveStatus { Ok, BadText, TooLarge, WriteFailed };
+enum class SaveStatus { Ok, BadText, TooLarge, Link, WriteFailed };
 
 // Writes the file atomically: a file the reader would refuse (over kMaxBytes, or a text XML
-// cannot carry) is not written, and a failed write leaves the old file whole. *detail tells
-// which text was bad, the size that was too large, or why the write failed.
+// cannot carry) is not written, and a failed write leaves the old file whole. A symbolic link
+// at path is never written through: it is refused (Link) and its target stays as it was.
+// *detail tells which text was bad, the size that was too large, or why the write failed (the
+// path is a folder, its folder cannot be written, the disk is full); *written gets the bytes
+// written.
 SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& created,
-                    QString* detail = nullptr);
+                    QString* detail = nullptr, QByteArray* written = nullptr);
 
 enum class ReadStatus {
   Ok,

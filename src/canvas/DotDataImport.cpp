@@ -20,6 +20,8 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     message(kMsgNilItem);
     return false;
   }
+  // Until a read succeeds, any file there counts as changed for the next export.
+  pane.noteDotDataFile({}, {});
   QByteArray bytes;
   switch (BoundedInput::readRegularFile(filePath, kMaxBytes, &bytes)) {
     case BoundedInput::ReadStatus::Ok:
@@ -80,6 +82,7 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     rec->aDtxtPI = staged.at(n).labels;
   }
   pane.refusedDotDataFile.clear();
+  pane.noteDotDataFile(filePath, bytes);
   pane.showPicture_indexPriPict();
   return true;
 }

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 
-LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {}
+// Its texts come from the atlas: never read as markup.
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Q_EMIT mouseDown();

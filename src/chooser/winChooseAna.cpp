@@ -138,11 +138,13 @@ void winChooseAna::buildControls() {
 
   stOrientation = new QLabel("Orientation", c);
   stOrientation->setFont(bold10);
+  stOrientation->setTextFormat(Qt::PlainText);
   stOrientation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   place(stOrientation, 56, 694, 63, 17, L::Left | L::Top);
 
   stType = new QLabel("Type", c);
   stType->setFont(bold10);
+  stType->setTextFormat(Qt::PlainText);
   stType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   stType->setWordWrap(true);
   place(stType, 56, 671, 29, 17, L::Left | L::Top);

@@ -21,6 +21,7 @@
 #include "chooser/SeriesRows.h"
 #include "chooser/winChooseAna.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "database/SQL_Strings.h"
 #include "platform/UiServices.h"
 #include "tables/Str1Int1Array.h"
@@ -73,16 +74,17 @@ void winChooseAna::lbFolder_Change() {
     stProvider->show();
     stInstitution->show();
     pbViewFolder->setEnabled(true);
-    efFolderDesc->setPlainText(SQL_Strings::rsStrFieldQueryOtherStrField(
-        "FolderInfo", "fdDesc", "fdID", lbFolder->cell(row, SeriesRows::kID)));
+    ShownText::show(efFolderDesc,
+                    SQL_Strings::rsStrFieldQueryOtherStrField(
+                        "FolderInfo", "fdDesc", "fdID", lbFolder->cell(row, SeriesRows::kID)));
     const QString provider = lbFolder->cell(row, SeriesRows::kProvider);
     const QString institution = lbFolder->cell(row, SeriesRows::kInstitution);
     if (!provider.isEmpty())
-      stProvider->setText("Source: " + provider);
+      ShownText::show(stProvider, "Source: " + provider);
     else
       stProvider->hide();
     if (!institution.isEmpty())
-      stInstitution->setText("Institution: " + institution);
+      ShownText::show(stInstitution, "Institution: " + institution);
     else
       stInstitution->hide();
     showPreviewPicture();

@@ -58,6 +58,37 @@ void OrdinalOne::applyDesignValues() {
 
 int OrdinalOne::clampCells(int n) { return std::clamp(n, 0, kMaxCells); }
 
+int OrdinalOne::cellOfItem(int item, int items) {
+  if (items <= kMaxCells || item <= 0) return item;
+  // The last cell whose run starts at or before the picture.
+  return static_cast<int>((static_cast<qint64>(item) * kMaxCells + items - 1) / items);
+}
+
+int OrdinalOne::firstItemOfCell(int cell, int items) {
+  if (items <= kMaxCells || cell <= 0) return cell;
+  return static_cast<int>(static_cast<qint64>(cell - 1) * items / kMaxCells) + 1;
+}
+
+int OrdinalOne::itemCount() const {
+  return topItem > kMaxCells && topCell == kMaxCells ? topItem : topCell;
+}
+
+int OrdinalOne::selectedItem() const {
+  const int items = itemCount();
+  if (items <= kMaxCells) return selectCell;
+  // A cell chosen with the mouse, or written directly, gives its first picture.
+  if (selectItem >= 1 && selectItem <= items && cellOfItem(selectItem, items) == selectCell)
+    return selectItem;
+  return firstItemOfCell(selectCell, items);
+}
+
+void OrdinalOne::selectItemAndCell(int n) {
+  const int items = itemCount();
+  n = std::clamp(n, 0, items);
+  selectItem = n;
+  selectCell = cellOfItem(n, items);
+}
+
 int OrdinalOne::line(int i) const {
   if (i < 0 || i >= locVertLines.size())
     throw OutOfBoundsException(QStringLiteral("Index %1 is outside the cell lines (0 to %2).")
@@ -138,11 +169,11 @@ void OrdinalOne::DrawArrow(QPainter& g, int which) {
     const int h = height();
     if (which == 1) {
       g.fillRect(1, 1, 29, h - 2, kArrowZone);
-      const QColor c = selectCell == 1 ? kPaleArrow : kStrongArrow;
+      const QColor c = selectedItem() == 1 ? kPaleArrow : kStrongArrow;
       fillTriangle(g, c, QPointF(27, 1), QPointF(1, h / 2), QPointF(27, h - 1));
     } else {
       g.fillRect(w - 30, 1, 29, h - 2, kArrowZone);
-      const QColor c = selectCell == topCell ? kPaleArrow : kStrongArrow;
+      const QColor c = selectedItem() == itemCount() ? kPaleArrow : kStrongArrow;
       fillTriangle(g, c, QPointF(w - 27, 1), QPointF(w - 1, h / 2), QPointF(w - 27, h - 1));
     }
   } catch (const RuntimeException& e) {
@@ -226,7 +257,10 @@ void OrdinalOne::EraseSpecifiedCell(QPainter& g, int n) {
 
 void OrdinalOne::AssignTop(int n) {
   try {
+    const int picture = selectedItem();
+    topItem = std::max(n, 0);
     topCell = clampCells(n);
+    if (picture > 0) selectItemAndCell(std::min(picture, itemCount()));
     if (topCell < selectCell) selectCell = topCell;
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls(kOwner, QStringLiteral("AssignTop")));
@@ -235,9 +269,13 @@ void OrdinalOne::AssignTop(int n) {
 
 void OrdinalOne::AssignSelected(int n) {
   try {
-    selectCell = clampCells(n);
+    n = std::max(n, 0);
     // The count grows to reach the selection; the selection is never cut back here.
-    if (topCell < selectCell) topCell = selectCell;
+    if (itemCount() < n) {
+      topItem = n;
+      topCell = clampCells(n);
+    }
+    selectItemAndCell(n);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, methodWhere("AssignSelected"));
   }
@@ -245,14 +283,14 @@ void OrdinalOne::AssignSelected(int n) {
 
 void OrdinalOne::AssignSelectedAndRedraw(int n) {
   try {
-    n = clampCells(n);
-    if (n > topCell) {
-      n = topCell;
+    n = std::max(n, 0);
+    if (n > itemCount()) {
+      n = itemCount();
       Debug::DebugInfoAddText(QStringLiteral(
           "ERROR! : Error in AssignSelectedAndRedraw: Passed an element greater than largest "
           "element"));
     }
-    selectCell = n;
+    selectItemAndCell(n);
     update();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, methodWhere("AssignSelectedAndRedraw"));

@@ -19,6 +19,11 @@ class QPainter;
 // Geometry: cell k lies between locVertLines[k - 1] and locVertLines[k], worked out by the paint
 // from topCell and the width; the left arrow zone is x 1..29, the right one W - 30..W - 2.
 //
+// Pictures: up to kMaxCells pictures, cell k is picture k. A longer series still has kMaxCells
+// cells, each standing for an even run of consecutive pictures (cell k starts at picture
+// firstItemOfCell(k)); the strip keeps the selected picture within its cell, the arrows step one
+// picture, a chosen cell gives its run's first picture, and the events carry picture numbers.
+//
 // The class is built in two files: OrdinalOne.cpp (lines, painting, assignment) and
 // OrdinalOneMouse.cpp (press, drag, release and the hit tests).
 class OrdinalOne : public QWidget {
@@ -39,22 +44,35 @@ class OrdinalOne : public QWidget {
   QList<int> locVertLines;
   // True once a drag has moved the selection, until the release.
   bool dragStarted = false;
+  // A series longer than kMaxCells: its number of pictures and the selected one (counted from
+  // 1). They count only while topCell is kMaxCells and the selected cell holds selectItem.
+  int topItem = 0;
+  int selectItem = 0;
 
-  // Sets the cell count (brought into 0..987) and cuts the selection back to it; no repaint.
+  // Sets the picture count (the cells brought into 0..987) and cuts the selection back to it;
+  // no repaint.
   void AssignTop(int n);
-  // Sets the selection (brought into 0..987) and grows the count to reach it; no repaint.
+  // Sets the selected picture and grows the count to reach it; no repaint.
   void AssignSelected(int n);
-  // Sets the selection, cut back to the count, and asks for a repaint.
+  // Sets the selected picture, cut back to the count, and asks for a repaint.
   void AssignSelectedAndRedraw(int n);
 
-  // The largest cell count and selected cell the assignments accept.
+  // The number of pictures, and the selected one (0: none); equal to topCell and selectCell up
+  // to kMaxCells pictures.
+  int itemCount() const;
+  int selectedItem() const;
+
+  // The largest cell count and selected cell.
   static constexpr int kMaxCells = 987;
+  // The cell of picture `item` of a series of `items`, and the first picture of `cell`.
+  static int cellOfItem(int item, int items);
+  static int firstItemOfCell(int cell, int items);
 
  Q_SIGNALS:
-  // The selection chosen at a release (the window shows that picture).
-  void Mouse_Up_SelectImg(int cell);
-  // The cell a drag moved the selection to.
-  void Mouse_Drag_SelectImg(int cell);
+  // The picture chosen at a release (the window shows it).
+  void Mouse_Up_SelectImg(int picture);
+  // The picture of the cell a drag moved the selection to.
+  void Mouse_Drag_SelectImg(int picture);
   // Declared for the windows; the strip never raises these two.
   void Mouse_Down_SelectImg();
   void Paint_SelectImg();
@@ -116,6 +134,8 @@ class OrdinalOne : public QWidget {
   int line(int i) const;
   void fillCellInside(QPainter& g, int n, const QColor& c);
   static int clampCells(int n);
+  // Selects picture n (within 0..itemCount()) and its cell.
+  void selectItemAndCell(int n);
 
   bool gesture_ = false;
   Qt::MouseButton gestureButton_ = Qt::NoButton;

@@ -65,8 +65,8 @@ void OrdinalOne::Event_MouseDrag(int x, int y) {
     if (cell == selectCell) return;
     dragStarted = true;
     selectCell = cell;
-    // The window hears of the cell before the strip repaints.
-    Q_EMIT Mouse_Drag_SelectImg(selectCell);
+    // The window hears of the cell's picture before the strip repaints.
+    Q_EMIT Mouse_Drag_SelectImg(selectedItem());
     update();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, eventWhere("MouseDrag"));
@@ -83,12 +83,14 @@ void OrdinalOne::Event_MouseUp(int x, int y) {
     }
     bool arrowZone = false;
     bool changed = false;
+    // The arrows step one picture, also where a cell stands for several.
+    const int picture = selectedItem();
     if (x < 30) {
       arrowZone = true;
       if (whichMouseDown == 1) {
         whichMouseUp = 1;
-        if (selectCell >= 2) {
-          --selectCell;
+        if (picture >= 2) {
+          selectItemAndCell(picture - 1);
           changed = true;
         }
       }
@@ -97,8 +99,8 @@ void OrdinalOne::Event_MouseUp(int x, int y) {
       arrowZone = true;
       if (whichMouseDown == 2) {
         whichMouseUp = 2;
-        if (selectCell < topCell) {
-          ++selectCell;
+        if (picture < itemCount()) {
+          selectItemAndCell(picture + 1);
           changed = true;
         }
       }
@@ -118,7 +120,7 @@ void OrdinalOne::Event_MouseUp(int x, int y) {
     if (whichMouseDown == 1 || whichMouseDown == 2) update();
     mouseDragPossible = false;
     if (changed || dragStarted) {
-      Q_EMIT Mouse_Up_SelectImg(selectCell);
+      Q_EMIT Mouse_Up_SelectImg(selectedItem());
       dragStarted = false;
     }
   } catch (const RuntimeException& e) {
@@ -171,18 +173,19 @@ void OrdinalOne::MouseUp_(QPainter& /*g*/) {
     const int w = width();
     const int h = height();
     if (1 <= mouseUpY && mouseUpY < h && 1 <= mouseUpX && mouseUpX < w) {
+      const int picture = selectedItem();
       if (mouseUpX < 31) {
-        if (selectCell >= 2) AssignSelectedAndRedraw(selectCell - 1);
+        if (picture >= 2) AssignSelectedAndRedraw(picture - 1);
       } else if (mouseUpX > w - 30) {
-        if (selectCell < topCell) AssignSelectedAndRedraw(selectCell + 1);
+        if (picture < itemCount()) AssignSelectedAndRedraw(picture + 1);
       } else {
         int n =
             static_cast<int>(std::ceil(static_cast<double>(mouseUpX - 30) / (w - 60) * topCell));
         if (n == 0) n = 1;
-        AssignSelectedAndRedraw(n);
+        AssignSelectedAndRedraw(firstItemOfCell(n, itemCount()));
       }
     }
-    Q_EMIT Mouse_Up_SelectImg(selectCell);
+    Q_EMIT Mouse_Up_SelectImg(selectedItem());
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls(kOwner, QStringLiteral("MouseUp_")));
   }

@@ -21,7 +21,8 @@ void reportTagged(RuntimeException& e, const QString& handler) {
 }
 }  // namespace
 
-StaticURL::StaticURL(QWidget* parent) : QLabel(parent) {}
+// Its text is an address or a name, never markup.
+StaticURL::StaticURL(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 QColor StaticURL::textColor() const { return palette().color(QPalette::WindowText); }
 

@@ -49,6 +49,7 @@ winAboutBox::winAboutBox() {
 
   auto label = [this](const QRect& r, const QFont& font, bool multiline, const QString& design) {
     auto* l = new QLabel(design, this);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(r);
     l->setFont(font);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

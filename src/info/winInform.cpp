@@ -14,6 +14,7 @@
 #include "app/RememberWinInfo.h"
 #include "app/mbInfoWin.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "database/SpecificMethods.h"
 #include "info/ProductInfo.h"
 #include "platform/Fonts.h"
@@ -90,6 +91,7 @@ winInform::winInform() {
                      {0, 125, 145, 65, 65}, true);
   efHisPerBio_LangNote = textArea(content, QRect(450, 480, 280, 202), QColor(0xFF, 0xFF, 0xE7), 0);
   labInfo = new QLabel(QString(QChar(0x24D8)), content);
+  labInfo->setTextFormat(Qt::PlainText);
   labInfo->setGeometry(0, 0, 18, 18);
   labInfo->setAlignment(Qt::AlignCenter);
   labInfo->setFont(Fonts::system());
@@ -129,12 +131,12 @@ void winInform::placeOnScreen() {
 
 void winInform::showTextMode(const QString& title, const QString& text) {
   placeOnScreen();
-  setWindowTitle(title);
+  setWindowTitle(ShownText::bounded(title, ShownText::kMaxLabelChars));
   lbHisPer->hide();
   lbForeign->hide();
   efHisPerBio_LangNote->hide();
   efInfo->setGeometry(efInfo->x(), efInfo->y(), efInfo->width(), contentHeight() - 40);
-  efInfo->setPlainText(text);
+  ShownText::show(efInfo, text);
 }
 
 bool winInform::event(QEvent* e) {
@@ -187,7 +189,7 @@ void winInform::rowClicked(QTreeWidget* list, QTreeWidget* other, int row, bool 
     QString text;
     if (isNumber)
       text = foreign ? SpecificMethods::rsForeignNote(id) : SpecificMethods::rsHisPersonBio(id);
-    efHisPerBio_LangNote->setPlainText(text);
+    ShownText::show(efHisPerBio_LangNote, text);
   } catch (RuntimeException&) {
     efHisPerBio_LangNote->clear();
     ErrorHandling::ShortCatch(

@@ -6,6 +6,7 @@
 #include "app/AppWindows.h"
 #include "app/RememberWinInfo.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "database/DbRead.h"
 #include "database/SQL_Strings.h"
 #include "info/InfoLayout.h"
@@ -69,8 +70,8 @@ void winInform::formatAndFill(qint64 recordID) {
     hisPerHasBio.clear();
     const oneAnaObjRecord record = chosenRecord();
     name = record.ao48;
-    setWindowTitle(record.ao48);
-    efInfo->setPlainText(record.aoDesc);
+    setWindowTitle(ShownText::bounded(record.ao48, ShownText::kMaxLabelChars));
+    ShownText::show(efInfo, record.aoDesc);
     const ListRows words = readRows(SQL_Strings::sqlForLanDotRecordID(recordID),
                                     {"flID", "flLanguage", "flWord", "flEnglish"}, "flNote");
     const ListRows persons = readRows(SQL_Strings::sqlHisPerDotRecordID(recordID),
@@ -119,9 +120,9 @@ void winInform::applyLayout(const InfoLayout& layout, const QString& name,
   lbHisPer->setVisible(layout.hisPerVisible);
   efHisPerBio_LangNote->setVisible(layout.noteVisible);
   if (layout.noteTextSet)
-    efHisPerBio_LangNote->setPlainText(layout.firstTextShown ? firstText : QString());
+    ShownText::show(efHisPerBio_LangNote, layout.firstTextShown ? firstText : QString());
   efInfo->setVisible(layout.efInfoVisible);
-  if (layout.noInformationText) efInfo->setPlainText(kNoInformation + name);
+  if (layout.noInformationText) ShownText::show(efInfo, kNoInformation + name);
 }
 
 void winInform::install() {
@@ -154,6 +155,7 @@ void winInform::install() {
     current_->formatAndFill(id);
   };
   hooks.refreshInformCaption = [](const QString& caption) {
-    if (exists() && current_->windowTitle() == "Caption") current_->efInfo->setPlainText(caption);
+    if (exists() && current_->windowTitle() == "Caption")
+      ShownText::show(current_->efInfo, caption);
   };
 }

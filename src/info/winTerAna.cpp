@@ -8,6 +8,7 @@
 #include "app/AppWindows.h"
 #include "app/ReadWriteMemory.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "info/TermRules.h"
 #include "platform/Fonts.h"
 #include "platform/UiServices.h"
@@ -16,6 +17,7 @@ namespace {
 QLabel* nameLabel(QWidget* parent, int top, int height, bool multiline, bool latin,
                   const QString& design) {
   auto* label = new QLabel(design, parent);
+  label->setTextFormat(Qt::PlainText);  // names from the atlas, never markup
   label->setGeometry(20, top, 607, height);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(multiline);
@@ -84,17 +86,18 @@ void winTerAna::Event_Open() {
 void winTerAna::formatAndFill() {
   try {
     const auto& name48 = AppWindows::hooks().rsLanguageAppropriate48;
-    setWindowTitle("Terminologia Anatomica: " + (name48 ? name48() : QString()));
+    setWindowTitle(ShownText::bounded("Terminologia Anatomica: " + (name48 ? name48() : QString()),
+                                      ShownText::kMaxLabelChars));
     const auto& chosen = AppWindows::hooks().chosenObjectRecord;
     if (!chosen) throw NilObjectException("The main window's chosen object is not available.");
     const TermRules::Texts t = TermRules::compute(chosen(), languageChosen());
-    stLatPO->setText(t.latPO);
-    stLatSyn->setText(t.latSyn);
-    stLatFull->setText(t.latFull);
+    ShownText::show(stLatPO, t.latPO);
+    ShownText::show(stLatSyn, t.latSyn);
+    ShownText::show(stLatFull, t.latFull);
     if (t.upperSet) {
-      stEngPO->setText(t.engPO);
-      stEngSyn->setText(t.engSyn);
-      stEngFull->setText(t.engFull);
+      ShownText::show(stEngPO, t.engPO);
+      ShownText::show(stEngSyn, t.engSyn);
+      ShownText::show(stEngFull, t.engFull);
     }
   } catch (RuntimeException&) {
     ErrorHandling::ShortCatch("Exception: winTerAna formatAndFill", true);

@@ -9,6 +9,7 @@
 #include "canvas/DotDataFile.h"
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
+#include "common/ShownText.h"
 #include "database/DatabaseMethods.h"
 #include "database/SpecificMethods.h"
 #include "inspector/AnaListBox.h"
@@ -156,7 +157,7 @@ bool Inspector::selectFromAnatomyListbox(AnaListBox* list, int row, bool shift) 
   stID->setText(QString::number(recordID));
   // The name is kept as stored and shown as plain text, so "&" needs no doubling.
   choiceName = list->Cell(row, 1);
-  stChoice->setText(choiceName);
+  ShownText::show(stChoice, choiceName);
   dotColor = SpecificMethods::rcTypeNum2Color(typeID);
   highlightChosenSize();
 

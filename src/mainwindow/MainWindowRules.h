@@ -8,7 +8,7 @@
 // click regions and when a name label counts as showing a name.
 namespace MainWindowRules {
 
-// Picture number a wheel movement steps to on a strip at cell m of top, or 0 for none: deltaY
+// Picture number a wheel movement steps to from picture m of top, or 0 for none: deltaY
 // 1 or more is forward, -1 or less is back.
 int wheelTarget(int m, int top, int deltaY);
 // Picture number an arrow key (Qt::Key_Right, Key_Left, Key_Down, Key_Up) steps to: next,

@@ -48,6 +48,7 @@ QToolButton* turnButton(QWidget* parent, const char* name, int left,
 QLabel* nameLabel(QWidget* parent, const char* name, QRect r, const QString& text,
                   const QFont& font, const QColor& colour) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);  // names and headings from the atlas, never markup
   l->setFont(font);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   l->setAutoFillBackground(true);  // opaque over the strip it overlaps
@@ -134,6 +135,8 @@ void winDeity::Event_Open() {
     cnvDeityConspicuous->OutsideSetTransparency(main_.slider()->opaque0_Transparent100);
     cnvDeitySelectImg->topCell = main_.strip()->topCell;
     cnvDeitySelectImg->selectCell = main_.strip()->selectCell;
+    cnvDeitySelectImg->topItem = main_.strip()->topItem;
+    cnvDeitySelectImg->selectItem = main_.strip()->selectItem;
     main_.resizedSpaceForCanvas();
     if (!main_.stChosenDotAnaEng->isHidden()) {
       stDeityChosenDotAnaEng->setVisible(true);
@@ -165,6 +168,7 @@ void winDeity::Event_Close() {
     }
     main_.labelCheckboxVisibility();
     main_.strip()->selectCell = cnvDeitySelectImg->selectCell;
+    main_.strip()->selectItem = cnvDeitySelectImg->selectItem;
     main_.strip()->update();
     main_.slider()->OutsideSetTransparency(cnvDeityConspicuous->opaque0_Transparent100);
     main_.controlsDeitySupplantedVisible(true);

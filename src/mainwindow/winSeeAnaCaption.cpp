@@ -9,6 +9,7 @@
 #include "app/AppWindows.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "database/SpecificMethods.h"
 #include "mainwindow/EventCanvas.h"
 #include "mainwindow/winSeeAna.h"
@@ -40,6 +41,7 @@ void messageOnFailure(const char* text, const std::function<void()>& body) {
 
 void winSeeAna::setAreaText(QPlainTextEdit* area, const QString& text) {
   fillingAreas_ = true;
+  ShownText::wrapFor(area, text);
   area->setPlainText(text);
   fillingAreas_ = false;
 }

@@ -16,6 +16,7 @@
 #include "canvas/AnaCanvas.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
+#include "common/ShownText.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "database/AtlasSchema.h"
@@ -217,7 +218,7 @@ void winSeeAna::AfterSelectImagesFolder() {
     const QString displayName = QFileInfo(pane.acFolderItem).fileName();
     // A lookup that finds no row, or fails, shows the folder's own name.
     const qint64 rows = chosenFolder->fillUpKnowingFolderName(displayName);
-    sFolderTitle->setText(rows > 0 ? chosenFolder->title : displayName);
+    ShownText::show(sFolderTitle, rows > 0 ? chosenFolder->title : displayName);
     sFolderTitle->setVisible(true);
     const bool hasFirst = !pane.aPictInfo.isEmpty() && pane.aPictInfo.first();
     headOne = hasFirst ? pane.aPictInfo.first()->pictHead1 : QString();

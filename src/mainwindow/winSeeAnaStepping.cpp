@@ -166,7 +166,7 @@ bool winSeeAna::Event_MouseWheel(int, int, int, int deltaY) {
   try {
     if (totNumPicture <= 1) return true;
     OrdinalOne* s = drivenStrip(*this);
-    const int to = MainWindowRules::wheelTarget(s->selectCell, s->topCell, deltaY);
+    const int to = MainWindowRules::wheelTarget(s->selectedItem(), s->itemCount(), deltaY);
     if (to > 0) {
       s->AssignSelectedAndRedraw(to);
       changeSelectedImage(to);
@@ -181,7 +181,7 @@ void winSeeAna::keyDownAction(int key) {
   try {
     if (totNumPicture <= 1) return;
     OrdinalOne* s = drivenStrip(*this);
-    const int to = MainWindowRules::keyTarget(s->selectCell, s->topCell, key);
+    const int to = MainWindowRules::keyTarget(s->selectedItem(), s->itemCount(), key);
     if (to > 0) {
       s->AssignSelectedAndRedraw(to);
       changeSelectedImage(to);

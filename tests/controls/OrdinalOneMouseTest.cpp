@@ -210,3 +210,73 @@ TEST(StripGestures, WindowSeesTheNewSelectionInTheDragEvent) {
   EXPECT_EQ(seen, QList<int>({606}));
 }
 }  // namespace
+
+// ---------------------------------------------------------------- series longer than the cells
+
+// Past 987 pictures each cell stands for an even run of consecutive pictures: every picture
+// lies in exactly one cell, no cell is empty, and the runs follow one another from the first
+// picture to the last.
+TEST(StripPictures, EveryPictureHasOneCellAndEveryCellAPicture) {
+  for (int items : {987, 988, 1024, 1975, 5000, 100000}) {
+    SCOPED_TRACE(items);
+    int expectedFirst = 1;
+    for (int cell = 1; cell <= OrdinalOne::kMaxCells; ++cell) {
+      const int first = OrdinalOne::firstItemOfCell(cell, items);
+      const int next =
+          cell < OrdinalOne::kMaxCells ? OrdinalOne::firstItemOfCell(cell + 1, items) : items + 1;
+      ASSERT_EQ(first, expectedFirst) << cell;
+      ASSERT_LT(first, next) << cell;
+      for (int item = first; item < next; ++item)
+        ASSERT_EQ(OrdinalOne::cellOfItem(item, items), cell) << item;
+      expectedFirst = next;
+    }
+    EXPECT_EQ(expectedFirst, items + 1);
+  }
+}
+
+// A strip of 1,024 pictures: the arrows step one picture across the whole series, a cell gives
+// its run's first picture, and the events carry picture numbers.
+TEST(StripPictures, TheArrowsAndCellsReachEveryPictureOfALongSeries) {
+  constexpr int kItems = 1024;
+  Strip s(472, 30, 0, 0);
+  s.c->AssignTop(kItems);
+  s.c->AssignSelected(985);
+  EXPECT_EQ(s.c->topCell, OrdinalOne::kMaxCells);
+  shot(*s.c);
+  const int lastCellFirst = OrdinalOne::firstItemOfCell(OrdinalOne::kMaxCells, kItems);
+  struct Case {
+    const char* name;
+    int pressX, releaseX;
+    int wantPicture;
+  };
+  const Case cases[] = {
+      {"right arrow", 460, 460, 986},
+      {"right arrow", 460, 460, 987},
+      {"right arrow past the cells' count", 460, 460, 988},
+      {"last cell", 441, 441, lastCellFirst},
+      {"right arrow within the last cell", 460, 460, lastCellFirst + 1},
+      {"left arrow", 10, 10, lastCellFirst},
+      {"a cell near the start", 40, 40,
+       OrdinalOne::firstItemOfCell(s.c->CellFromLocationX(40), kItems)},
+  };
+  QList<int> ups;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.press(c.pressX);
+    s.release(c.releaseX);
+    shot(*s.c);
+    EXPECT_EQ(s.c->selectedItem(), c.wantPicture);
+    EXPECT_EQ(s.c->selectCell, OrdinalOne::cellOfItem(c.wantPicture, kItems));
+    ups << c.wantPicture;
+  }
+  EXPECT_EQ(Strip::cells(*s.ups), ups);
+  // Stepping on with the right arrow reaches the last picture, and no further.
+  s.c->AssignSelectedAndRedraw(lastCellFirst);
+  for (int i = 0; i < 5; ++i) {
+    s.press(460);
+    s.release(460);
+  }
+  EXPECT_EQ(s.c->selectedItem(), kItems);
+  EXPECT_EQ(Strip::cells(*s.ups).last(), kItems);
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}

@@ -2,6 +2,7 @@
 // thumbnails' strip, the full-window palette, and the editing shortcuts.
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "SeriesWindowFixture.h"
 #include "controls/OrdinalOne.h"
@@ -93,6 +94,73 @@ TEST_F(SeriesWindowTest, SteppingForwardAndBackAcrossBothEnds) {
   EXPECT_FALSE(w->Event_MouseWheel(0, 0, 1, 0));
   EXPECT_EQ(shown(), 1);
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
+// A series of 1,024 pictures, more than the strip has cells: the keys, the wheel and the strip's
+// arrows reach every picture, the last ones too.
+TEST_F(SeriesWindowTest, EveryPictureOfASeriesLongerThanTheStripIsReached) {
+  constexpr int kPictures = 1024;
+  QTemporaryDir support;
+  const QString folder = support.filePath("Rar_Azodav/Long_Series");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::darkGray);
+  for (int i = 1; i <= kPictures; ++i)
+    ASSERT_TRUE(picture.save(QStringLiteral("%1/p%2.png").arg(folder).arg(i, 4, 10, QChar('0'))));
+  App::instance()->appSupportFolder = support.path();
+  openSeries("Long_Series");
+  App::instance()->appSupportFolder = atlas;
+  ASSERT_EQ(w->totNumPicture, kPictures);
+  auto label = [](int n) { return QStringLiteral("%1/%2").arg(n).arg(kPictures); };
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int want;
+  };
+  auto key = [&](int k) { return [this, k] { w->Event_KeyDown(k, false); }; };
+  auto wheel = [&](int d) { return [this, d] { w->Event_MouseWheel(0, 0, 0, d); }; };
+  auto arrow = [&](bool right) {
+    return [this, right] {
+      OrdinalOne* s = w->strip();
+      s->grab();  // the strip finds its cells by the lines of its last paint
+      const QPoint at(right ? s->width() - 10 : 10, s->height() / 2);
+      QTest::mousePress(s, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(s, Qt::LeftButton, {}, at);
+    };
+  };
+  const Step steps[] = {
+      {"Down", key(Qt::Key_Down), kPictures},
+      {"Left", key(Qt::Key_Left), kPictures - 1},
+      {"Up", key(Qt::Key_Up), 1},
+      {"wheel back at the first", wheel(-1), 1},
+      {"strip's right arrow", arrow(true), 2},
+      {"strip's left arrow", arrow(false), 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    EXPECT_EQ(shown(), s.want);
+    EXPECT_EQ(w->labWhichImage->text(), label(s.want));
+  }
+  // Right, the wheel and the strip's arrow in turn, from the first picture to the last.
+  QSet<int> reached = {shown()};
+  const std::function<void()> forward[] = {key(Qt::Key_Right), wheel(1), arrow(true)};
+  for (int i = 1; i < kPictures; ++i) {
+    forward[i % 3]();
+    ASSERT_EQ(shown(), i + 1);
+    reached << shown();
+  }
+  EXPECT_EQ(reached.size(), kPictures);
+  EXPECT_EQ(w->labWhichImage->text(), label(kPictures));
+  for (const std::function<void()>& step : forward) {
+    step();
+    EXPECT_EQ(shown(), kPictures);
+  }
+  EXPECT_EQ(w->strip()->selectCell, OrdinalOne::kMaxCells);
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty())
+      << TestSupport::ui().messages.join("\n").toStdString();
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
 TEST_F(SeriesWindowTest, AllEightOrientationsReachedByTheButtons) {

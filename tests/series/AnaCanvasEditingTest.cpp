@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <functional>
+#include <iostream>
 
 #include "PaneFixture.h"
 #include "canvas/DotDataFile.h"
@@ -312,6 +314,11 @@ class FilePane : public PaneTest {
 
   QStringList store() const { return storeOf(*pane); }
 
+  static QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
   void writeFile(const QByteArray& bytes) {
     QFile f(ddFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -416,12 +423,153 @@ TEST_F(FilePane, ExportRefusesWhatTheImportCouldNotRead) {
   EXPECT_EQ(TestSupport::ui().messages, QStringList({"No folder into which to store XML data"}));
 }
 
-TEST_F(FilePane, FailedWriteLeavesWhatWasThereAndSaysSo) {
-  // A folder in the file's place: the write cannot replace it.
-  QDir().mkpath(ddFile);
-  pane->saveDotDtxtDataXML();
-  EXPECT_EQ(TestSupport::ui().messages, QStringList({"Exception: AnaCanvas saveDotDtxtDataXML"}));
-  EXPECT_TRUE(QFileInfo(ddFile).isDir());
+TEST_F(FilePane, FailedWriteLeavesWhatWasThereAndSaysWhy) {
+  QByteArray before;
+  struct Case {
+    const char* name;
+    std::function<bool()> arrange;  // false: the case cannot be made here
+    QString why;
+    std::function<void()> check;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      // A folder in the file's place: the write cannot replace it.
+      {"a folder in the file's place", [&] { return QDir().mkpath(ddFile); },
+       ddFile + " is a folder", [&] { EXPECT_TRUE(QFileInfo(ddFile).isDir()); },
+       [&] { QDir(ddFile).removeRecursively(); }},
+      {"a series folder that cannot be written",
+       [&] {
+         pane->saveDotDtxtDataXML();
+         before = readAll(ddFile);
+         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         // With the rights to write anything (root), no folder refuses a write.
+         QFile probe(path + "/probe");
+         if (!probe.open(QIODevice::WriteOnly)) return true;
+         probe.remove();
+         return false;
+       },
+       "the folder " + path + " cannot be written", [&] { EXPECT_EQ(readAll(ddFile), before); },
+       [&] {
+         QFile::setPermissions(
+             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         QFile::remove(ddFile);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.arrange()) {
+      TestSupport::ui().messages.clear();
+      pane->saveDotDtxtDataXML();
+      const QString shown = TestSupport::ui().messages.join("|");
+      EXPECT_TRUE(shown.startsWith("Exception: AnaCanvas saveDotDtxtDataXML\n\n"))
+          << qPrintable(shown);
+      EXPECT_TRUE(shown.contains(c.why)) << qPrintable(shown);
+      EXPECT_EQ(TestSupport::ui().messages.size(), 1);
+      c.check();
+    } else {
+      std::cout << "[ SKIPPED  ] " << c.name << ": running with rights to write anything\n";
+    }
+    c.undo();
+  }
+}
+
+// A file put in place of the dot-data file, or changed there, after the pane read it (or after
+// the pane's own last export) is kept beside as ".bad" before the export replaces it.
+TEST_F(FilePane, ExportKeepsAFileChangedOnDiskBesideIt) {
+  const QString bad = ddFile + ".bad";
+  auto reopen = [&] {
+    open(path);
+    pane->showPicture_indexPriPict();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> steps;
+    QByteArray kept;  // empty: nothing kept
+  };
+  const Case cases[] = {
+      {"changed after the series opened",
+       [&] {
+         pane->saveDotDtxtDataXML();
+         reopen();
+         ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+         writeFile("edited meanwhile");
+       },
+       "edited meanwhile"},
+      {"put there after the series opened without one",
+       [&] {
+         QFile::remove(ddFile);
+         reopen();
+         writeFile("made meanwhile");
+       },
+       "made meanwhile"},
+      {"changed after the last export",
+       [&] {
+         pane->saveDotDtxtDataXML();
+         writeFile("edited after the export");
+       },
+       "edited after the export"},
+      {"as read",
+       [&] {
+         pane->saveDotDtxtDataXML();
+         reopen();
+         ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+       },
+       {}},
+      {"as exported last", [&] { pane->saveDotDtxtDataXML(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(bad);
+    c.steps();
+    TestSupport::ui().messages.clear();
+    pane->saveDotDtxtDataXML();
+    EXPECT_EQ(TestSupport::ui().messages, QStringList({"Export complete: HeadCT"}));
+    // Nothing kept, or the file as it was on disk.
+    EXPECT_EQ(QFileInfo::exists(bad), !c.kept.isEmpty());
+    EXPECT_EQ(readAll(bad), c.kept);
+  }
+}
+
+// The export never writes through a symbolic link, whether it was there when the series opened
+// or came later: it says so, naming the link, and the link and its target stay as they were.
+TEST_F(FilePane, ExportNeverWritesThroughALink) {
+  const QString outside = dir.path() + "/notes.txt";
+  const QByteArray own = "the user's own text";
+  struct Case {
+    const char* name;
+    bool beforeOpening;
+  };
+  const Case cases[] = {{"there when the series opened", true},
+                        {"put there after the series opened", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(ddFile);
+    QFile::remove(ddFile + ".bad");
+    {
+      QFile f(outside);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(own);
+    }
+    if (c.beforeOpening) {
+      ASSERT_TRUE(QFile::link(outside, ddFile));
+      open(path);
+      pane->showPicture_indexPriPict();
+      DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile);
+    } else {
+      pane->saveDotDtxtDataXML();
+      ASSERT_TRUE(QFile::remove(ddFile));
+      ASSERT_TRUE(QFile::link(outside, ddFile));
+    }
+    TestSupport::ui().messages.clear();
+    pane->saveDotDtxtDataXML();
+    ASSERT_EQ(TestSupport::ui().messages.size(), 1);
+    const QString shown = TestSupport::ui().messages[0];
+    EXPECT_TRUE(shown.contains(ddFile + " is a symbolic link")) << qPrintable(shown);
+    EXPECT_TRUE(QFileInfo(ddFile).isSymLink());
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), own);
+  }
 }
 
 TEST_F(FilePane, LabelPicturesTakeOnlyWhatTheirTextsNeedAndBadColoursSpeakOnce) {
