@@ -1,7 +1,9 @@
-// Stepping in the main window through a series that mixes pictures whose headers claim huge
-// sizes from a small file (16000 x 16000 grey zeros, about 1.6 MB each) with normal 2048 x 2048
-// pictures, while the series' thumbnails are made. Its figure is the peak memory of the run:
-//   /usr/bin/time -v build/release/bench/bench_hostile_pictures   ("Maximum resident set size")
+// Stepping in the main window through a series that mixes pictures of grey zeros, huge for
+// their small files, with normal 2048 x 2048 pictures, while the series' thumbnails are made.
+// The argument is the side of the huge pictures: 16000 (over the pixel cap, about 1.6 MB a
+// file) or 10000 (exactly at the cap, so they are decoded). Its figure is the peak memory:
+//   /usr/bin/time -v build/release/bench/bench_hostile_pictures --benchmark_filter=/16000
+// ("Maximum resident set size"); one run per argument, as the peak is the process's.
 #include <benchmark/benchmark.h>
 
 #include <QDeadlineTimer>
@@ -29,9 +31,9 @@ RecordingUiServices& recorder() {
 
 // The series: huge and normal pictures alternate, so each step and each neighbour decoded
 // ahead meets one of each.
-QString makeSeries() {
+QString makeSeries(int side) {
   static QTemporaryDir dir;
-  const QString folder = dir.filePath("Mixed_Series");
+  const QString folder = dir.filePath(QStringLiteral("Mixed_Series_%1").arg(side));
   if (QDir(folder).exists()) return folder;
   QDir().mkpath(folder);
   int huge = 0, normal = 0;
@@ -39,7 +41,7 @@ QString makeSeries() {
     const bool makeHuge = (i % 2 == 0 && huge < kHuge) || normal == kNormal;
     const QString name = QStringLiteral("p%1.").arg(i + 1, 2, 10, QLatin1Char('0'));
     if (makeHuge) {
-      ZeroPng::write(QDir(folder).filePath(name + "png"), 16000, 16000);
+      ZeroPng::write(QDir(folder).filePath(name + "png"), side, side);
       ++huge;
     } else {
       benchDrawing(2048, i).save(QDir(folder).filePath(name + "jpg"), "JPG", 90);
@@ -60,7 +62,7 @@ void settle(winSeeAna& w) {
 // One opening of the series and a step to each of its pictures with the right arrow key, the
 // neighbours decoded ahead and the thumbnails made meanwhile.
 void BM_SteppingBombSeries(benchmark::State& state) {
-  const QString folder = makeSeries();
+  const QString folder = makeSeries(static_cast<int>(state.range(0)));
   winSeeAna& w = *winSeeAna::instance();
   w.resize(1280, 1024);
   AnaCanvas& pane = *w.myAnatomyCanvas;
@@ -81,7 +83,11 @@ void BM_SteppingBombSeries(benchmark::State& state) {
       static_cast<double>(recorder().messages.filter("could not be opened").size());
   state.counters["reports"] = static_cast<double>(recorder().reports.size());
 }
-BENCHMARK(BM_SteppingBombSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SteppingBombSeries)
+    ->Arg(16000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
