@@ -54,7 +54,9 @@ std::vector<Cover> covers(int from, int to) {
     const double start = i * scale;
     const int cell = std::min(int(start), to - 1);
     const double end = start + scale;
-    out[size_t(i)] = {cell, end <= cell + 1 ? 1.0f : float((cell + 1 - start) / scale)};
+    // The last pixel of the shorter line takes all that reaches it, rounding errors included.
+    const bool whole = end <= cell + 1 || cell == to - 1;
+    out[size_t(i)] = {cell, whole ? 1.0f : float((cell + 1 - start) / scale)};
   }
   return out;
 }

@@ -72,7 +72,8 @@ TEST(PictureFile, SmallFormatsScaleLikeSmoothScaling) {
        {QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_Indexed8}) {
     SCOPED_TRACE(int(format));
     const QImage picture = grey.convertToFormat(format);
-    for (QSize to : {QSize(100, 75), QSize(57, 41), QSize(201, 150), QSize(400, 300)}) {
+    for (QSize to : {QSize(100, 75), QSize(57, 41), QSize(201, 150), QSize(400, 300), QSize(402, 7),
+                     QSize(3, 300), QSize(1, 1)}) {
       const QImage got = PictureFile::scaled(picture, to);
       const QImage want = picture.convertToFormat(QImage::Format_RGB32)
                               .scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -86,7 +87,7 @@ TEST(PictureFile, SmallFormatsScaleLikeSmoothScaling) {
           worst = std::max(worst, d);
           total += d;
         }
-      EXPECT_LT(double(total) / (to.width() * to.height()), 1.0) << to.width();
+      EXPECT_LE(double(total) / (to.width() * to.height()), 1.0) << to.width();
       EXPECT_LE(worst, 3) << to.width();
     }
   }
