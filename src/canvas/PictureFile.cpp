@@ -1,6 +1,7 @@
 #include "canvas/PictureFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -61,44 +62,103 @@ std::vector<Cover> covers(int from, int to) {
   return out;
 }
 
+// What each pixel of a line of `to` pixels takes from a line of `from` (more): the pixels it
+// covers whole, and the parts of the pixels just before and at the end of them.
+struct Span {
+  int begin;  // the pixels covered whole: begin to end - 1
+  int end;
+  float before;  // the part of pixel begin - 1
+  float after;   // the part of pixel end
+};
+std::vector<Span> spans(int from, int to) {
+  std::vector<Span> out(static_cast<size_t>(to));
+  const double scale = double(from) / to;
+  constexpr double kSlack = 1e-9;
+  for (int i = 0; i < to; ++i) {
+    const double start = i * scale;
+    const double stop = i == to - 1 ? from : (i + 1) * scale;
+    Span& s = out[size_t(i)];
+    s.begin = std::min(int(std::ceil(start - kSlack)), from);
+    s.end = std::max(std::min(int(std::floor(stop + kSlack)), from), s.begin);
+    s.before = s.begin > 0 ? float(s.begin - start) : 0.0f;
+    s.after = s.end < from ? float(stop - s.end) : 0.0f;
+    if (s.before < 1e-6f) s.before = 0.0f;
+    if (s.after < 1e-6f) s.after = 0.0f;
+  }
+  return out;
+}
+
 // The picture shrunk to the size (not larger on either side) by averaging the area each pixel
-// covers, as smooth scaling does, into a 32-bit picture; one row of the picture is converted at
-// a time.
+// covers, as smooth scaling does, into a 32-bit picture. 8-bit grey is read as it is; other
+// formats are converted a band of rows at a time.
 QImage areaAveraged(const QImage& picture, QSize size) {
+  const bool grey = picture.format() == QImage::Format_Grayscale8;
   const QImage::Format format =
       picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   const int w = size.width();
+  const size_t channels = grey ? 1 : 4;
   QImage out(size, format);
   if (out.isNull()) return {};
-  const std::vector<Cover> across = covers(picture.width(), w);
+  const std::vector<Span> across = spans(picture.width(), w);
   const std::vector<Cover> down = covers(picture.height(), size.height());
   const float perPixel = float(picture.width()) / w * picture.height() / size.height();
-  std::vector<float> row(size_t(w) * 4), here(size_t(w) * 4), next(size_t(w) * 4);
+  std::vector<float> row(w * channels), here(w * channels), next(w * channels);
   int target = 0;
   auto finishRow = [&] {
     QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(target));
     auto mean = [perPixel](float sum) { return std::clamp(int(sum / perPixel + 0.5f), 0, 255); };
     for (int x = 0; x < w; ++x) {
-      const float* s = &here[size_t(x) * 4];
-      line[x] = qRgba(mean(s[1]), mean(s[2]), mean(s[3]), mean(s[0]));
+      const float* s = &here[size_t(x) * channels];
+      line[x] = grey ? qRgb(mean(s[0]), mean(s[0]), mean(s[0]))
+                     : qRgba(mean(s[1]), mean(s[2]), mean(s[3]), mean(s[0]));
     }
     here.swap(next);
     std::fill(next.begin(), next.end(), 0.0f);
     ++target;
   };
+  constexpr int kBandRows = 32;
+  QImage band;
+  int bandTop = 0;
   for (int y = 0; y < picture.height(); ++y) {
-    const QImage line = picture.copy(0, y, picture.width(), 1).convertToFormat(format);
-    if (line.isNull()) return {};
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(line.constScanLine(0));
-    std::fill(row.begin(), row.end(), 0.0f);
-    for (int x = 0; x < picture.width(); ++x) {
-      const Cover& a = across[size_t(x)];
-      const float channel[4] = {float(qAlpha(pixels[x])), float(qRed(pixels[x])),
-                                float(qGreen(pixels[x])), float(qBlue(pixels[x]))};
-      float* first = &row[size_t(a.to) * 4];
-      for (int c = 0; c < 4; ++c) first[c] += channel[c] * a.first;
-      if (a.first < 1.0f)
-        for (int c = 0; c < 4; ++c) first[4 + c] += channel[c] * (1.0f - a.first);
+    if (grey) {
+      const uchar* pixels = picture.constScanLine(y);
+      for (int x = 0; x < w; ++x) {
+        const Span& a = across[size_t(x)];
+        quint32 sum = 0;
+        for (int i = a.begin; i < a.end; ++i) sum += pixels[i];
+        float v = float(sum);
+        if (a.before > 0.0f) v += pixels[a.begin - 1] * a.before;
+        if (a.after > 0.0f) v += pixels[a.end] * a.after;
+        row[size_t(x)] = v;
+      }
+    } else {
+      if (band.isNull() || y >= bandTop + band.height()) {
+        bandTop = y;
+        band = picture.copy(0, y, picture.width(), std::min(kBandRows, picture.height() - y))
+                   .convertToFormat(format);
+        if (band.isNull()) return {};
+      }
+      const QRgb* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y - bandTop));
+      for (int x = 0; x < w; ++x) {
+        const Span& a = across[size_t(x)];
+        quint32 sum[4] = {0, 0, 0, 0};
+        for (int i = a.begin; i < a.end; ++i) {
+          sum[0] += qAlpha(pixels[i]);
+          sum[1] += qRed(pixels[i]);
+          sum[2] += qGreen(pixels[i]);
+          sum[3] += qBlue(pixels[i]);
+        }
+        float* v = &row[size_t(x) * 4];
+        for (int c = 0; c < 4; ++c) v[c] = float(sum[c]);
+        auto addPart = [v](QRgb p, float part) {
+          v[0] += qAlpha(p) * part;
+          v[1] += qRed(p) * part;
+          v[2] += qGreen(p) * part;
+          v[3] += qBlue(p) * part;
+        };
+        if (a.before > 0.0f) addPart(pixels[a.begin - 1], a.before);
+        if (a.after > 0.0f) addPart(pixels[a.end], a.after);
+      }
     }
     const Cover& d = down[size_t(y)];
     while (target < d.to) finishRow();
