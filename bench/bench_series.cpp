@@ -19,6 +19,7 @@
 #include "canvas/DotDataFile.h"
 #include "canvas/DotDataImport.h"
 #include "canvas/PictureCache.h"
+#include "canvas/PictureFile.h"
 #include "common/Dp.h"
 #include "platform/UiServices.h"
 
@@ -85,7 +86,7 @@ void BareRead(benchmark::State& state) {
   for (auto _ : state) {
     QImageReader reader(s.files[1]);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(PictureLoader::kAllocationLimitMB);
+    reader.setAllocationLimit(PictureFile::kAllocationLimitMB);
     QImage img = reader.read();
     benchmark::DoNotOptimize(img.constBits());
   }
@@ -104,7 +105,7 @@ void BareScaledRead(benchmark::State& state) {
   for (auto _ : state) {
     QImageReader reader(s.files[1]);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(PictureLoader::kAllocationLimitMB);
+    reader.setAllocationLimit(PictureFile::kAllocationLimitMB);
     reader.setScaledSize(QSize(fit.width, fit.height));
     QImage img = reader.read();
     benchmark::DoNotOptimize(img.constBits());

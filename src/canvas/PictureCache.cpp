@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "canvas/PictureFile.h"
 #include "common/ThreadHandOver.h"
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -18,51 +19,18 @@ namespace PictureLoader {
 
 namespace {
 
-void prepare(QImageReader& reader) {
-  reader.setAutoTransform(false);
-  reader.setAllocationLimit(kAllocationLimitMB);
-}
-
-// Formats the pane paints directly; others (indexed, 16-bit, grey) are converted once.
-QImage paintable(QImage image) {
-  switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-      return image;
-    default:
-      return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                           : QImage::Format_RGB32);
+QImage read(PictureFile& file, QSize scaledTo, QString* error) {
+  if (!file.isOpen()) {
+    if (error) *error = file.error();
+    return {};
   }
-}
-
-// The decoded picture is only a step to the scaled one: decoding each picture into the
-// buffer the last one left spares the page faults of fresh memory, which cost as much as the
-// scaling. Only the JPEG and PNG readers are known to write every pixel of a reused buffer.
-constexpr qsizetype kScratchLimitBytes = 64 * 1024 * 1024;
-thread_local QImage scratch;
-
-QImage takeScratch(QImageReader& reader) {
-  const QByteArray format = reader.format();
-  if (format != "jpeg" && format != "png") return {};
-  const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
-  if (scratch.size() != size || scratch.format() != reader.imageFormat()) return {};
-  return std::exchange(scratch, QImage());
-}
-
-void keepScratch(QImage image) {
-  if (image.isDetached() && image.sizeInBytes() <= kScratchLimitBytes) scratch = std::move(image);
-}
-
-QImage read(const QString& path, QSize scaledTo, QString* error) {
-  QImageReader reader(path);
-  prepare(reader);
+  QImageReader& reader = file.reader();
   const bool scaling = scaledTo.isValid() && !scaledTo.isEmpty();
   if (scaling && reader.format() == "jpeg") {
     // The JPEG decoder shrinks by 2, 4 or 8 almost for free, but any other size it reaches
     // through a slow scaler of its own: ask only for an exact power-of-two reduction that is
     // still at least the target, and scale the rest here.
-    const QSize full = reader.size();
+    const QSize full = file.size();
     int k = 1;
     while (k < 8 && full.width() % (2 * k) == 0 && full.height() % (2 * k) == 0 &&
            full.width() / (2 * k) >= scaledTo.width() &&
@@ -70,29 +38,19 @@ QImage read(const QString& path, QSize scaledTo, QString* error) {
       k *= 2;
     if (k > 1) reader.setScaledSize(full / k);
   }
-  QImage image = takeScratch(reader);
-  if (!reader.read(&image) || image.isNull()) {
-    if (error) *error = reader.errorString();
-    return {};
-  }
-  if (scaling && image.size() != scaledTo) {
-    QImage scaled = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    keepScratch(std::move(image));
-    image = std::move(scaled);
-  }
-  return paintable(std::move(image));
+  QImage image = file.read(scaling ? scaledTo : QSize(), true);
+  if (image.isNull() && error) *error = file.error();
+  return image;
 }
 
 }  // namespace
 
-QSize storedSize(const QString& path) {
-  QImageReader reader(path);
-  prepare(reader);
-  const QSize s = reader.size();
-  return s.isValid() ? s : QSize();
-}
+QSize storedSize(const QString& path) { return PictureFile(path).size(); }
 
-QImage readFull(const QString& path, QString* error) { return read(path, {}, error); }
+QImage readFull(const QString& path, QString* error) {
+  PictureFile file(path);
+  return read(file, {}, error);
+}
 
 QImage turn(const QImage& stored, int code) {
   if (stored.isNull()) return stored;
@@ -116,17 +74,19 @@ QImage turn(const QImage& stored, int code) {
   }
 }
 
-QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
-                  QString* error) {
+namespace {
+
+QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, int paneHeight,
+                      QString* error) {
   const QSize shown = PaneGeometry::shownSize(code, stored);
   const QSize canvas = PaneGeometry::scaledPictSize(shown, paneWidth, paneHeight);
   const QSize pane(paneWidth, paneHeight);
   if (canvas != shown) {
     // Scaled before it is turned: the turn then moves only the pane's pixels.
     const QSize target = PaneGeometry::swapsAxes(code) ? pane.transposed() : pane;
-    return turn(read(path, target, error), code);
+    return turn(read(file, target, error), code);
   }
-  QImage full = turn(read(path, {}, error), code);
+  QImage full = turn(read(file, {}, error), code);
   if (full.isNull() || pane == shown) return full;
   // The pane is a pixel narrower or lower than the picture: the whole picture is drawn into
   // the pane's part of a picture of the full size.
@@ -139,16 +99,24 @@ QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, in
   return out;
 }
 
+}  // namespace
+
+QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
+                  QString* error) {
+  PictureFile file(path);
+  return makeScaledFrom(file, code, stored, paneWidth, paneHeight, error);
+}
+
 Shown make(const QString& path, int code, const PaneGeometry::Room& room) {
   Shown s;
-  s.stored = storedSize(path);
-  if (s.stored.isEmpty()) {
-    QImageReader reader(path);
-    s.error = reader.errorString();
+  PictureFile file(path);
+  if (!file.isOpen()) {
+    s.error = file.error();
     return s;
   }
+  s.stored = file.size();
   s.fit = PaneGeometry::fit(PaneGeometry::shownSize(code, s.stored), room);
-  s.scaled = makeScaled(path, code, s.stored, s.fit.width, s.fit.height, &s.error);
+  s.scaled = makeScaledFrom(file, code, s.stored, s.fit.width, s.fit.height, &s.error);
   s.ok = !s.scaled.isNull();
   return s;
 }

@@ -15,10 +15,8 @@
 // scaling, and the neighbours of the shown picture made ready on worker threads.
 namespace PictureLoader {
 
-// Large atlas pictures must open; the default limit of the reader is too small for them.
-inline constexpr int kAllocationLimitMB = 1024;
-
-// The stored size from the file's header, or an empty size when it cannot be read.
+// The stored size from the file's header, or an empty size when it cannot be read or is refused
+// (PictureFile).
 QSize storedSize(const QString& path);
 
 // The whole stored picture (EXIF rotation ignored: positions refer to the stored form).

@@ -1,10 +1,10 @@
 #include "chooser/PreviewLoader.h"
 
-#include <QImageReader>
 #include <QRunnable>
 #include <cstdlib>
 
 #include "canvas/PictureCache.h"
+#include "canvas/PictureFile.h"
 #include "chooser/PreviewLayout.h"
 #include "common/ThreadHandOver.h"
 
@@ -21,16 +21,14 @@ PreviewLoader::~PreviewLoader() {
 PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box) {
   Result r;
   r.path = path;
-  r.stored = PictureLoader::storedSize(path);
-  if (r.stored.isEmpty()) {
-    r.error = QImageReader(path).errorString();
-    return r;
-  }
-  // A preview never needs a picture this large; such a file is refused before decoding.
-  constexpr qint64 kMaxPixels = 250'000'000;
-  if (static_cast<qint64>(r.stored.width()) * r.stored.height() > kMaxPixels) {
-    r.error = QStringLiteral("Picture too large");
-    return r;
+  {
+    // Only the header: a file that is no regular file or a picture over the cap ends here.
+    const PictureFile file(path);
+    r.stored = file.size();
+    if (!file.isOpen()) {
+      r.error = file.error();
+      return r;
+    }
   }
   const QSize fit =
       PreviewLayout::fit(0, 0, box.width(), box.height(), r.stored.width(), r.stored.height())

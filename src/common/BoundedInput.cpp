@@ -17,18 +17,46 @@ bool isRegularFile(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out) {
+namespace {
+
+// Opens path for reading as a regular file; *fd is the open descriptor when the status is Ok.
+ReadStatus openRegular(const QString& path, int* fd, struct stat* st) {
   if (path.isEmpty()) return ReadStatus::Missing;
   // Without waiting: a FIFO would otherwise hold the open until a writer came.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  *fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (*fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  // Checked on the open file, so nothing put in the path's place meanwhile slips through.
+  const ReadStatus status = ::fstat(*fd, st) != 0   ? ReadStatus::Unreadable
+                            : !S_ISREG(st->st_mode) ? ReadStatus::NotRegular
+                                                    : ReadStatus::Ok;
+  if (status != ReadStatus::Ok) ::close(*fd);
+  return status;
+}
+
+}  // namespace
+
+ReadStatus openRegularFile(const QString& path, QFile* file) {
+  file->close();
+  int fd = -1;
+  struct stat st {};
+  const ReadStatus status = openRegular(path, &fd, &st);
+  if (status != ReadStatus::Ok) return status;
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return ReadStatus::Unreadable;
+  }
+  return ReadStatus::Ok;
+}
+
+ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out) {
+  int fd = -1;
+  struct stat st {};
+  const ReadStatus opened = openRegular(path, &fd, &st);
+  if (opened != ReadStatus::Ok) return opened;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return ReadStatus::Unreadable;
-  if (!S_ISREG(st.st_mode)) return ReadStatus::NotRegular;
   if (st.st_size > maxBytes) return ReadStatus::TooLarge;
   // One byte more than the limit shows a file that grew past it meanwhile.
   QByteArray bytes;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // Reading outside input within bounds: only regular files, never more than a limit, and XML
 // whose nesting is checked before anything is built from it.
 namespace BoundedInput {
@@ -12,6 +14,11 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
 // True when path names a regular file (a link to one counts); a FIFO, a device, a socket or a
 // folder is not. Never blocks.
 bool isRegularFile(const QString& path);
+
+// Opens a regular file for reading as *file (closed first). It is opened without waiting and
+// checked once open, so a FIFO or a device put in its place, even meanwhile, is refused rather
+// than waited on.
+ReadStatus openRegularFile(const QString& path, QFile* file);
 
 // Reads the whole of a regular file of at most maxBytes bytes into *out. The file is opened
 // without waiting, so a FIFO put in its place is refused rather than waited on.

@@ -1,12 +1,11 @@
 #include "mainwindow/LoadThumb.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/PictureCache.h"
+#include "canvas/PictureFile.h"
 #include "common/ThreadHandOver.h"
 
 struct LoadThumb::Pass {
@@ -40,19 +39,17 @@ QRectF LoadThumb::placement(QSize stored) {
 }
 
 QImage LoadThumb::makeThumb(const QString& path, QString* error) {
-  QImageReader reader(path);
-  reader.setAutoTransform(false);
-  reader.setAllocationLimit(PictureLoader::kAllocationLimitMB);
-  const QSize stored = reader.size();
+  PictureFile file(path);
+  const QSize stored = file.size();
   const QRectF where = placement(stored);
-  if (where.isEmpty()) {
-    if (error) *error = reader.errorString();
+  if (!file.isOpen() || where.isEmpty()) {
+    if (error) *error = file.error();
     return {};
   }
   const QRect target(qRound(where.left()), qRound(where.top()),
                      std::max(1, int(std::lround(where.width()))),
                      std::max(1, int(std::lround(where.height()))));
-  if (reader.format() == "jpeg") {
+  if (file.reader().format() == "jpeg") {
     // The JPEG decoder shrinks by 2, 4 or 8 almost for free: ask for the smallest such
     // reduction still at least the thumbnail's size, and scale the rest here.
     int k = 1;
@@ -62,15 +59,13 @@ QImage LoadThumb::makeThumb(const QString& path, QString* error) {
     while (k < 8 && reduced(2 * k).width() >= target.width() &&
            reduced(2 * k).height() >= target.height())
       k *= 2;
-    if (k > 1) reader.setScaledSize(reduced(k));
+    if (k > 1) file.reader().setScaledSize(reduced(k));
   }
-  QImage decoded;
-  if (!reader.read(&decoded) || decoded.isNull()) {
-    if (error) *error = reader.errorString();
+  const QImage decoded = file.read(target.size());
+  if (decoded.isNull()) {
+    if (error) *error = file.error();
     return {};
   }
-  if (decoded.size() != target.size())
-    decoded = decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage thumb(kSide, kSide, QImage::Format_RGB16);
   // A new picture holds whatever the memory held: the bands beside the picture show white.
   thumb.fill(Qt::white);

@@ -27,6 +27,10 @@ bool SeriesThumbnails::create(const QStringList& picturePaths) {
     return true;
   }
   apThumb_ = QList<QImage>(picturePaths.size());
+  paths_ = picturePaths;
+  failed_ = 0;
+  firstFailed_ = -1;
+  firstError_.clear();
   pass_ = loader_->start(picturePaths);
   setRunning(true);
   return false;
@@ -55,15 +59,34 @@ void SeriesThumbnails::onReady(quint64 pass, int index, const QImage& thumb) {
 
 void SeriesThumbnails::onFailed(quint64 pass, int index, const QString& error) {
   if (pass != pass_) return;
-  // The picture keeps a blank entry; the others are still made.
-  const IOException e(
-      QStringLiteral("Picture %1 cannot be opened as a picture: %2").arg(index + 1).arg(error));
-  const Location where = Location::threadEvent("LoadThumb", "Run");
-  if (ErrorHandling::HandleException(&e, where.text()))
-    SystemLog::write("Exception - " + where.line1);
+  // The picture keeps a blank entry; the others are still made, and the pass reports once.
+  ++failed_;
+  if (firstFailed_ < 0 || index < firstFailed_) {
+    firstFailed_ = index;
+    firstError_ = error;
+  }
 }
 
 void SeriesThumbnails::onFinished(quint64 pass) {
   if (pass != pass_) return;
   setRunning(false);
+  if (failed_ > 0) reportFailures();
+}
+
+void SeriesThumbnails::reportFailures() {
+  const QString name = firstFailed_ >= 0 && firstFailed_ < paths_.size()
+                           ? QFileInfo(paths_.at(firstFailed_)).fileName()
+                           : QString::number(firstFailed_ + 1);
+  const QString text =
+      failed_ == 1
+          ? QStringLiteral("The picture \"%1\" cannot be opened as a picture: %2")
+                .arg(name, firstError_)
+          : QStringLiteral("%1 pictures cannot be opened as pictures; the first is \"%2\": %3")
+                .arg(failed_)
+                .arg(name, firstError_);
+  failed_ = 0;
+  const IOException e(text);
+  const Location where = Location::threadEvent("LoadThumb", "Run");
+  if (ErrorHandling::HandleException(&e, where.text()))
+    SystemLog::write("Exception - " + where.line1);
 }

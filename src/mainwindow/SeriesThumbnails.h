@@ -9,7 +9,8 @@ class LoadThumb;
 
 // The thumbnails of the open series as the main window keeps them: the list by picture index,
 // the running flag, and the pass that fills them. Results of an older series never reach the
-// list; the flag clears on every end of a pass (finished, failed or interrupted).
+// list; the flag clears on every end of a pass (finished, failed or interrupted). Pictures that
+// cannot be read are reported once, when the pass has finished: their count and the first.
 class SeriesThumbnails : public QObject {
   Q_OBJECT
 
@@ -41,9 +42,15 @@ class SeriesThumbnails : public QObject {
   void onReady(quint64 pass, int index, const QImage& thumb);
   void onFailed(quint64 pass, int index, const QString& error);
   void onFinished(quint64 pass);
+  // One report for the pass: how many pictures could not be read, and the first of them.
+  void reportFailures();
 
   LoadThumb* loader_;
   QList<QImage> apThumb_;
+  QStringList paths_;
+  int failed_ = 0;
+  int firstFailed_ = -1;
+  QString firstError_;
   quint64 pass_ = 0;
   bool thumbRunning_ = false;
 };

@@ -11,6 +11,7 @@
 #include "common/Debug.h"
 #include "mainwindow/LoadThumb.h"
 #include "mainwindow/SeriesThumbnails.h"
+#include "support/FifoInPlace.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -160,6 +161,28 @@ TEST(SeriesThumbnails, APictureThatDoesNotDecodeAmongGoodOnes) {
   ASSERT_EQ(TestSupport::ui().reports.size(), 1);
   EXPECT_TRUE(TestSupport::ui().reports[0].contains("LoadThumb.Run"));
   EXPECT_TRUE(TestSupport::log().contains("Exception - LoadThumb.Run"));
+}
+
+// A FIFO put in a picture's place after the series was listed: the pass does not wait on it,
+// its entry stays blank and the pass reports it once.
+TEST(SeriesThumbnails, AFifoInAPicturesPlaceIsNotWaitedOn) {
+  QTemporaryDir dir;
+  const QStringList paths = writeSeries(dir.path(), 4);
+  FifoInPlace fifo(paths[2]);
+  ASSERT_TRUE(fifo.made());
+  SeriesThumbnails thumbs;
+  {
+    const auto watch = fifo.watch();
+    thumbs.create(paths);
+    ASSERT_TRUE(spinUntil([&] { return !thumbs.thumbRunning(); }));
+  }
+  EXPECT_FALSE(fifo.waitedOn()) << "the pass waited on the FIFO";
+  ASSERT_EQ(thumbs.apThumb().size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(thumbs.apThumb()[i].isNull(), i == 2) << i;
+  ASSERT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::ui().reports[0].contains(
+      "The picture \"p002.png\" cannot be opened as a picture: Not a regular file"))
+      << TestSupport::ui().reports[0].toStdString();
 }
 
 // A new series while thumbnails are being made: the old pass ends, none of its thumbnails

@@ -1,0 +1,106 @@
+// Stepping in the main window through a series that mixes pictures of grey zeros, huge for
+// their small files, with normal 2048 x 2048 pictures, while the series' thumbnails are made.
+// The argument is the side of the huge pictures: 16000 (over the pixel cap, about 1.6 MB a
+// file) or 10000 (exactly at the cap, so they are decoded). Its figure is the peak memory:
+//   /usr/bin/time -v build/release/bench/bench_hostile_pictures --benchmark_filter=/16000
+// ("Maximum resident set size"); one run per argument, as the peak is the process's.
+#include <benchmark/benchmark.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "BenchDrawing.h"
+#include "app/App.h"
+#include "app/ReadWriteMemory.h"
+#include "canvas/AnaCanvas.h"
+#include "canvas/PictureCache.h"
+#include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
+#include "support/ZeroPng.h"
+
+namespace {
+
+constexpr int kHuge = 12;
+constexpr int kNormal = 10;
+
+RecordingUiServices& recorder() {
+  static RecordingUiServices r;
+  return r;
+}
+
+// The series: huge and normal pictures alternate, so each step and each neighbour decoded
+// ahead meets one of each.
+QString makeSeries(int side) {
+  static QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Mixed_Series_%1").arg(side));
+  if (QDir(folder).exists()) return folder;
+  QDir().mkpath(folder);
+  int huge = 0, normal = 0;
+  for (int i = 0; i < kHuge + kNormal; ++i) {
+    const bool makeHuge = (i % 2 == 0 && huge < kHuge) || normal == kNormal;
+    const QString name = QStringLiteral("p%1.").arg(i + 1, 2, 10, QLatin1Char('0'));
+    if (makeHuge) {
+      ZeroPng::write(QDir(folder).filePath(name + "png"), side, side);
+      ++huge;
+    } else {
+      benchDrawing(2048, i).save(QDir(folder).filePath(name + "jpg"), "JPG", 90);
+      ++normal;
+    }
+  }
+  return folder;
+}
+
+void settle(winSeeAna& w) {
+  QDeadlineTimer bound(600000);
+  while (w.thumbRunning && !bound.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  w.myAnatomyCanvas->pictureCache().waitForIdle();
+}
+
+// One opening of the series and a step to each of its pictures with the right arrow key, the
+// neighbours decoded ahead and the thumbnails made meanwhile.
+void BM_SteppingBombSeries(benchmark::State& state) {
+  const QString folder = makeSeries(static_cast<int>(state.range(0)));
+  winSeeAna& w = *winSeeAna::instance();
+  w.resize(1280, 1024);
+  AnaCanvas& pane = *w.myAnatomyCanvas;
+  for (auto _ : state) {
+    recorder().messages.clear();
+    recorder().reports.clear();
+    pane.acFolderItem = folder;
+    w.AfterSelectImagesFolder();
+    for (int i = 1; i < kHuge + kNormal; ++i) {
+      QCoreApplication::processEvents();
+      w.keyDownAction(Qt::Key_Right);
+    }
+    settle(w);
+  }
+  state.counters["pictures"] = pane.totPict;
+  // The pictures the pane refused, and the reports of the thumbnail pass.
+  state.counters["refused"] =
+      static_cast<double>(recorder().messages.filter("could not be opened").size());
+  state.counters["reports"] = static_cast<double>(recorder().reports.size());
+}
+BENCHMARK(BM_SteppingBombSeries)
+    ->Arg(16000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  App app(argc, argv);
+  UiServices::setInstance(&recorder());
+  app.recentMemory = std::make_shared<ReadWriteMemory>();
+  winSeeAna::install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete winSeeAna::instance();
+  UiServices::setInstance(nullptr);
+  return 0;
+}

@@ -1,0 +1,254 @@
+#include "canvas/PictureFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "canvas/DecodeBudget.h"
+#include "common/BoundedInput.h"
+
+namespace {
+
+bool paintsDirectly(QImage::Format format) {
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Formats the pane paints directly; others (indexed, 16-bit, grey) are converted once.
+QImage paintable(QImage image) {
+  if (paintsDirectly(image.format())) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+}
+
+qint64 area(QSize s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; }
+
+// The decoded picture is only a step to the scaled one: decoding each picture into the
+// buffer the last one left spares the page faults of fresh memory, which cost as much as the
+// scaling. Only the JPEG and PNG readers are known to write every pixel of a reused buffer.
+constexpr qsizetype kScratchLimitBytes = 64 * 1024 * 1024;
+thread_local QImage scratch;
+
+QImage takeScratch(QImageReader& reader, QSize decoded) {
+  const QByteArray format = reader.format();
+  if (format != "jpeg" && format != "png") return {};
+  if (scratch.size() != decoded || scratch.format() != reader.imageFormat()) return {};
+  return std::exchange(scratch, QImage());
+}
+
+void keepScratch(QImage image) {
+  if (image.isDetached() && image.sizeInBytes() <= kScratchLimitBytes) scratch = std::move(image);
+}
+
+// Where each pixel of a line of `from` pixels goes in a line of `to` (fewer): the first pixel
+// of the shorter line it covers, and the part of it that falls there (the rest falls on the
+// next).
+struct Cover {
+  int to;
+  float first;
+};
+std::vector<Cover> covers(int from, int to) {
+  std::vector<Cover> out(static_cast<size_t>(from));
+  const double scale = double(to) / from;
+  for (int i = 0; i < from; ++i) {
+    const double start = i * scale;
+    const int cell = std::min(int(start), to - 1);
+    const double end = start + scale;
+    // The last pixel of the shorter line takes all that reaches it, rounding errors included.
+    const bool whole = end <= cell + 1 || cell == to - 1;
+    out[size_t(i)] = {cell, whole ? 1.0f : float((cell + 1 - start) / scale)};
+  }
+  return out;
+}
+
+// What each pixel of a line of `to` pixels takes from a line of `from` (more): the pixels it
+// covers whole, and the parts of the pixels just before and at the end of them.
+struct Span {
+  int begin;  // the pixels covered whole: begin to end - 1
+  int end;
+  float before;  // the part of pixel begin - 1
+  float after;   // the part of pixel end
+};
+std::vector<Span> spans(int from, int to) {
+  std::vector<Span> out(static_cast<size_t>(to));
+  const double scale = double(from) / to;
+  constexpr double kSlack = 1e-9;
+  for (int i = 0; i < to; ++i) {
+    const double start = i * scale;
+    const double stop = i == to - 1 ? from : (i + 1) * scale;
+    Span& s = out[size_t(i)];
+    s.begin = std::min(int(std::ceil(start - kSlack)), from);
+    s.end = std::max(std::min(int(std::floor(stop + kSlack)), from), s.begin);
+    s.before = s.begin > 0 ? float(s.begin - start) : 0.0f;
+    s.after = s.end < from ? float(stop - s.end) : 0.0f;
+    if (s.before < 1e-6f) s.before = 0.0f;
+    if (s.after < 1e-6f) s.after = 0.0f;
+  }
+  return out;
+}
+
+// The picture shrunk to the size (not larger on either side) by averaging the area each pixel
+// covers, as smooth scaling does, into a 32-bit picture. 8-bit grey is read as it is; other
+// formats are converted a band of rows at a time.
+QImage areaAveraged(const QImage& picture, QSize size) {
+  const bool grey = picture.format() == QImage::Format_Grayscale8;
+  const QImage::Format format =
+      picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  const int w = size.width();
+  const size_t channels = grey ? 1 : 4;
+  QImage out(size, format);
+  if (out.isNull()) return {};
+  const std::vector<Span> across = spans(picture.width(), w);
+  const std::vector<Cover> down = covers(picture.height(), size.height());
+  const float perPixel = float(picture.width()) / w * picture.height() / size.height();
+  std::vector<float> row(w * channels), here(w * channels), next(w * channels);
+  int target = 0;
+  auto finishRow = [&] {
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(target));
+    auto mean = [perPixel](float sum) { return std::clamp(int(sum / perPixel + 0.5f), 0, 255); };
+    for (int x = 0; x < w; ++x) {
+      const float* s = &here[size_t(x) * channels];
+      line[x] = grey ? qRgb(mean(s[0]), mean(s[0]), mean(s[0]))
+                     : qRgba(mean(s[1]), mean(s[2]), mean(s[3]), mean(s[0]));
+    }
+    here.swap(next);
+    std::fill(next.begin(), next.end(), 0.0f);
+    ++target;
+  };
+  constexpr int kBandRows = 32;
+  QImage band;
+  int bandTop = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (grey) {
+      const uchar* pixels = picture.constScanLine(y);
+      for (int x = 0; x < w; ++x) {
+        const Span& a = across[size_t(x)];
+        quint32 sum = 0;
+        for (int i = a.begin; i < a.end; ++i) sum += pixels[i];
+        float v = float(sum);
+        if (a.before > 0.0f) v += pixels[a.begin - 1] * a.before;
+        if (a.after > 0.0f) v += pixels[a.end] * a.after;
+        row[size_t(x)] = v;
+      }
+    } else {
+      if (band.isNull() || y >= bandTop + band.height()) {
+        bandTop = y;
+        band = picture.copy(0, y, picture.width(), std::min(kBandRows, picture.height() - y))
+                   .convertToFormat(format);
+        if (band.isNull()) return {};
+      }
+      const QRgb* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y - bandTop));
+      for (int x = 0; x < w; ++x) {
+        const Span& a = across[size_t(x)];
+        quint32 sum[4] = {0, 0, 0, 0};
+        for (int i = a.begin; i < a.end; ++i) {
+          sum[0] += qAlpha(pixels[i]);
+          sum[1] += qRed(pixels[i]);
+          sum[2] += qGreen(pixels[i]);
+          sum[3] += qBlue(pixels[i]);
+        }
+        float* v = &row[size_t(x) * 4];
+        for (int c = 0; c < 4; ++c) v[c] = float(sum[c]);
+        auto addPart = [v](QRgb p, float part) {
+          v[0] += qAlpha(p) * part;
+          v[1] += qRed(p) * part;
+          v[2] += qGreen(p) * part;
+          v[3] += qBlue(p) * part;
+        };
+        if (a.before > 0.0f) addPart(pixels[a.begin - 1], a.before);
+        if (a.after > 0.0f) addPart(pixels[a.end], a.after);
+      }
+    }
+    const Cover& d = down[size_t(y)];
+    while (target < d.to) finishRow();
+    for (size_t i = 0; i < row.size(); ++i) {
+      here[i] += row[i] * d.first;
+      if (d.first < 1.0f) next[i] += row[i] * (1.0f - d.first);
+    }
+  }
+  while (target < size.height()) finishRow();
+  return out;
+}
+
+}  // namespace
+
+PictureFile::PictureFile(const QString& path) {
+  switch (BoundedInput::openRegularFile(path, &file_)) {
+    case BoundedInput::ReadStatus::Ok:
+      break;
+    case BoundedInput::ReadStatus::Missing:
+      error_ = QStringLiteral("File not found");
+      return;
+    case BoundedInput::ReadStatus::NotRegular:
+      error_ = QStringLiteral("Not a regular file");
+      return;
+    default:
+      error_ = QStringLiteral("The file cannot be opened");
+      return;
+  }
+  reader_.setDevice(&file_);
+  reader_.setAutoTransform(false);
+  reader_.setAllocationLimit(kAllocationLimitMB);
+  const QSize stored = reader_.size();
+  if (!stored.isValid() || stored.isEmpty()) {
+    error_ = reader_.errorString();
+    return;
+  }
+  if (area(stored) > kMaxPixels) {
+    error_ = QStringLiteral("A picture of %1 x %2 pixels is larger than %3 megapixels")
+                 .arg(stored.width())
+                 .arg(stored.height())
+                 .arg(kMaxPixels / 1'000'000);
+    return;
+  }
+  size_ = stored;
+  open_ = true;
+}
+
+qint64 PictureFile::bytesToRead(QSize decoded, QSize shown) {
+  const QImage::Format format = reader_.imageFormat();
+  // A format the header does not tell counts as 32 bits a pixel, converted once more.
+  const int bits =
+      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  qint64 bytes = area(decoded) * std::max(bits, 8) / 8;
+  // The scaled picture, converted once more; the picture itself is converted whole only when it
+  // is not shrunk.
+  bytes += area(shown) * 8;
+  const bool shrunk =
+      !shown.isEmpty() && shown.width() <= decoded.width() && shown.height() <= decoded.height();
+  if (!shrunk && !paintsDirectly(format)) bytes += area(decoded) * 4;
+  return bytes;
+}
+
+QImage PictureFile::read(QSize shown, bool reuse) {
+  if (!open_) return {};
+  const QSize decoded = reader_.scaledSize().isValid() ? reader_.scaledSize() : size_;
+  const bool scaling = shown.isValid() && !shown.isEmpty();
+  // Held until the pixels are handed back: every buffer of the read is counted.
+  const DecodeBudget::Share share =
+      DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()));
+  QImage image = reuse ? takeScratch(reader_, decoded) : QImage();
+  if (!reader_.read(&image) || image.isNull()) {
+    error_ = reader_.errorString();
+    return {};
+  }
+  if (scaling && image.size() != shown) {
+    QImage out = scaled(image, shown);
+    if (reuse) keepScratch(std::move(image));
+    image = std::move(out);
+    if (image.isNull()) {
+      error_ = QStringLiteral("Out of memory");
+      return {};
+    }
+  }
+  return paintable(std::move(image));
+}
+
+QImage PictureFile::scaled(const QImage& picture, QSize size) {
+  if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
+  if (paintsDirectly(picture.format()) || size.width() > picture.width() ||
+      size.height() > picture.height())
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return areaAveraged(picture, size);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
+// A picture file as every reader of the series' pictures opens it (the pane, its neighbours,
+// the thumbnails, the chooser's preview): a regular file only, opened without waiting; its size
+// taken from the header, and a picture over the pixel cap refused before a pixel is decoded.
+// A decode holds its share of the shared decode budget (DecodeBudget) while it has the pixels.
+class PictureFile {
+ public:
+  // Opens a 10,000 x 10,000 atlas scan, yet no small file's header can ask for over ~400 MB.
+  static constexpr qint64 kMaxPixels = 100'000'000;
+  // Large atlas pictures must open; the default limit of the reader is too small for them.
+  static constexpr int kAllocationLimitMB = 1024;
+
+  explicit PictureFile(const QString& path);
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  // True when the file is open and its header gives a size within the cap.
+  bool isOpen() const { return open_; }
+  // Why the file is not open, or why the last read failed.
+  const QString& error() const { return error_; }
+  // The stored size from the header; empty when the file is not open.
+  QSize size() const { return size_; }
+  // The reader on the open file: its format, and the scaled size a decoder can shrink to itself.
+  QImageReader& reader() { return reader_; }
+
+  // Decodes the picture (at the reader's scaled size when one was set) and returns it scaled to
+  // `shown` (as decoded when `shown` is empty), in a format the pane paints directly. With
+  // `reuse` the decode goes into the buffer the thread's last such decode left. Null on failure.
+  QImage read(QSize shown = {}, bool reuse = false);
+
+  // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels: a
+  // picture in another format (8-bit grey above all) that shrinks is averaged down here a row at
+  // a time instead, so it is never converted at its full size.
+  static QImage scaled(const QImage& picture, QSize size);
+
+ private:
+  // The memory a read takes at its peak, from the header's size and format.
+  qint64 bytesToRead(QSize decoded, QSize shown);
+
+  QFile file_;
+  QImageReader reader_;
+  QSize size_;
+  QString error_;
+  bool open_ = false;
+};
