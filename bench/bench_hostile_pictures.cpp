@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDrawing.h"
+#include "BenchMainWindow.h"
 #include "app/App.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
@@ -51,14 +52,6 @@ QString makeSeries(int side) {
   return folder;
 }
 
-void settle(winSeeAna& w) {
-  QDeadlineTimer bound(600000);
-  while (w.thumbRunning && !bound.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QCoreApplication::processEvents();
-  w.myAnatomyCanvas->pictureCache().waitForIdle();
-}
-
 // One opening of the series and a step to each of its pictures with the right arrow key, the
 // neighbours decoded ahead and the thumbnails made meanwhile.
 void BM_SteppingBombSeries(benchmark::State& state) {
@@ -75,7 +68,7 @@ void BM_SteppingBombSeries(benchmark::State& state) {
       QCoreApplication::processEvents();
       w.keyDownAction(Qt::Key_Right);
     }
-    settle(w);
+    settleMainWindow(w);
   }
   state.counters["pictures"] = pane.totPict;
   // The pictures the pane refused, and the reports of the thumbnail pass.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDrawing.h"
+#include "BenchMainWindow.h"
 #include "app/App.h"
 #include "app/AppWindows.h"
 #include "app/ReadWriteMemory.h"
@@ -20,14 +21,6 @@
 #include "platform/UiServices.h"
 
 namespace {
-
-void settle(winSeeAna& w) {
-  QDeadlineTimer bound(120000);
-  while (w.thumbRunning && !bound.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QCoreApplication::processEvents();
-  w.myAnatomyCanvas->pictureCache().waitForIdle();
-}
 
 void BM_StepInMainWindow(benchmark::State& state) {
   static QTemporaryDir dir;
@@ -48,7 +41,7 @@ void BM_StepInMainWindow(benchmark::State& state) {
       rec->appendDotWithThesePropertiesTo_aDotPI(Dot::kLadder[i % 8], (i % 6 + 1) / 7.0,
                                                  (i / 6 + 1) / 6.0, 0, 0, 7 + i % 12, 1000 + i);
   w.changeSelectedImage(1);
-  settle(w);
+  settleMainWindow(w);
   for (auto _ : state) {
     state.PauseTiming();
     if (pane.indexPictInfo + 1 >= kPictures) {
@@ -56,7 +49,7 @@ void BM_StepInMainWindow(benchmark::State& state) {
       pane.PrepareBuffer();
       pane.redraw_ac(0, 0, pane.width(), pane.height());
     }
-    settle(w);  // the user looks at the picture a moment
+    settleMainWindow(w);  // the user looks at the picture a moment
     state.ResumeTiming();
     w.keyDownAction(Qt::Key_Right);
     pane.PrepareBuffer();
@@ -65,7 +58,7 @@ void BM_StepInMainWindow(benchmark::State& state) {
   }
   state.counters["dots"] = static_cast<double>(pane.aDot.size());
   state.counters["paneWidth"] = pane.width();
-  settle(w);
+  settleMainWindow(w);
 }
 BENCHMARK(BM_StepInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

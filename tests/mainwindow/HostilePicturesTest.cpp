@@ -15,12 +15,7 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(60000);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using TestSupport::spinUntil;
 
 // A main window over a support folder of the test's own (the demo atlas's database, for the
 // series' title lookup).

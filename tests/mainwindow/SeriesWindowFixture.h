@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <functional>
-
 #include "MainWindowFixture.h"
 #include "canvas/PictureCache.h"
 #include "database/DatabaseMethods.h"
 #include "platform/Keyboard.h"
 
-inline bool spinUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(60000);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using TestSupport::spinUntil;
 
 // The main window over the demo atlas, series opened as the chooser opens them.
 class SeriesWindowTest : public MainWindowTest {

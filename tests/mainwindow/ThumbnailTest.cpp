@@ -16,13 +16,7 @@
 
 namespace {
 
-// Runs the event loop until the condition holds (a generous bound only stops a hung test).
-bool spinUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(60000);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using TestSupport::spinUntil;
 
 QString writePicture(const QString& folder, const QString& name, QSize size, QColor colour,
                      const char* format = "PNG") {

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,4 +79,11 @@ QString TestSupport::demoAtlas(QString* error) {
     }
   }
   return folder;
+}
+
+bool TestSupport::spinUntil(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(60000);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/FileDialogs.h"
 #include "platform/UiServices.h"
@@ -24,4 +25,6 @@ QString demoAtlasGenerator();
 // and shared by every test program that reads it. Empty when it cannot be had; then *error says
 // why (the generator's output when it failed).
 QString demoAtlas(QString* error = nullptr);
+// Runs the event loop until the condition holds; a generous bound only stops a hung test.
+bool spinUntil(const std::function<bool()>& done);
 }  // namespace TestSupport
