@@ -24,8 +24,6 @@
 namespace {
 void message(const QString& text) { UiServices::instance().messageBox(text); }
 
-bool isSymbolicLink(const QString& path) { return QFileInfo(path).isSymLink(); }
-
 // A link's target may lie anywhere: the export never writes through it.
 QString linkRefusal(const QString& link) {
   return QStringLiteral("Nothing was saved: ") + link +
@@ -736,7 +734,7 @@ void AnaCanvas::saveDotDtxtDataXML() {
     QByteArray written;
     const QString target =
         folder.absoluteFilePath() + QLatin1Char('/') + DotDataFile::fileNameFor(folderName);
-    if (isSymbolicLink(target)) {
+    if (BoundedInput::isSymbolicLink(target)) {
       message(linkRefusal(target));
       return;
     }

@@ -1,7 +1,6 @@
 #include "canvas/DotDataFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -14,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+
+#include "common/BoundedInput.h"
 
 namespace DotDataFile {
 
@@ -259,11 +260,6 @@ bool write(const Document& doc, const QDateTime& created, QByteArray* out, QStri
 
 namespace {
 
-bool isLink(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // Why a write of `needed` bytes to path failed, in words the user can act on.
 QString whyNotWritten(const QString& path, const QSaveFile& file, qint64 needed) {
   const QFileInfo info(path);
@@ -295,11 +291,11 @@ SaveStatus saveFile(const QString& path, const Document& doc, const QDateTime& c
   // The saver would write to a link's target; looked at again just before the commit, since a
   // link put there meanwhile would otherwise be followed. Once committed, the new file takes
   // the name's place, whatever is there.
-  if (isLink(path)) return SaveStatus::Link;
+  if (BoundedInput::isSymbolicLink(path)) return SaveStatus::Link;
   QSaveFile file(path);
   const bool ready =
       file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
-  if (ready && isLink(path)) {
+  if (ready && BoundedInput::isSymbolicLink(path)) {
     file.cancelWriting();
     return SaveStatus::Link;
   }

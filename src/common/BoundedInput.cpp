@@ -17,6 +17,11 @@ bool isRegularFile(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isSymbolicLink(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 namespace {
 
 // Opens path for reading as a regular file; *fd is the open descriptor when the status is Ok.

@@ -14,6 +14,8 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
 // True when path names a regular file (a link to one counts); a FIFO, a device, a socket or a
 // folder is not. Never blocks.
 bool isRegularFile(const QString& path);
+// True when path itself is a symbolic link (not followed). Never blocks.
+bool isSymbolicLink(const QString& path);
 
 // Opens a regular file for reading as *file (closed first). It is opened without waiting and
 // checked once open, so a FIFO or a device put in its place, even meanwhile, is refused rather

@@ -190,6 +190,9 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // ---- Chosen object's names and interface language (winSeeAnaNames.cpp) ----
   // The chosen object's 48-character name in the interface language, "&" doubled.
   QString rsLanguageAppropriate48();
+  // The chosen object's name and Latin-name labels on screen: the palette's in the full-window
+  // view (nullptr while it has none), the window's own otherwise.
+  QPair<QLabel*, QLabel*> nameLabelsOnScreen() const;
   // Writes the names, or the picture's headings, into the pair of name labels on screen.
   void displayAnatomyObject48() override;
   // The name a record gives for a language: the 48-character name in that language, the

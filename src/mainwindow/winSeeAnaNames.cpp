@@ -10,6 +10,7 @@
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
 #include "database/oneAnaObjRecord.h"
+#include "mainwindow/winDeity.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 
@@ -65,17 +66,18 @@ QString winSeeAna::rsLanguageAppropriate48() {
   }
 }
 
+QPair<QLabel*, QLabel*> winSeeAna::nameLabelsOnScreen() const {
+  if (!winDeityOpen()) return {stChosenDotAnaEng, stChosenDotAnaLat};
+  // In the full-window view the palette's pair takes these roles.
+  auto* palette = qobject_cast<winDeity*>(deity_.data());
+  if (!palette) return {nullptr, nullptr};
+  return {palette->stDeityChosenDotAnaEng, palette->stDeityChosenDotAnaLat};
+}
+
 void winSeeAna::displayAnatomyObject48() {
   try {
-    QLabel* name = stChosenDotAnaEng;
-    QLabel* latin = stChosenDotAnaLat;
-    if (winDeityOpen()) {
-      // In the full-window view the palette's pair takes these roles.
-      if (!deity_) throw NilObjectException(QStringLiteral("The palette is not open."));
-      name = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng");
-      latin = deity_->findChild<QLabel*>("stDeityChosenDotAnaLat");
-      if (!name || !latin) throw NilObjectException(QStringLiteral("The palette has no names."));
-    }
+    const auto [name, latin] = nameLabelsOnScreen();
+    if (!name || !latin) throw NilObjectException(QStringLiteral("The palette is not open."));
     if (!chosenAnatomyObject()) throw NilObjectException(QStringLiteral("No object record."));
     const oneAnaObjRecord& r = *chosenAnatomyObject();
     if (r.aoTableNum == 0) {
@@ -122,10 +124,9 @@ void winSeeAna::switchLanguage(qint64 n, const QString& title) {
     labelOrientation = -1;
   }
   if (myAnatomyCanvas->chosenDot) {
-    // The label on screen takes the new name: the palette's in the full-window view.
-    QLabel* name = stChosenDotAnaEng;
-    if (winDeityOpen() && deity_)
-      if (auto* own = deity_->findChild<QLabel*>("stDeityChosenDotAnaEng")) name = own;
+    // The label on screen takes the new name.
+    QLabel* name = nameLabelsOnScreen().first;
+    if (!name) name = stChosenDotAnaEng;
     name->setText(shownText(rsLanguageAppropriate48()));
   }
   Event_EnableMenuItems();

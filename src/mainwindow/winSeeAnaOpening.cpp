@@ -162,15 +162,10 @@ bool winSeeAna::openSeriesFolder(const QString& folderName) {
 
 void winSeeAna::showNewDotName(const QString& name) {
   // The pair on screen: the palette's in the full-window view, where the window's own is hidden.
-  QLabel* eng = stChosenDotAnaEng;
-  QLabel* lat = stChosenDotAnaLat;
-  if (winDeityOpen() && deity_) {
-    auto* paletteEng = deity_->findChild<QLabel*>(QStringLiteral("stDeityChosenDotAnaEng"));
-    auto* paletteLat = deity_->findChild<QLabel*>(QStringLiteral("stDeityChosenDotAnaLat"));
-    if (paletteEng && paletteLat) {
-      eng = paletteEng;
-      lat = paletteLat;
-    }
+  auto [eng, lat] = nameLabelsOnScreen();
+  if (!eng || !lat) {
+    eng = stChosenDotAnaEng;
+    lat = stChosenDotAnaLat;
   }
   setTextColour(eng, qRgb(255, 0, 0));
   eng->setText(name);
