@@ -1,11 +1,17 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <memory>
 
+#include "app/App.h"
+#include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictureCache.h"
 #include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
 
 // Lets the main window finish what a step or an opening left running: the thumbnails and the
 // neighbours decoded ahead (a generous bound only stops a hung run).
@@ -15,4 +21,20 @@ inline void settleMainWindow(winSeeAna& w) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QCoreApplication::processEvents();
   w.myAnatomyCanvas->pictureCache().waitForIdle();
+}
+
+// The whole run of a benchmark program over the main window: offscreen, its message boxes going
+// to ui, a settings memory of its own, and the window closed at the end.
+inline int runMainWindowBenchmarks(int argc, char** argv, UiServices& ui) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  App app(argc, argv);
+  UiServices::setInstance(&ui);
+  app.recentMemory = std::make_shared<ReadWriteMemory>();
+  winSeeAna::install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete winSeeAna::instance();
+  UiServices::setInstance(nullptr);
+  return 0;
 }

@@ -184,8 +184,8 @@ void BM_ChooserProviderInformation(benchmark::State& state) {
 BENCHMARK(BM_ChooserProviderInformation)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // What the windows did before texts were bounded: a description area of the chooser's size given
-// range(0) characters without a break opportunity, as they are, and painted. The 1 MB
-// took over a minute; 64 KB shows the growth.
+// range(0) characters without a break opportunity, as they are, and painted. 1 MB took over a
+// minute; 64 KB shows the growth.
 void BM_DescriptionAreaUnbounded(benchmark::State& state) {
   QPlainTextEdit area;
   area.setReadOnly(true);

@@ -84,16 +84,4 @@ BENCHMARK(BM_SteppingBombSeries)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  App app(argc, argv);
-  UiServices::setInstance(&recorder());
-  app.recentMemory = std::make_shared<ReadWriteMemory>();
-  winSeeAna::install();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete winSeeAna::instance();
-  UiServices::setInstance(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return runMainWindowBenchmarks(argc, argv, recorder()); }

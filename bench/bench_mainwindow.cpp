@@ -65,16 +65,6 @@ BENCHMARK(BM_StepInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  App app(argc, argv);
   RecordingUiServices quiet;
-  UiServices::setInstance(&quiet);
-  app.recentMemory = std::make_shared<ReadWriteMemory>();
-  winSeeAna::install();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete winSeeAna::instance();
-  UiServices::setInstance(nullptr);
-  return 0;
+  return runMainWindowBenchmarks(argc, argv, quiet);
 }
