@@ -1,42 +1,27 @@
 // Pictures a series folder should not hold, met by the main window: a FIFO in a picture's
 // place, pictures whose headers claim more pixels than the cap, and files that are no pictures.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "MainWindowFixture.h"
-#include "canvas/PictureCache.h"
+#include "SeriesWindowFixture.h"
 #include "canvas/PictureFile.h"
-#include "database/DatabaseMethods.h"
-#include "platform/Keyboard.h"
 #include "support/FifoInPlace.h"
 #include "support/ZeroPng.h"
 
 namespace {
 
-using TestSupport::spinUntil;
-
 // A main window over a support folder of the test's own (the demo atlas's database, for the
 // series' title lookup).
-class HostilePicturesTest : public MainWindowTest {
+class HostilePicturesTest : public SeriesWindowTest {
  protected:
   void SetUp() override {
-    QString why;
-    const QString atlas = TestSupport::demoAtlas(&why);
-    ASSERT_FALSE(atlas.isEmpty()) << why.toStdString();
-    ASSERT_TRUE(DatabaseMethods::OpenDatabase(atlas));
+    SeriesWindowTest::SetUp();
     ASSERT_TRUE(support.isValid());
     App::instance()->appSupportFolder = support.path();
-    Keyboard::setForTests(Qt::NoModifier);
-    MainWindowTest::SetUp();
-    RememberWinInfo::winChoseAnaLeft = -1;
   }
   void TearDown() override {
-    if (w) w->endThumbnails(-1);
-    if (w) w->myAnatomyCanvas->pictureCache().waitForIdle();
-    Keyboard::reset();
-    MainWindowTest::TearDown();
+    SeriesWindowTest::TearDown();
     App::instance()->appSupportFolder.clear();
   }
 
@@ -67,23 +52,12 @@ class HostilePicturesTest : public MainWindowTest {
     }
     return folder;
   }
-  // The chooser's road: the folder to the main window, then its after-selection step.
-  void openSeries(const QString& name) {
-    ASSERT_TRUE(AppWindows::hooks().openSeriesFolder(name));
-    AppWindows::hooks().AfterSelectImagesFolder();
-  }
-  void thumbnailsDone() {
-    ASSERT_TRUE(spinUntil([&] { return !w->thumbRunning; }));
-    w->tiMakingThumbnails_Action();
-  }
   // A step with the right arrow key, and the neighbours decoded ahead after it.
   void stepRight() {
     w->Event_KeyDown(Qt::Key_Right, false);
     QCoreApplication::processEvents();
     w->myAnatomyCanvas->pictureCache().waitForIdle();
   }
-  int shown() const { return w->myAnatomyCanvas->indexPictInfo + 1; }
-
   QTemporaryDir support;
 };
 
