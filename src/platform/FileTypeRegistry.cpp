@@ -21,7 +21,8 @@ QStringList FileType::extensionList() const {
 
 QString FileType::filter() const {
   const QStringList exts = extensionList();
-  if (exts.isEmpty()) return Name + " (*)";
+  // A type of no extensions takes every file; its own name ("Untitled") would tell nothing.
+  if (exts.isEmpty()) return QStringLiteral("All files (*)");
   QStringList globs;
   for (const QString& e : exts) globs.append("*" + e);
   return Name + " (" + globs.join(' ') + ")";

@@ -19,7 +19,8 @@ class FileType {
   QString UTI;
 
   QStringList extensionList() const;
-  // The chooser's filter text: "Name (*.a *.b)", or every file for a type without extensions.
+  // The chooser's filter text: "Name (*.a *.b)", or "All files (*)" for a type without
+  // extensions.
   QString filter() const;
 };
 

@@ -112,12 +112,12 @@ TEST_F(Folders, ChoosersAreSetUpAndNeverBlock) {
   EXPECT_FALSE(dialogs.requests[0].chooseFolder);
   EXPECT_EQ(dialogs.requests[0].prompt, "Choose the File: ZorData.sqlite");
   EXPECT_EQ(dialogs.requests[0].startFolder, SpecialFolders::documents());
-  EXPECT_EQ(dialogs.requests[0].filter, "Untitled (*)");
+  EXPECT_EQ(dialogs.requests[0].filter, "All files (*)");
   EXPECT_TRUE(dialogs.requests[0].title.isEmpty());
   EXPECT_EQ(dialogs.requests[1].startFolder, tmp.path());
   EXPECT_TRUE(dialogs.requests[1].filter.startsWith("text/plain (*.asc *.ascii *.bas"));
   EXPECT_EQ(dialogs.requests[2].startFolder, SpecialFolders::documents());
-  EXPECT_EQ(dialogs.requests[2].filter, "Untitled (*)");
+  EXPECT_EQ(dialogs.requests[2].filter, "All files (*)");
 
   dialogs.requests.clear();
   dialogs.answer = FolderItem();
