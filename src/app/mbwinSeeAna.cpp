@@ -35,7 +35,11 @@ QList<MenuDefinition> mbwinSeeAna::layout() {
         {"miSpanish", E::Plain, QStringLiteral("Español"), "", true},
         {"miFrench", E::Plain, QStringLiteral("Français"), "", true},
         {"miJapanese", E::Plain, QStringLiteral("日本語"), "", true}}},
-      {"HelpMenu", "Help", true, {{"miAbout", E::ApplicationMenu, "About DivEvazud", "", true}}},
+      {"HelpMenu",
+       "Help",
+       true,
+       {{"miAbout", E::ApplicationMenu, "About DivEvazud", "", true},
+        {"miRidSupport", E::Plain, QStringLiteral("Remove Support Files…"), "", true}}},
   };
 }
 

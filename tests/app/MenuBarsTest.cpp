@@ -88,7 +88,8 @@ QList<BarCase> barCases() {
                      {"LangMenu", "miFrench", QStringLiteral("Français"), ""},
                      {"LangMenu", "miJapanese", QStringLiteral("日本語"), ""},
                      {"HelpMenu", "HelpMenu", "Help"},
-                     {"HelpMenu", "miAbout", "About DivEvazud", "", QAction::AboutRole}};
+                     {"HelpMenu", "miAbout", "About DivEvazud", "", QAction::AboutRole},
+                     {"HelpMenu", "miRidSupport", QStringLiteral("Remove Support Files…"), ""}};
   QList<Row> app = {{"FileMenu", "FileMenu", "&File"},
                     {"FileMenu", "FileQuit", "&Quit", "", QAction::QuitRole}};
   app += editRows("EditSeparator1", "EditSeparator2");

@@ -5,7 +5,9 @@
 
 #include "MainWindowFixture.h"
 #include "app/AppMenuCommands.h"
+#include "app/MenuBarBuilder.h"
 #include "app/SupportPlaces.h"
+#include "app/winRidSupportFiles.h"
 
 namespace {
 class MainWindowMenus : public MainWindowTest {
@@ -113,4 +115,21 @@ TEST_F(MainWindowMenus, AboutShowsTheAboutWindow) {
   AppWindows::hooks().showAboutBox = nullptr;
   EXPECT_FALSE(w->_miAbout_Action());
   EXPECT_EQ(TestSupport::ui().reports.size(), 1);
+}
+
+TEST_F(MainWindowMenus, HelpOffersTheRemovalWindow) {
+  QMenu* help = MenuBarBuilder::findMenu(w->menuBar(), "HelpMenu");
+  ASSERT_NE(help, nullptr);
+  QAction* item = MenuBarBuilder::findItem(w->menuBar(), "miRidSupport");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(help->actions().contains(item));
+  EXPECT_EQ(item->text(), QStringLiteral("Remove Support Files…"));
+  item->trigger();
+  ASSERT_TRUE(winRidSupportFiles::exists());
+  winRidSupportFiles* removal = winRidSupportFiles::instance();
+  ASSERT_EQ(TestSupport::ui().shownWindows.size(), 1);
+  EXPECT_EQ(TestSupport::ui().shownWindows[0], removal);
+  EXPECT_FALSE(TestSupport::ui().shownModal[0]);
+  EXPECT_EQ(removal->windowTitle(), "Rid Support Files");
+  delete removal;
 }
