@@ -19,6 +19,16 @@ QtUiServices::ReportWindowMaker& reportWindowMaker() {
   static QtUiServices::ReportWindowMaker maker;
   return maker;
 }
+// Reports shown above a modal window, still to be read.
+QList<QPointer<QWidget>>& modalReports() {
+  static QList<QPointer<QWidget>> reports;
+  return reports;
+}
+bool modalReportOpen() {
+  for (const QPointer<QWidget>& r : modalReports())
+    if (r && r->isVisible()) return true;
+  return false;
+}
 }  // namespace
 
 UiServices& UiServices::instance() { return current ? *current : realServices(); }
@@ -58,6 +68,8 @@ void QtUiServices::showWindow(QWidget* window, bool modal) {
     window->activateWindow();
     return;
   }
+  // A modal window shown later would cover a report and keep it from the user.
+  awaitReports();
   if (auto* dialog = qobject_cast<QDialog*>(window)) {
     dialog->exec();
     return;
@@ -81,7 +93,22 @@ void QtUiServices::showReport(const QString& reportText) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   // An open report must not keep the application running after its last window closed.
   window->setAttribute(Qt::WA_QuitOnClose, false);
+  // A modal window blocks every window shown beside it: the report goes above it instead.
+  if (QApplication::activeModalWidget()) {
+    window->setWindowModality(Qt::ApplicationModal);
+    modalReports().append(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return;
+  }
   window->show();
+}
+
+void QtUiServices::awaitReports() {
+  QEventLoop loop;
+  while (modalReportOpen()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  modalReports().clear();
 }
 
 void RecordingUiServices::showWindow(QWidget* window, bool modal) {

@@ -17,8 +17,11 @@ class UiServices {
   virtual void beep() = 0;
   // Shows a window; a modal one returns when the window closes.
   virtual void showWindow(QWidget* window, bool modal) = 0;
-  // Shows the non-modal error report window for a report text.
+  // Shows the error report window for a report text without waiting. While a modal window is up
+  // the report is modal itself, above it.
   virtual void showReport(const QString& reportText) = 0;
+  // Returns once no report shown above a modal window is open any more.
+  virtual void awaitReports() {}
   // The platform's colour picker under a prompt, starting at a colour; the colour it hands back
   // (the starting colour when the user cancels).
   virtual QColor pickColor(const QString& prompt, const QColor& start);
@@ -38,6 +41,7 @@ class QtUiServices : public UiServices {
   void beep() override;
   void showWindow(QWidget* window, bool modal) override;
   void showReport(const QString& reportText) override;
+  void awaitReports() override;
   bool okCancel(const QString& text, QWidget* parent) override;
 
   // Makes the error report window for a report text; the error handling above this layer owns
