@@ -21,16 +21,10 @@
 #include "common/GeneralMethods.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
-#include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
 namespace {
-const QString kTranslocation = QStringLiteral(
-    "DivEvazud has run into a problem with so-called App Translocation. "
-    "Sometimes using the Finder to take the application out of its current folder, putting it "
-    "somewhere else "
-    "and then returning it to the current folder will correct this problem.");
 const QString kDatabaseWithoutImages = QStringLiteral(
     "ZorData.sqlite is found in the folder with the application, but Rar_Azodav is not. This is "
     "unexpected and needs to be rectified. The application will quit.");
@@ -38,9 +32,9 @@ const QString kImagesWithoutDatabase = QStringLiteral(
     "Rar_Azodav is found in the folder with the application, but ZorData.sqlite is not. This is "
     "unexpected and needs to be rectified. The application will quit.");
 
-const QString kDeliveryRefused = QStringLiteral(
-    "The atlas delivered beside the application was not taken in: %1 The atlas in use stays as "
-    "it is.");
+const QString kDeliveryRefused =
+    QStringLiteral("The atlas delivered beside the application was not taken in: %1");
+const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
@@ -112,15 +106,15 @@ void App::takeInDelivery(const QString& appFolder) {
   const QString databasePath = appFolder + "/" + SupportPlaces::kDatabaseName;
   const QString imagesPath = appFolder + "/" + SupportPlaces::kImagesName;
   // A delivery is checked before anything moves: a bad one must not replace a working atlas.
-  QString fault = FilesCorrectLocation::databaseFault(databasePath);
-  if (fault.isEmpty()) fault = FilesCorrectLocation::imagesFolderFault(imagesPath);
+  const QString fault = FilesCorrectLocation::deliveryFault(databasePath, imagesPath);
   if (!fault.isEmpty()) {
-    UiServices::instance().messageBox(kDeliveryRefused.arg(fault));
+    const bool inUse = itemExists(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
+    UiServices::instance().messageBox(kDeliveryRefused.arg(fault) +
+                                      (inUse ? kInUseStays : QString()));
     return;
   }
   // A replaced pair is kept aside under a date stamp, never deleted.
-  const QString aside = appSupportFolder + "/Replaced atlas " +
-                        Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
     const int leftOver =
         SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name), aside);
@@ -149,9 +143,7 @@ App::OpenResult App::Event_Open() {
     const bool imagesBeside = itemExists(imagesBesidePath);
     const bool databaseBeside = itemExists(databaseBesidePath);
 
-    // 4. Translocation warning.
-    if (appFolder.contains("/private/", Qt::CaseInsensitive))
-      UiServices::instance().messageBox(kTranslocation);
+    // 4. No translocation warning: the platform moves no application at launch.
 
     // 5 to 7. Half a delivery changes nothing on disk; a whole one replaces the old pair, each
     // old item going only once its new one is in place.
@@ -239,6 +231,8 @@ int App::run() {
     // The open event; a quit there ends the run before any window opens.
     const OpenResult opened = Event_Open();
     if (!opened.completed) {
+      // A report shown above the support-files window is read before the run ends.
+      UiServices::instance().awaitReports();
       // A failure report stays on screen until the user has closed it.
       if (opened.exitCode != 0) {
         auto anyShown = [] {

@@ -1,13 +1,17 @@
 #include "app/FilesCorrectLocation.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 
 #include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
 #include "common/ErrorHandling.h"
+#include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
+#include "platform/Clock.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -40,89 +44,123 @@ QString FilesCorrectLocation::databaseFault(const QString& path) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the database file itself.";
   if (!info.isFile()) return path + " is not a file.";
-  if (!DatabaseMethods::IsAtlasFile(path))
-    return path + " is not an anatomy database that DivEvazud can read.";
+  const QString fault = DatabaseMethods::AtlasFault(path);
+  if (!fault.isEmpty()) return path + " " + fault + ".";
   return {};
 }
 
-QString FilesCorrectLocation::imagesFolderFault(const QString& path) {
+namespace {
+// Entries looked at in one check of a located folder, however many it holds.
+constexpr int kMaxEntriesChecked = 200000;
+
+// What a folder's listing gives, within the shared budget: 1 the first picture was met, 0 none
+// is there, -1 the budget ran out first.
+int holdsPicture(const QString& folder, int& budget) {
+  static const QStringList kExtensions = FileTypesCommon::CommonImageExtensionList();
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+  while (it.hasNext()) {
+    if (--budget < 0) return -1;
+    const QFileInfo entry(it.next());
+    const QString name = entry.fileName();
+    const int dot = name.lastIndexOf('.');
+    if (dot > 0 && !entry.isSymLink() && entry.isFile() &&
+        kExtensions.contains(name.mid(dot), Qt::CaseInsensitive))
+      return 1;
+  }
+  return 0;
+}
+
+// True when the folder holds a real folder named as one of the listed series.
+bool holdsListedSeries(const QString& images, const QStringList& listed) {
+  const QSet<QString> names(listed.begin(), listed.end());
+  int budget = kMaxEntriesChecked;
+  QDirIterator it(images, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  while (it.hasNext() && --budget >= 0) {
+    const QFileInfo entry(it.next());
+    if (!entry.isSymLink() && names.contains(entry.fileName())) return true;
+  }
+  return false;
+}
+
+// The series the database in the support folder lists (none when its list cannot be read);
+// nullptr when there is no database that opens as an atlas.
+const QStringList* listedBySupportDatabase(QStringList& storage) {
+  const QString database =
+      SupportPlaces::supportFolder() + "/" + QString::fromLatin1(SupportPlaces::kDatabaseName);
+  if (!DatabaseMethods::IsAtlasFile(database)) return nullptr;
+  storage = DatabaseMethods::ListedSeries(database, nullptr);
+  return &storage;
+}
+}  // namespace
+
+QString FilesCorrectLocation::deliveryFault(const QString& database, const QString& images) {
+  QString fault = databaseFault(database);
+  if (!fault.isEmpty()) return fault;
+  const QFileInfo info(images);
+  if (info.isSymLink()) return images + " is a link, not the image folder itself.";
+  if (!info.isDir()) return images + " is not a folder.";
+  bool ok = false;
+  const QStringList listed = DatabaseMethods::ListedSeries(database, &ok);
+  if (!ok) return database + " cannot be read.";
+  if (!holdsListedSeries(images, listed))
+    return images + " holds none of the series its database lists.";
+  return {};
+}
+
+QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStringList* listed) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the image folder itself.";
   if (!info.isDir()) return path + " is not a folder.";
-  const QFileInfoList entries =
-      QDir(path).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QFileInfo& e : entries)
-    if (!e.isSymLink() && e.isDir()) return {};
-  return path + " holds no series folder.";
-}
-
-void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
-  try {
-    if (!f.isEmpty()) {
-      const QString fault = imagesFolderFault(f);
-      if (!fault.isEmpty()) {
-        message(fault + " Nothing was moved.");
-        return;
-      }
-    }
-    FolderAndContentsToSupportFolder(f);
-  } catch (RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::module(kModule, "LocatedImagesFolder"));
+  const QSet<QString> names =
+      listed ? QSet<QString>(listed->begin(), listed->end()) : QSet<QString>();
+  int budget = kMaxEntriesChecked;
+  int series = 0;
+  QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    if (--budget < 0) return path + " holds too many entries to check.";
+    const QFileInfo entry(it.next());
+    const QString name = entry.fileName();
+    // A file manager's hidden notes may lie beside the series.
+    if (name.startsWith('.') && entry.isFile() && !entry.isSymLink()) continue;
+    if (entry.isSymLink() || !entry.isDir())
+      return path + " holds " + name + ", which is not a series folder.";
+    if (listed && !names.contains(name))
+      return path + " holds the folder " + name + ", which the database does not list.";
+    const int pictures = holdsPicture(entry.filePath(), budget);
+    if (pictures < 0) return path + " holds too many entries to check.";
+    if (pictures == 0) return entry.filePath() + " holds no pictures.";
+    ++series;
   }
+  if (series == 0) return path + " holds no series folder.";
+  return {};
 }
 
-int FilesCorrectLocation::entryCount(const QString& folder) {
-  return static_cast<int>(
-      QDir(folder)
-          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-          .size());
-}
-
-void FilesCorrectLocation::FilesAllCorrectLocation() {
-  try {
-    isSupportCorrectLoc = false;
-    isSQL_CorrectLoc = false;
-    isImagesCorrectLoc = false;
-    isImagesFolderFull = false;
-    isAppCorrectLoc = false;
-    isAllTrue = false;
-    bool all = true;
-    // There is no Applications folder to lie in on this platform: the check always passes.
-    isAppCorrectLoc = true;
-    const QString support = SupportPlaces::supportFolder();
-    isSupportCorrectLoc = itemExists(support);
-    if (!isSupportCorrectLoc) all = false;
-    if (isSupportCorrectLoc) {
-      isSQL_CorrectLoc = itemExists(supportChild(SupportPlaces::kDatabaseName));
-      if (!isSQL_CorrectLoc) all = false;
-      isImagesCorrectLoc = itemExists(supportChild(SupportPlaces::kImagesName));
-      if (!isImagesCorrectLoc) all = false;
-    } else {
-      all = false;
-    }
-    if (isImagesCorrectLoc) {
-      isImagesFolderFull = entryCount(supportChild(SupportPlaces::kImagesName)) > 29;
-      if (!isImagesFolderFull) all = false;
-    } else {
-      all = false;
-    }
-    isAllTrue = all;
-  } catch (RuntimeException& e) {
-    // A check that could not run has not passed.
-    isAllTrue = false;
-    ErrorHandling::ReportCatch(e, Location::module(kModule, "FilesAllCorrectLocation"));
-  }
-}
-
-void FilesCorrectLocation::DealWithProblems() {
-  try {
-    winSupportFiles::instance()->PrepareAndShow();
-  } catch (RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::module(kModule, "DealWithProblems"));
-  }
+QString FilesCorrectLocation::replacedAtlasFolder() {
+  const QString base = SupportPlaces::supportFolder() + "/Replaced atlas " +
+                       Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  QString folder = base;
+  for (int n = 2; itemExists(folder) && n < 10000; ++n)
+    folder = base + " (" + QString::number(n) + ")";
+  return folder;
 }
 
 namespace {
+// Moves an item into the support folder under a name. One already there is kept aside in a
+// folder "Replaced atlas <date>", and the user is told where.
+void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName) {
+  const QString aside = FilesCorrectLocation::replacedAtlasFolder();
+  try {
+    const int kept = SupportMove::moveInto(f, support, targetName, aside);
+    if (kept != 0)
+      message("The replaced " + targetName + " could not be put in " + aside +
+              "; it stays hidden in " + support + ".");
+    else if (itemExists(aside))
+      message("The replaced " + targetName + " was kept in " + aside + ".");
+  } catch (IOException& e) {
+    message(e.message());
+  }
+}
+
 // FileToSupportFolder under a given name in the support folder.
 void fileToSupportFolderAs(const QString& f, const QString& targetName) {
   if (f.isEmpty()) {
@@ -140,14 +178,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
     return;
   }
   const QString support = supportFolderForMove();
-  if (itemExists(support + "/" + targetName)) {
-    try {
-      SupportMove::moveInto(f, support, targetName);
-    } catch (IOException& e) {
-      message(e.message());
-    }
-    return;
-  }
+  if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
   SupportMove::moveInto(f, support, targetName);
 }
 
@@ -171,20 +202,92 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
     return;
   }
   const QString support = supportFolderForMove();
-  if (itemExists(support + "/" + targetName)) {
-    try {
-      // The old folder goes only after the new one is in place.
-      if (SupportMove::moveInto(f, support, targetName) != 0)
-        message("Unable to remove an old folder named " + QFileInfo(f).fileName() +
-                " from the SupportFolder.");
-    } catch (IOException& e) {
-      message(e.message());
-    }
-    return;
-  }
+  if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
   SupportMove::moveInto(f, support, targetName);
 }
 }  // namespace
+
+void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
+  try {
+    if (f.isEmpty()) {
+      FolderAndContentsToSupportFolder(f);
+      return;
+    }
+    QStringList storage;
+    const QString fault = locatedImagesFault(f, listedBySupportDatabase(storage));
+    if (!fault.isEmpty()) {
+      message(fault + " Nothing was moved.");
+      return;
+    }
+    // Taken in under the name the checks look for, whatever the user's copy is called.
+    folderToSupportFolderAs(f, QString::fromLatin1(SupportPlaces::kImagesName));
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::module(kModule, "LocatedImagesFolder"));
+  }
+}
+
+int FilesCorrectLocation::entryCount(const QString& folder) {
+  return static_cast<int>(
+      QDir(folder)
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+          .size());
+}
+
+void FilesCorrectLocation::FilesAllCorrectLocation() {
+  try {
+    isSupportCorrectLoc = false;
+    isSQL_CorrectLoc = false;
+    isSQL_Sound = false;
+    isImagesCorrectLoc = false;
+    isImagesFolderFull = false;
+    isAppCorrectLoc = false;
+    isAllTrue = false;
+    bool all = true;
+    // There is no Applications folder to lie in on this platform: the check always passes.
+    isAppCorrectLoc = true;
+    const QString support = SupportPlaces::supportFolder();
+    isSupportCorrectLoc = itemExists(support);
+    if (!isSupportCorrectLoc) all = false;
+    if (isSupportCorrectLoc) {
+      isSQL_CorrectLoc = itemExists(supportChild(SupportPlaces::kDatabaseName));
+      if (!isSQL_CorrectLoc) all = false;
+      // A database that is there but cannot be read is a problem the user can mend by Locate.
+      isSQL_Sound = isSQL_CorrectLoc &&
+                    DatabaseMethods::IsAtlasFile(supportChild(SupportPlaces::kDatabaseName));
+      if (!isSQL_Sound) all = false;
+      isImagesCorrectLoc = itemExists(supportChild(SupportPlaces::kImagesName));
+      if (!isImagesCorrectLoc) all = false;
+    } else {
+      all = false;
+    }
+    if (isImagesCorrectLoc) {
+      const QString images = supportChild(SupportPlaces::kImagesName);
+      // However few entries, a folder holding a series its database lists is an atlas.
+      isImagesFolderFull = entryCount(images) > 29;
+      if (!isImagesFolderFull && isSQL_Sound) {
+        QStringList storage;
+        if (const QStringList* listed = listedBySupportDatabase(storage))
+          isImagesFolderFull = holdsListedSeries(images, *listed);
+      }
+      if (!isImagesFolderFull) all = false;
+    } else {
+      all = false;
+    }
+    isAllTrue = all;
+  } catch (RuntimeException& e) {
+    // A check that could not run has not passed.
+    isAllTrue = false;
+    ErrorHandling::ReportCatch(e, Location::module(kModule, "FilesAllCorrectLocation"));
+  }
+}
+
+void FilesCorrectLocation::DealWithProblems() {
+  try {
+    winSupportFiles::instance()->PrepareAndShow();
+  } catch (RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::module(kModule, "DealWithProblems"));
+  }
+}
 
 void FilesCorrectLocation::FileToSupportFolder(const QString& f) {
   try {
@@ -241,7 +344,8 @@ void FilesCorrectLocation::MoveRar_AzodavFolder(const QString& f) {
       message("This folder is named " + name + ". It was supposed to be " + wanted + ".");
       return;
     }
-    const QString fault = imagesFolderFault(f);
+    QStringList storage;
+    const QString fault = locatedImagesFault(f, listedBySupportDatabase(storage));
     if (!fault.isEmpty()) {
       message(fault + " Nothing was moved.");
       return;

@@ -9,6 +9,8 @@ namespace FilesCorrectLocation {
 inline bool isAppCorrectLoc = false;
 inline bool isSupportCorrectLoc = false;
 inline bool isSQL_CorrectLoc = false;
+// ZorData.sqlite in the support folder opens as an anatomy database.
+inline bool isSQL_Sound = false;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
 inline bool isAllTrue = false;
@@ -22,14 +24,23 @@ void MoveDataSQL_File(const QString& f);
 void FolderAndContentsToSupportFolder(const QString& f);
 void MoveRar_AzodavFolder(const QString& f);
 
-// Why an item cannot be taken in as the atlas's database or image folder; empty when it can.
-// The database must be a regular file (no link) that passes the read-only probe; the image
-// folder must be a real folder (no link) holding at least one series folder.
+// Why a delivered or located database file cannot be taken in, as a sentence naming it; empty
+// when it can: a regular file (no link) holding every table and column the viewer reads.
 QString databaseFault(const QString& path);
-QString imagesFolderFault(const QString& path);
-// Locate: moves a located image folder in only when it is sound; otherwise tells why and moves
-// nothing.
+// Why a delivered pair cannot be taken in; empty when it can: the database passes
+// databaseFault, and the image folder is a real folder holding at least one series folder the
+// database lists.
+QString deliveryFault(const QString& database, const QString& images);
+// Why a located folder is no atlas's picture folder; empty when it is. Every entry but hidden
+// files must be a real folder holding pictures; with listed (the series the database in use
+// lists; nullptr without a readable database) each must be one it lists.
+QString locatedImagesFault(const QString& path, const QStringList* listed);
+// Locate for the image folder: takes a located picture folder in as Rar_Azodav, keeping a
+// replaced one aside; anything else is refused with a message and nothing moves.
 void LocatedImagesFolder(const QString& f);
+// A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
+// a replaced database or image folder is kept.
+QString replacedAtlasFolder();
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

@@ -52,6 +52,16 @@ void inventory(const fs::path& root, std::vector<std::pair<std::string, std::uin
   std::sort(out.begin(), out.end());
 }
 
+// The folder's child of that name, or of that name with the first free number after it.
+fs::path unusedName(const fs::path& dir, const QString& name) {
+  fs::path candidate = dir / toPath(name);
+  for (int n = 2; existsNoFollow(candidate) && n < 10000; ++n)
+    candidate = dir / toPath(name + "." + QString::number(n));
+  if (existsNoFollow(candidate))
+    throw IOException("No free name for " + name + " is left.", EEXIST);
+  return candidate;
+}
+
 void copyChecked(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
@@ -96,9 +106,10 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
   if (canonicalOf(src) == canonicalOf(target)) return 0;  // already in place
 
   std::error_code ec;
-  const fs::path staging = dir / toPath("." + name + ".incoming");
-  const fs::path old = dir / toPath("." + name + ".old");
-  fs::remove_all(staging, ec);  // left over from an interrupted move of ours
+  // Hidden names of their own: what an interrupted move left under such a name may be the only
+  // copy, so it is never removed here.
+  const fs::path staging = unusedName(dir, "." + name + ".incoming");
+  const fs::path old = unusedName(dir, "." + name + ".old");
 
   bool copied = false;
   fs::rename(src, staging, ec);
@@ -118,7 +129,6 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
 
   const bool replacing = existsNoFollow(target);
   if (replacing) {
-    fs::remove_all(old, ec);
     fs::rename(target, old, ec);
     if (ec) {
       const std::error_code err = ec;
@@ -146,7 +156,7 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
     if (!ec) fs::rename(old, aside / toPath(name), ec);
     if (!ec) return 0;
     SystemLog::write("SupportMove: the replaced " + name + " could not be kept in " + keepOldIn +
-                     "; it stays beside as ." + name + ".old");
+                     "; it stays beside as " + toText(old.filename()));
     return ec.value();
   }
   fs::remove_all(old, ec);

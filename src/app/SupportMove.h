@@ -6,11 +6,11 @@
 namespace SupportMove {
 // Moves source (a file or a folder) into folder under name. An item of that name already there
 // is replaced only after the new one is in place; across file systems the source is copied,
-// checked, and removed last. Returns 0, or the error number of removing the replaced item (which
-// is then left beside under a hidden name). Throws IOException when the move itself fails, in
-// which case source and the old item are where they were. The Desktop, the support folder and
-// any folder that holds the support folder are refused. With keepOldIn given, a replaced item is
-// not removed but moved into that folder (made when needed) under its name.
+// checked, and removed last. Returns 0, or the error number of removing (or keeping aside) the
+// replaced item, which is then left beside under a hidden name. Throws IOException when the move
+// itself fails, in which case source and the old item are where they were. The Desktop, the support
+// folder and any folder that holds the support folder are refused. With keepOldIn given, a replaced
+// item is not removed but moved into that folder (made when needed) under its name.
 int moveInto(const QString& source, const QString& folder, const QString& name,
              const QString& keepOldIn = QString());
 

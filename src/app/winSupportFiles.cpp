@@ -94,6 +94,18 @@ QString body(char row) {
              "downloaded, you have to place this file. " +
              "If you can find this file, <fyl>ZorData.sqlite</fyl>, on the hard drive, I can help "
              "you place it correctly. Click on the <ctrl>Locate</ctrl> button below.</p>";
+    case 'S': {
+      const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();
+      return "The file <fyl>" + file +
+             "</fyl> is in its place, but it cannot be read as an anatomy database. It may be "
+             "damaged. "
+             "<p>If you can find a sound <fyl>ZorData.sqlite</fyl>, click on the "
+             "<ctrl>Locate</ctrl> button below; the file above is then kept in a folder named "
+             "<fld>Replaced atlas</fld> and the date. "
+             "Or quit, put a new <fyl>ZorData.sqlite</fyl> and <fld>Rar_Azodav</fld> side by "
+             "side in the folder of the application, <fld>" +
+             SupportPlaces::appFolder().toHtmlEscaped() + "</fld>, and start it again.</p>";
+    }
     case 'D':
       return "The application comes with a folder called <fld>Rar_Azodav</fld>. For things to "
              "work properly, it must be placed in the <fld>Application Support/" +
@@ -122,6 +134,8 @@ QString body(char row) {
 }
 }  // namespace
 
+const QString winSupportFiles::kUnreadableTitle =
+    QStringLiteral("ZorData.sqlite \u2022 Found but Cannot Be Read");
 const QString winSupportFiles::kDesignTitle =
     QStringLiteral("Support Files and the Application Need to be in the Correct Locations");
 QPointer<winSupportFiles> winSupportFiles::current_;
@@ -202,6 +216,10 @@ void winSupportFiles::Event_Opening() {
       row = 'C';
       locationCirumstance = 1;
       labTitle->setText("ZorData.sqlite \u2022 Not Found In Expected Location");
+    } else if (!FilesCorrectLocation::isSQL_Sound) {
+      row = 'S';
+      locationCirumstance = 1;
+      labTitle->setText(kUnreadableTitle);
     } else if (!FilesCorrectLocation::isImagesCorrectLoc) {
       row = 'D';
       locationCirumstance = 2;

@@ -21,7 +21,8 @@ class winSupportFiles : public QDialog {
   // Shows the window modally and returns when it has closed; the instance then ends.
   void PrepareAndShow();
 
-  // The case shown: 0 nothing to locate, 1 database, 2 image folder missing, 3 lacking content.
+  // The case shown: 0 nothing to locate, 1 database missing or unreadable, 2 image folder
+  // missing, 3 lacking content.
   qint64 locationCirumstance = 0;
 
   QPushButton* pbQuit = nullptr;
@@ -31,9 +32,11 @@ class winSupportFiles : public QDialog {
   QPushButton* pbLocateSomething = nullptr;
   QTextBrowser* htmlProblem = nullptr;
 
-  // The page for a case row 'A' to 'E' (the head, the row's body, the end).
+  // The page for a case row 'A' to 'E', or 'S' for a database that cannot be read (the head,
+  // the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
+  static const QString kUnreadableTitle;
 
   void pbQuit_Pressed();
   void pbTest_Pressed();

@@ -118,6 +118,87 @@ bool DatabaseMethods::IsAtlasFile(const QString& path) {
   return sound;
 }
 
+namespace {
+// Runs what on a read-only connection of its own to path; the application's connection is
+// never touched.
+template <typename What>
+void withOwnConnection(const QString& path, What what) {
+  const QString name = QStringLiteral("ZorDataCheck");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    openReadOnly(db, path);
+    what(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+QStringList columnsIn(const QSqlDatabase& db, const QString& table) {
+  QStringList columns;
+  QSqlQuery q(db);
+  // The table names come from the schema's own list, never from the file.
+  if (!q.exec("PRAGMA table_info(" + table + ")")) return columns;
+  while (q.next() && columns.size() < 1000) columns << q.value(1).toString();
+  return columns;
+}
+}  // namespace
+
+QString DatabaseMethods::AtlasFault(const QString& path) {
+  if (!BoundedInput::isRegularFile(path)) return QStringLiteral("is not a regular file");
+  QString fault;
+  withOwnConnection(path, [&](QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!db.isOpen() || !q.exec("SELECT count(*) FROM sqlite_master")) {
+      fault = QStringLiteral("is not an SQLite database that can be read");
+      return;
+    }
+    for (const QString& table : AtlasSchema::tableNames()) {
+      const QStringList have = columnsIn(db, table);
+      if (have.isEmpty()) {
+        fault = "lacks the table " + table;
+        return;
+      }
+      for (const QString& column : AtlasSchema::columnsOf(table)) {
+        if (!have.contains(column)) {
+          fault = "has no column " + column + " in its table " + table;
+          return;
+        }
+      }
+    }
+    // Whole rows are read by position.
+    if (columnsIn(db, "FolderInfo").mid(0, 12) != AtlasSchema::folderInfoColumns())
+      fault = QStringLiteral("has the columns of its table FolderInfo in another order");
+    else if (columnsIn(db, "Universal").mid(0, 2) != AtlasSchema::universalColumns().mid(0, 2))
+      fault = QStringLiteral("does not begin its table Universal with uID and u48");
+  });
+  return fault;
+}
+
+QStringList DatabaseMethods::ListedSeries(const QString& path, bool* ok) {
+  QStringList names;
+  bool read = false;
+  if (BoundedInput::isRegularFile(path)) {
+    withOwnConnection(path, [&](QSqlDatabase& db) {
+      QSqlQuery q(db);
+      q.setForwardOnly(true);
+      if (!db.isOpen() ||
+          !q.exec("SELECT fdName FROM FolderInfo LIMIT " + QString::number(kMaxListedSeries)))
+        return;
+      read = true;
+      while (q.next()) {
+        const QString name = q.value(0).toString();
+        // Only a plain name can be an entry of the image folder.
+        if (name.isEmpty() || name.size() > 255 || name == "." || name == ".." ||
+            name.contains('/') || name.contains(QChar(0)))
+          continue;
+        names << name;
+      }
+    });
+  }
+  if (ok) *ok = read;
+  return names;
+}
+
 QSqlDatabase DatabaseMethods::sqlDB() {
   const QString name = QString::fromLatin1(kConnectionName);
   return QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase();

@@ -17,6 +17,14 @@ bool OpenDatabase(const QString& appSupportFolder);
 // True when path is a regular file that opens read-only as an anatomy database and passes the
 // same probe; nothing is written beside it and the application's connection is not touched.
 bool IsAtlasFile(const QString& path);
+// Why the file at path is not a whole atlas database, as a short clause ("lacks the table
+// ProvidePerson"); empty when it is: it opens read-only, holds every table the viewer reads with
+// all their columns, FolderInfo's twelve first and in file order, Universal's uID and u48 first.
+QString AtlasFault(const QString& path);
+// The series folder names FolderInfo lists (at most kMaxListedSeries, names that are no single
+// folder name skipped). *ok is false when the table cannot be read.
+inline constexpr int kMaxListedSeries = 100000;
+QStringList ListedSeries(const QString& path, bool* ok);
 // The connection every query runs on (not open until OpenDatabase succeeded).
 QSqlDatabase sqlDB();
 // The database file OpenDatabase last looked for.

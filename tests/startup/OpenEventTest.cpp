@@ -5,9 +5,6 @@
 #include "common/ErrorHandling.h"
 
 namespace {
-const char* kCannotMakeSense =
-    "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.";
-
 void pressQuit(winSupportFiles* w) { w->pbQuit->click(); }
 void closeBox(winSupportFiles* w) { w->close(); }
 }  // namespace
@@ -100,9 +97,28 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
        }},
       {"images a link that dangles once moved",
        [](const QString& app, const QString& root) {
-         makeDatabase(app + "/ZorData.sqlite");
+         makeDatabase(app + "/ZorData.sqlite", seriesNames(32));
          makeImages(root + "/far/Rar_Azodav", 32);
          QFile::link("../far/Rar_Azodav", app + "/Rar_Azodav");
+       }},
+      {"tables without the columns the viewer reads",
+       [](const QString& app, const QString&) {
+         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "malformed");
+         db.setDatabaseName(app + "/ZorData.sqlite");
+         ASSERT_TRUE(db.open());
+         QSqlQuery q(db);
+         ASSERT_TRUE(q.exec("create table FolderInfo(a)"));
+         ASSERT_TRUE(q.exec("create table Universal(b)"));
+         q.finish();
+         db.close();
+         db = QSqlDatabase();
+         QSqlDatabase::removeDatabase("malformed");
+         makeImages(app + "/Rar_Azodav", 32);
+       }},
+      {"a database listing none of the delivered series",
+       [](const QString& app, const QString&) {
+         makeDatabase(app + "/ZorData.sqlite", {"Elsewhere"});
+         makeImages(app + "/Rar_Azodav", 32);
        }},
   };
   makeAtlas(support);
@@ -123,6 +139,7 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
         ui.messages[0].startsWith("The atlas delivered beside the application was not "
                                   "taken in"))
         << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].endsWith(" The atlas in use stays as it is."));
     EXPECT_EQ(readFile(support + "/ZorData.sqlite"), database);
     EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/mine.png"), "mine");
     EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/dd_Series00.xml"), "edited");
@@ -132,28 +149,87 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
   }
 }
 
-TEST_F(OpenEvent, DatabaseThatIsNotSQLiteQuitsAndKeepsEveryFile) {
-  makeImages(support + "/Rar_Azodav", 32);
-  writeFile(support + "/ZorData.sqlite", QByteArray(4096, 'x'));
-  writeFile(support + "/ZorMemory", "<memory/>");
-  const App::OpenResult r = App::instance()->Event_Open();
-  EXPECT_FALSE(r.completed);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(ui.messages, QStringList({kCannotMakeSense}));
-  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), QByteArray(4096, 'x'));
-  EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
-  EXPECT_EQ(QDir(support + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 32);
+TEST_F(OpenEvent, ARefusedDeliveryWithNoAtlasInUseSpeaksOfNone) {
+  writeFile(appFolder + "/ZorData.sqlite", QByteArray(8192, '\x5a'));
+  makeImages(appFolder + "/Rar_Azodav", 32);
+  ui.onSupportWindow = {pressQuit};
+  EXPECT_FALSE(App::instance()->Event_Open().completed);
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_EQ(ui.messages[0],
+            "The atlas delivered beside the application was not taken in: " + appFolder +
+                "/ZorData.sqlite is not an SQLite database that can "
+                "be read.");
+  EXPECT_EQ(ui.titles, QStringList({"ZorData.sqlite \u2022 Not Found In Expected Location"}));
 }
 
-TEST_F(OpenEvent, AFolderNamedLikeTheDatabasePassesTheChecksButNotTheOpening) {
+// A database in place that cannot be read offers the way a missing one does, and names it.
+TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& path)> make;
+  } cases[] = {
+      {"random bytes", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); }},
+      {"the first 100 bytes of an atlas database",
+       [this](const QString& path) {
+         makeDatabase(root + "/whole/ZorData.sqlite", seriesNames(32));
+         writeFile(path, readFile(root + "/whole/ZorData.sqlite").left(100));
+       }},
+      {"a folder of that name", [](const QString& path) { QDir().mkpath(path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    makeImages(support + "/Rar_Azodav", 32);
+    writeFile(support + "/ZorMemory", "<memory/>");
+    const QString database = support + "/ZorData.sqlite";
+    c.make(database);
+    const QByteArray bytes = readFile(database);
+    ui.clear();
+    ui.titles.clear();
+    ui.locateShown.clear();
+    QString page, caption;
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+      page = w->htmlProblem->toPlainText();
+      caption = w->pbLocateSomething->text();
+      w->pbQuit->click();
+    }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+    EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+    EXPECT_EQ(caption, "Locate \u2022 ZorData.sqlite");
+    EXPECT_TRUE(page.contains(database + " is in its place, but it cannot be read"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(appFolder)) << page.toStdString();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_FALSE(App::instance()->sqlDB.isOpen());
+    EXPECT_EQ(readFile(database), bytes);
+    EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
+    EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 32);
+  }
+}
+
+TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheDamagedOneAsideAndStarts) {
+  makeDatabase(root + "/whole/ZorData.sqlite", seriesNames(32));
+  const QByteArray damaged = readFile(root + "/whole/ZorData.sqlite").left(100);
+  writeFile(support + "/ZorData.sqlite", damaged);
   makeImages(support + "/Rar_Azodav", 32);
-  QDir().mkpath(support + "/ZorData.sqlite");
+  makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
+  const QByteArray sound = readFile(root + "/Downloads/ZorData.sqlite");
+  TestSupport::dialogs().answer = FolderItem(root + "/Downloads/ZorData.sqlite");
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
   const App::OpenResult r = App::instance()->Event_Open();
-  EXPECT_FALSE(r.completed);
-  EXPECT_TRUE(ui.shownWindows.isEmpty());
-  EXPECT_EQ(ui.messages.size(), 1);
-  EXPECT_TRUE(QFileInfo(support + "/ZorData.sqlite").isDir());
-  EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav").isDir());
+  TestSupport::dialogs().answer = FolderItem();
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), sound);
+  const QStringList aside =
+      QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(aside.size(), 1);
+  const QString kept = support + "/" + aside[0];
+  EXPECT_EQ(readFile(kept + "/ZorData.sqlite"), damaged);
+  EXPECT_EQ(ui.messages, QStringList({"The replaced ZorData.sqlite was kept in " + kept + "."}));
 }
 
 struct HalfDelivery {
@@ -244,6 +320,7 @@ TEST_F(OpenEvent, LocatingTheDatabaseBringsItsImageFolderAlong) {
   TestSupport::dialogs().answer = FolderItem();
   ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
   EXPECT_EQ(TestSupport::dialogs().requests[0].prompt, "Choose the File: ZorData.sqlite");
+  EXPECT_EQ(TestSupport::dialogs().requests[0].filter, "All files (*)");
   EXPECT_FALSE(TestSupport::dialogs().requests[0].chooseFolder);
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(ui.shownWindows.size(), 1);
@@ -252,16 +329,95 @@ TEST_F(OpenEvent, LocatingTheDatabaseBringsItsImageFolderAlong) {
   EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Rar_Azodav"));
 }
 
-TEST_F(OpenEvent, TranslocatedPathIsWarnedAndStartUpGoesOn) {
-  const QString translocated = root + "/private/var/app";
-  QDir().mkpath(translocated);
-  SupportPlaces::setAppFolder(translocated);
-  makeAtlas(support);
+// Locate takes in only a folder of the series the database lists, each holding pictures; any
+// other folder of the user's stays where it is, with a message.
+TEST_F(OpenEvent, LocateMovesOnlyAnAtlasPictureFolder) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(3));
+  const struct {
+    const char* name;
+    QStringList files;  // relative to the chosen folder
+  } refused[] = {
+      {"Documents", {"Taxes/return.pdf", "letter.txt"}},
+      {"Pictures", {"Holiday/photo.jpg"}},
+      {"Mixed", {"Series00/p001.png", "Taxes/return.pdf"}},
+      {"NoPictures", {"Series00/notes.txt", "Series01/p001.png"}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const QString chosen = root + "/" + c.name;
+    for (const QString& f : c.files) writeFile(chosen + "/" + f, "mine");
+    ui.messages.clear();
+    ui.titles.clear();
+    TestSupport::dialogs().answer = FolderItem(chosen);
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
+    EXPECT_FALSE(App::instance()->Event_Open().completed);
+    EXPECT_EQ(ui.titles.value(0), "Rar_Azodav \u2022 Not Found In Expected Location");
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(chosen)) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].endsWith("Nothing was moved.")) << ui.messages[0].toStdString();
+    for (const QString& f : c.files) EXPECT_EQ(readFile(chosen + "/" + f), "mine");
+    EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"ZorData.sqlite"}));
+  }
+
+  // A picture folder of the listed series is taken in, whatever its name.
+  ui.messages.clear();
+  makeImages(root + "/My atlas pictures", 3);
+  TestSupport::dialogs().answer = FolderItem(root + "/My atlas pictures");
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
   EXPECT_TRUE(App::instance()->Event_Open().completed);
-  ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_TRUE(
-      ui.messages[0].startsWith("DivEvazud has run into a problem with so-called App "
-                                "Translocation. Sometimes using the Finder"));
+  TestSupport::dialogs().answer = FolderItem();
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series02/p001.png"), "png");
+  EXPECT_FALSE(QFileInfo::exists(root + "/My atlas pictures"));
+}
+
+// "Locate better" keeps the folder it replaces, with the user's own series in it.
+TEST_F(OpenEvent, LocateBetterKeepsTheReplacedFolderAsideAndSaysWhere) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  writeFile(support + "/Rar_Azodav/MyKnee/p001.png", "knee");
+  writeFile(support + "/Rar_Azodav/MyKnee/dd_MyKnee.xml", "my dots");
+  makeImages(root + "/new/Rar_Azodav", 32);
+  TestSupport::dialogs().answer = FolderItem(root + "/new/Rar_Azodav");
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
+  const App::OpenResult r = App::instance()->Event_Open();
+  TestSupport::dialogs().answer = FolderItem();
+  EXPECT_EQ(ui.titles,
+            QStringList({"Rar_Azodav Found In Correct Location but Lacks Some Content"}));
+  ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+  EXPECT_EQ(TestSupport::dialogs().requests[0].prompt, "Choose the New Folder: Rar_Azodav");
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 32);
+  const QStringList aside =
+      QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(aside.size(), 1);
+  const QString kept = support + "/" + aside[0];
+  EXPECT_EQ(readFile(kept + "/Rar_Azodav/MyKnee/dd_MyKnee.xml"), "my dots");
+  EXPECT_EQ(readFile(kept + "/Rar_Azodav/MyKnee/p001.png"), "knee");
+  EXPECT_EQ(ui.messages, QStringList({"The replaced Rar_Azodav was kept in " + kept + "."}));
+}
+
+// An atlas of one's own with a few series starts however few entries its folder holds.
+TEST_F(OpenEvent, ASmallAtlasWhoseSeriesTheDatabaseListsStarts) {
+  makeAtlas(support, 1);
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+}
+
+// No application is moved aside at launch on this platform: such a path is only a path.
+TEST_F(OpenEvent, APathHoldingPrivateWarnsOfNothing) {
+  makeAtlas(support);
+  for (const char* folder : {"/private/var/app", "/Private/Apps/DivEvazud"}) {
+    SCOPED_TRACE(folder);
+    QDir().mkpath(root + folder);
+    SupportPlaces::setAppFolder(root + folder);
+    ui.messages.clear();
+    EXPECT_TRUE(App::instance()->Event_Open().completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    App::instance()->sqlDB.close();
+  }
 }
 
 TEST_F(OpenEvent, AFailedMoveIsReportedEndsStartUpAndLeavesTheDeliveryBeside) {

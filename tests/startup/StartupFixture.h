@@ -19,6 +19,7 @@
 #include "app/ReadWriteMemory.h"
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
+#include "database/AtlasSchema.h"
 #include "platform/SpecialFolders.h"
 #include "support/TestSupport.h"
 
@@ -71,25 +72,37 @@ class StartupFixture : public testing::Test {
   }
 
  public:
-  // A small SQLite atlas database with the two tables every reader needs.
-  static void makeDatabase(const QString& path) {
+  // The names makeImages gives its n series folders.
+  static QStringList seriesNames(int n) {
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QString("Series%1").arg(i, 2, 10, QChar('0'));
+    return names;
+  }
+  // A small atlas database with every table and column the viewer reads, one object, and a
+  // FolderInfo row for each listed series.
+  static void makeDatabase(const QString& path, const QStringList& series = {}) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
+      ASSERT_TRUE(AtlasSchema::create(db, false));
       QSqlQuery q(db);
-      ASSERT_TRUE(q.exec("CREATE TABLE FolderInfo (fdID INTEGER PRIMARY KEY, fdName TEXT)"));
-      ASSERT_TRUE(q.exec("CREATE TABLE Universal (uID INTEGER PRIMARY KEY, u48 TEXT)"));
-      ASSERT_TRUE(q.exec("INSERT INTO Universal VALUES (1, 'Biceps brachii')"));
+      ASSERT_TRUE(q.exec("INSERT INTO Universal (uID, u48) VALUES (1, 'Biceps brachii')"));
+      for (int i = 0; i < series.size(); ++i) {
+        q.prepare("INSERT INTO FolderInfo (fdID, fdName) VALUES (?, ?)");
+        q.addBindValue(i + 1);
+        q.addBindValue(series[i]);
+        ASSERT_TRUE(q.exec());
+      }
       db.close();
     }
     QSqlDatabase::removeDatabase("fixture");
   }
-  // An image folder with n series folders.
+  // An image folder with n series folders, a picture in each.
   static void makeImages(const QString& path, int n) {
     QDir().mkpath(path);
-    for (int i = 0; i < n; ++i) QDir(path).mkpath(QString("Series%1").arg(i, 2, 10, QChar('0')));
+    for (const QString& name : seriesNames(n)) writeFile(path + "/" + name + "/p001.png", "png");
   }
   static void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -107,11 +120,11 @@ class StartupFixture : public testing::Test {
     memory.languageChosen = language;
     memory.saveMemory();
   }
-  // A complete atlas in a folder: the database and an image folder of 32 series.
-  static void makeAtlas(const QString& folder) {
+  // A complete atlas in a folder: the database and an image folder of the series it lists.
+  static void makeAtlas(const QString& folder, int series = 32) {
     QDir().mkpath(folder);
-    makeDatabase(folder + "/ZorData.sqlite");
-    makeImages(folder + "/Rar_Azodav", 32);
+    makeDatabase(folder + "/ZorData.sqlite", seriesNames(series));
+    makeImages(folder + "/Rar_Azodav", series);
   }
 
  protected:

@@ -7,7 +7,7 @@ using Checks = StartupFixture;
 struct FlagCase {
   const char* name;
   std::function<void(const QString& support)> make;
-  bool support, sql, images, full, all;
+  bool support, sql, sound, images, full, all;
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
@@ -21,6 +21,7 @@ TEST_P(CheckFlags, FollowTheTree) {
   EXPECT_TRUE(FilesCorrectLocation::isAppCorrectLoc);
   EXPECT_EQ(FilesCorrectLocation::isSupportCorrectLoc, GetParam().support);
   EXPECT_EQ(FilesCorrectLocation::isSQL_CorrectLoc, GetParam().sql);
+  EXPECT_EQ(FilesCorrectLocation::isSQL_Sound, GetParam().sound);
   EXPECT_EQ(FilesCorrectLocation::isImagesCorrectLoc, GetParam().images);
   EXPECT_EQ(FilesCorrectLocation::isImagesFolderFull, GetParam().full);
   EXPECT_EQ(FilesCorrectLocation::isAllTrue, GetParam().all);
@@ -29,31 +30,42 @@ TEST_P(CheckFlags, FollowTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, CheckFlags,
-    testing::Values(
-        FlagCase{"NoSupportFolder", [](const QString&) {}, false, false, false, false, false},
-        FlagCase{"EmptySupportFolder", [](const QString& s) { QDir().mkpath(s); }, true, false,
-                 false, false, false},
-        FlagCase{"DatabaseOnly",
-                 [](const QString& s) { StartupFixture::writeFile(s + "/ZorData.sqlite", "x"); },
-                 true, true, false, false, false},
-        FlagCase{"TwentyNineEntries",
-                 [](const QString& s) {
-                   StartupFixture::writeFile(s + "/ZorData.sqlite", "x");
-                   StartupFixture::makeImages(s + "/Rar_Azodav", 29);
-                 },
-                 true, true, true, false, false},
-        FlagCase{"ThirtyEntries",
-                 [](const QString& s) {
-                   StartupFixture::writeFile(s + "/ZorData.sqlite", "x");
-                   StartupFixture::makeImages(s + "/Rar_Azodav", 30);
-                 },
-                 true, true, true, true, true},
-        FlagCase{"DatabaseFolderAndImageFile",
-                 [](const QString& s) {
-                   QDir().mkpath(s + "/ZorData.sqlite");
-                   StartupFixture::writeFile(s + "/Rar_Azodav", "a file");
-                 },
-                 true, true, true, false, false}),
+    testing::Values(FlagCase{"NoSupportFolder", [](const QString&) {}, false, false, false, false,
+                             false, false},
+                    FlagCase{"EmptySupportFolder", [](const QString& s) { QDir().mkpath(s); }, true,
+                             false, false, false, false, false},
+                    FlagCase{"DatabaseOnly",
+                             [](const QString& s) {
+                               StartupFixture::makeDatabase(s + "/ZorData.sqlite");
+                             },
+                             true, true, true, false, false, false},
+                    FlagCase{"DatabaseThatIsNoDatabase",
+                             [](const QString& s) {
+                               StartupFixture::writeFile(s + "/ZorData.sqlite", "x");
+                               StartupFixture::makeImages(s + "/Rar_Azodav", 30);
+                             },
+                             true, true, false, true, true, false},
+                    FlagCase{"TwentyNineEntries",
+                             [](const QString& s) {
+                               StartupFixture::makeDatabase(s + "/ZorData.sqlite");
+                               StartupFixture::makeImages(s + "/Rar_Azodav", 29);
+                             },
+                             true, true, true, true, false, false},
+                    FlagCase{"ThirtyEntries",
+                             [](const QString& s) {
+                               StartupFixture::makeDatabase(s + "/ZorData.sqlite");
+                               StartupFixture::makeImages(s + "/Rar_Azodav", 30);
+                             },
+                             true, true, true, true, true, true},
+                    FlagCase{"TwoSeriesTheDatabaseLists",
+                             [](const QString& s) { StartupFixture::makeAtlas(s, 2); }, true, true,
+                             true, true, true, true},
+                    FlagCase{"DatabaseFolderAndImageFile",
+                             [](const QString& s) {
+                               QDir().mkpath(s + "/ZorData.sqlite");
+                               StartupFixture::writeFile(s + "/Rar_Azodav", "a file");
+                             },
+                             true, true, false, true, false, false}),
     [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Checks, LocatedDatabaseOfAnotherNameIsRefused) {
@@ -96,12 +108,15 @@ TEST_F(Checks, LocateMovesNothingThatIsNoAtlas) {
   EXPECT_EQ(readFile(support + "/ZorData.sqlite"), "old");
   EXPECT_EQ(readFile(root + "/elsewhere/ZorData.sqlite"), QByteArray(4096, 'x'));
 
-  // A folder of documents, an empty folder, a plain file: none is an image folder.
+  // Folders of documents, an empty folder, a plain file: none is an image folder. Without a
+  // database that can be read, every entry must be a folder holding pictures.
   writeFile(root + "/Documents/letter.txt", "mine");
+  writeFile(root + "/Documents/Taxes/return.pdf", "mine");
+  writeFile(root + "/Papers/Taxes/return.pdf", "mine");
   QDir().mkpath(root + "/Empty/Rar_Azodav");
   writeFile(root + "/Plain/Rar_Azodav", "a file");
-  for (const QString& chosen :
-       {root + "/Documents", root + "/Empty/Rar_Azodav", root + "/Plain/Rar_Azodav"}) {
+  for (const QString& chosen : {root + "/Documents", root + "/Papers", root + "/Empty/Rar_Azodav",
+                                root + "/Plain/Rar_Azodav"}) {
     SCOPED_TRACE(chosen.toStdString());
     ui.messages.clear();
     FilesCorrectLocation::LocatedImagesFolder(chosen);
@@ -109,6 +124,8 @@ TEST_F(Checks, LocateMovesNothingThatIsNoAtlas) {
     EXPECT_TRUE(ui.messages[0].endsWith("Nothing was moved."));
   }
   EXPECT_EQ(readFile(root + "/Documents/letter.txt"), "mine");
+  EXPECT_EQ(readFile(root + "/Documents/Taxes/return.pdf"), "mine");
+  EXPECT_EQ(readFile(root + "/Papers/Taxes/return.pdf"), "mine");
   EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({"ZorData.sqlite"}));
 
@@ -137,11 +154,17 @@ TEST_F(Checks, AFolderReplacesTheOldOneOnlyOnceItIsInPlace) {
   writeFile(support + "/Rar_Azodav/keep-if-move-fails.png", "old");
   makeImages(root + "/new/Rar_Azodav", 31);
   FilesCorrectLocation::FolderAndContentsToSupportFolder(root + "/new/Rar_Azodav");
-  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
   EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 31);
   EXPECT_FALSE(QFileInfo::exists(root + "/new/Rar_Azodav"));
-  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList({"Rar_Azodav"}));
+  // The replaced folder is kept aside, not deleted, and the user is told where.
+  const QStringList entries =
+      QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(entries.size(), 2) << entries.join("|").toStdString();
+  EXPECT_EQ(entries[0], "Rar_Azodav");
+  EXPECT_TRUE(entries[1].startsWith("Replaced atlas "));
+  const QString kept = support + "/" + entries[1];
+  EXPECT_EQ(readFile(kept + "/Rar_Azodav/keep-if-move-fails.png"), "old");
+  EXPECT_EQ(ui.messages, QStringList({"The replaced Rar_Azodav was kept in " + kept + "."}));
 }
 
 TEST_F(Checks, TheDesktopAndFoldersHoldingTheSupportFolderAreNeverMovedIn) {

@@ -5,17 +5,18 @@
 #include "app/winRidSupportFiles.h"
 
 namespace {
-void setFlags(bool app, bool support, bool sql, bool images, bool full) {
+void setFlags(bool app, bool support, bool sql, bool images, bool full, bool sound = true) {
   FilesCorrectLocation::isAppCorrectLoc = app;
   FilesCorrectLocation::isSupportCorrectLoc = support;
   FilesCorrectLocation::isSQL_CorrectLoc = sql;
+  FilesCorrectLocation::isSQL_Sound = sql && sound;
   FilesCorrectLocation::isImagesCorrectLoc = images;
   FilesCorrectLocation::isImagesFolderFull = full;
 }
 }  // namespace
 
 struct RowCase {
-  bool flags[5];
+  bool flags[6];  // application, support folder, database, image folder, full, database sound
   const char* title;
   qint64 circumstance;
   const char* button;  // empty: hidden
@@ -28,7 +29,7 @@ class SupportWindowRows : public StartupFixture, public testing::WithParamInterf
 
 TEST_P(SupportWindowRows, TheFirstFailedCheckWins) {
   const RowCase& c = GetParam();
-  setFlags(c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4]);
+  setFlags(c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4], c.flags[5]);
   FilesCorrectLocation::quitApplication = true;
   winSupportFiles* w = winSupportFiles::instance();
   EXPECT_EQ(w->labTitle->text(), QString::fromUtf8(c.title));
@@ -49,26 +50,33 @@ TEST_P(SupportWindowRows, TheFirstFailedCheckWins) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, SupportWindowRows,
     testing::Values(
-        RowCase{{false, false, false, false, false}, "DivEvazud not Correctly Located.", 0, ""},
-        RowCase{{true, false, false, false, false}, "org.divevazud.DivEvazud Not Found", 0, ""},
-        RowCase{{true, true, false, false, false},
+        RowCase{
+            {false, false, false, false, false, false}, "DivEvazud not Correctly Located.", 0, ""},
+        RowCase{
+            {true, false, false, false, false, false}, "org.divevazud.DivEvazud Not Found", 0, ""},
+        RowCase{{true, true, false, false, false, false},
                 "ZorData.sqlite \u2022 Not Found In Expected Location",
                 1,
                 "Locate \u2022 ZorData.sqlite"},
-        RowCase{{true, true, true, false, false},
+        RowCase{{true, true, true, false, false, true},
                 "Rar_Azodav \u2022 Not Found In Expected Location",
                 2,
                 "Locate \u2022 Rar_Azodav \u2022 Folder"},
-        RowCase{{true, true, true, true, false},
+        RowCase{{true, true, true, true, false, true},
                 "Rar_Azodav Found In Correct Location but Lacks Some Content",
                 3,
                 "Locate better \u2022 Rar_Azodav \u2022 Folder"},
-        RowCase{{true, true, true, true, true},
+        RowCase{{true, true, true, true, true, true},
                 "Support Files and the Application Need to be in the Correct Locations",
                 0,
-                ""}),
+                ""},
+        RowCase{{true, true, true, false, false, false},
+                "ZorData.sqlite \u2022 Found but Cannot Be Read",
+                1,
+                "Locate \u2022 ZorData.sqlite"}),
     [](const testing::TestParamInfo<RowCase>& info) {
-      return std::string(1, static_cast<char>('A' + info.index));
+      return std::string(info.index == 6 ? "Unreadable"
+                                         : std::string(1, static_cast<char>('A' + info.index)));
     });
 
 using SupportWindow = StartupFixture;

@@ -70,8 +70,7 @@ bool placeAtlas(const QString& from, const QString& support, QString* error) {
   }
   const QString database = from + "/" + SupportPlaces::kDatabaseName;
   const QString images = from + "/" + SupportPlaces::kImagesName;
-  QString fault = FilesCorrectLocation::databaseFault(database);
-  if (fault.isEmpty()) fault = FilesCorrectLocation::imagesFolderFault(images);
+  const QString fault = FilesCorrectLocation::deliveryFault(database, images);
   if (!fault.isEmpty()) {
     *error = fault;
     return false;
