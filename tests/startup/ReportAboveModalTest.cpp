@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "StartupFixture.h"
+#include "app/MenuHandlers.h"
 #include "common/winReportError.h"
 
 namespace {
@@ -20,23 +21,26 @@ winReportError* shownReport() {
       return report;
   return nullptr;
 }
-}  // namespace
 
-using ReportAboveModal = StartupFixture;
-
-// A failed Locate reports above the support-files window: the user can read and close the
-// report before that window shows again.
-TEST_F(ReportAboveModal, AFailedLocateIsReportedWhereTheUserCanReachIt) {
-  RealWindowsUi real;
-  UiServices::setInstance(&real);
-  QStringList seen;  // for each report the user met: whether it could be reached
+// Plays the user on the real windows: a report that shows is noted (whether it is the window
+// that takes the user's input) and closed; each showing of the support-files window gets the
+// next action.
+class User {
+ public:
+  explicit User(QList<std::function<void(winSupportFiles*)>> actions)
+      : actions_(std::move(actions)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+    timer_.start();
+  }
+  QStringList seen;  // one line per report met
   int showings = 0;
-  QDeadlineTimer bound(60000);  // only stops a hung test
-  QTimer user;
-  user.setInterval(10);
-  QObject::connect(&user, &QTimer::timeout, [&] {
+  bool boundHit() const { return bound_.hasExpired(); }
+
+ private:
+  void step() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (bound.hasExpired()) {
+    if (bound_.hasExpired()) {
       for (QWidget* w : QApplication::topLevelWidgets()) w->close();
       return;
     }
@@ -46,21 +50,56 @@ TEST_F(ReportAboveModal, AFailedLocateIsReportedWhereTheUserCanReachIt) {
       return;
     }
     auto* window = qobject_cast<winSupportFiles*>(modal);
-    if (!window) return;
-    // The first showing: Locate, and the file chooser is cancelled. The second: Quit.
-    if (++showings == 1)
-      window->pbLocateSomething->click();
-    else
-      window->pbQuit->click();
-  });
-  user.start();
+    if (!window || window == last_) return;
+    last_ = window;
+    if (showings < actions_.size()) actions_[showings](window);
+    ++showings;
+  }
+  QList<std::function<void(winSupportFiles*)>> actions_;
+  QPointer<winSupportFiles> last_;
+  QDeadlineTimer bound_{60000};  // only stops a hung test
+  QTimer timer_;
+};
+
+void locate(winSupportFiles* w) { w->pbLocateSomething->click(); }
+void quit(winSupportFiles* w) { w->pbQuit->click(); }
+void closeBox(winSupportFiles* w) { w->close(); }
+
+class ReportAboveModal : public StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    UiServices::setInstance(&real);
+  }
+  void TearDown() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StartupFixture::TearDown();
+  }
+  RealWindowsUi real;
+};
+}  // namespace
+
+// A failed Locate reports above the support-files window: the user can read and close the
+// report before that window shows again.
+TEST_F(ReportAboveModal, AFailedLocateIsReportedWhereTheUserCanReachIt) {
+  User user({locate, quit});  // the file chooser is cancelled
   const App::OpenResult r = App::instance()->Event_Open();
-  user.stop();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(bound.hasExpired());
+  EXPECT_FALSE(user.boundHit());
   EXPECT_FALSE(r.completed);
-  EXPECT_EQ(showings, 2);
+  EXPECT_EQ(user.showings, 2);
   ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
-  EXPECT_EQ(seen, QStringList({"reachable"}));
+  EXPECT_EQ(user.seen, QStringList({"reachable"}));
+  EXPECT_EQ(shownReport(), nullptr);
+}
+
+// A report of the last showing is read before start-up gives up and the run ends.
+TEST_F(ReportAboveModal, TheRunEndsOnlyOnceTheLastReportIsClosed) {
+  MenuHandlers::clear();
+  User user({closeBox, locate});
+  EXPECT_EQ(App::instance()->run(), 0);
+  MenuHandlers::clear();
+  EXPECT_FALSE(user.boundHit());
+  EXPECT_EQ(user.showings, 2);
+  EXPECT_EQ(user.seen, QStringList({"reachable"}));
   EXPECT_EQ(shownReport(), nullptr);
 }
