@@ -108,7 +108,9 @@ void App::takeInDelivery(const QString& appFolder) {
   // A delivery is checked before anything moves: a bad one must not replace a working atlas.
   const QString fault = FilesCorrectLocation::deliveryFault(databasePath, imagesPath);
   if (!fault.isEmpty()) {
-    const bool inUse = itemExists(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
+    // Only an atlas that opens is one in use.
+    const bool inUse =
+        DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
     UiServices::instance().messageBox(kDeliveryRefused.arg(fault) +
                                       (inUse ? kInUseStays : QString()));
     return;
