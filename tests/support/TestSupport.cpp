@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTest>
+#include <QWidget>
 
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
@@ -86,4 +89,22 @@ bool TestSupport::spinUntil(const std::function<bool()>& done) {
   while (!done() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+QStringList TestSupport::tabCycle(QWidget* first) {
+  QWidget* window = first->window();
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return {"(the window did not become active)"};
+  first->setFocus(Qt::TabFocusReason);
+  QStringList names;
+  QWidget* at = QApplication::focusWidget();
+  for (int presses = 0; at && presses <= 60; ++presses) {
+    names << at->objectName();
+    QTest::keyClick(at, Qt::Key_Tab);
+    at = QApplication::focusWidget();
+    if (at == first) break;
+  }
+  if (!at) names << "(no focus)";
+  return names;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/FileDialogs.h"
+
+class QWidget;
 #include "platform/UiServices.h"
 
 // Shared by every test program: headless Qt, a temporary home, and recorders in place of
@@ -27,4 +29,8 @@ QString demoAtlasGenerator();
 QString demoAtlas(QString* error = nullptr);
 // Runs the event loop until the condition holds; a generous bound only stops a hung test.
 bool spinUntil(const std::function<bool()>& done);
+// The object names of the controls the keyboard focus visits in first's window: first itself,
+// then one per press of Tab until the focus comes back to first (at most 60 presses). The
+// window is shown and made active first.
+QStringList tabCycle(QWidget* first);
 }  // namespace TestSupport
