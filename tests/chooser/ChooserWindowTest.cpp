@@ -257,3 +257,20 @@ TEST_F(ChooserTest, ADragIntoTheOtherColumnEndsWhereItIsReleased) {
   }
 }
 }  // namespace
+
+namespace {
+// Tab visits the chooser's controls in the order they are built; the figure, the preview, the
+// labels and the help button take no focus.
+TEST_F(ChooserTest, TabFollowsTheOrderOfTheControls) {
+  app()->recentMemory->bestRecent = {1};  // "Recent" shows only with a recent series
+  winChooseAna* w = winChooseAna::instance();
+  w->lbFolder->setListIndex(0);                                     // enables View
+  mouse(w->cnvFilter, QEvent::MouseButtonPress, QPoint(100, 100));  // enables Clear
+  mouse(w->cnvFilter, QEvent::MouseButtonRelease, QPoint(100, 200));
+  const QList<QWidget*> stops = {w->lbFolder,        w->efFolderDesc, w->pbViewFolder,
+                                 w->pbClearPosition, w->puType,       w->puOrientation,
+                                 w->cbRecent,        w->cbCT,         w->cbMR};
+  const QList<QWidget*> visited = TestSupport::tabCycle(w->lbFolder);
+  EXPECT_EQ(visited, stops) << TestSupport::names(visited).join(" ").toStdString();
+}
+}  // namespace

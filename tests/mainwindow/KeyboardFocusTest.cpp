@@ -32,7 +32,7 @@ TEST_F(KeyboardFocusTest, TabFollowsTheDesignOrder) {
   ASSERT_NO_FATAL_FAILURE(editingWithHeadings());
   // The stops on show, in their design order; "Label" is on show but no stop.
   EXPECT_EQ(
-      TestSupport::tabCycle(w->pbCopyShowing2Pict),
+      TestSupport::names(TestSupport::tabCycle(w->pbCopyShowing2Pict)),
       QStringList({"pbCopyShowing2Pict", "pbPict2Showing", "pbSaveXML", "pbDotInfo", "pbInspect",
                    "cbOmnipotent", "efCaption", "efHead1", "efHead2", "cbShowHead"}));
 
@@ -42,7 +42,7 @@ TEST_F(KeyboardFocusTest, TabFollowsTheDesignOrder) {
     c->setEnabled(true);
   }
   EXPECT_EQ(
-      TestSupport::tabCycle(w->pbFillArray),
+      TestSupport::names(TestSupport::tabCycle(w->pbFillArray)),
       QStringList({"pbFillArray", "pbNext", "pbPrevious", "pbEnd", "pbStart", "pbCopyShowing2Pict",
                    "pbPict2Showing", "pbSaveXML", "pbDotInfo", "pbInspect", "cbOmnipotent",
                    "pbSelectImg", "efCaption", "efHead1", "efHead2", "cbShowHead"}));
@@ -53,7 +53,7 @@ TEST_F(KeyboardFocusTest, TheArrowKeysStepTheSeriesWhateverButtonHasTheFocus) {
   const int pictures = w->totNumPicture;
   ASSERT_GT(pictures, 2);
   // Around the stops once more by Tab; on each button and box the arrow keys step.
-  const QStringList stops = TestSupport::tabCycle(w->pbCopyShowing2Pict);
+  const QStringList stops = TestSupport::names(TestSupport::tabCycle(w->pbCopyShowing2Pict));
   int buttons = 0;
   for (const QString& name : stops) {
     SCOPED_TRACE(name.toStdString());

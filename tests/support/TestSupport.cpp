@@ -91,20 +91,33 @@ bool TestSupport::spinUntil(const std::function<bool()>& done) {
   return done();
 }
 
-QStringList TestSupport::tabCycle(QWidget* first) {
+QList<QWidget*> TestSupport::tabCycle(QWidget* first) {
   QWidget* window = first->window();
   window->show();
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window)) return {"(the window did not become active)"};
+  if (!QTest::qWaitForWindowActive(window)) return {nullptr};
   first->setFocus(Qt::TabFocusReason);
-  QStringList names;
+  QList<QWidget*> visited;
   QWidget* at = QApplication::focusWidget();
-  for (int presses = 0; at && presses <= 60; ++presses) {
-    names << at->objectName();
+  for (int presses = 0; presses <= 60; ++presses) {
+    visited << at;
+    if (!at) break;
     QTest::keyClick(at, Qt::Key_Tab);
     at = QApplication::focusWidget();
     if (at == first) break;
   }
-  if (!at) names << "(no focus)";
-  return names;
+  return visited;
+}
+
+QStringList TestSupport::names(const QList<QWidget*>& controls) {
+  QStringList out;
+  for (const QWidget* c : controls) {
+    if (!c)
+      out << QStringLiteral("(none)");
+    else if (c->objectName().isEmpty())
+      out << QString::fromLatin1(c->metaObject()->className());
+    else
+      out << c->objectName();
+  }
+  return out;
 }

@@ -29,8 +29,10 @@ QString demoAtlasGenerator();
 QString demoAtlas(QString* error = nullptr);
 // Runs the event loop until the condition holds; a generous bound only stops a hung test.
 bool spinUntil(const std::function<bool()>& done);
-// The object names of the controls the keyboard focus visits in first's window: first itself,
-// then one per press of Tab until the focus comes back to first (at most 60 presses). The
-// window is shown and made active first.
-QStringList tabCycle(QWidget* first);
+// The controls the keyboard focus visits in first's window: first itself, then one per press
+// of Tab until the focus comes back to first (at most 60 presses; a null entry where no control
+// had the focus). The window is shown and made active first.
+QList<QWidget*> tabCycle(QWidget* first);
+// Each control's object name, or its class's name where it has none, for messages.
+QStringList names(const QList<QWidget*>& controls);
 }  // namespace TestSupport
