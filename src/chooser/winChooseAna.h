@@ -145,6 +145,9 @@ class winChooseAna : public QMainWindow {
   void previewReady(const PreviewLoader::Result& result);
   void showBuiltInPicture();
   QSize previewBox() const;
+  // Where a picture of w x h stands in the preview box: fitted and centred; in the compact
+  // layout its top is the description's top.
+  QRect previewPlace(QSize box, int w, int h) const;
   void placeRangeLine(LineControl* line, bool armColumn, int shownRow);
 
   static QPointer<winChooseAna> current_;

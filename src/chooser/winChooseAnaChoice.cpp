@@ -112,6 +112,13 @@ QSize winChooseAna::previewBox() const {
   return cnvPreview->size();
 }
 
+QRect winChooseAna::previewPlace(QSize box, int w, int h) const {
+  QRect r = PreviewLayout::fit(PreviewLayout::kPreviewLeft, PreviewLayout::kPreviewTop, box.width(),
+                               box.height(), w, h);
+  if (compact_ && !r.isEmpty()) r.moveTop(efFolderDesc->y());
+  return r;
+}
+
 void winChooseAna::showPreviewPicture() {
   try {
     showPreview(true);
@@ -164,9 +171,7 @@ bool winChooseAna::fitPreviewFromKept() {
   const PreviewLoader::Result& kept = preview_->kept();
   if (previewPath_.isEmpty() || kept.path != previewPath_ || kept.image.isNull()) return false;
   const QSize box = previewBox();
-  const int top = compact_ ? efFolderDesc->y() : PreviewLayout::kPreviewTop;
-  const QRect r = PreviewLayout::fit(PreviewLayout::kPreviewLeft, top, box.width(), box.height(),
-                                     kept.stored.width(), kept.stored.height());
+  const QRect r = previewPlace(box, kept.stored.width(), kept.stored.height());
   if (r.isEmpty()) return false;
   cnvPreview->setGeometry(r);
   cnvPreview->setBackdrop(
@@ -203,13 +208,11 @@ void winChooseAna::showDefaultPreviewPicture() {
 
 void winChooseAna::showBuiltInPicture() {
   const std::shared_ptr<QImage> face = FaceBlueShaped();
-  const int top = compact_ ? efFolderDesc->y() : PreviewLayout::kPreviewTop;
   if (!face || face->isNull()) {
     cnvPreview->setBackdrop({});
     return;
   }
-  const QRect r =
-      PreviewLayout::fit(PreviewLayout::kPreviewLeft, top, 246, 172, face->width(), face->height());
+  const QRect r = previewPlace(PreviewLayout::kDesignBox, face->width(), face->height());
   cnvPreview->setGeometry(r);
   cnvPreview->setBackdrop(face->scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

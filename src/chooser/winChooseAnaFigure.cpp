@@ -64,13 +64,15 @@ bool winChooseAna::cnvFilter_MouseDown(int x, int y) {
   }
 }
 
-void winChooseAna::cnvFilter_MouseUp(int, int y) {
+void winChooseAna::cnvFilter_MouseUp(int x, int y) {
   try {
+    // The column of the press limits the row and carries the line; the position is read where
+    // the button was released, so a drag may end in the other column.
     const bool arm = body1Arm2 != 1;
     const BodyFigure::Column column = arm ? BodyFigure::Column::Arm : BodyFigure::Column::Body;
     const int shown = BodyFigure::limitShownRow(column, y, compact_);
     const int row = BodyFigure::figureRow(shown, compact_);
-    lowerPosition = BodyFigure::locationFromXY_Pixel(arm ? BodyFigure::kArmColumnX : 0, row);
+    lowerPosition = BodyFigure::locationFromXY_Pixel(x, row);
     lnDn->show();
     lnDn->raise();
     placeRangeLine(lnDn, arm, shown);

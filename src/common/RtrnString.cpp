@@ -15,6 +15,16 @@ QString RtrnString::leftChars(const QString& text, int n) {
   return text.left(units);
 }
 
+qsizetype RtrnString::charCount(const QString& text) {
+  qsizetype chars = text.size();
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+      --chars;
+      ++i;
+    }
+  return chars;
+}
+
 QString RtrnString::cleanFileName(const QString& name, int maxLength) {
   QString s = name;
   s.replace(':', '_');

@@ -15,4 +15,6 @@ QString rsParentFolderPath(const QString& path);
 QString cleanFileName(const QString& name, int maxLength);
 // The first n characters, never splitting a surrogate pair.
 QString leftChars(const QString& text, int n);
+// The number of characters: a surrogate pair counts as one.
+qsizetype charCount(const QString& text);
 }  // namespace RtrnString

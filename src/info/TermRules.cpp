@@ -1,5 +1,7 @@
 #include "info/TermRules.h"
 
+#include "common/RtrnString.h"
+
 QString TermRules::synonymRule(const QString& names) {
   const qsizetype at = names.indexOf(';');
   return at < 0 ? QString() : "Synonym: " + names.mid(at + 1);
@@ -7,7 +9,7 @@ QString TermRules::synonymRule(const QString& names) {
 
 QString TermRules::fullListRule(const QString& names) {
   if (!names.contains('/')) return {};
-  if (names.size() <= 70) return names;
+  if (RtrnString::charCount(names) <= 70) return names;
   // Through "~" so that the new blanks around "/" are not replaced again.
   QString spaced = names;
   spaced.replace("/", " ~ ");

@@ -124,6 +124,9 @@ int winInform::contentHeight() const { return content->height(); }
 void winInform::setContentHeight(int height) { content->setFixedSize(750, height); }
 
 void winInform::placeOnScreen() {
+  // A new window takes its fixed size from its layout only when first shown; take it now, so
+  // that the window is placed by its own width.
+  if (layout()) layout()->activate();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int available = screen ? screen->availableGeometry().width() : 1024;
   move(available - width() - 20, 50);

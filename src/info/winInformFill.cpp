@@ -6,6 +6,7 @@
 #include "app/AppWindows.h"
 #include "app/RememberWinInfo.h"
 #include "common/ErrorHandling.h"
+#include "common/RtrnString.h"
 #include "common/ShownText.h"
 #include "database/DbRead.h"
 #include "database/SQL_Strings.h"
@@ -93,7 +94,7 @@ void winInform::formatAndFill(qint64 recordID) {
       if (firstText.isEmpty()) firstText = note;
     }
     for (const QString& bio : persons.notes)
-      in.longestBio = std::max(in.longestBio, static_cast<int>(bio.size()));
+      in.longestBio = std::max(in.longestBio, static_cast<int>(RtrnString::charCount(bio)));
     applyLayout(InfoLayoutRules::compute(in), name, firstText);
   } catch (RuntimeException&) {
     // A failed query leaves no rows of another object: the description alone is shown.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,7 +99,9 @@ winSeeAna::winSeeAna()
   content_->setObjectName("content");
   content_->setMinimumSize(kMinimumSize);
   content_->setMaximumSize(kMaximumSize);
-  content_->setFocusPolicy(Qt::StrongFocus);
+  // A click on the window's background takes the keys for the window; Tab passes only the
+  // controls.
+  content_->setFocusPolicy(Qt::ClickFocus);
   setCentralWidget(content_);
   content_->resize(kDesignSize);
   resizeTimer_ = new QTimer(this);
@@ -108,6 +111,7 @@ winSeeAna::winSeeAna()
 
   _CreateControls0();
   _CreateControls1();
+  setTabStops();
   bindControlEvents();
   AddMenuHandlers();
   content_->installEventFilter(this);
@@ -324,6 +328,19 @@ bool winSeeAna::eventFilter(QObject* watched, QEvent* event) {
   if (watched == content_) {
     if (type == QEvent::Resize) contentResized();
     return QMainWindow::eventFilter(watched, event);
+  }
+  if (type == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        // Not the button's: ignored, the key goes on to the window.
+        event->ignore();
+        return true;
+      default:
+        return QMainWindow::eventFilter(watched, event);
+    }
   }
   const bool press = type == QEvent::MouseButtonPress;
   const bool enter = type == QEvent::Enter;

@@ -373,6 +373,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // The controls with their design values (winSeeAnaControls.cpp).
   void _CreateControls0();
   void _CreateControls1();
+  // The keyboard's tab stops in their design order; the other controls take no focus.
+  void setTabStops();
   // Ties each control's events to the window's handlers.
   void bindControlEvents();
   // The corner rule: the two top-left buttons hide while the pane covers that corner.

@@ -231,8 +231,21 @@ void winSeeAna::_CreateControls1() {
   pbSA_Help = place(new QToolButton(c), k, "pbSA_Help", {4, 8, 22, 22}, L | T, false);
   pbSA_Help->setText("?");  // the platform's help-button look
   pbNewSeries = button(c, k, "pbNewSeries", {38, 5, 80, 20}, L | T, "New Series", small);
+}
 
-  // The text areas take the keyboard in their design's tab order.
-  setTabOrder(efCaption, efHead1);
-  setTabOrder(efHead1, efHead2);
+void winSeeAna::setTabStops() {
+  // The buttons and check boxes take the focus from Tab only: a click on one leaves it where it
+  // was, in a text area say. The "Label" box and the two top-left buttons are no stops.
+  const QList<QWidget*> stops = {
+      pbFillArray,    pbNext,    pbPrevious, pbEnd,     pbStart,      pbCopyShowing2Pict,
+      pbPict2Showing, pbSaveXML, pbDotInfo,  pbInspect, cbOmnipotent, pbSelectImg,
+      efCaption,      efHead1,   efHead2,    cbShowHead};
+  for (QWidget* stop : stops) {
+    if (stop->focusPolicy() == Qt::NoFocus) {
+      stop->setFocusPolicy(Qt::TabFocus);
+      // A focused button leaves the arrow keys to the window, which steps the series by them.
+      stop->installEventFilter(this);
+    }
+  }
+  for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }

@@ -55,9 +55,10 @@ bool winSeeAna::labInfo_MouseDown() {
 bool winSeeAna::cnvInfo_MouseDown() {
   AnaCanvas& pane = *myAnatomyCanvas;
   if (developerEnabled() && shortcutKeysHeld()) {
-    // The slider keeps its place (making it opaque from outside changes nothing here); the
-    // dots take the setting it shows, and the Inspector opens.
-    TransparencyOfDots(cnvConspicuous->opaque0_Transparent100);
+    // As the corner click does: the slider goes opaque first, since at a see-through setting
+    // a click on a wide dot does not choose it in the editing mode.
+    slider()->outsideMakeOpaque();
+    TransparencyOfDots(slider()->opaque0_Transparent100);
     pane.redrawAllDotsOnCanvas();
     if (pane.chosenDot) pane.chosenDot->createChosenPic(50);
     update();
@@ -95,7 +96,11 @@ void winSeeAna::pbSA_Help_Action() {
     const AppWindows& h = AppWindows::hooks();
     if (h.showHelp) h.showHelp(2);
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbSA_help", "Action"));
+    // The report's first line and log line name the button as it is; its CONTROL line has
+    // always spelt it with a lower-case h.
+    Location where = Location::control(kWindow, "pbSA_Help", "Action");
+    where.labelled[1].second = QStringLiteral("pbSA_help");
+    ErrorHandling::ReportCatch(e, where);
   }
 }
 

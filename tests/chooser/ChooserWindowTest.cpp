@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <set>
 
 #include "ChooserFixture.h"
@@ -142,7 +143,7 @@ TEST_F(ChooserTest, BodyFigureRangeRanksAndClearForgets) {
   EXPECT_EQ(w->lnUp->from(), QPoint(f.left(), f.top() + 625));
   EXPECT_EQ(w->lnUp->to(), QPoint(f.left() + 190, f.top() + 625));
   EXPECT_TRUE(w->pbClearPosition->isEnabled());
-  mouse(w->cnvFilter, QEvent::MouseButtonRelease, QPoint(220, 500));  // over the arm
+  mouse(w->cnvFilter, QEvent::MouseButtonRelease, QPoint(100, 500));
   EXPECT_EQ(w->lowerPosition, 120);
   EXPECT_EQ(w->higherPosition, 92);  // row 500 of the body column
   EXPECT_EQ(w->lnDn->from(), QPoint(f.left(), f.top() + 500));
@@ -216,4 +217,60 @@ TEST_F(ChooserTest, RowFillerTakesOddRowsAndReportsAMissingRecordSet) {
   EXPECT_EQ(TestSupport::log(), QStringList({"Exception - winChooseAna.fillListBoxFromRecordSet"}));
 }
 
+}  // namespace
+
+namespace {
+// A drag may end in the other column: the column of the press limits the row and carries the
+// lower line, and the position is read where the button is released.
+TEST_F(ChooserTest, ADragIntoTheOtherColumnEndsWhereItIsReleased) {
+  struct Case {
+    QPoint press, release;
+    int higher, lower;
+    int lineLeft, lineRow;  // the lower line, in the figure
+    bool armSeriesFirst;
+  };
+  const Case cases[] = {
+      // Thigh to forearm: row 300 of the arm is position 169.
+      {{100, 500}, {220, 300}, 92, 169, 0, 300, true},
+      // Below the arm's last row but within the body's: the arm's lowest position.
+      {{100, 700}, {220, 500}, 120, 190, 0, 500, true},
+      // Forearm to the top of the body: the row is limited to the arm's rows, then exchanged.
+      {{220, 300}, {100, 20}, 30, 169, 190, 120, false},
+  };
+  winChooseAna* w = winChooseAna::instance();
+  const QRect f = w->cnvFilter->geometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "release at " << c.release.x() << "," << c.release.y());
+    QTest::mousePress(w->cnvFilter, Qt::LeftButton, Qt::NoModifier, c.press);
+    QTest::mouseMove(w->cnvFilter, (c.press + c.release) / 2);
+    QTest::mouseMove(w->cnvFilter, c.release);
+    QTest::mouseRelease(w->cnvFilter, Qt::LeftButton, Qt::NoModifier, c.release);
+    EXPECT_EQ(w->higherPosition, c.higher);
+    EXPECT_EQ(w->lowerPosition, c.lower);
+    EXPECT_EQ(w->lnDn->from(), QPoint(f.left() + c.lineLeft, f.top() + c.lineRow));
+    for (int r = 1; r < w->lbFolder->rowCount(); ++r)
+      EXPECT_GE(w->lbFolder->cell(r - 1, 12), w->lbFolder->cell(r, 12));
+    if (c.armSeriesFirst) {
+      EXPECT_GE(SeriesScore::valInt(w->lbFolder->cell(0, 6)), 130)
+          << w->lbFolder->cell(0, 2).toStdString();
+    }
+  }
+}
+}  // namespace
+
+namespace {
+// Tab visits the chooser's controls in the order they are built; the figure, the preview, the
+// labels and the help button take no focus.
+TEST_F(ChooserTest, TabFollowsTheOrderOfTheControls) {
+  app()->recentMemory->bestRecent = {1};  // "Recent" shows only with a recent series
+  winChooseAna* w = winChooseAna::instance();
+  w->lbFolder->setListIndex(0);                                     // enables View
+  mouse(w->cnvFilter, QEvent::MouseButtonPress, QPoint(100, 100));  // enables Clear
+  mouse(w->cnvFilter, QEvent::MouseButtonRelease, QPoint(100, 200));
+  const QList<QWidget*> stops = {w->lbFolder,        w->efFolderDesc, w->pbViewFolder,
+                                 w->pbClearPosition, w->puType,       w->puOrientation,
+                                 w->cbRecent,        w->cbCT,         w->cbMR};
+  const QList<QWidget*> visited = TestSupport::tabCycle(w->lbFolder);
+  EXPECT_EQ(visited, stops) << TestSupport::names(visited).join(" ").toStdString();
+}
 }  // namespace

@@ -192,6 +192,41 @@ TEST_F(InformTest, ObjectModeOnASmallScreenIs570High) {
   EXPECT_EQ(w->efHisPerBio_LangNote->geometry(), QRect(450, 385, 280, 162));
 }
 
+// A biography of characters outside the Basic Multilingual Plane (two UTF-16 units each) is
+// long from its 500th character, as any other.
+TEST_F(InformTest, ABiographyIsMeasuredInCharacters) {
+  const qint64 id = objectWith(0, 1, "uDesc <> ''");
+  ASSERT_NE(id, 0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::copy(atlas() + "/ZorData.sqlite", dir.filePath("ZorData.sqlite")));
+  QFile(dir.filePath("ZorData.sqlite")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  const QString letter = QString::fromUtf8("\xF0\x9D\x94\xB8");  // U+1D538, one character
+  ASSERT_EQ(letter.size(), 2);
+  const std::pair<int, QRect> cases[] = {{499, QRect(20, 20, 710, 444)},
+                                         {500, QRect(20, 20, 710, 225)}};
+  for (const auto& [characters, description] : cases) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "long_bio");
+      db.setDatabaseName(dir.filePath("ZorData.sqlite"));
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      q.prepare(
+          "UPDATE HistoricalPerson SET hpBio = ? WHERE hpID IN "
+          "(SELECT hpl_hpID FROM HisPerLink WHERE hpl_obID = ?)");
+      q.addBindValue(letter.repeated(characters));
+      q.addBindValue(id);
+      ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase("long_bio");
+    ASSERT_TRUE(DatabaseMethods::OpenDatabase(dir.path()));
+    winInform* w = show(id);
+    EXPECT_EQ(w->efInfo->geometry(), description) << characters;
+    EXPECT_EQ(w->efHisPerBio_LangNote->toPlainText(), letter.repeated(characters));
+    delete w;
+  }
+  openDemo();
+}
+
 TEST_F(InformTest, AFailedQueryLeavesNoRowsOfAnotherObject) {
   const qint64 several = objectWith(-1, 0);
   const qint64 other = objectWith(0, 1);

@@ -100,6 +100,23 @@ TEST_F(TerAnaTest, TheSheetShowsTheNamesAndClosesWithDone) {
   EXPECT_FALSE(winTerAna::exists());
 }
 
+// Characters outside the Basic Multilingual Plane count once each, as any other.
+TEST_F(TerAnaTest, FullListsAreMeasuredInCharacters) {
+  const QString pad = QString::fromUtf8("\xF0\x9D\x94\xB8").repeated(66);     // 132 UTF-16 units
+  const std::pair<QString, QString> cases[] = {{pad + "A/B0", pad + "A/B0"},  // 70 characters
+                                               {pad + "A/B/C", pad + "A / B / C"}};  // 71
+  for (const auto& [stored, shown] : cases) {
+    record.aoEnglishAll = stored;
+    record.aoLatinAll = stored;
+    AppWindows::hooks().showTerAna();
+    ASSERT_TRUE(winTerAna::exists());
+    winTerAna* s = winTerAna::instance();
+    EXPECT_EQ(s->stEngFull->text(), shown);
+    EXPECT_EQ(s->stLatFull->text(), shown);
+    s->pbOK_Action();
+  }
+}
+
 TEST_F(TerAnaTest, JapaneseDrawsTheUpperNamesLarger) {
   App::instance()->recentMemory->languageChosen = 2;
   record.aoJapanese.clear();

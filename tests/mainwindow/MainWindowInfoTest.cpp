@@ -1,6 +1,7 @@
 // The information and help buttons, and the information windows they open.
 #include "MainWindowFixture.h"
 #include "canvas/Dot.h"
+#include "common/RuntimeException.h"
 #include "database/oneFolderRecord.h"
 
 namespace {
@@ -59,6 +60,17 @@ TEST_F(MainWindowInfo, TheHelpButtonShowsTopicTwo) {
   w->pbSA_Help->click();
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0], (QStringList{"help", "2"}));
+}
+
+TEST_F(MainWindowInfo, TheHelpButtonsFailureIsReportedUnderItsName) {
+  AppWindows::hooks().showHelp = [](int) { throw RuntimeException("no help", 3); };
+  w->pbSA_Help->click();
+  ASSERT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::ui().reports[0].startsWith(
+      "RuntimeException in winSeeAna.pbSA_Help.Action\n\nWINDOW: winSeeAna\nCONTROL: "
+      "pbSA_help\nEVENT: Action\n"))
+      << TestSupport::ui().reports[0].toStdString();
+  EXPECT_EQ(TestSupport::log(), QStringList{"Exception - winSeeAna.pbSA_Help.Action"});
 }
 
 TEST_F(MainWindowInfo, ObjectWindowsNeedAChosenDot) {

@@ -153,7 +153,7 @@ TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn
 
   // The editing mode's areas stay after the Inspector closed; the headings are shown for
   // editing. With the pointer over the first heading the author types into it, Tabs to the
-  // second, types there, Tabs out of the areas and presses Right.
+  // second, types there, Tabs out of the areas to the next button and presses Right.
   openAndCloseTheInspector();
   ASSERT_FALSE(w->efCaption->isHidden());
   w->cbShowHead->click();
@@ -166,7 +166,7 @@ TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn
   ASSERT_EQ(QApplication::focusWidget(), w->efHead2);
   typeIntoFocus("Below");
   pressIntoFocus(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w->content());
+  ASSERT_EQ(QApplication::focusWidget(), w->cbShowHead);
   pressIntoFocus(Qt::Key_Right);
   ASSERT_EQ(shown(), 2);
   EXPECT_EQ(first->pictHead1, firstBefore.pictHead1 + " typed");
@@ -181,7 +181,7 @@ TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn
   QTest::keyClick(w->efCaption, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClicks(w->efCaption, "New. ");
   QTest::keyClick(w->efCaption, Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(QApplication::focusWidget(), w->content());
+  ASSERT_EQ(QApplication::focusWidget(), w->cbOmnipotent);
   pressIntoFocus(Qt::Key_Left);
   ASSERT_EQ(shown(), 1);
   EXPECT_EQ(second->pictCaption, "New. " + secondBefore.pictCaption);

@@ -190,6 +190,23 @@ TEST_F(RidSupportFiles, EscapeCancelsAndReturnPressesNothing) {
   EXPECT_FALSE(winRidSupportFiles::exists());
 }
 
+// Tab in the two support-file windows follows their design order; the title label and the
+// picture take no focus.
+TEST_F(SupportWindow, TabFollowsTheDesignOrderInBothSupportWindows) {
+  winSupportFiles* place = winSupportFiles::instance();
+  place->pbTest->show();
+  place->pbLocateSomething->show();
+  winRidSupportFiles* rid = winRidSupportFiles::instance();
+  const QList<QList<QWidget*>> windows = {
+      {place->pbQuit, place->pbTest, place->pbLocateSomething, place->htmlProblem},
+      {rid->pbCancel, rid->pbOK, rid->html_Info}};
+  for (const QList<QWidget*>& stops : windows) {
+    const QList<QWidget*> visited = TestSupport::tabCycle(stops.first());
+    EXPECT_EQ(visited, stops) << TestSupport::names(visited).join(" ").toStdString();
+    delete stops.first()->window();
+  }
+}
+
 struct PictureSize {
   std::shared_ptr<QImage> (*accessor)();
   int width, height;

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTest>
+#include <QWidget>
 
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
@@ -86,4 +89,35 @@ bool TestSupport::spinUntil(const std::function<bool()>& done) {
   while (!done() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+QList<QWidget*> TestSupport::tabCycle(QWidget* first) {
+  QWidget* window = first->window();
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return {nullptr};
+  first->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> visited;
+  QWidget* at = QApplication::focusWidget();
+  for (int presses = 0; presses <= 60; ++presses) {
+    visited << at;
+    if (!at) break;
+    QTest::keyClick(at, Qt::Key_Tab);
+    at = QApplication::focusWidget();
+    if (at == first) break;
+  }
+  return visited;
+}
+
+QStringList TestSupport::names(const QList<QWidget*>& controls) {
+  QStringList out;
+  for (const QWidget* c : controls) {
+    if (!c)
+      out << QStringLiteral("(none)");
+    else if (c->objectName().isEmpty())
+      out << QString::fromLatin1(c->metaObject()->className());
+    else
+      out << c->objectName();
+  }
+  return out;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/FileDialogs.h"
+
+class QWidget;
 #include "platform/UiServices.h"
 
 // Shared by every test program: headless Qt, a temporary home, and recorders in place of
@@ -27,4 +29,10 @@ QString demoAtlasGenerator();
 QString demoAtlas(QString* error = nullptr);
 // Runs the event loop until the condition holds; a generous bound only stops a hung test.
 bool spinUntil(const std::function<bool()>& done);
+// The controls the keyboard focus visits in first's window: first itself, then one per press
+// of Tab until the focus comes back to first (at most 60 presses; a null entry where no control
+// had the focus). The window is shown and made active first.
+QList<QWidget*> tabCycle(QWidget* first);
+// Each control's object name, or its class's name where it has none, for messages.
+QStringList names(const QList<QWidget*>& controls);
 }  // namespace TestSupport
