@@ -205,6 +205,15 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
   if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
   SupportMove::moveInto(f, support, targetName);
 }
+// True for an atlas's picture folder; anything else is refused with the reason.
+bool takesInAsPictureFolder(const QString& f) {
+  QStringList storage;
+  const QString fault =
+      FilesCorrectLocation::locatedImagesFault(f, listedBySupportDatabase(storage));
+  if (fault.isEmpty()) return true;
+  message(fault + " Nothing was moved.");
+  return false;
+}
 }  // namespace
 
 void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
@@ -213,12 +222,7 @@ void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
       FolderAndContentsToSupportFolder(f);
       return;
     }
-    QStringList storage;
-    const QString fault = locatedImagesFault(f, listedBySupportDatabase(storage));
-    if (!fault.isEmpty()) {
-      message(fault + " Nothing was moved.");
-      return;
-    }
+    if (!takesInAsPictureFolder(f)) return;
     // Taken in under the name the checks look for, whatever the user's copy is called.
     folderToSupportFolderAs(f, QString::fromLatin1(SupportPlaces::kImagesName));
   } catch (RuntimeException& e) {
@@ -344,12 +348,7 @@ void FilesCorrectLocation::MoveRar_AzodavFolder(const QString& f) {
       message("This folder is named " + name + ". It was supposed to be " + wanted + ".");
       return;
     }
-    QStringList storage;
-    const QString fault = locatedImagesFault(f, listedBySupportDatabase(storage));
-    if (!fault.isEmpty()) {
-      message(fault + " Nothing was moved.");
-      return;
-    }
+    if (!takesInAsPictureFolder(f)) return;
     try {
       folderToSupportFolderAs(f, wanted);
     } catch (RuntimeException& e) {
