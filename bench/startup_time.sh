@@ -43,7 +43,8 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # Starts a program, waits until the window of that title is viewable and prints the time taken
