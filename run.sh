@@ -3,9 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDIVEVAZUD_TESTS=OFF
-cmake --build build/release -j "$(nproc)"
 bin=build/release
+# Configured once; after that the build runs CMake again by itself when a CMakeLists.txt changed.
+if [ ! -f "$bin/CMakeCache.txt" ] || { [ ! -f "$bin/Makefile" ] && [ ! -f "$bin/build.ninja" ]; }; then
+  cmake -S . -B "$bin" -DCMAKE_BUILD_TYPE=Release -DDIVEVAZUD_TESTS=OFF
+fi
+cmake --build "$bin" -j "$(nproc)" --target divevazud make_demo_atlas
 support="${XDG_DATA_HOME:-$HOME/.local/share}/org.divevazud.DivEvazud"
 # Without an atlas in the support folder, the demo atlas is put beside the viewer; the viewer's
 # own start-up moves it into the support folder. An atlas already in place is never touched.

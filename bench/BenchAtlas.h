@@ -14,6 +14,21 @@
 #include "database/DatabaseMethods.h"
 #include "platform/UiServices.h"
 
+// Makes the demo atlas in `folder` with the project's generator. Its report line goes to stderr,
+// so that stdout carries the benchmark report alone (--benchmark_format=json stays JSON).
+inline bool makeDemoAtlas(const QString& folder) {
+  const QString generator =
+      QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
+  QProcess maker;
+  maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  maker.start(generator, {folder});
+  const bool made = maker.waitForFinished(-1) && maker.exitStatus() == QProcess::NormalExit &&
+                    maker.exitCode() == 0;
+  std::fputs(maker.readAllStandardOutput().constData(), stderr);
+  if (!made) std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
+  return made;
+}
+
 // The demo atlas a benchmark runs on: DIVEVAZUD_ATLAS names a folder holding one, else one is
 // made beside the run by the project's generator. Its database is opened for the run.
 class BenchAtlas {
@@ -24,12 +39,7 @@ class BenchAtlas {
     if (folder_.isEmpty()) {
       made_ = std::make_unique<QTemporaryDir>();
       folder_ = made_->path();
-      const QString generator =
-          QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-      if (QProcess::execute(generator, {folder_}) != 0) {
-        std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
-        return false;
-      }
+      if (!makeDemoAtlas(folder_)) return false;
     }
     if (!DatabaseMethods::OpenDatabase(folder_)) {
       std::fprintf(stderr, "No atlas in %s\n", qPrintable(folder_));

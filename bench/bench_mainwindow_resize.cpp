@@ -7,15 +7,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
+#include "BenchAtlas.h"
 #include "app/App.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
@@ -94,12 +93,7 @@ int main(int argc, char** argv) {
   atlasFolder = qEnvironmentVariable("DIVEVAZUD_ATLAS");
   if (atlasFolder.isEmpty()) {
     atlasFolder = home.path() + "/atlas";
-    const QString generator =
-        QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
-    if (QProcess::execute(generator, {atlasFolder}) != 0) {
-      std::fprintf(stderr, "Cannot make the demo atlas with %s\n", qPrintable(generator));
-      return 1;
-    }
+    if (!makeDemoAtlas(atlasFolder)) return 1;
   }
   app.recentMemory = std::make_shared<ReadWriteMemory>();
   // The margin names are read from the atlas's database.

@@ -1,28 +1,95 @@
 #!/usr/bin/env bash
-# Time from process start to the main window shown, on the atlas in the support folder:
-# starts the viewer RUNS times under a private X server and prints each time and the median.
-# Usage: bench/startup_time.sh BUILD_DIR [RUNS]   (the support folder must hold an atlas)
+# Time from process start to the main window shown, beside its floor: a bare Qt main window of
+# the same size (bench_bare_window) started the same way. Both run RUNS times, taking turns,
+# under a private X server (platform xcb), the viewer on the demo atlas in a temporary support
+# folder, after one unmeasured start of each; prints each time, both medians and their ratio.
+# Usage: bench/startup_time.sh BUILD_DIR [RUNS]
+#   BUILD_DIR is configured with -DDIVEVAZUD_BENCH=ON, e.g. build/release, and holds the
+#   targets divevazud, make_demo_atlas and bench_bare_window.
 set -euo pipefail
-bin="${1:?build folder}/divevazud"
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build="${1:?build folder}"
 runs="${2:-9}"
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS is a positive number" >&2; exit 2; }
+viewer="$build/divevazud"
+bare="$build/bench/bench_bare_window"
+maker="$build/tools/make_demo_atlas"
+for program in "$viewer" "$bare" "$maker"; do
+  [[ -x "$program" ]] || {
+    echo "$program is missing: cmake --build $build --target divevazud make_demo_atlas" \
+      "bench_bare_window" >&2
+    exit 1
+  }
+done
+# A delivery beside the viewer would be moved into the temporary support folder and lost with it.
+if [[ -e "$build/ZorData.sqlite" || -e "$build/Rar_Azodav" ]]; then
+  echo "$build holds an atlas beside the viewer; start the viewer once so it takes it in" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+xvfb=""
+trap 'kill $xvfb $(cat "$work/started" 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+"$maker" "$XDG_DATA_HOME/org.divevazud.DivEvazud" >"$work/maker.log" 2>&1 ||
+  { cat "$work/maker.log" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 0.5
-times=()
-for ((i = 0; i < runs; i++)); do
+for ((i = 0; i < 100; i++)); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+# Starts a program, waits until the window of that title is viewable and prints the time taken
+# in tenths of a millisecond; with SIZE_TO set, writes the window's "WIDTH HEIGHT" there too.
+# A window that has not shown after 30 s fails the run.
+time_to_window() {
+  local title="$1" start end pid
+  shift
   start=$(date +%s%N)
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb "$bin" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 &
   pid=$!
-  until DISPLAY="$display" xwininfo -name DivEvazud 2>/dev/null | grep -q IsViewable; do
-    kill -0 "$pid" 2>/dev/null || { echo "the viewer ended before its window showed" >&2; exit 1; }
+  echo "$pid" >"$work/started"
+  until xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; do
+    kill -0 "$pid" 2>/dev/null || { echo "$title ended before its window showed" >&2; return 1; }
+    if (($(date +%s%N) - start > 30000000000)); then
+      echo "no window titled \"$title\" after 30 s" >&2
+      return 1
+    fi
   done
   end=$(date +%s%N)
+  if [[ -n "${SIZE_TO:-}" ]]; then
+    xwininfo -name "$title" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }' \
+      >"$SIZE_TO"
+  fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  times+=($(((end - start) / 1000000)))
-  echo "run $((i + 1)): ${times[-1]} ms"
+  rm -f "$work/started"
+  echo $(((end - start) / 100000))
+}
+ms() { awk -v t="$1" 'BEGIN { printf "%.1f", t / 10 }'; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The unmeasured starts fill the caches; the viewer's gives the bare window its size.
+SIZE_TO="$work/size" time_to_window "Velmar Viewer" "$viewer" >/dev/null
+read -r width height <"$work/size"
+time_to_window "Bare Window" "$bare" "$width" "$height" >/dev/null
+echo "main window ${width} x ${height} on $DISPLAY, $runs runs each"
+viewer_times=()
+bare_times=()
+for ((i = 1; i <= runs; i++)); do
+  viewer_times+=("$(time_to_window "Velmar Viewer" "$viewer")")
+  bare_times+=("$(time_to_window "Bare Window" "$bare" "$width" "$height")")
+  echo "run $i: viewer $(ms "${viewer_times[-1]}") ms, bare window $(ms "${bare_times[-1]}") ms"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "median: ${sorted[$((runs / 2))]} ms over $runs runs"
+viewer_median=$(median "${viewer_times[@]}")
+bare_median=$(median "${bare_times[@]}")
+echo "median: viewer $(ms "$viewer_median") ms, bare window $(ms "$bare_median") ms," \
+  "ratio $(awk -v a="$viewer_median" -v b="$bare_median" 'BEGIN { printf "%.2f", a / b }')"

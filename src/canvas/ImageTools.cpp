@@ -17,9 +17,10 @@ enum class Move { Clockwise, Anticlockwise, HalfTurn, LeftRight, TopBottom };
 
 // Side of the square blocks of a quarter turn: one 64-byte line of 32-bit pixels.
 constexpr int kBlock = 16;
-// Results at least this large are written past the cache: they are far larger than it, and a
-// store that fills a whole line needs no read of that line first.
-constexpr qsizetype kStreamBytes = qsizetype(1) << 20;
+// Side of the square tiles a quarter turn goes through, block by block (a multiple of kBlock).
+// A tile keeps the rows read and written meanwhile to 128 of each; block bands down the whole
+// picture measured slower and far less steady where rows lie a power of two apart (2048 wide).
+constexpr int kTile = 128;
 
 QImage workingCopy(const QImage& source) {
   if (source.isNull()) throw NilObjectException(QStringLiteral("The source picture is Nil."));
@@ -100,7 +101,7 @@ inline void turn4x4(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outB
 // Reading four whole source lines at a time, and writing each result line whole, keeps rows
 // that lie a power of two apart from driving each other out of the cache.
 inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int x, int y,
-                      int w, int h, bool clockwise, bool stream) {
+                      int w, int h, bool clockwise) {
   __m128i buffer[kBlock][kBlock / 4];
   for (int ky = 0; ky < kBlock / 4; ++ky) {
     const uchar* row = in + (y + 4 * ky) * inBpl + x * 4;
@@ -119,61 +120,39 @@ inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
     // Clockwise: result row x + k, columns h − 16 − y ..; else row w − 1 − (x + k), columns y ..
     auto* dst = reinterpret_cast<__m128i*>(clockwise ? rowOf(out, outBpl, x + k) + (h - kBlock - y)
                                                      : rowOf(out, outBpl, w - 1 - x - k) + y);
-    if (stream && (reinterpret_cast<quintptr>(dst) & 15) == 0) {
-      for (int q = 0; q < kBlock / 4; ++q) _mm_stream_si128(dst + q, buffer[k][q]);
-    } else {
-      for (int q = 0; q < kBlock / 4; ++q) _mm_storeu_si128(dst + q, buffer[k][q]);
-    }
+    for (int q = 0; q < kBlock / 4; ++q) _mm_storeu_si128(dst + q, buffer[k][q]);
   }
 }
 #endif
 
-// One result row: the source row reversed, or as it is. A large result is written past the
-// cache where the row allows it; the source is read forward, 64 bytes at a time, whichever way
-// the result runs, so reading always follows the order of memory.
-void moveRow(const quint32* from, quint32* to, int w, bool reversed, bool stream) {
-#if defined(__SSE2__)
-  if (stream && (reinterpret_cast<quintptr>(to) & 15) == 0 && (!reversed || w % 4 == 0)) {
-    int i = 0;
-    for (; i + 16 <= w; i += 16) {
-      __m128i v[4];
-      for (int k = 0; k < 4; ++k)
-        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4 * k));
-      for (int k = 0; k < 4; ++k) {
-        if (reversed)
-          _mm_stream_si128(reinterpret_cast<__m128i*>(to + (w - 4 - i - 4 * k)),
-                           _mm_shuffle_epi32(v[k], _MM_SHUFFLE(0, 1, 2, 3)));
-        else
-          _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 4 * k), v[k]);
-      }
-    }
-    for (; i < w; ++i) to[reversed ? w - 1 - i : i] = from[i];
-    return;
-  }
-#else
-  (void)stream;
-#endif
+// One result row: the source row reversed, or as it is. Ordinary stores: where the last-level
+// cache holds both pictures, stores that bypass it measured slower.
+void moveRow(const quint32* from, quint32* to, int w, bool reversed) {
   if (reversed)
     std::reverse_copy(from, from + w, to);
   else
     std::memcpy(to, from, sizeof(quint32) * w);
 }
 
-// A quarter turn in 16 × 16 blocks, one column band of the source after another (so the result
-// is written a few rows at a time); the strips no whole block covers go in 4 × 4 pieces, and
-// what no piece covers pixel by pixel.
+// A quarter turn in tiles of 16 × 16 blocks, one band of source rows after another, each tile
+// one column band of blocks after another; the strips no whole block covers go in 4 × 4 pieces,
+// and what no piece covers pixel by pixel.
 void quarterTurn(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w, int h,
-                 bool clockwise, bool stream) {
+                 bool clockwise) {
   const int w16 = w & ~(kBlock - 1);
   const int h16 = h & ~(kBlock - 1);
   const int w4 = w & ~3;
   const int h4 = h & ~3;
 #if defined(__SSE2__)
-  for (int x = 0; x < w16; x += kBlock)
-    for (int y = 0; y < h16; y += kBlock)
-      turnBlock(in, inBpl, out, outBpl, x, y, w, h, clockwise, stream);
+  for (int ty = 0; ty < h16; ty += kTile)
+    for (int tx = 0; tx < w16; tx += kTile) {
+      const int x1 = std::min(tx + kTile, w16);
+      const int y1 = std::min(ty + kTile, h16);
+      for (int x = tx; x < x1; x += kBlock)
+        for (int y = ty; y < y1; y += kBlock)
+          turnBlock(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+    }
 #else
-  (void)stream;
   for (int x = 0; x < w16; x += 4)
     for (int y = 0; y < h16; y += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
 #endif
@@ -198,33 +177,28 @@ QImage transform(const QImage& source, Move move) {
   const qsizetype inBpl = copy.bytesPerLine();
   uchar* out = result.bits();
   const qsizetype outBpl = result.bytesPerLine();
-  const bool stream = result.sizeInBytes() >= kStreamBytes;
   switch (move) {
     case Move::Clockwise:
       // Source (x, y) lands at (h − 1 − y, x): result row x, read from the source's column x.
-      quarterTurn(in, inBpl, out, outBpl, w, h, true, stream);
+      quarterTurn(in, inBpl, out, outBpl, w, h, true);
       break;
     case Move::Anticlockwise:
       // Source (x, y) lands at (y, w − 1 − x).
-      quarterTurn(in, inBpl, out, outBpl, w, h, false, stream);
+      quarterTurn(in, inBpl, out, outBpl, w, h, false);
       break;
     // The source rows are taken in the order of memory; each goes to its result row.
     case Move::HalfTurn:
       for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, true, stream);
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, true);
       break;
     case Move::LeftRight:
-      for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, y), w, true, stream);
+      for (int y = 0; y < h; ++y) moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, y), w, true);
       break;
     case Move::TopBottom:
       for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, false, stream);
+        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, false);
       break;
   }
-#if defined(__SSE2__)
-  if (stream) _mm_sfence();  // the streamed lines are complete before the picture is used
-#endif
   return result;
 }
 

@@ -65,8 +65,8 @@ TEST(ImageTools, FourByTwoCorners) {
 }
 
 // Every pixel of every size lands where its move says, with its alpha, in a 32-bit result;
-// the sizes cover single rows and columns, odd sides, sides that are not block multiples, and a
-// result large enough to be written past the cache.
+// the sizes cover single rows and columns, odd sides, sides that are not block multiples, and
+// pictures of several tiles with part tiles at their edges.
 TEST(ImageTools, EveryPixelLandsOnItsPartner) {
   const QSize sizes[] = {{1, 1},   {8, 1},   {1, 5},    {5, 5},     {10, 3},   {16, 8},
                          {13, 10}, {33, 65}, {130, 67}, {601, 453}, {604, 450}};
