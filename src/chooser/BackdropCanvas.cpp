@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ScreenPixels.h"
+
 BackdropCanvas::BackdropCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void BackdropCanvas::setBackdrop(const QImage& picture) {
@@ -17,9 +19,11 @@ void BackdropCanvas::paintEvent(QPaintEvent*) {
 }
 
 void BackdropCanvas::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Q_EMIT mouseDown(event->position().toPoint());
+  if (event->button() == Qt::LeftButton)
+    Q_EMIT mouseDown(ScreenPixels::pixelUnder(event->position()));
 }
 
 void BackdropCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Q_EMIT mouseUp(event->position().toPoint());
+  if (event->button() == Qt::LeftButton)
+    Q_EMIT mouseUp(ScreenPixels::pixelUnder(event->position()));
 }
