@@ -12,6 +12,18 @@ void BackdropCanvas::setBackdrop(const QImage& picture) {
   update();
 }
 
+void BackdropCanvas::setBackdropFitted(const QImage& picture) {
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = ScreenPixels::deviceSize(size(), ratio);
+  if (picture.isNull() || (picture.size() == pixels && picture.devicePixelRatio() == ratio)) {
+    setBackdrop(picture);
+    return;
+  }
+  QImage fitted = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  fitted.setDevicePixelRatio(ratio);
+  setBackdrop(fitted);
+}
+
 void BackdropCanvas::paintEvent(QPaintEvent*) {
   if (backdrop_.isNull()) return;
   QPainter p(this);

@@ -23,6 +23,7 @@
 #include "common/ErrorHandling.h"
 #include "common/ShownText.h"
 #include "database/SQL_Strings.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 #include "tables/Str1Int1Array.h"
 
@@ -157,7 +158,7 @@ void winChooseAna::showPreview(bool rowChanged) {
   preview_->forget();
   // Nothing of another series shows while this one's picture is decoded.
   cnvPreview->setBackdrop({});
-  preview_->request(path, previewBox());
+  preview_->request(path, previewBox(), cnvPreview->devicePixelRatioF());
 }
 
 bool winChooseAna::fitPreviewFromKept() {
@@ -169,13 +170,13 @@ bool winChooseAna::fitPreviewFromKept() {
                                      kept.stored.width(), kept.stored.height());
   if (r.isEmpty()) return false;
   cnvPreview->setGeometry(r);
-  cnvPreview->setBackdrop(
-      kept.image.size() == r.size()
-          ? kept.image
-          : kept.image.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  // Grown beyond the picture read: read it again at the new size, keeping this one meanwhile.
-  if (r.width() > kept.image.width() || r.height() > kept.image.height())
-    preview_->request(previewPath_, box);
+  cnvPreview->setBackdropFitted(kept.image);
+  // Grown beyond the picture read (in the screen's pixels): read it again at the new size,
+  // keeping this one meanwhile.
+  const double ratio = cnvPreview->devicePixelRatioF();
+  const QSize pixels = ScreenPixels::deviceSize(r.size(), ratio);
+  if (pixels.width() > kept.image.width() || pixels.height() > kept.image.height())
+    preview_->request(previewPath_, box, ratio);
   return true;
 }
 
@@ -208,10 +209,11 @@ void winChooseAna::showBuiltInPicture() {
     cnvPreview->setBackdrop({});
     return;
   }
-  const QRect r =
-      PreviewLayout::fit(PreviewLayout::kPreviewLeft, top, 246, 172, face->width(), face->height());
+  const QSize faceSize = face->deviceIndependentSize().toSize();
+  const QRect r = PreviewLayout::fit(PreviewLayout::kPreviewLeft, top, 246, 172, faceSize.width(),
+                                     faceSize.height());
   cnvPreview->setGeometry(r);
-  cnvPreview->setBackdrop(face->scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  cnvPreview->setBackdropFitted(*face);
 }
 
 void winChooseAna::showProviderInstitutionInfo() {
