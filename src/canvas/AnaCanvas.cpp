@@ -110,9 +110,9 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
                                   : QPainter::CompositionMode_SourceOver);
       // A picture made for a screen of another density (until it is made anew) is scaled.
       const bool sameDensity = scaledShowPict.devicePixelRatio() == mBuffer.devicePixelRatio();
-      p.setRenderHint(QPainter::SmoothPixmapTransform, !sameDensity);
+      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(0, 0, scaledShowPict);
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     const qreal ratio = mBuffer.devicePixelRatio();
@@ -125,7 +125,10 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
         if (!boxMeetsRegion(box, x, y, width, height)) continue;
         if (!d->dotImage || d->dotImage->isNull())
           throw NilObjectException(QStringLiteral("A shown dot has no picture."));
-        p.drawImage(box.topLeft(), d->screenPicture(ratio));
+        if (ratio == 1)
+          p.drawImage(box.topLeft(), *d->dotImage);
+        else
+          p.drawImage(box.topLeft(), d->screenPicture(ratio));
       } catch (const RuntimeException& e) {
         reportPaintFailureOnce(e, where);
       }
