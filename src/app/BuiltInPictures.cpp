@@ -1,5 +1,6 @@
 #include "app/BuiltInPictures.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,10 +9,15 @@
 #include <cmath>
 
 #include "platform/Fonts.h"
+#include "platform/ScreenPixels.h"
 
 namespace {
-QImage blank(int w, int h, QColor fill = Qt::transparent) {
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+// A picture of w x h layout pixels in the pixels of a screen of the given device pixel ratio:
+// every picture below is drawn in layout pixels, and the painter maps them to the screen's.
+QImage blank(int w, int h, double ratio, QColor fill = Qt::transparent) {
+  const QSize pixels = ScreenPixels::deviceSize(QSize(w, h), ratio);
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(fill);
   return image;
 }
@@ -23,8 +29,8 @@ const QColor kBone(246, 242, 228);
 const QColor kBlue(52, 110, 190);
 
 // A bent arrow round the icon's centre; clockwise runs the arrow the other way.
-QImage turnIcon(bool clockwise) {
-  QImage image = blank(29, 29);
+QImage turnIcon(bool clockwise, double ratio) {
+  QImage image = blank(29, 29, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF ring(5.5, 5.5, 18, 18);
@@ -48,8 +54,8 @@ QImage turnIcon(bool clockwise) {
 }
 
 // Two triangles facing each other across a dashed axis: one solid, its mirror image hollow.
-QImage mirrorIcon(bool topBottom) {
-  QImage image = blank(29, 29);
+QImage mirrorIcon(bool topBottom, double ratio) {
+  QImage image = blank(29, 29, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   if (topBottom) p.setTransform(QTransform(0, 1, 1, 0, 0, 0));  // swap x and y
@@ -69,8 +75,8 @@ QImage mirrorIcon(bool topBottom) {
 
 // The body figure: a body whose rows follow the body-position scale (position 0 at row 7,
 // 120 at row 635) left of x 186, and the arm (130 at row 125 to 190 at row 380) right of it.
-QImage anatomyFilter() {
-  QImage image = blank(238, 638, Qt::white);
+QImage anatomyFilter(double ratio) {
+  QImage image = blank(238, 638, ratio, Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const double cx = 93;
@@ -139,8 +145,8 @@ QImage anatomyFilter() {
 }
 
 // The splash picture: a stylised skeleton of the head and chest with the name underneath.
-QImage skeleton320() {
-  QImage image = blank(320, 320);
+QImage skeleton320(double ratio) {
+  QImage image = blank(320, 320, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QRadialGradient glow(QPointF(160, 140), 170);
@@ -210,8 +216,8 @@ void folderShape(QPainter& p, const QRectF& r, const QColor& colour) {
 }
 
 // The support folder with the database and the image folder inside it.
-QImage setup380() {
-  QImage image = blank(380, 394, QColor(248, 249, 252));
+QImage setup380(double ratio) {
+  QImage image = blank(380, 394, ratio, QColor(248, 249, 252));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QFont font = Fonts::named("System", 13);
@@ -252,8 +258,8 @@ QImage setup380() {
 }
 
 // The chooser's default preview: a face in profile made of blue shapes.
-QImage faceBlue() {
-  QImage image = blank(246, 172, QColor(232, 240, 252));
+QImage faceBlue(double ratio) {
+  QImage image = blank(246, 172, ratio, QColor(232, 240, 252));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient shade(QPointF(70, 10), QPointF(180, 160));
@@ -283,8 +289,8 @@ QImage faceBlue() {
 }
 
 // The application picture: a blue disc with a white dot and its leader line.
-QImage icon64() {
-  QImage image = blank(64, 64);
+QImage icon64(double ratio) {
+  QImage image = blank(64, 64, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QRadialGradient disc(QPointF(26, 24), 40);
@@ -306,15 +312,17 @@ QImage icon64() {
 }
 
 QImage drawByName(const QString& name) {
-  if (name == "rCCW.png") return turnIcon(false);
-  if (name == "rCW.png") return turnIcon(true);
-  if (name == "rSS.png") return mirrorIcon(true);
-  if (name == "rHMir.png") return mirrorIcon(false);
-  if (name == "AnatomyFilter.png") return anatomyFilter();
-  if (name == "SkeletonRodev320") return skeleton320();
-  if (name == "SetupDivEvazud380") return setup380();
-  if (name == "FaceBlueShaped.png") return faceBlue();
-  if (name == "DivEvazud64") return icon64();
+  // Drawn for the densest screen there is; on any other the painter scales them down.
+  const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  if (name == "rCCW.png") return turnIcon(false, ratio);
+  if (name == "rCW.png") return turnIcon(true, ratio);
+  if (name == "rSS.png") return mirrorIcon(true, ratio);
+  if (name == "rHMir.png") return mirrorIcon(false, ratio);
+  if (name == "AnatomyFilter.png") return anatomyFilter(ratio);
+  if (name == "SkeletonRodev320") return skeleton320(ratio);
+  if (name == "SetupDivEvazud380") return setup380(ratio);
+  if (name == "FaceBlueShaped.png") return faceBlue(ratio);
+  if (name == "DivEvazud64") return icon64(ratio);
   return {};
 }
 

@@ -8,6 +8,8 @@
 // The nine pictures that ship with the application, each drawn by the application itself.
 // An accessor loads its picture on first use and returns the same object for the rest of the
 // run; while loading gives nothing it returns nullptr and tries again on the next call.
+// The sizes are in layout pixels: a picture is drawn in the pixels of the densest screen, its
+// device pixel ratio set, so it is as sharp there as the rest of the window.
 std::shared_ptr<QImage> rCCW();               // anticlockwise quarter turn icon, 29 x 29
 std::shared_ptr<QImage> rCW();                // clockwise quarter turn icon, 29 x 29
 std::shared_ptr<QImage> rSS();                // top-bottom mirror icon, 29 x 29

@@ -8,6 +8,7 @@
 #include "canvas/Pictures.h"
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 AnaCanvas::AnaCanvas(AnaCanvasHost* host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -74,9 +75,15 @@ bool AnaCanvas::PrepareBuffer() {
   try {
     // A pane without area has nothing to show; that is no failure.
     if (width() < 1 || height() < 1) return false;
-    if (mBuffer.isNull() || mBuffer.size() != size()) {
-      QImage fresh = Pictures::make(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    // Made at the screen's own resolution: every position stays in layout pixels, and the
+    // painter on the buffer maps them to the screen's pixels.
+    const qreal ratio = screenRatio();
+    const QSize pixels = ScreenPixels::deviceSize(size(), ratio);
+    if (mBuffer.isNull() || mBuffer.size() != pixels || mBuffer.devicePixelRatio() != ratio) {
+      QImage fresh =
+          Pictures::make(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
       if (fresh.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
+      fresh.setDevicePixelRatio(ratio);
       mBuffer = std::move(fresh);
     }
     return true;
@@ -93,16 +100,22 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
     QPainter p(&mBuffer);
 
     // The picture is drawn whole: it covers every dot and label drawn before.
-    const bool covers = !scaledShowPict.isNull() && scaledShowPict.width() >= mBuffer.width() &&
-                        scaledShowPict.height() >= mBuffer.height() &&
-                        !scaledShowPict.hasAlphaChannel();
-    if (!covers) p.fillRect(mBuffer.rect(), kNeutralFill);
+    const QSizeF area = mBuffer.deviceIndependentSize();
+    const QSizeF pictureArea = scaledShowPict.deviceIndependentSize();
+    const bool covers = !scaledShowPict.isNull() && pictureArea.width() >= area.width() &&
+                        pictureArea.height() >= area.height() && !scaledShowPict.hasAlphaChannel();
+    if (!covers) p.fillRect(QRectF(QPointF(0, 0), area), kNeutralFill);
     if (!scaledShowPict.isNull()) {
       p.setCompositionMode(covers ? QPainter::CompositionMode_Source
                                   : QPainter::CompositionMode_SourceOver);
+      // A picture made for a screen of another density (until it is made anew) is scaled.
+      const bool sameDensity = scaledShowPict.devicePixelRatio() == mBuffer.devicePixelRatio();
+      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(0, 0, scaledShowPict);
+      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+    const qreal ratio = mBuffer.devicePixelRatio();
 
     // Each item that fails is reported once and skipped; the pane paints what it can.
     for (const DotPtr& d : std::as_const(aDot)) {
@@ -112,7 +125,10 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
         if (!boxMeetsRegion(box, x, y, width, height)) continue;
         if (!d->dotImage || d->dotImage->isNull())
           throw NilObjectException(QStringLiteral("A shown dot has no picture."));
-        p.drawImage(box.topLeft(), *d->dotImage);
+        if (ratio == 1)
+          p.drawImage(box.topLeft(), *d->dotImage);
+        else
+          p.drawImage(box.topLeft(), d->screenPicture(ratio));
       } catch (const RuntimeException& e) {
         reportPaintFailureOnce(e, where);
       }
@@ -125,8 +141,9 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
         const QRect box = boxOf(*t);
         if (!boxMeetsRegion(box, x, y, width, height)) continue;
         QString failure;
-        if (!t->renderQuietly(textSize, &failure)) throw RuntimeException(failure);
-        p.drawImage(box.topLeft(), *t->dtxtImage);
+        const QImage* picture = t->screenPicture(textSize, ratio, &failure);
+        if (!picture) throw RuntimeException(failure);
+        p.drawImage(box.topLeft(), *picture);
       } catch (const RuntimeException& e) {
         reportPaintFailureOnce(e, where);
       }
@@ -159,6 +176,11 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
         screen.fillRect(rect(), kNeutralFill);
         return;
       }
+      // The pane came to a screen of another density: its picture is made anew for it once
+      // this paint is over (a failure to read it is no painting failure).
+      if (!scaledShowPict.isNull() && scaledShowPict.devicePixelRatio() != screenRatio())
+        QMetaObject::invokeMethod(
+            this, [this]() { rescaleForScreen(); }, Qt::QueuedConnection);
       redraw_ac(0, 0, width(), height());
       screen.drawImage(0, 0, mBuffer);
     } catch (const std::bad_alloc&) {
@@ -167,6 +189,14 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
   } catch (const RuntimeException& e) {
     reportPaintFailureOnce(e, Location::customControlEvent("AnaCanvas", "Paint"));
   }
+}
+
+qreal AnaCanvas::screenRatio() const { return devicePixelRatioF(); }
+
+void AnaCanvas::rescaleForScreen() {
+  if (scaledShowPict.isNull() || scaledShowPict.devicePixelRatio() == screenRatio()) return;
+  CreateScaledPict();
+  update();
 }
 
 void AnaCanvas::refreshDot(DotPtr d) {

@@ -54,7 +54,9 @@ class AnaCanvas : public QWidget {
   void setHost(AnaCanvasHost* host) { host_ = host; }
 
   // ---- State ----
-  // The off-screen buffer, exactly the pane's size once prepared; null until the first paint.
+  // The off-screen buffer, exactly the pane's size once prepared (in the pixels of the pane's
+  // screen, its device pixel ratio set, so it is as sharp as the screen); null until the first
+  // paint.
   QImage mBuffer;
   // Last pointer position recorded by the mouse-down and mouse-drag handlers.
   int mLastY = 0;
@@ -65,7 +67,8 @@ class AnaCanvas : public QWidget {
   QList<DotPtr> aDot;
   // The shown picture at full size, already turned to the orientation code.
   QImage showPict;
-  // showPict scaled to the pane's size: the backdrop of every redraw.
+  // showPict scaled to the pane's size (in the pixels of the pane's screen, its device pixel
+  // ratio set): the backdrop of every redraw.
   QImage scaledShowPict;
   // The open series' image folder (its path; empty when none).
   QString acFolderItem;
@@ -118,6 +121,8 @@ class AnaCanvas : public QWidget {
   void refreshDot(DotPtr d);
   // Sizes and places the pane in its window when it opens.
   void sizeAdjustToWindow();
+  // The screen's pixels per layout pixel where the pane is shown (1 on an ordinary screen).
+  qreal screenRatio() const;
 
   // Label text size for a pane width: 9 below 500, 10 below 600, 12 below 700, else 14.
   static int labelTextSize(int paneWidth);
@@ -246,6 +251,9 @@ class AnaCanvas : public QWidget {
   int itemNumShowPict = 0;
   // The label chosen in the editing mode (an element of aDtxt), or null.
   DtxtPtr chosenDtxt;
+
+  // Makes the scaled picture anew when it was made for a screen of another density.
+  void rescaleForScreen();
 
   // Series side.
   void pictureFailedToOpen();

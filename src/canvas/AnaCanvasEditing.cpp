@@ -19,6 +19,7 @@
 #include "database/SpecificMethods.h"
 #include "database/oneAnaObjRecord.h"
 #include "platform/Clock.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -338,20 +339,20 @@ void AnaCanvas::Event_MouseUp(int, int) {
 }
 
 void AnaCanvas::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   gesture_ = Event_MouseDown(p.x(), p.y(), event->modifiers());
 }
 
 void AnaCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (!gesture_) return;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseDrag(p.x(), p.y());
 }
 
 void AnaCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (!gesture_) return;
   gesture_ = false;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseUp(p.x(), p.y());
 }
 

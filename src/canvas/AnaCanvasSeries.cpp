@@ -16,6 +16,7 @@
 #include "common/RuntimeException.h"
 #include "database/SpecificMethods.h"
 #include "platform/FileDialogs.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -169,7 +170,8 @@ void AnaCanvas::showPicture_indexPriPict() {
     Dp::labelStatus = Dp::labelStatusAfterShowing(Dp::labelStatus, hasDots);
     // The pixels are decoded on a worker while the dots and labels are made ready here.
     if (hasShownPicture() && showPict.isNull())
-      pictureCache().prefetch({PictureCache::Key{showPictPath_, orientation, paneRoom()}});
+      pictureCache().prefetch(
+          {PictureCache::Key{showPictPath_, orientation, paneRoom(), screenRatio()}});
     if (hasDots || !SpecificMethods::omnipotent) copyTo_aDot_aDotData(indexPictInfo);
     CopyTo_aDtxt_aDtxtData(indexPictInfo);
     if (hasShownPicture()) {
@@ -260,24 +262,28 @@ void AnaCanvas::CreateScaledPict() {
   try {
     if (!hasShownPicture() || indexPictInfo < 0) return;
     QImage made;
+    // Scaled to the pixels of the pane's screen, not to its layout size.
+    const qreal ratio = screenRatio();
     if (!showPict.isNull()) {
       // A full-size picture is at hand (turned by the window's commands): scale it.
-      const QSize canvas = PaneGeometry::scaledPictSize(showPict.size(), width(), height());
+      const QSize canvas = ScreenPixels::deviceSize(
+          PaneGeometry::scaledPictSize(showPict.size(), width(), height()), ratio);
       made = Pictures::make(canvas.width(), canvas.height());
       if (made.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
+      made.setDevicePixelRatio(ratio);
       made.fill(Qt::transparent);
       QPainter p(&made);
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(QRect(0, 0, width(), height()), showPict);
     } else {
-      const PictureCache::Key key{showPictPath_, orientation, paneRoom()};
+      const PictureCache::Key key{showPictPath_, orientation, paneRoom(), ratio};
       PictureLoader::Shown shown = pictureCache().get(key);
       if (shown.ok && shown.stored == storedPictSize && shown.fit.width == width() &&
           shown.fit.height == height()) {
         made = std::move(shown.scaled);
       } else {
         made = PictureLoader::makeScaled(showPictPath_, orientation, storedPictSize, width(),
-                                         height());
+                                         height(), nullptr, ratio);
       }
       if (made.isNull()) {
         pictureFailedToOpen();
@@ -301,7 +307,7 @@ void AnaCanvas::prefetchNeighbours() {
     if (i < 0 || i >= aPictInfo.size() || !aPictInfo.at(i)) continue;
     const PictInfoPtr& rec = aPictInfo.at(i);
     if (rec->pictPath.isEmpty()) continue;
-    PictureCache::Key key{rec->pictPath, orientation, room};
+    PictureCache::Key key{rec->pictPath, orientation, room, screenRatio()};
     key.room.labelStatus =
         static_cast<int>(labelStatusFor(Dp::labelStatus, !rec->aDotPI.isEmpty()));
     keys.append(key);

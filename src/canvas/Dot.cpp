@@ -9,6 +9,7 @@
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
 #include "database/SpecificMethods.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -48,11 +49,13 @@ struct Look {
   int alpha = 0;
   quint64 fill = 0;
   quint64 ring = 0;
+  // The device pixel ratio of the screen the look is drawn for (1: the dot's own picture).
+  double ratio = 1;
   bool operator==(const Look&) const = default;
 };
 
 size_t qHash(const Look& k, size_t seed = 0) {
-  return qHashMulti(seed, k.chosen, k.dia, k.scaled, k.alpha, k.fill, k.ring);
+  return qHashMulti(seed, k.chosen, k.dia, k.scaled, k.alpha, k.fill, k.ring, k.ratio);
 }
 
 // Enough for every diameter and category of a series in both looks; beyond it the store
@@ -62,6 +65,19 @@ constexpr qsizetype kMaxLooks = 256;
 QHash<Look, QImage>& looks() {
   static QHash<Look, QImage> stored;
   return stored;
+}
+
+// The look each stored picture of a dot shows, by the picture's cache key (which a dot's
+// picture shares with the stored look it took): a screen of another density has the same look
+// drawn at its own resolution from it.
+QHash<qint64, Look>& lookOfPicture() {
+  static QHash<qint64, Look> shown;
+  return shown;
+}
+
+void forgetLooks() {
+  looks().clear();
+  lookOfPicture().clear();
 }
 
 // A look decides every pixel only of a picture exactly the dot's size, as the dot made it;
@@ -87,15 +103,82 @@ bool takeStoredLook(const Look& look, QImage& image) {
 
 void storeLook(const Look& look, const QImage& image) {
   if (!plainPicture(image, look.dia)) return;
-  if (looks().size() >= kMaxLooks) looks().clear();
+  if (looks().size() >= kMaxLooks) forgetLooks();
   looks().insert(look, image);
+  lookOfPicture().insert(image.cacheKey(), look);
 }
 
 QImage blankMask(const QImage& like) {
   QImage mask(like.size(), QImage::Format_ARGB32_Premultiplied);
   if (mask.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
+  mask.setDevicePixelRatio(like.devicePixelRatio());
   mask.fill(Qt::transparent);
   return mask;
+}
+
+// Draws a look on a picture of the dot's size, or of that size at a screen's density (the
+// painter maps the dot's pixels to the screen's): the disc in the fill, ringed (in the ring
+// colour, or in highlight colours when chosen), and only the disc kept, at the look's alpha.
+void drawLook(QImage& image, const Look& look, const QColor& fillColour, const QColor& ringColour) {
+  const int d = look.dia;
+  const int s = look.scaled;
+  const int o = (d - s) / 2;
+  QImage mask = blankMask(image);
+  if (!look.chosen) {
+    const int pen = d > 10 ? 2 : 1;
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.fillRect(0, 0, d, d, fillColour);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p.setPen(QPen(ringColour, pen));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(ringPath(o, s, pen));
+    }
+    {
+      QPainter p(&mask);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 0, look.alpha));
+      p.drawEllipse(QRectF(o, o, s, s));
+    }
+    applyMask(image, mask);
+    return;
+  }
+
+  const QRgb fill = fillColour.rgb() & 0xFFFFFF;
+  QRgb outer = kYellow;
+  QRgb inner = 0x0080FF;
+  if (fill == kYellow) outer = 0x0000FF;
+  if (fill == kLime) outer = 0x4500FD;
+  if (fill == kOrange) outer = 0x0066FF;
+  if (fill == kYellow || fill == kLime || fill == kOrange) inner = fill;
+
+  const QRectF path = ringPath(o, s, 4);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(0, 0, d, d, fillColour);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgb(outer), 4));
+    p.drawEllipse(path);
+    p.setPen(QPen(QColor::fromRgb(inner), 2));
+    p.drawEllipse(path);
+  }
+  {
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, look.alpha));
+    p.drawEllipse(QRectF(o, o, s, s));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 255), 4));
+    p.drawEllipse(path);
+  }
+  applyMask(image, mask);
 }
 }  // namespace
 
@@ -139,37 +222,14 @@ int Dot::routineMaskGrey(int diameter, int grey) {
 void Dot::createRoutinePic(int grey) {
   try {
     QImage& image = pictureOf(*this);
-    const int d = diaDot;
-    const int s = scaleDiaDot;
-    const int o = (d - s) / 2;
-    const int pen = d > 10 ? 2 : 1;
-    const int level = routineMaskGrey(d, grey);
+    const int level = routineMaskGrey(diaDot, grey);
     const QColor ring = SpecificMethods::rcTypeNum2ColorOpp(table);
 
     const bool storable = plainColour(fillDot) && plainColour(ring);
-    const Look look{false, d, s, alphaOfGrey(level), fillDot.rgba64(), ring.rgba64()};
+    const Look look{false,        diaDot, scaleDiaDot, alphaOfGrey(level), fillDot.rgba64(),
+                    ring.rgba64()};
     if (storable && takeStoredLook(look, image)) return;
-
-    {
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.fillRect(0, 0, d, d, fillDot);
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      p.setPen(QPen(ring, pen));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(ringPath(o, s, pen));
-    }
-
-    QImage mask = blankMask(image);
-    {
-      QPainter p(&mask);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0, 0, 0, alphaOfGrey(level)));
-      p.drawEllipse(QRectF(o, o, s, s));
-    }
-    applyMask(image, mask);
+    drawLook(image, look, fillDot, ring);
     if (storable) storeLook(look, image);
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: Dot createRoutinePic");
@@ -178,52 +238,34 @@ void Dot::createRoutinePic(int grey) {
 
 void Dot::createChosenPic(int grey) {
   QImage& image = pictureOf(*this);
-  const int d = diaDot;
-  const int s = scaleDiaDot;
-  const int o = (d - s) / 2;
-
   const bool storable = plainColour(fillDot);
-  const Look look{true, d, s, alphaOfGrey(grey), fillDot.rgba64(), 0};
+  const Look look{true, diaDot, scaleDiaDot, alphaOfGrey(grey), fillDot.rgba64(), 0};
   if (storable && takeStoredLook(look, image)) return;
-
-  const QRgb fill = fillDot.rgb() & 0xFFFFFF;
-  QRgb outer = kYellow;
-  QRgb inner = 0x0080FF;
-  if (fill == kYellow) outer = 0x0000FF;
-  if (fill == kLime) outer = 0x4500FD;
-  if (fill == kOrange) outer = 0x0066FF;
-  if (fill == kYellow || fill == kLime || fill == kOrange) inner = fill;
-
-  const QRectF path = ringPath(o, s, 4);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(0, 0, d, d, fillDot);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgb(outer), 4));
-    p.drawEllipse(path);
-    p.setPen(QPen(QColor::fromRgb(inner), 2));
-    p.drawEllipse(path);
-  }
-
-  QImage mask = blankMask(image);
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, alphaOfGrey(grey)));
-    p.drawEllipse(QRectF(o, o, s, s));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0, 0, 0, 255), 4));
-    p.drawEllipse(path);
-  }
-  applyMask(image, mask);
+  drawLook(image, look, fillDot, QColor());
   if (storable) storeLook(look, image);
 }
 
-void Dot::forgetStoredLooks() { looks().clear(); }
+QImage Dot::screenPicture(double ratio) const {
+  const QImage& image = pictureOf(*this);
+  if (ratio == 1) return image;
+  const auto shown = lookOfPicture().constFind(image.cacheKey());
+  // A picture drawn some other way is shown as it is, scaled by the painter.
+  if (shown == lookOfPicture().cend()) return image;
+  Look sharp = *shown;
+  sharp.ratio = ratio;
+  if (const auto it = looks().constFind(sharp); it != looks().cend()) return *it;
+  const QSize pixels = ScreenPixels::deviceSize(QSize(sharp.dia, sharp.dia), ratio);
+  QImage drawn = Pictures::make(pixels.width(), pixels.height());
+  if (drawn.isNull()) return image;
+  drawn.setDevicePixelRatio(ratio);
+  drawLook(drawn, sharp, QColor(QRgba64::fromRgba64(sharp.fill)),
+           QColor(QRgba64::fromRgba64(sharp.ring)));
+  if (looks().size() >= kMaxLooks) forgetLooks();
+  looks().insert(sharp, drawn);
+  return drawn;
+}
+
+void Dot::forgetStoredLooks() { forgetLooks(); }
 
 void Dot::copyMeTo(Dot* other) const {
   if (!other) throw NilObjectException();

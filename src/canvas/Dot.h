@@ -69,6 +69,11 @@ class Dot {
   int boxLeft() const { return x - diaDot / 2; }
   int boxTop() const { return y - diaDot / 2; }
 
+  // The dot's picture as a screen of a device pixel ratio shows it: dotImage itself at 1, else
+  // the same look drawn at the screen's resolution (its device pixel ratio set). A dot without
+  // a picture raises NilObjectException.
+  QImage screenPicture(double ratio) const;
+
   // Looks are drawn once per diameter, colours and grey and then shared (copy on write) by
   // every dot that has them; this drops the stored ones so the next of each is drawn afresh.
   static void forgetStoredLooks();

@@ -9,6 +9,7 @@
 #include "common/GeneralMethods.h"
 #include "common/RuntimeException.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -74,44 +75,54 @@ QSize Dtxt::pictureSizeInBox(int textSize) {
 }
 
 bool Dtxt::renderQuietly(int textSize, QString* failure) {
+  return render(dtxtImage, textSize, 1, failure);
+}
+
+const QImage* Dtxt::screenPicture(int textSize, double ratio, QString* failure) {
+  if (ratio == 1) return renderQuietly(textSize, failure) ? dtxtImage.get() : nullptr;
+  return render(screenImage_, textSize, ratio, failure) ? screenImage_.get() : nullptr;
+}
+
+QSize Dtxt::layoutSize(int textSize, QString* failure) {
+  // A label with a box keeps a picture the size its text needs in the box: a new text or font
+  // gives a new picture, a smaller text size draws into the same one.
+  if (sizeWidth > 0 && sizeHeight > 0 && !txtContent.isEmpty() && !txtFont.isEmpty())
+    return pictureSizeInBox(textSize);
+  if (dtxtImage && !dtxtImage->isNull()) return dtxtImage->size();
+  if (txtContent.isEmpty() || txtFont.isEmpty()) {
+    if (failure)
+      *failure = "Not ready to create DtxtImage because do not know how big to create it";
+    return {};
+  }
+  const int width = static_cast<int>(
+      std::min(static_cast<double>(kMaxBoxWidth),
+               std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent))));
+  const int height = static_cast<int>(
+      std::min<qint64>(kMaxBoxHeight, GeneralMethods::riHeightDrawStringBold(txtFont, textSize)));
+  return {width, height};
+}
+
+bool Dtxt::render(std::shared_ptr<QImage>& picture, int textSize, double ratio, QString* failure) {
   try {
-    // A label with a box keeps a picture the size its text needs in the box: a new text or font
-    // gives a new picture, a smaller text size draws into the same one.
-    if (sizeWidth > 0 && sizeHeight > 0 && !txtContent.isEmpty() && !txtFont.isEmpty()) {
-      const QSize size = pictureSizeInBox(textSize);
-      if (!dtxtImage || dtxtImage->isNull() || dtxtImage->size() != size) {
-        QImage image = Pictures::make(size.width(), size.height());
-        if (image.isNull()) {
-          if (failure) *failure = kOutOfMemory;
-          return false;
-        }
-        dtxtImage = std::make_shared<QImage>(std::move(image));
-      }
-    }
-    if (!dtxtImage || dtxtImage->isNull()) {
-      if (txtContent.isEmpty() || txtFont.isEmpty()) {
-        if (failure)
-          *failure = "Not ready to create DtxtImage because do not know how big to create it";
-        return false;
-      }
-      const int width = static_cast<int>(std::min(
-          static_cast<double>(kMaxBoxWidth),
-          std::ceil(GeneralMethods::rdWidthDrawStringBold(txtFont, textSize, txtContent))));
-      const int height = static_cast<int>(std::min<qint64>(
-          kMaxBoxHeight, GeneralMethods::riHeightDrawStringBold(txtFont, textSize)));
-      QImage image = Pictures::make(width, height);
+    const QSize size = layoutSize(textSize, failure);
+    if (!size.isValid()) return false;
+    const QSize pixels = ScreenPixels::deviceSize(size, ratio);
+    if (!picture || picture->isNull() || picture->size() != pixels ||
+        picture->devicePixelRatio() != ratio) {
+      QImage image = Pictures::make(pixels.width(), pixels.height());
       if (image.isNull()) {
         if (failure) *failure = kOutOfMemory;
         return false;
       }
-      dtxtImage = std::make_shared<QImage>(std::move(image));
+      image.setDevicePixelRatio(ratio);
+      picture = std::make_shared<QImage>(std::move(image));
     }
 
-    QImage& image = *dtxtImage;
+    QImage& image = *picture;
     const QFont font = Fonts::named(txtFont, textSize, true);
     const QFontMetricsF metrics(font);
     const int baseline = static_cast<int>(metrics.ascent());
-    const QString shown = metrics.elidedText(txtContent, Qt::ElideRight, image.width());
+    const QString shown = metrics.elidedText(txtContent, Qt::ElideRight, size.width());
 
     // Only the strokes show: whatever the picture held before shows nowhere.
     image.fill(Qt::transparent);

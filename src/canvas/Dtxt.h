@@ -57,6 +57,11 @@ class Dtxt {
   // The rendering without any message box, for painting: false with the message the box would
   // have shown when the label could not be rendered.
   bool renderQuietly(int textSize, QString* failure);
+  // The label rendered as a screen of a device pixel ratio shows it: dtxtImage itself at 1, else
+  // a picture of the same size in layout pixels drawn at the screen's resolution (its device
+  // pixel ratio set), which the label keeps beside dtxtImage. Null with the message when the
+  // label could not be rendered.
+  const QImage* screenPicture(int textSize, double ratio, QString* failure);
 
   int boxLeft() const { return x - sizeWidth / 2; }
   int boxTop() const { return y - sizeHeight / 2; }
@@ -66,6 +71,15 @@ class Dtxt {
   QSize pictureSizeInBox(int textSize);
 
  private:
+  // The size in layout pixels of the label's picture at a text size; an invalid size, with the
+  // message, when it cannot be known.
+  QSize layoutSize(int textSize, QString* failure);
+  // Renders the text into a picture of that size at a device pixel ratio, making the picture
+  // when it is missing or of another size.
+  bool render(std::shared_ptr<QImage>& picture, int textSize, double ratio, QString* failure);
+
+  // The rendering for a screen of more than one pixel per layout pixel.
+  std::shared_ptr<QImage> screenImage_;
   // The text's measured size, kept until the text or the font changes.
   QString measuredText_;
   QString measuredFont_;

@@ -11,6 +11,7 @@
 
 #include "canvas/PictureFile.h"
 #include "common/ThreadHandOver.h"
+#include "platform/ScreenPixels.h"
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -77,20 +78,30 @@ QImage turn(const QImage& stored, int code) {
 namespace {
 
 QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, int paneHeight,
-                      QString* error) {
+                      QString* error, double ratio) {
   const QSize shown = PaneGeometry::shownSize(code, stored);
   const QSize canvas = PaneGeometry::scaledPictSize(shown, paneWidth, paneHeight);
   const QSize pane(paneWidth, paneHeight);
   if (canvas != shown) {
-    // Scaled before it is turned: the turn then moves only the pane's pixels.
-    const QSize target = PaneGeometry::swapsAxes(code) ? pane.transposed() : pane;
-    return turn(read(file, target, error), code);
+    // Scaled before it is turned: the turn then moves only the pane's pixels. On a screen of
+    // several pixels per layout pixel the picture keeps as much of its detail as they show.
+    const QSize pixels = ScreenPixels::deviceSize(pane, ratio);
+    const QSize target = PaneGeometry::swapsAxes(code) ? pixels.transposed() : pixels;
+    QImage out = turn(read(file, target, error), code);
+    out.setDevicePixelRatio(ratio);
+    return out;
   }
   QImage full = turn(read(file, {}, error), code);
-  if (full.isNull() || pane == shown) return full;
-  // The pane is a pixel narrower or lower than the picture: the whole picture is drawn into
-  // the pane's part of a picture of the full size.
-  QImage out(shown, QImage::Format_ARGB32_Premultiplied);
+  if (full.isNull() || (pane == shown && ratio == 1)) return full;
+  // The pane is a pixel narrower or lower than the picture, or the screen has more pixels than
+  // the picture: the whole picture is drawn into the pane's part of a picture of the full size.
+  const QSize pixels = ScreenPixels::deviceSize(shown, ratio);
+  QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) {
+    if (error) *error = QStringLiteral("Out of memory");
+    return out;
+  }
+  out.setDevicePixelRatio(ratio);
   out.fill(Qt::transparent);
   QPainter p(&out);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -102,12 +113,12 @@ QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, 
 }  // namespace
 
 QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
-                  QString* error) {
+                  QString* error, double ratio) {
   PictureFile file(path);
-  return makeScaledFrom(file, code, stored, paneWidth, paneHeight, error);
+  return makeScaledFrom(file, code, stored, paneWidth, paneHeight, error, ratio);
 }
 
-Shown make(const QString& path, int code, const PaneGeometry::Room& room) {
+Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio) {
   Shown s;
   PictureFile file(path);
   if (!file.isOpen()) {
@@ -116,7 +127,7 @@ Shown make(const QString& path, int code, const PaneGeometry::Room& room) {
   }
   s.stored = file.size();
   s.fit = PaneGeometry::fit(PaneGeometry::shownSize(code, s.stored), room);
-  s.scaled = makeScaledFrom(file, code, s.stored, s.fit.width, s.fit.height, &s.error);
+  s.scaled = makeScaledFrom(file, code, s.stored, s.fit.width, s.fit.height, &s.error, ratio);
   s.ok = !s.scaled.isNull();
   return s;
 }
@@ -126,17 +137,19 @@ Shown make(const QString& path, int code, const PaneGeometry::Room& room) {
 // ---------------------------------------------------------------- cache
 
 bool PictureCache::Key::operator==(const Key& o) const {
-  return path == o.path && code == o.code && room.windowWidth == o.room.windowWidth &&
-         room.windowHeight == o.room.windowHeight && room.deityOpen == o.room.deityOpen &&
-         room.labelStatus == o.room.labelStatus && room.widthForLabels == o.room.widthForLabels;
+  return path == o.path && code == o.code && ratio == o.ratio &&
+         room.windowWidth == o.room.windowWidth && room.windowHeight == o.room.windowHeight &&
+         room.deityOpen == o.room.deityOpen && room.labelStatus == o.room.labelStatus &&
+         room.widthForLabels == o.room.widthForLabels;
 }
 
 namespace {
 QString keyText(const PictureCache::Key& k) {
   // Only labelStatus 3 changes the room; the other values give the same fit.
-  return QStringLiteral("%1|%2|%3|%4|%5|%6")
+  return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
       .arg(k.path)
       .arg(k.code)
+      .arg(k.ratio)
       .arg(k.room.windowWidth)
       .arg(k.room.windowHeight)
       .arg(k.room.deityOpen ? 1 : 0)
@@ -211,7 +224,7 @@ PictureLoader::Shown PictureCache::get(const Key& key) {
       return it->value;
     }
   }
-  PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
+  PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room, key.ratio);
   QMutexLocker lock(&d->mutex);
   State::Slot& slot = d->slots[k];
   slot.ready = true;
@@ -238,7 +251,7 @@ void PictureCache::prefetch(const QList<Key>& keys) {
     }
     std::shared_ptr<State> state = d;
     ThreadHandOver::start(pool_, [state, key, k, generation]() {
-      PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room);
+      PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room, key.ratio);
       QMutexLocker lock(&state->mutex);
       if (state->generation == generation) {
         auto it = state->slots.find(k);

@@ -26,7 +26,8 @@ QImage readFull(const QString& path, QString* error = nullptr);
 QImage turn(const QImage& stored, int code);
 
 // What the pane shows for one picture: its stored size, the pane's fit in the room, and the
-// picture scaled and turned as the pane paints it.
+// picture scaled and turned as the pane paints it (in the pixels of a screen of the given device
+// pixel ratio, which the picture carries; the fit is in layout pixels).
 struct Shown {
   bool ok = false;
   QString error;
@@ -36,10 +37,10 @@ struct Shown {
 };
 
 // Reads the picture for a pane fitted into the room under the code.
-Shown make(const QString& path, int code, const PaneGeometry::Room& room);
+Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio = 1);
 // The scaled picture for a pane of the given size, when the stored size is known.
 QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
-                  QString* error = nullptr);
+                  QString* error = nullptr, double ratio = 1);
 
 }  // namespace PictureLoader
 
@@ -50,6 +51,8 @@ class PictureCache {
     QString path;
     int code = 1;
     PaneGeometry::Room room;
+    // The device pixel ratio of the pane's screen.
+    double ratio = 1;
     bool operator==(const Key& o) const;
   };
 

@@ -10,6 +10,8 @@ class BackdropCanvas : public QWidget {
  public:
   explicit BackdropCanvas(QWidget* parent = nullptr);
   void setBackdrop(const QImage& picture);
+  // Shows a picture scaled smoothly to the canvas's size, in the pixels of its screen.
+  void setBackdropFitted(const QImage& picture);
   const QImage& backdrop() const { return backdrop_; }
 
  Q_SIGNALS:

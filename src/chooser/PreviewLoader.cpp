@@ -7,6 +7,7 @@
 #include "canvas/PictureFile.h"
 #include "chooser/PreviewLayout.h"
 #include "common/ThreadHandOver.h"
+#include "platform/ScreenPixels.h"
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
   pool_.setMaxThreadCount(1);
@@ -18,7 +19,7 @@ PreviewLoader::~PreviewLoader() {
   pool_.waitForDone();
 }
 
-PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box) {
+PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box, double ratio) {
   Result r;
   r.path = path;
   {
@@ -37,23 +38,27 @@ PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box) {
     r.error = QStringLiteral("No room for the picture");
     return r;
   }
+  // In the screen's pixels: the preview has as much detail as the screen shows.
+  const QSize pixels = ScreenPixels::deviceSize(fit, ratio);
   // Well smaller than the stored picture: decoded at that size; otherwise read whole and scaled.
-  if (fit.width() < r.stored.width() - 2 && fit.height() < r.stored.height())
-    r.image = PictureLoader::makeScaled(path, 1, r.stored, fit.width(), fit.height(), &r.error);
+  if (pixels.width() < r.stored.width() - 2 && pixels.height() < r.stored.height())
+    r.image =
+        PictureLoader::makeScaled(path, 1, r.stored, pixels.width(), pixels.height(), &r.error);
   else
     r.image = PictureLoader::readFull(path, &r.error);
-  if (!r.image.isNull() && r.image.size() != fit)
-    r.image = r.image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!r.image.isNull() && r.image.size() != pixels)
+    r.image = r.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (r.image.isNull() && r.error.isEmpty()) r.error = QStringLiteral("Unreadable picture");
+  r.image.setDevicePixelRatio(ratio);
   return r;
 }
 
-quint64 PreviewLoader::request(const QString& path, QSize box) {
+quint64 PreviewLoader::request(const QString& path, QSize box, double ratio) {
   const quint64 generation = ++generation_;
   // Only the newest request is answered: those still waiting are dropped unread.
   pool_.clear();
-  ThreadHandOver::start(pool_, [this, path, box, generation] {
-    Result r = decode(path, box);
+  ThreadHandOver::start(pool_, [this, path, box, ratio, generation] {
+    Result r = decode(path, box, ratio);
     r.generation = generation;
     ThreadHandOver::post(this, [this, r] {
       if (r.generation != generation_) return;

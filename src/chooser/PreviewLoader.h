@@ -15,16 +15,16 @@ class PreviewLoader : public QObject {
     quint64 generation = 0;
     QString path;
     QSize stored;   // the picture's own size
-    QImage image;   // the picture scaled to its fit in the box
+    QImage image;   // the picture scaled to its fit in the box, in the screen's pixels
     QString error;  // empty when image is not null
   };
 
   explicit PreviewLoader(QObject* parent = nullptr);
   ~PreviewLoader() override;
 
-  // Starts decoding the picture for a box of that size; only the newest request is answered.
-  // Returns the request's generation.
-  quint64 request(const QString& path, QSize box);
+  // Starts decoding the picture for a box of that size on a screen of a device pixel ratio;
+  // only the newest request is answered. Returns the request's generation.
+  quint64 request(const QString& path, QSize box, double ratio = 1);
   // Forgets the pending request and the kept picture (another series is chosen).
   void forget();
   quint64 generation() const { return generation_; }
@@ -33,7 +33,7 @@ class PreviewLoader : public QObject {
   const Result& kept() const { return kept_; }
 
   // The decode itself, on the calling thread.
-  static Result decode(const QString& path, QSize box);
+  static Result decode(const QString& path, QSize box, double ratio = 1);
   // Waits for the worker (tests and benchmarks).
   void waitForIdle();
 

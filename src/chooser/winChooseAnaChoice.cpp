@@ -23,6 +23,7 @@
 #include "common/ErrorHandling.h"
 #include "common/ShownText.h"
 #include "database/SQL_Strings.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 #include "tables/Str1Int1Array.h"
 
@@ -164,7 +165,7 @@ void winChooseAna::showPreview(bool rowChanged) {
   preview_->forget();
   // Nothing of another series shows while this one's picture is decoded.
   cnvPreview->setBackdrop({});
-  preview_->request(path, previewBox());
+  preview_->request(path, previewBox(), cnvPreview->devicePixelRatioF());
 }
 
 bool winChooseAna::fitPreviewFromKept() {
@@ -174,13 +175,13 @@ bool winChooseAna::fitPreviewFromKept() {
   const QRect r = previewPlace(box, kept.stored.width(), kept.stored.height());
   if (r.isEmpty()) return false;
   cnvPreview->setGeometry(r);
-  cnvPreview->setBackdrop(
-      kept.image.size() == r.size()
-          ? kept.image
-          : kept.image.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  // Grown beyond the picture read: read it again at the new size, keeping this one meanwhile.
-  if (r.width() > kept.image.width() || r.height() > kept.image.height())
-    preview_->request(previewPath_, box);
+  cnvPreview->setBackdropFitted(kept.image);
+  // Grown beyond the picture read (in the screen's pixels): read it again at the new size,
+  // keeping this one meanwhile.
+  const double ratio = cnvPreview->devicePixelRatioF();
+  const QSize pixels = ScreenPixels::deviceSize(r.size(), ratio);
+  if (pixels.width() > kept.image.width() || pixels.height() > kept.image.height())
+    preview_->request(previewPath_, box, ratio);
   return true;
 }
 
@@ -212,9 +213,10 @@ void winChooseAna::showBuiltInPicture() {
     cnvPreview->setBackdrop({});
     return;
   }
-  const QRect r = previewPlace(PreviewLayout::kDesignBox, face->width(), face->height());
+  const QSize faceSize = face->deviceIndependentSize().toSize();
+  const QRect r = previewPlace(PreviewLayout::kDesignBox, faceSize.width(), faceSize.height());
   cnvPreview->setGeometry(r);
-  cnvPreview->setBackdrop(face->scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  cnvPreview->setBackdropFitted(*face);
 }
 
 void winChooseAna::showProviderInstitutionInfo() {

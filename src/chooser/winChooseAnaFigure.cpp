@@ -11,6 +11,7 @@
 #include "chooser/LinkLabel.h"
 #include "chooser/winChooseAna.h"
 #include "common/ErrorHandling.h"
+#include "platform/ScreenPixels.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -28,8 +29,12 @@ void winChooseAna::cnvFilter_Open() {
     if (!RememberWinInfo::isNetbook) return;
     const std::shared_ptr<QImage> figure = AnatomyFilter();
     if (!figure) return;
-    QImage small = figure->scaled(BodyFigure::kWidth, BodyFigure::kSmallHeight,
-                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled in the pixels of the screen the figure was drawn for.
+    const double ratio = figure->devicePixelRatio();
+    const QSize pixels =
+        ScreenPixels::deviceSize(QSize(BodyFigure::kWidth, BodyFigure::kSmallHeight), ratio);
+    QImage small = figure->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small.setDevicePixelRatio(ratio);
     cnvFilter->setBackdrop(small);
   } catch (RuntimeException&) {
     olderCatch("Exception: winChooseAna cnvFilter Open");

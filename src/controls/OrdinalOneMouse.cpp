@@ -4,6 +4,7 @@
 
 #include "common/ErrorHandling.h"
 #include "controls/OrdinalOne.h"
+#include "platform/ScreenPixels.h"
 
 namespace {
 const QString kOwner = QStringLiteral("OrdinalOne");
@@ -194,7 +195,7 @@ void OrdinalOne::MouseUp_(QPainter& /*g*/) {
 void OrdinalOne::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (gesture_) return;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   gesture_ = Event_MouseDown(p.x(), p.y());
   if (gesture_) gestureButton_ = event->button();
 }
@@ -202,7 +203,7 @@ void OrdinalOne::mousePressEvent(QMouseEvent* event) {
 void OrdinalOne::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   if (!gesture_) return;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseDrag(p.x(), p.y());
 }
 
@@ -210,6 +211,6 @@ void OrdinalOne::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (!gesture_ || event->button() != gestureButton_) return;
   gesture_ = false;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseUp(p.x(), p.y());
 }

@@ -8,6 +8,7 @@
 #include "common/ErrorHandling.h"
 #include "common/RtrnBoolean.h"
 #include "controls/ColorTools.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -300,7 +301,7 @@ void TransparentControl::Event_MouseUp(int x, int y) {
 void TransparentControl::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (gesture_) return;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   gesture_ = Event_MouseDown(p.x(), p.y());
   if (gesture_) gestureButton_ = event->button();
 }
@@ -308,7 +309,7 @@ void TransparentControl::mousePressEvent(QMouseEvent* event) {
 void TransparentControl::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   if (!gesture_) return;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseDrag(p.x(), p.y());
 }
 
@@ -316,6 +317,6 @@ void TransparentControl::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (!gesture_ || event->button() != gestureButton_) return;
   gesture_ = false;
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(event->position());
   Event_MouseUp(p.x(), p.y());
 }

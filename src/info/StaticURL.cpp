@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "common/ErrorHandling.h"
+#include "platform/ScreenPixels.h"
 #include "platform/UrlOpener.h"
 
 const QColor StaticURL::kBlue(0, 0, 255);
@@ -96,6 +97,6 @@ void StaticURL::mousePressEvent(QMouseEvent* e) {
 }
 
 void StaticURL::mouseReleaseEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
+  const QPoint p = ScreenPixels::pixelUnder(e->position());
   Event_MouseUp(p.x(), p.y());
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "common/ErrorHandling.h"
+#include "platform/ScreenPixels.h"
 
 AnaListBox::AnaListBox(const QString& name, int categoryNumber, QWidget* parent)
     : QTreeWidget(parent), category_(categoryNumber) {
@@ -81,7 +82,7 @@ void AnaListBox::setColumnWidths(const QString& widths) {
 
 void AnaListBox::mousePressEvent(QMouseEvent* event) {
   try {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ScreenPixels::pixelUnder(event->position());
     const QModelIndex index = indexAt(at);
     if (index.isValid() && index.row() < RowCount())
       Q_EMIT cellClick(this, index.row(), index.column(), event->modifiers());

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/ErrorHandling.h"
+#include "platform/ScreenPixels.h"
 
 PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
@@ -24,7 +25,7 @@ void PictureCanvas::paintEvent(QPaintEvent*) {
 
 void PictureCanvas::mousePressEvent(QMouseEvent* event) {
   try {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ScreenPixels::pixelUnder(event->position());
     Q_EMIT mouseDown(at.x(), at.y());
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("PictureCanvas", "MouseDown"));

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/ErrorHandling.h"
+#include "platform/ScreenPixels.h"
 
 ShapeControl::ShapeControl(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -60,7 +61,7 @@ void ShapeControl::mousePressEvent(QMouseEvent* event) {
       event->ignore();
       return;
     }
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ScreenPixels::pixelUnder(event->position());
     Q_EMIT mouseDown(at.x(), at.y());
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::cls("ShapeControl", "MouseDown"));

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ScreenPixels.h"
+
 EventCanvas::EventCanvas(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -15,7 +17,9 @@ void EventCanvas::paintEvent(QPaintEvent*) {
 }
 
 void EventCanvas::mousePressEvent(QMouseEvent* event) {
-  if (onMouseDown)
-    onMouseDown(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+  if (onMouseDown) {
+    const QPoint at = ScreenPixels::pixelUnder(event->position());
+    onMouseDown(at.x(), at.y());
+  }
   event->accept();
 }

@@ -7,10 +7,12 @@
 
 #include "canvas/PictureFile.h"
 #include "common/ThreadHandOver.h"
+#include "platform/ScreenPixels.h"
 
 struct LoadThumb::Pass {
   quint64 id = 0;
   QStringList paths;
+  double ratio = 1;
   std::atomic<int> next{0};
   std::atomic<int> live{0};
   std::atomic<bool> stop{false};
@@ -38,10 +40,14 @@ QRectF LoadThumb::placement(QSize stored) {
   return QRectF(-left * f, -top * f, w * f, h * f);
 }
 
-QImage LoadThumb::makeThumb(const QString& path, QString* error) {
+QImage LoadThumb::makeThumb(const QString& path, QString* error, double ratio) {
   PictureFile file(path);
   const QSize stored = file.size();
-  const QRectF where = placement(stored);
+  const QSize side = ScreenPixels::deviceSize(QSize(kSide, kSide), ratio);
+  // In the screen's pixels: a thumbnail has as much detail as the screen shows.
+  const double toScreen = double(side.width()) / kSide;
+  const QRectF placed = placement(stored);
+  const QRectF where(placed.topLeft() * toScreen, placed.size() * toScreen);
   if (!file.isOpen() || where.isEmpty()) {
     if (error) *error = file.error();
     return {};
@@ -66,21 +72,23 @@ QImage LoadThumb::makeThumb(const QString& path, QString* error) {
     if (error) *error = file.error();
     return {};
   }
-  QImage thumb(kSide, kSide, QImage::Format_RGB16);
+  QImage thumb(side, QImage::Format_RGB16);
   // A new picture holds whatever the memory held: the bands beside the picture show white.
   thumb.fill(Qt::white);
   QPainter p(&thumb);
   p.drawImage(target.topLeft(), decoded);
   p.end();
+  thumb.setDevicePixelRatio(ratio);
   return thumb;
 }
 
-quint64 LoadThumb::start(const QStringList& paths) {
+quint64 LoadThumb::start(const QStringList& paths, double ratio) {
   interrupt();
   wait();
   auto pass = std::make_shared<Pass>();
   pass->id = ++pass_;
   pass->paths = paths;
+  pass->ratio = ratio;
   running_ = pass;
   const int n = std::min<int>(pool_.maxThreadCount(), static_cast<int>(paths.size()));
   if (n == 0) {
@@ -98,7 +106,7 @@ void LoadThumb::runWorker(std::shared_ptr<Pass> pass) {
     const int i = pass->next.fetch_add(1);
     if (i >= count) break;
     QString error;
-    const QImage thumb = makeThumb(pass->paths.at(i), &error);
+    const QImage thumb = makeThumb(pass->paths.at(i), &error, pass->ratio);
     const quint64 id = pass->id;
     if (thumb.isNull())
       ThreadHandOver::post(this, [this, id, i, error]() { Q_EMIT thumbFailed(id, i, error); });

@@ -18,7 +18,8 @@ class LoadThumb : public QObject {
   Q_OBJECT
 
  public:
-  // A thumbnail: 200 x 200, 16 bits per pixel.
+  // A thumbnail: 200 x 200 layout pixels, 16 bits per pixel; made in the pixels of the screen
+  // it is shown on (its device pixel ratio set).
   static constexpr int kSide = 200;
   // Series of more pictures than this get no thumbnails.
   static constexpr int kMaxPictures = 100;
@@ -30,12 +31,14 @@ class LoadThumb : public QObject {
   // Where a stored picture of the given size lands in the thumbnail: scaled by 200 / its longer
   // side, the shorter side centred; the rest keeps the thumbnail's fill.
   static QRectF placement(QSize stored);
-  // Makes the thumbnail of one picture file, decoding no more pixels than the thumbnail shows.
-  // A null picture (with *error set) when the file cannot be read as a picture.
-  static QImage makeThumb(const QString& path, QString* error = nullptr);
+  // Makes the thumbnail of one picture file for a screen of a device pixel ratio, decoding no
+  // more pixels than the thumbnail shows. A null picture (with *error set) when the file cannot
+  // be read as a picture.
+  static QImage makeThumb(const QString& path, QString* error = nullptr, double ratio = 1);
 
-  // Starts a pass over the paths (ends any pass still running first) and returns its number.
-  quint64 start(const QStringList& paths);
+  // Starts a pass over the paths (ends any pass still running first) for a screen of a device
+  // pixel ratio, and returns its number.
+  quint64 start(const QStringList& paths, double ratio = 1);
   // Asks the running pass to stop after the pictures in hand.
   void interrupt();
   // Waits for the workers of the pass to end, at most the given milliseconds (-1: no limit).

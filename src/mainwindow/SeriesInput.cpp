@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/ScreenPixels.h"
+
 SeriesInput::SeriesInput(QWidget* window, QWidget* content)
     : QObject(window), window_(window), content_(content) {
   window->installEventFilter(this);
@@ -23,7 +25,7 @@ bool SeriesInput::eventFilter(QObject* watched, QEvent* event) {
       // Turning the wheel towards the user (a negative angle) moves forward through the series;
       // a high-resolution wheel steps once per notch's worth of movement.
       wheelRest_ -= wheel->angleDelta().y();
-      const QPoint at = content_->mapFrom(window_, wheel->position().toPoint());
+      const QPoint at = content_->mapFrom(window_, ScreenPixels::pixelUnder(wheel->position()));
       bool handled = false;
       while (wheelRest_ >= 120 || wheelRest_ <= -120) {
         const int step = wheelRest_ > 0 ? 1 : -1;
@@ -34,7 +36,7 @@ bool SeriesInput::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress: {
       auto* press = static_cast<QMouseEvent*>(event);
-      const QPoint at = content_->mapFrom(window_, press->position().toPoint());
+      const QPoint at = content_->mapFrom(window_, ScreenPixels::pixelUnder(press->position()));
       if (onPress) onPress(at.x(), at.y());
       return false;
     }

@@ -16,7 +16,7 @@ SeriesThumbnails::SeriesThumbnails(QObject* parent)
 
 SeriesThumbnails::~SeriesThumbnails() { end(-1); }
 
-bool SeriesThumbnails::create(const QStringList& picturePaths) {
+bool SeriesThumbnails::create(const QStringList& picturePaths, double ratio) {
   // The previous series' pass ends here, before the list is replaced.
   end(-1);
   if (picturePaths.size() > LoadThumb::kMaxPictures) {
@@ -31,7 +31,7 @@ bool SeriesThumbnails::create(const QStringList& picturePaths) {
   failed_ = 0;
   firstFailed_ = -1;
   firstError_.clear();
-  pass_ = loader_->start(picturePaths);
+  pass_ = loader_->start(picturePaths, ratio);
   setRunning(true);
   return false;
 }

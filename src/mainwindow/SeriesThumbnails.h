@@ -21,8 +21,9 @@ class SeriesThumbnails : public QObject {
   // Starts the thumbnails of a newly opened series, ending a pass of the previous one first.
   // Up to LoadThumb::kMaxPictures pictures: the list gets one blank entry per picture, filled
   // as they come. More: the list is emptied, no pass runs, and the result is true (the strip
-  // is then shown at once, without previews).
-  bool create(const QStringList& picturePaths);
+  // is then shown at once, without previews). The thumbnails are made for a screen of the given
+  // device pixel ratio.
+  bool create(const QStringList& picturePaths, double ratio = 1);
   // Asks a running pass to stop and waits for it, at most the given milliseconds; the flag is
   // clear afterwards when the pass has ended.
   void end(int milliseconds);

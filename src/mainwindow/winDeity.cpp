@@ -40,7 +40,7 @@ QToolButton* turnButton(QWidget* parent, const char* name, int left,
     throw NilObjectException(QStringLiteral("The built-in picture %1 is missing.").arg(iconName));
   auto* b = new QToolButton(parent);
   b->setIcon(QIcon(QPixmap::fromImage(*icon)));
-  b->setIconSize(icon->size());
+  b->setIconSize(icon->deviceIndependentSize().toSize());
   b->setAutoRaise(true);
   return placed(b, name, {left, 10, 29, 29});
 }

@@ -248,7 +248,8 @@ void winSeeAna::createThumbPictures() {
     const int count = static_cast<int>(std::min<qint64>(totNumPicture, pane.aPictInfo.size()));
     for (int i = 0; i < count; ++i)
       paths << (pane.aPictInfo.at(i) ? pane.aPictInfo.at(i)->pictPath : QString());
-    const bool stripAtOnce = thumbnails_->create(paths);
+    // Made for the screen the pane shows them on.
+    const bool stripAtOnce = thumbnails_->create(paths, pane.screenRatio());
     apThumbPictures = thumbnails_->apThumb();
     if (stripAtOnce) {
       cnvSelectImg->setVisible(true);

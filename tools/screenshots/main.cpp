@@ -1,10 +1,13 @@
-// screenshots OUTDIR [--atlas DIR]: pictures (PNG) of the viewer's real windows on the demo
-// atlas, made offscreen in a temporary home so the user's own settings are never touched.
+// screenshots OUTDIR [--atlas DIR] [--scale F]: pictures (PNG) of the viewer's real windows on
+// the demo atlas, made offscreen in a temporary home so the user's own settings are never
+// touched.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
+#include <QtMath>
 #include <filesystem>
 
 #include "DemoAtlas.h"
@@ -21,14 +24,17 @@
 
 namespace {
 const char* const kUsage =
-    "usage: screenshots OUTDIR [--atlas DIR]\n"
+    "usage: screenshots OUTDIR [--atlas DIR] [--scale F]\n"
     "Writes pictures of the viewer's windows on the demo atlas into the folder OUTDIR. The\n"
     "atlas is generated in a temporary folder, or copied from DIR (which holds ZorData.sqlite\n"
-    "and Rar_Azodav).\n";
+    "and Rar_Azodav). With --scale the windows are drawn at F screen pixels per layout pixel\n"
+    "(1 to 4, as on a high-density screen), on an offscreen screen of 1920 x 1080 layout\n"
+    "pixels.\n";
 
 struct Arguments {
   QString out;
   QString atlas;
+  double scale = 0;  // 0: the platform's own screen
   bool ok = false;
 };
 
@@ -36,15 +42,38 @@ Arguments parse(int argc, char** argv) {
   Arguments a;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg == "--atlas" && i + 1 < argc && a.atlas.isEmpty())
+    if (arg == "--atlas" && i + 1 < argc && a.atlas.isEmpty()) {
       a.atlas = QString::fromLocal8Bit(argv[++i]);
-    else if (arg.startsWith('-') || !a.out.isEmpty())
+    } else if (arg == "--scale" && i + 1 < argc && a.scale == 0) {
+      bool number = false;
+      a.scale = QString::fromLocal8Bit(argv[++i]).toDouble(&number);
+      if (!number || !(a.scale >= 1 && a.scale <= 4)) return {};
+    } else if (arg.startsWith('-') || !a.out.isEmpty()) {
       return {};
-    else
+    } else {
       a.out = arg;
+    }
   }
   a.ok = !a.out.isEmpty();
   return a;
+}
+
+// A screen of 1920 x 1080 layout pixels at the scale, so that no window is made smaller to fit
+// it: the offscreen platform takes its screens from a file, which must outlive the start.
+bool scaleScreen(double scale, QTemporaryFile& screens) {
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform != "offscreen") return true;
+  if (!screens.open()) return false;
+  const QString screen =
+      QStringLiteral(R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": %1, )"
+                     R"("height": %2, "logicalDpi": 96, "logicalBaseDpi": 96}]})")
+          .arg(qCeil(1920 * scale))
+          .arg(qCeil(1080 * scale));
+  screens.write(screen.toUtf8());
+  screens.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+  return true;
 }
 
 // The offscreen platform's notes on window features it lacks say nothing about the pictures.
@@ -103,6 +132,11 @@ int main(int argc, char** argv) {
   const QString atlas = args.atlas.isEmpty() ? QString() : QFileInfo(args.atlas).absoluteFilePath();
   // Windows are drawn offscreen unless another platform is asked for.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryFile screens(QDir::temp().filePath("screenshots-screen-XXXXXX.json"));
+  if (args.scale > 0 && !scaleScreen(args.scale, screens)) {
+    err << "screenshots: cannot describe the screen at scale " << args.scale << "\n";
+    return 1;
+  }
   qInstallMessageHandler(quietMessages);
   QTemporaryDir home;
   if (!home.isValid() || !makeHome(home.path())) {
