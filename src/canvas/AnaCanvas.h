@@ -189,8 +189,10 @@ class AnaCanvas : public QWidget {
   void returnChosenDotToNormal();
   void saveDotDtxtDataXML();
   // Before an export replaces the file whose import was refused, or a file changed on disk since
-  // the pane read or wrote it, keeps it as "<file>.bad".
+  // the pane read or wrote it, keeps it as "<file>.bad", or "<file>.N.bad" (N from 2) when that
+  // name is taken.
   void keepRefusedDotDataFile(const QString& target);
+  static constexpr int kMaxKeptDotDataFiles = 9999;
   void copy_XMLdataTo_aDotData(int pictIndex, int dotIndex, int center, int diaDot, qint64 idDot,
                                qint64 recordID, double relativeX, double relativeY, int table);
 

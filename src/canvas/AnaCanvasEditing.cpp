@@ -684,8 +684,14 @@ void AnaCanvas::keepRefusedDotDataFile(const QString& target) {
         digestOf(bytes) == seenDotDataDigest)
       return;  // as the pane read or wrote it
   }
-  const QString bad = target + QStringLiteral(".bad");
-  QFile::remove(bad);
+  // Every kept copy gets a name of its own: an earlier one may hold an edit the user still
+  // wants. Copying never replaces what is there, a link included.
+  QString bad = target + QStringLiteral(".bad");
+  for (int n = 2; n <= kMaxKeptDotDataFiles; ++n) {
+    const QFileInfo taken(bad);
+    if (!taken.exists() && !taken.isSymLink()) break;
+    bad = target + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bad");
+  }
   if (!QFile::copy(target, bad))
     throw IOException(QStringLiteral("The dot-data file on disk could not be kept as ") + bad +
                       QStringLiteral(" before it was replaced. Nothing was written."));

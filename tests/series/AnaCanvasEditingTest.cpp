@@ -530,6 +530,30 @@ TEST_F(FilePane, ExportKeepsAFileChangedOnDiskBesideIt) {
   }
 }
 
+// Each outside change met by an export is kept under a name of its own: a second one never
+// replaces the first, and a name taken by a link is passed over without touching its target.
+TEST_F(FilePane, EveryOutsideChangeIsKeptUnderANameOfItsOwn) {
+  const QString outside = dir.path() + "/notes.txt";
+  {
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's own text");
+  }
+  ASSERT_TRUE(QFile::link(outside, ddFile + ".3.bad"));
+  pane->saveDotDtxtDataXML();
+  for (const char* edit : {"first edit", "second edit", "third edit"}) {
+    writeFile(edit);
+    TestSupport::ui().messages.clear();
+    pane->saveDotDtxtDataXML();
+    EXPECT_EQ(TestSupport::ui().messages, QStringList({"Export complete: HeadCT"}));
+  }
+  EXPECT_EQ(readAll(ddFile + ".bad"), "first edit");
+  EXPECT_EQ(readAll(ddFile + ".2.bad"), "second edit");
+  EXPECT_EQ(readAll(ddFile + ".4.bad"), "third edit");
+  EXPECT_TRUE(QFileInfo(ddFile + ".3.bad").isSymLink());
+  EXPECT_EQ(readAll(outside), "the user's own text");
+}
+
 // The export never writes through a symbolic link, whether it was there when the series opened
 // or came later: it says so, naming the link, and the link and its target stay as they were.
 TEST_F(FilePane, ExportNeverWritesThroughALink) {
