@@ -5,8 +5,12 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 bin=build/release
 # Configured once; after that the build runs CMake again by itself when a CMakeLists.txt changed.
-if [ ! -f "$bin/CMakeCache.txt" ] || { [ ! -f "$bin/Makefile" ] && [ ! -f "$bin/build.ninja" ]; }; then
-  cmake -S . -B "$bin" -DCMAKE_BUILD_TYPE=Release -DDIVEVAZUD_TESTS=OFF
+# Ninja tells an up-to-date build in a fraction of the time make takes; a folder configured
+# earlier keeps the generator it has.
+if [ ! -f "$bin/Makefile" ] && [ ! -f "$bin/build.ninja" ]; then
+  generator=()
+  if [ ! -f "$bin/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+  cmake -S . -B "$bin" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDIVEVAZUD_TESTS=OFF
 fi
 cmake --build "$bin" -j "$(nproc)" --target divevazud make_demo_atlas
 support="${XDG_DATA_HOME:-$HOME/.local/share}/org.divevazud.DivEvazud"

@@ -35,8 +35,9 @@ export XDG_DATA_HOME="$work/data"
 "$maker" "$XDG_DATA_HOME/org.divevazud.DivEvazud" >"$work/maker.log" 2>&1 ||
   { cat "$work/maker.log" >&2; exit 1; }
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number once it accepts clients; -noreset keeps it
+# up between the programs (it would reset each time its last client left).
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for ((i = 0; i < 100; i++)); do
   [[ -s "$work/display" ]] && break
