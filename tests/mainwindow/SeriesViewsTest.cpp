@@ -225,14 +225,15 @@ TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn
   EXPECT_EQ(second->pictHead1, secondBefore.pictHead1);
   EXPECT_EQ(second->pictHead2, secondBefore.pictHead2);
 
-  // The caption: the pointer over it, typing, Shift+Tab out of it, Left steps back.
+  // The caption: the pointer over it, typing, Shift+Tab out of it to the last turn button,
+  // Left steps back.
   pointerEnters(w->efCaption);
   QTest::mouseClick(w->efCaption, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(QApplication::focusWidget(), w->efCaption);
   QTest::keyClick(w->efCaption, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClicks(w->efCaption, "New. ");
   QTest::keyClick(w->efCaption, Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(QApplication::focusWidget(), w->cbOmnipotent);
+  ASSERT_EQ(QApplication::focusWidget(), w->bbCCW);
   pressIntoFocus(Qt::Key_Left);
   ASSERT_EQ(shown(), 1);
   EXPECT_EQ(second->pictCaption, "New. " + secondBefore.pictCaption);
