@@ -178,7 +178,9 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
       }
       // The pane came to a screen of another density: its picture is made anew for it once
       // this paint is over (a failure to read it is no painting failure).
-      if (!scaledShowPict.isNull() && scaledShowPict.devicePixelRatio() != screenRatio())
+      const qreal ratio = screenRatio();
+      if (!scaledShowPict.isNull() && scaledShowPict.devicePixelRatio() != ratio &&
+          (scaledShowPict.cacheKey() != rescaleTriedPicture_ || ratio != rescaleTriedRatio_))
         QMetaObject::invokeMethod(
             this, [this]() { rescaleForScreen(); }, Qt::QueuedConnection);
       redraw_ac(0, 0, width(), height());
@@ -194,9 +196,14 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
 qreal AnaCanvas::screenRatio() const { return devicePixelRatioF(); }
 
 void AnaCanvas::rescaleForScreen() {
-  if (scaledShowPict.isNull() || scaledShowPict.devicePixelRatio() == screenRatio()) return;
+  const qreal ratio = screenRatio();
+  if (scaledShowPict.isNull() || scaledShowPict.devicePixelRatio() == ratio) return;
+  if (scaledShowPict.cacheKey() == rescaleTriedPicture_ && ratio == rescaleTriedRatio_) return;
+  rescaleTriedPicture_ = scaledShowPict.cacheKey();
+  rescaleTriedRatio_ = ratio;
   CreateScaledPict();
-  update();
+  // Painted again only with a picture made anew; the old one stays on show, scaled.
+  if (scaledShowPict.devicePixelRatio() == ratio) update();
 }
 
 void AnaCanvas::refreshDot(DotPtr d) {

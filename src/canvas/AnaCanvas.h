@@ -256,6 +256,11 @@ class AnaCanvas : public QWidget {
 
   // Makes the scaled picture anew when it was made for a screen of another density.
   void rescaleForScreen();
+  // The scaled picture (its cache key) and the screen density a remake was last tried for: one
+  // that could not be made (no picture shown any more, no memory) is not asked for again by
+  // every paint.
+  qint64 rescaleTriedPicture_ = 0;
+  qreal rescaleTriedRatio_ = 0;
 
   // Series side.
   void pictureFailedToOpen();

@@ -1,7 +1,9 @@
 #include "labels/LeaderLineOverlay.h"
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 
 LeaderSegment LeaderLineOverlay::designSegment() {
   return {QLineF(561, 5, 636, 12), qRgb(0xFF, 0x80, 0x00), true};
@@ -42,9 +44,16 @@ void LeaderLineOverlay::coverWindow() {
 
 void LeaderLineOverlay::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // A whole number of the target's pixels, the nearest to one layout pixel: a pen one layout
+  // pixel wide covers one or two pixels of a screen of 1.5 pixels per layout pixel, depending on
+  // where the line falls. At whole densities this draws the same pixels as that pen.
+  const qreal ratio = p.paintEngine() ? p.paintEngine()->paintDevice()->devicePixelRatioF() : 1;
+  QPen pen(Qt::black, std::max(1, qRound(ratio)));
+  pen.setCosmetic(true);
   for (const LeaderSegment& s : members_) {
     if (!s.visible) continue;
-    p.setPen(QPen(QColor::fromRgb(s.colour), 1));
+    pen.setColor(QColor::fromRgb(s.colour));
+    p.setPen(pen);
     p.drawLine(s.line);
   }
 }

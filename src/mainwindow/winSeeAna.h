@@ -348,7 +348,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   // The series' thumbnails as they are made.
   SeriesThumbnails& thumbnails() const { return *thumbnails_; }
   // A turn or mirror button pressed (adjustment 1 clockwise, 2 anticlockwise, 3 left-right,
-  // 4 top-bottom) on the main window (with its Shift and names steps) or on the palette.
+  // 4 top-bottom) on the main window (with its Shift step) or on the palette; names on are
+  // built anew for the turned picture.
   void turnPressed(int adjustment, bool onPalette);
 
   // ---- The pane's host side ----

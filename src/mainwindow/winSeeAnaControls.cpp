@@ -237,9 +237,10 @@ void winSeeAna::setTabStops() {
   // The buttons and check boxes take the focus from Tab only: a click on one leaves it where it
   // was, in a text area say. The "Label" box and the two top-left buttons are no stops.
   const QList<QWidget*> stops = {
-      pbFillArray,    pbNext,    pbPrevious, pbEnd,     pbStart,      pbCopyShowing2Pict,
-      pbPict2Showing, pbSaveXML, pbDotInfo,  pbInspect, cbOmnipotent, pbSelectImg,
-      efCaption,      efHead1,   efHead2,    cbShowHead};
+      pbFillArray,        pbNext,         pbPrevious, pbEnd,     pbStart,
+      pbCopyShowing2Pict, pbPict2Showing, pbSaveXML,  pbDotInfo, pbInspect,
+      cbOmnipotent,       bbCW,           bbSS,       bbRL,      bbCCW,
+      pbSelectImg,        efCaption,      efHead1,    efHead2,   cbShowHead};
   for (QWidget* stop : stops) {
     if (stop->focusPolicy() == Qt::NoFocus) {
       stop->setFocusPolicy(Qt::TabFocus);

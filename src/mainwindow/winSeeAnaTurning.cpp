@@ -54,15 +54,15 @@ void winSeeAna::turnPressed(int adjustment, bool onPalette) {
     pane.displayScaledPict();
     if (quarterTurn) encroachmentCheck();
   }
-  if (!onPalette) {
-    if (cbLabel->isChecked()) {
-      eraseOutdatedLabelRelatedData();
-      rebuildGrid();
-      createLinesLabelsFromScratch();
-      labelOrientation = pane.orientation;
-    } else {
-      labelOrientation = -1;
-    }
+  // The names follow the turned picture from the palette too: names left where they were
+  // would point at places where no dot is any more.
+  if (cbLabel->isChecked()) {
+    eraseOutdatedLabelRelatedData();
+    rebuildGrid();
+    createLinesLabelsFromScratch();
+    labelOrientation = pane.orientation;
+  } else if (!onPalette) {
+    labelOrientation = -1;
   }
   pane.update();
 }

@@ -2,6 +2,9 @@
 // with every position and hit test still in layout pixels.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTest>
+
 #include "DenseScreen.h"
 #include "series/PaneFixture.h"
 
@@ -14,6 +17,16 @@ QImage checkerboard(int w, int h) {
     for (int x = 0; x < w; ++x) img.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000);
   return img;
 }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 class DensePane : public PaneTest {
  protected:
@@ -28,6 +41,22 @@ class DensePane : public PaneTest {
   void showPicture() {
     pane->showPicture_indexPriPict();
     ASSERT_EQ(pane->size(), QSize(499, 299));
+  }
+  // The pane is shown and painted; true when it then comes to rest: five rounds of the event
+  // loop in a row bring no paint, within 200 rounds.
+  bool showsAndComesToRest() {
+    PaintCounter counter;
+    pane->installEventFilter(&counter);
+    pane->show();
+    if (!QTest::qWaitForWindowExposed(pane.get())) return false;
+    int quiet = 0;
+    for (int round = 0; round < 200 && quiet < 5; ++round) {
+      const int before = counter.paints;
+      QCoreApplication::processEvents();
+      quiet = counter.paints == before ? quiet + 1 : 0;
+    }
+    pane->removeEventFilter(&counter);
+    return counter.paints > 0 && quiet == 5;
   }
 };
 
@@ -109,4 +138,35 @@ TEST_F(DensePane, AClickBetweenLayoutPixelsChoosesWhatIsDrawnUnderIt) {
     EXPECT_EQ(dot->x, x);
     EXPECT_EQ(dot->y, y);
   }
+}
+
+// A pane's picture made for a screen of another density is made anew for the pane's screen
+// once, and the pane comes to rest.
+TEST_F(DensePane, APictureMadeForAnotherScreenIsMadeAnewForThisOne) {
+  QImage plain(998, 598, QImage::Format_RGB32);
+  plain.fill(kGround);
+  show(plain);
+  showPicture();
+  // Made on the screen the window came from, of one pixel per layout pixel.
+  pane->scaledShowPict.setDevicePixelRatio(1);
+  EXPECT_TRUE(showsAndComesToRest());
+  EXPECT_EQ(pane->scaledShowPict.devicePixelRatio(), DenseScreen::kRatio);
+}
+
+// A pane whose series lost its pictures keeps its last picture, made for a screen of another
+// density. That picture cannot be made anew for this screen; the pane paints it and comes to
+// rest instead of asking for it again on every paint.
+TEST_F(DensePane, APictureThatCannotBeMadeForTheScreenIsNotAskedForOnEveryPaint) {
+  QImage plain(998, 598, QImage::Format_RGB32);
+  plain.fill(kGround);
+  show(plain);
+  showPicture();
+  // The folder is emptied and listed anew: no picture is shown any more.
+  ASSERT_TRUE(QFile::remove(folder("Dense") + "/p.png"));
+  pane->FindAndOrderPictInfo();
+  ASSERT_FALSE(pane->hasShownPicture());
+  ASSERT_FALSE(pane->scaledShowPict.isNull());
+  pane->scaledShowPict.setDevicePixelRatio(1);
+  EXPECT_TRUE(showsAndComesToRest());
+  EXPECT_EQ(pane->scaledShowPict.devicePixelRatio(), 1);
 }

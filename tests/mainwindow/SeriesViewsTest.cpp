@@ -1,9 +1,11 @@
-// What one view of a series leaves to the next: the margin names across the full-window view,
-// text typed into the picture's areas across a step or a new series, the palette across a new
-// series, the names during a drag along the strip, and the name of a dot the Inspector made.
+// What one view of a series leaves to the next: the margin names across the full-window view
+// and its palette's turns, text typed into the picture's areas across a step or a new series, the
+// palette across a new series, the names during a drag along the strip, and the name of a dot the
+// Inspector made.
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include "SeriesWindowFixture.h"
 #include "app/AppMenuCommands.h"
@@ -13,6 +15,7 @@
 #include "inspector/AnaListBox.h"
 #include "inspector/Inspector.h"
 #include "labels/LabelPlacement.h"
+#include "labels/LeaderLineOverlay.h"
 #include "mainwindow/winDeity.h"
 
 namespace {
@@ -78,6 +81,30 @@ class SeriesViewsTest : public SeriesWindowTest {
     EXPECT_GT(rows, 0);
     for (int i = 0; i <= names.lastLineSegmentIndex; ++i)
       EXPECT_TRUE(names.lnLabel().lnLabel(i)->visible) << "segment " << i;
+    expectLinesEndOnDots();
+  }
+
+  // Where a drawn leader line ends (a segment's end no other segment goes on from) the pane
+  // shows a dot's centre.
+  void expectLinesEndOnDots() {
+    LeaderLineOverlay& lines = w->labels().lnLabel();
+    AnaCanvas& pane = *w->myAnatomyCanvas;
+    const QPoint origin = pane.mapTo(w->content(), QPoint(0, 0));
+    QList<QPointF> starts;
+    for (int i = 0; i < lines.count(); ++i)
+      if (lines.lnLabel(i)->visible) starts.append(lines.lnLabel(i)->line.p1());
+    int ends = 0;
+    for (int i = 0; i < lines.count(); ++i) {
+      const LeaderSegment& s = *lines.lnLabel(i);
+      if (!s.visible || starts.contains(s.line.p2())) continue;
+      ++ends;
+      bool onADot = false;
+      for (const DotPtr& d : pane.aDot)
+        onADot = onADot || (d && QPointF(origin + QPoint(d->x, d->y)) == s.line.p2());
+      EXPECT_TRUE(onADot) << "segment " << i << " ends at " << s.line.p2().x() << ", "
+                          << s.line.p2().y();
+    }
+    EXPECT_GT(ends, 0);
   }
 
   // No margin name and no leader line is shown.
@@ -141,6 +168,30 @@ TEST_F(SeriesViewsTest, LeaderLinesEndOnTheirDotsAcrossTheFullWindowView) {
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
 }
 
+TEST_F(SeriesViewsTest, ThePalettesTurnsAndMirrorsTakeTheNamesAlong) {
+  openSeries("Thorax_CT_Axial");
+  thumbnailsDone();
+  w->cbLabel->click();
+  fullWindow();
+  winDeity* palette = winDeity::existing();
+  ASSERT_NE(palette, nullptr);
+  QTest::mouseClick(palette->bbLabel, Qt::LeftButton);
+  ASSERT_TRUE(w->cbLabel->isChecked());
+  expectNamesOnTheirDots("Label on the palette");
+
+  // Each press turns or mirrors the picture and its dots; the names and lines go with them.
+  AnaCanvas& pane = *w->myAnatomyCanvas;
+  for (QToolButton* button :
+       {palette->bbDeityRCW, palette->bbDeityHMir, palette->bbDeitySS, palette->bbDeityRCCW}) {
+    const int before = pane.orientation;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(pane.orientation, before) << button->objectName().toStdString();
+    expectNamesOnTheirDots(button->objectName().toUtf8().constData());
+    EXPECT_EQ(w->labelOrientation, pane.orientation);
+  }
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
 TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn) {
   openSeries("Chest_Radiograph");
   AnaCanvas& pane = *w->myAnatomyCanvas;
@@ -174,14 +225,15 @@ TEST_F(SeriesViewsTest, TextTypedIntoTheAreasReachesItsPictureWhenTheUserStepsOn
   EXPECT_EQ(second->pictHead1, secondBefore.pictHead1);
   EXPECT_EQ(second->pictHead2, secondBefore.pictHead2);
 
-  // The caption: the pointer over it, typing, Shift+Tab out of it, Left steps back.
+  // The caption: the pointer over it, typing, Shift+Tab out of it to the last turn button,
+  // Left steps back.
   pointerEnters(w->efCaption);
   QTest::mouseClick(w->efCaption, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(QApplication::focusWidget(), w->efCaption);
   QTest::keyClick(w->efCaption, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClicks(w->efCaption, "New. ");
   QTest::keyClick(w->efCaption, Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(QApplication::focusWidget(), w->cbOmnipotent);
+  ASSERT_EQ(QApplication::focusWidget(), w->bbCCW);
   pressIntoFocus(Qt::Key_Left);
   ASSERT_EQ(shown(), 1);
   EXPECT_EQ(second->pictCaption, "New. " + secondBefore.pictCaption);
