@@ -175,6 +175,11 @@ TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
          writeFile(path, readFile(root + "/whole/ZorData.sqlite").left(100));
        }},
       {"a folder of that name", [](const QString& path) { QDir().mkpath(path); }},
+      {"an atlas database whose Universal table was made again as (x TEXT)",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         stripUniversal(path);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
