@@ -43,6 +43,9 @@ inline constexpr int kMaxRemovalDepth = 128;
 // error of the first failure; *failedItem then names the item that could not go, readably.
 int RemoveEntireFolder(const FolderItem& folder, bool continueOnError,
                        QString* failedItem = nullptr);
+// Removes a copy the program made itself, as much of it as can go, whatever permissions its
+// folders took from their originals; links are not followed. 0, or the first error.
+int RemoveOwnCopy(const QString& path, QString* failedItem = nullptr);
 // A name's bytes as text: UTF-8 as it stands, any other byte and control characters as \xNN.
 QString ReadableName(const QByteArray& bytes);
 bool rfTwoFolderItemEqual(const FolderItem& a, const FolderItem& b);

@@ -21,6 +21,9 @@ constexpr std::size_t kBatch = 4096;
 
 struct Removal {
   bool continueOnError = false;
+  // A copy of the program's own: a folder that took an unreadable original's permissions is
+  // made accessible to its owner before it is entered.
+  bool unlockFolders = false;
   int firstError = 0;
   QByteArray failedItem;
 
@@ -39,6 +42,18 @@ int removeName(int dirFd, const char* name, const QByteArray& path, bool folder)
   if (FolderItem::removedByHook(QFile::decodeName(path), &error)) return error;
   if (::unlinkat(dirFd, name, folder ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT) return 0;
   return errno;
+}
+
+// Gives the owner full access to a folder, never to a link's target.
+void unlock(int dirFd, const char* name) {
+  const int pathFd = ::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (pathFd < 0) return;
+  struct stat st {};
+  // The descriptor holds the folder itself; its /proc entry leads there and nowhere else.
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
+  if (::fstat(pathFd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
+    ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
+  ::close(pathFd);
 }
 
 int removeFolder(int dirFd, const char* name, const QByteArray& path, int depth, Removal& r);
@@ -102,6 +117,7 @@ int removeContents(int fd, const QByteArray& path, int depth, Removal& r) {
 int removeFolder(int dirFd, const char* name, const QByteArray& path, int depth, Removal& r) {
   // The bound keeps the folders the walk holds open few.
   if (depth > FileTools::kMaxRemovalDepth) return r.failed(ENAMETOOLONG, path);
+  if (r.unlockFolders) unlock(dirFd, name);
   const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -171,4 +187,14 @@ int FileTools::RemoveEntireFolder(const FolderItem& folder, bool continueOnError
     // A removal stopped part-way is a failure, never a success.
     return -1;
   }
+}
+
+int FileTools::RemoveOwnCopy(const QString& path, QString* failedItem) {
+  if (path.isEmpty()) return 0;
+  Removal r;
+  r.continueOnError = true;
+  r.unlockFolders = true;
+  const int error = removeItem(path, r);
+  if (error != 0 && failedItem) *failedItem = ReadableName(r.failedItem);
+  return error;
 }
