@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include "app/App.h"
 #include "app/SupportPlaces.h"
+#include "database/AtlasSchema.h"
 #include "mainwindow/winSeeAna.h"
 
 namespace {
@@ -24,9 +24,8 @@ void makeSmallAtlas(const QString& support) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
     db.setDatabaseName(support + "/ZorData.sqlite");
     db.open();
-    QSqlQuery q(db);
-    q.exec("CREATE TABLE FolderInfo (fdID INTEGER PRIMARY KEY, fdName TEXT)");
-    q.exec("CREATE TABLE Universal (uID INTEGER PRIMARY KEY, u48 TEXT)");
+    // Start-up takes only a database with every table and column the viewer reads.
+    AtlasSchema::create(db, true);
     db.close();
   }
   QSqlDatabase::removeDatabase("bench");

@@ -255,7 +255,8 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     if (isSupportCorrectLoc) {
       isSQL_CorrectLoc = itemExists(supportChild(SupportPlaces::kDatabaseName));
       if (!isSQL_CorrectLoc) all = false;
-      // A database that is there but cannot be read is a problem the user can mend by Locate.
+      // A database that is there but cannot be read, or lacks a table or column the windows
+      // read, is a problem the user can mend by Locate; the same check a delivery passes.
       isSQL_Sound = isSQL_CorrectLoc &&
                     DatabaseMethods::IsAtlasFile(supportChild(SupportPlaces::kDatabaseName));
       if (!isSQL_Sound) all = false;

@@ -9,7 +9,8 @@ namespace FilesCorrectLocation {
 inline bool isAppCorrectLoc = false;
 inline bool isSupportCorrectLoc = false;
 inline bool isSQL_CorrectLoc = false;
-// ZorData.sqlite in the support folder opens as an anatomy database.
+// ZorData.sqlite in the support folder opens as an anatomy database with every table and column
+// the viewer reads.
 inline bool isSQL_Sound = false;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemLog.h"
@@ -62,18 +63,27 @@ fs::path unusedName(const fs::path& dir, const QString& name) {
   return candidate;
 }
 
+// Removes the staging copy, which may hold folders that took an unreadable original's
+// permissions; what cannot go is logged.
+void discardCopy(const fs::path& copy) {
+  QString left;
+  if (FileTools::RemoveOwnCopy(toText(copy), &left) != 0)
+    SystemLog::write("SupportMove: the partial copy " + toText(copy) + " could not be removed (" +
+                     left + ")");
+}
+
 void copyChecked(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
   if (ec) {
-    fs::remove_all(to, ec);
+    discardCopy(to);
     fail(ec, "Copying " + toText(from) + " failed");
   }
   std::vector<std::pair<std::string, std::uintmax_t>> a, b;
   inventory(from, a);
   inventory(to, b);
   if (a != b) {
-    fs::remove_all(to, ec);
+    discardCopy(to);
     throw IOException("The copy of " + toText(from) + " differs from the original.", EIO);
   }
 }
@@ -122,7 +132,7 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
   auto unstage = [&] {
     std::error_code ignore;
     if (copied)
-      fs::remove_all(staging, ignore);
+      discardCopy(staging);
     else
       fs::rename(staging, src, ignore);
   };

@@ -1,13 +1,21 @@
 #include "app/winRidSupportFiles.h"
 
+#include <dirent.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "app/App.h"
+#include "app/ReadWriteMemory.h"
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
@@ -18,6 +26,88 @@
 namespace {
 const QString kWindow = QStringLiteral("winRidSupportFiles");
 QString identifier() { return QString::fromLatin1(SpecialFolders::kAppIdentifier); }
+
+// The folder the Delete Support Files button removes; empty when it is not known.
+QString folderToRemove() {
+  App* app = App::instance();
+  return app ? app->appSupportFolder : QString();
+}
+
+// Entries of the support folder read for the page, however many it holds.
+constexpr qint64 kMaxEntriesRead = 1000000;
+
+bool isKeptAtlas(const QByteArray& name) { return name.startsWith("Replaced atlas "); }
+
+// What the support folder holds besides the database, the image folder and the settings
+// memory: the first names (kept atlases first, then in name order) and how many there are.
+struct OtherItems {
+  QList<QByteArray> named;
+  qint64 count = 0;
+  bool countStopped = false;
+};
+
+OtherItems otherItems(const QString& folder) {
+  OtherItems items;
+  if (folder.isEmpty()) return items;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return items;
+  const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  static const QByteArrayList kSupportFiles = {SupportPlaces::kDatabaseName,
+                                               SupportPlaces::kImagesName,
+                                               ReadWriteMemory::kFileName,
+                                               ReadWriteMemory::kBadFileName,
+                                               ".",
+                                               ".."};
+  const auto before = [](const QByteArray& a, const QByteArray& b) {
+    return std::pair(!isKeptAtlas(a), a) < std::pair(!isKeptAtlas(b), b);
+  };
+  qint64 read = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (++read > kMaxEntriesRead) {
+      items.countStopped = true;
+      break;
+    }
+    const QByteArray name(entry->d_name);
+    if (kSupportFiles.contains(name)) continue;
+    ++items.count;
+    const auto at = std::lower_bound(items.named.begin(), items.named.end(), name, before);
+    if (at - items.named.begin() >= winRidSupportFiles::kItemsNamed) continue;
+    items.named.insert(at, name);
+    if (items.named.size() > winRidSupportFiles::kItemsNamed) items.named.removeLast();
+  }
+  return items;
+}
+
+// The page's paragraph naming the other items; empty when there are none.
+QString otherItemsParagraph(const OtherItems& items) {
+  if (items.count == 0) return {};
+  static const QRegularExpression kLeftByMove(
+      QStringLiteral("^\\.(ZorData\\.sqlite|Rar_Azodav)\\.(incoming|old)(\\.\\d+)?$"));
+  QString list;
+  for (const QByteArray& bytes : items.named) {
+    const QString name = FileTools::ReadableName(bytes);
+    list += "<li><i>" + name.toHtmlEscaped() + "</i>";
+    if (isKeptAtlas(bytes))
+      list += " (an atlas the viewer replaced and kept; it may hold series of your own)";
+    else if (kLeftByMove.match(name).hasMatch())
+      list += " (left by a move of the support files that was interrupted)";
+    list += "</li>";
+  }
+  const qint64 rest = items.count - items.named.size();
+  QString more;
+  if (items.countStopped)
+    more = "<p>and at least " + QString::number(rest) + " more.</p>";
+  else if (rest > 0)
+    more = "<p>and " + QString::number(rest) + " more.</p>";
+  const QString howMany =
+      items.count == 1
+          ? QStringLiteral("one other item")
+          : QString::number(items.count) + (items.countStopped ? " or more" : "") + " other items";
+  return "<p>Besides them, the folder holds " + howMany +
+         ", which the <b><span style=\"color:Green\">Delete Support Files</span></b> button "
+         "deletes with it. Move anything you want to keep out of the folder first.</p>\n<ul>" +
+         list + "</ul>" + more + "\n\n";
+}
 }  // namespace
 
 QPointer<winRidSupportFiles> winRidSupportFiles::current_;
@@ -37,6 +127,7 @@ QString winRidSupportFiles::infoPage() {
   const QString home = SpecialFolders::home();
   if (!home.isEmpty() && root.startsWith(home + "/")) root = "~" + root.mid(home.size());
   const QString path = root.toHtmlEscaped() + "/" + id;
+  const QString others = otherItemsParagraph(otherItems(folderToRemove()));
   return "<p>There are two support files that come with the " + name + " application.</p>\n" +
          "<p>1. <i>ZorData.sqlite</i>: Textual information about anatomy contained in a "
          "database. ~ 6MB</p>\n" +
@@ -53,10 +144,13 @@ QString winRidSupportFiles::infoPage() {
          "<b><span style=\"color:Purple\">Ctrl+H</span></b> to show the " +
          "<span style=\"color:Purple\">hidden folders</span>; then go on to <i>" +
          root.section('/', 1).toHtmlEscaped() + "</i>, find the folder named <i>" + id +
-         "</i> and take it to the Trash.</p>\n" + "\n" +
+         "</i> and take it to the Trash.</p>\n" + "\n" + others +
          "<p>For the less experienced user, clicking the <b><span style=\"color:Green\">Delete "
          "Support Files</span></b> button in the lower right of this window removes the folder "
-         "with its two files automatically. The program will then quit. Then finish by going "
+         "with " +
+         (others.isEmpty() ? "its two files"
+                           : "everything in it, the items named above included,") +
+         " automatically. The program will then quit. Then finish by going "
          "to the folder that holds the application and putting the " +
          name +
          " application itself in the Trash. You are all done. The program and its support "
@@ -120,7 +214,7 @@ void winRidSupportFiles::pbCancel_Action() {
 void winRidSupportFiles::pbOK_Action() {
   try {
     App* app = App::instance();
-    const QString folder = app ? app->appSupportFolder : QString();
+    const QString folder = folderToRemove();
     const bool found = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!found) {
       UiServices::instance().messageBox("The folder, " + identifier() +
@@ -128,7 +222,8 @@ void winRidSupportFiles::pbOK_Action() {
       pbOK->setEnabled(false);
       return;
     }
-    const int result = FileTools::RemoveEntireFolder(FolderItem(folder), false);
+    QString stoppedAt;
+    const int result = FileTools::RemoveEntireFolder(FolderItem(folder), false, &stoppedAt);
     if (result == 0) {
       UiServices::instance().messageBox("The folder, " + identifier() + " is found and removed.");
       close();
@@ -136,10 +231,14 @@ void winRidSupportFiles::pbOK_Action() {
       if (app) app->exit(0);
       return;
     }
-    UiServices::instance().messageBox(
-        "The folder, " + identifier() +
-        " is found but for some reason could not be removed. Error Code: " +
-        QString::number(result));
+    QString text = "The folder, " + identifier() +
+                   " is found but for some reason could not be removed. Error Code: " +
+                   QString::number(result);
+    // The user is told which item stayed, not only a number.
+    if (!stoppedAt.isEmpty())
+      text += ". " + stoppedAt +
+              " could not be removed: " + QString::fromLocal8Bit(std::strerror(result)) + ".";
+    UiServices::instance().messageBox(text);
     pbOK->setEnabled(false);
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::control(kWindow, "pbOK", "Action"));

@@ -21,6 +21,9 @@ class winRidSupportFiles : public QWidget {
   QLabel* labUninstall = nullptr;
   QTextBrowser* html_Info = nullptr;
 
+  // The items besides the support files that the page names one by one; it counts the rest.
+  static constexpr int kItemsNamed = 20;
+
   // The explanation page.
   static QString infoPage();
 

@@ -36,9 +36,18 @@ FolderItem FolderSelect(const QString& specialFolderName, const QString& prompt)
 // "ApplicationData", "Desktop", "Documents", "Movies", "Music" or "Pictures"; else the Desktop.
 FolderItem rfiSpecialFolder(const QString& specialFolderName);
 FolderItem FolderContainingApp();
-// Removes the folder with everything in it, never following a symbolic link.
-// 0 when the folder is gone (or was never there), else the error of the first failure.
-int RemoveEntireFolder(const FolderItem& folder, bool continueOnError);
+// Folders nested deeper than this below the one removed are not entered; the removal stops there.
+inline constexpr int kMaxRemovalDepth = 128;
+// Removes the folder with everything in it, by the names the system gives (any bytes), never
+// following a symbolic link. 0 when the folder is gone (or was never there), else the
+// error of the first failure; *failedItem then names the item that could not go, readably.
+int RemoveEntireFolder(const FolderItem& folder, bool continueOnError,
+                       QString* failedItem = nullptr);
+// Removes a copy the program made itself, as much of it as can go, whatever permissions its
+// folders took from their originals; links are not followed. 0, or the first error.
+int RemoveOwnCopy(const QString& path, QString* failedItem = nullptr);
+// A name's bytes as text: UTF-8 as it stands, any other byte and control characters as \xNN.
+QString ReadableName(const QByteArray& bytes);
 bool rfTwoFolderItemEqual(const FolderItem& a, const FolderItem& b);
 // True for an existing file of the registered type "image".
 bool rbIsFolderItemImage(const FolderItem& item);

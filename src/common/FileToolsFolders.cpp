@@ -9,37 +9,6 @@
 
 namespace {
 Location where(const QString& member) { return Location::module("FileTools", member); }
-
-int removeTree(const FolderItem& folder, bool continueOnError) {
-  // A link is removed itself, never followed into its target.
-  if (folder.isSymLink()) return folder.remove();
-  if (!folder.exists()) return 0;
-
-  QList<FolderItem> files;
-  QList<FolderItem> folders;
-  for (const FolderItem& child : folder.children()) {
-    if (child.isSymLink() || !child.isFolder())
-      files.append(child);
-    else
-      folders.append(child);
-  }
-
-  int firstError = 0;
-  for (const FolderItem& file : files) {
-    const int error = file.remove();
-    if (error == 0) continue;
-    if (!continueOnError) return error;
-    if (firstError == 0) firstError = error;
-  }
-  for (const FolderItem& sub : folders) {
-    const int error = removeTree(sub, continueOnError);
-    if (error == 0) continue;
-    if (!continueOnError) return error;
-    if (firstError == 0) firstError = error;
-  }
-  if (firstError == 0) firstError = folder.remove();
-  return firstError;
-}
 }  // namespace
 
 FolderItem FileTools::FolderItemSelect(const QString& prompt, const QString& typeName,
@@ -104,17 +73,6 @@ FolderItem FileTools::FolderContainingApp() {
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, where("FolderContainingApp"));
     return {};
-  }
-}
-
-int FileTools::RemoveEntireFolder(const FolderItem& folder, bool continueOnError) {
-  try {
-    if (folder.isNil()) return 0;
-    return removeTree(folder, continueOnError);
-  } catch (RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, where("RemoveEntireFolder"));
-    // A removal stopped part-way is a failure, never a success.
-    return -1;
   }
 }
 

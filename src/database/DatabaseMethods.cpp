@@ -104,19 +104,7 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
   }
 }
 
-bool DatabaseMethods::IsAtlasFile(const QString& path) {
-  if (!BoundedInput::isRegularFile(path)) return false;
-  const QString name = QStringLiteral("ZorDataProbe");
-  bool sound = false;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    openReadOnly(db, path);
-    sound = db.isOpen() && probe(db);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
-  return sound;
-}
+bool DatabaseMethods::IsAtlasFile(const QString& path) { return AtlasFault(path).isEmpty(); }
 
 namespace {
 // Runs what on a read-only connection of its own to path; the application's connection is

@@ -14,8 +14,9 @@ inline constexpr const char* kConnectionName = "ZorData";
 // has been told why.
 bool OpenDatabase();
 bool OpenDatabase(const QString& appSupportFolder);
-// True when path is a regular file that opens read-only as an anatomy database and passes the
-// same probe; nothing is written beside it and the application's connection is not touched.
+// True when path is a regular file that opens read-only as an anatomy database holding every
+// table and column the viewer reads (AtlasFault finds nothing); nothing is written beside it and
+// the application's connection is not touched.
 bool IsAtlasFile(const QString& path);
 // Why the file at path is not a whole atlas database, as a short clause ("lacks the table
 // ProvidePerson"); empty when it is: it opens read-only, holds every table the viewer reads with

@@ -76,3 +76,9 @@ int FolderItem::remove() const {
 void FolderItem::setRemoveHook(std::function<int(const QString&)> hook) {
   removeHook() = std::move(hook);
 }
+
+bool FolderItem::removedByHook(const QString& path, int* error) {
+  if (!removeHook()) return false;
+  *error = removeHook()(path);
+  return true;
+}

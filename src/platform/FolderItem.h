@@ -39,6 +39,8 @@ class FolderItem {
 
   // Tests replace the removal (nullptr restores the real one).
   static void setRemoveHook(std::function<int(const QString& path)> hook);
+  // True when a test has replaced the removal; *error is then what its hook gave for path.
+  static bool removedByHook(const QString& path, int* error);
 
  private:
   QString path_;

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +102,63 @@ TEST_F(Folders, DeepFailureReachesEveryLevel) {
   EXPECT_EQ(FileTools::RemoveEntireFolder(FolderItem(path("g")), true), EPERM);
   EXPECT_TRUE(QDir(path("g/one/two")).exists());
   EXPECT_FALSE(QFile::exists(path("g/z.txt")));
+}
+
+// Names are the system's bytes: Latin-1 names go, a folder larger than one reading goes, and a
+// tree deeper than the bound stops where the bound is, naming that folder.
+TEST_F(Folders, RemovalByNameBytesAtItsBounds) {
+  const QByteArray base = QFile::encodeName(tmp.path());
+  const auto make = [](const QByteArray& p) {
+    const int fd = ::open(p.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0) << p.toStdString();
+    ::close(fd);
+  };
+  ASSERT_EQ(::mkdir(base + "/latin", 0755), 0);
+  ASSERT_EQ(::mkdir(base + "/latin/r\xe9sum\xe9", 0755), 0);
+  make(base + "/latin/r\xe9sum\xe9/caf\xe9.txt");
+  make(base + "/latin/\xff\xfe");
+  EXPECT_EQ(FileTools::RemoveEntireFolder(FolderItem(path("latin")), false), 0);
+  EXPECT_FALSE(QFileInfo::exists(path("latin")));
+
+  QDir().mkpath(path("many"));
+  for (int i = 0; i < 5000; ++i) make(base + "/many/" + QByteArray::number(i));
+  EXPECT_EQ(FileTools::RemoveEntireFolder(FolderItem(path("many")), false), 0);
+  EXPECT_FALSE(QFileInfo::exists(path("many")));
+
+  for (int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    QString deep = path("deep");
+    for (int level = 0; level < FileTools::kMaxRemovalDepth + extra; ++level) deep += "/d";
+    QDir().mkpath(deep);
+    touch(deep + "/leaf.txt");
+    QString stoppedAt;
+    const int error = FileTools::RemoveEntireFolder(FolderItem(path("deep")), false, &stoppedAt);
+    if (extra == 0) {
+      EXPECT_EQ(error, 0);
+      EXPECT_FALSE(QFileInfo::exists(path("deep")));
+    } else {
+      EXPECT_EQ(error, ENAMETOOLONG);
+      EXPECT_EQ(stoppedAt, deep);
+      EXPECT_TRUE(QFileInfo::exists(deep + "/leaf.txt"));
+      QDir(path("deep")).removeRecursively();
+    }
+  }
+}
+
+// Going on past failures ends even in a folder read in several parts.
+TEST_F(Folders, ContinuingPastFailuresInALargeFolderEnds) {
+  QDir().mkpath(path("many"));
+  for (int i = 0; i < 5000; ++i) touch(path("many/%1").arg(i));
+  FolderItem::setRemoveHook([](const QString& p) {
+    if (p.endsWith("/7") || p.endsWith("/4999")) return EACCES;
+    return QFileInfo(p).isDir() ? (QDir().rmdir(p) ? 0 : ENOTEMPTY) : (QFile::remove(p) ? 0 : EIO);
+  });
+  QString stoppedAt;
+  EXPECT_EQ(FileTools::RemoveEntireFolder(FolderItem(path("many")), true, &stoppedAt), EACCES);
+  FolderItem::setRemoveHook(nullptr);
+  EXPECT_EQ(QDir(path("many")).entryList(QDir::Files), QStringList({"4999", "7"}));
+  EXPECT_TRUE(stoppedAt == path("many/7") || stoppedAt == path("many/4999"))
+      << stoppedAt.toStdString();
 }
 
 TEST_F(Folders, ChoosersAreSetUpAndNeverBlock) {

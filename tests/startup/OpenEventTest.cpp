@@ -1,3 +1,7 @@
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -7,6 +11,35 @@
 namespace {
 void pressQuit(winSupportFiles* w) { w->pbQuit->click(); }
 void closeBox(winSupportFiles* w) { w->close(); }
+
+// Lends the folders to an ordinary user and runs as that user while it lives: root reads any
+// folder, whatever its permissions say.
+class AsOrdinaryUser {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  explicit AsOrdinaryUser(const QStringList& trees) {
+    if (::geteuid() != 0) return;
+    for (const QString& tree : trees)
+      ::nftw(
+          QFile::encodeName(tree).constData(),
+          [](const char* path, const struct stat*, int, struct FTW*) {
+            return ::lchown(path, kNobody, kNobody);
+          },
+          64, FTW_PHYS);
+    switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    if (!switched_) failed_ = true;
+  }
+  ~AsOrdinaryUser() {
+    if (!switched_) return;
+    [[maybe_unused]] const int u = ::seteuid(0);
+    [[maybe_unused]] const int g = ::setegid(0);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  bool switched_ = false;
+  bool failed_ = false;
+};
 }  // namespace
 
 using OpenEvent = StartupFixture;
@@ -175,6 +208,11 @@ TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
          writeFile(path, readFile(root + "/whole/ZorData.sqlite").left(100));
        }},
       {"a folder of that name", [](const QString& path) { QDir().mkpath(path); }},
+      {"an atlas database whose Universal table was made again as (x TEXT)",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         stripUniversal(path);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +268,43 @@ TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheDamagedOneAsideAndStarts) {
   const QString kept = support + "/" + aside[0];
   EXPECT_EQ(readFile(kept + "/ZorData.sqlite"), damaged);
   EXPECT_EQ(ui.messages, QStringList({"The replaced ZorData.sqlite was kept in " + kept + "."}));
+}
+
+// A Locate whose copy between file systems fails half-way leaves no partial copy behind; the
+// chosen folder stays whole and the failure is reported.
+TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  const QString chosen = other.path() + "/Rar_Azodav";
+  makeImages(chosen, 32);
+  const QString locked = chosen + "/Series05/thumbs";
+  writeFile(locked + "/t001.png", "thumb");
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+  TestSupport::dialogs().answer = FolderItem(chosen);
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
+  App::OpenResult r{};
+  bool ran = false;
+  {
+    AsOrdinaryUser user({root, other.path()});
+    if (!user.failed()) {
+      r = App::instance()->Event_Open();
+      ran = true;
+    }
+  }
+  ::chmod(QFile::encodeName(locked).constData(), 0700);
+  TestSupport::dialogs().answer = FolderItem();
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_FALSE(r.completed);
+  ASSERT_EQ(ui.reports.size(), 1);
+  EXPECT_TRUE(ui.reports[0].contains("Copying " + chosen + " failed: Permission denied"))
+      << ui.reports[0].toStdString();
+  EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot),
+            QStringList({"ZorData.sqlite"}));
+  EXPECT_EQ(FilesCorrectLocation::entryCount(chosen), 32);
+  EXPECT_EQ(readFile(chosen + "/Series31/p001.png"), "png");
+  EXPECT_EQ(readFile(locked + "/t001.png"), "thumb");
 }
 
 struct HalfDelivery {

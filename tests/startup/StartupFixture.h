@@ -99,6 +99,21 @@ class StartupFixture : public testing::Test {
     }
     QSqlDatabase::removeDatabase("fixture");
   }
+  // The atlas database with its Universal table made again as (x TEXT): every table is there,
+  // but not the columns the viewer reads.
+  static void stripUniversal(const QString& path) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+      db.setDatabaseName(path);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec("DROP TABLE Universal"));
+      ASSERT_TRUE(q.exec("CREATE TABLE Universal (x TEXT)"));
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+  }
   // An image folder with n series folders, a picture in each.
   static void makeImages(const QString& path, int n) {
     QDir().mkpath(path);

@@ -45,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                                StartupFixture::makeImages(s + "/Rar_Azodav", 30);
                              },
                              true, true, false, true, true, false},
+                    FlagCase{"UniversalWithoutItsColumns",
+                             [](const QString& s) {
+                               StartupFixture::makeAtlas(s);
+                               StartupFixture::stripUniversal(s + "/ZorData.sqlite");
+                             },
+                             true, true, false, true, true, false},
                     FlagCase{"TwentyNineEntries",
                              [](const QString& s) {
                                StartupFixture::makeDatabase(s + "/ZorData.sqlite");

@@ -1,10 +1,28 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QShortcut>
+#include <cerrno>
 
 #include "StartupFixture.h"
 #include "app/BuiltInPictures.h"
 #include "app/winRidSupportFiles.h"
 
 namespace {
+// A file made by its name's bytes, which need not be UTF-8.
+void makeByName(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path.toStdString();
+  ASSERT_EQ(::write(fd, "x", 1), 1);
+  ::close(fd);
+}
+
+bool existsByName(const QByteArray& path) {
+  struct stat st {};
+  return ::lstat(path.constData(), &st) == 0;
+}
+
 void setFlags(bool app, bool support, bool sql, bool images, bool full, bool sound = true) {
   FilesCorrectLocation::isAppCorrectLoc = app;
   FilesCorrectLocation::isSupportCorrectLoc = support;
@@ -170,6 +188,110 @@ TEST_F(RidSupportFiles, RemovesTheFolderWithoutFollowingLinksAndQuits) {
   EXPECT_FALSE(w->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(winRidSupportFiles::exists());
+}
+
+// Names in Latin-1 inside a series folder go like any other.
+TEST_F(RidSupportFiles, RemovesNamesThatAreNoUtf8) {
+  makeAtlas(support);
+  const QByteArray series = QFile::encodeName(support + "/Rar_Azodav/Series00/");
+  makeByName(series + "caf\xe9-notes.txt");
+  ASSERT_EQ(::mkdir((series + "r\xe9sum\xe9").constData(), 0755), 0);
+  makeByName(series +
+             "r\xe9sum\xe9/p\xe9"
+             "ch\xe9.png");
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  w->show();
+  w->pbOK->click();
+  EXPECT_EQ(ui.messages,
+            QStringList({"The folder, org.divevazud.DivEvazud is found and removed."}));
+  EXPECT_FALSE(existsByName(series + "caf\xe9-notes.txt"));
+  EXPECT_FALSE(existsByName(QFile::encodeName(support)));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What cannot go is named, readably, beside its error number.
+TEST_F(RidSupportFiles, AnItemThatCannotGoIsNamed) {
+  makeAtlas(support);
+  const QByteArray series = QFile::encodeName(support + "/Rar_Azodav/Series00/");
+  makeByName(series + "caf\xe9-notes.txt");
+  FolderItem::setRemoveHook([](const QString& p) {
+    if (p.endsWith("-notes.txt")) return EACCES;
+    return QFileInfo(p).isDir() ? (QDir().rmdir(p) ? 0 : ENOTEMPTY) : (QFile::remove(p) ? 0 : EIO);
+  });
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  w->show();
+  w->pbOK->click();
+  FolderItem::setRemoveHook(nullptr);
+  ASSERT_EQ(ui.messages.size(), 1);
+  const QString said = ui.messages[0];
+  EXPECT_TRUE(
+      said.startsWith("The folder, org.divevazud.DivEvazud is found but for some reason "
+                      "could not be removed. Error Code: 13"))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(support + "/Rar_Azodav/Series00/caf\\xE9-notes.txt"))
+      << said.toStdString();
+  EXPECT_FALSE(w->pbOK->isEnabled());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(existsByName(series + "caf\xe9-notes.txt"));
+  delete w;
+  ::unlink((series + "caf\xe9-notes.txt").constData());
+}
+
+// Before anything is deleted, the page names what the folder holds besides the database, the
+// image folder and the settings memory: kept atlases first, names escaped and shown readably.
+TEST_F(RidSupportFiles, ThePageNamesEveryOtherItemTheRemovalTakes) {
+  makeAtlas(support, 2);
+  writeFile(support + "/ZorMemory", "<memory/>");
+  App::instance()->appSupportFolder = support;
+  {
+    winRidSupportFiles* w = winRidSupportFiles::instance();
+    const QString page = w->html_Info->toPlainText();
+    EXPECT_TRUE(page.contains("with its two files")) << page.toStdString();
+    EXPECT_FALSE(page.contains("ZorMemory")) << page.toStdString();
+    delete w;
+  }
+  const QString kept = "Replaced atlas 2024-05-01 10.00.00";
+  writeFile(support + "/" + kept + "/Rar_Azodav/MyKnee/dd_MyKnee.xml", "my dots");
+  writeFile(support + "/.Rar_Azodav.incoming/Series00/p001.png", "png");
+  writeFile(support + "/R&D <notes>.txt", "x");
+  makeByName(QFile::encodeName(support + "/") + "caf\xe9-notes.txt");
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  const QString page = w->html_Info->toPlainText();
+  for (const QString& name : {kept, QString(".Rar_Azodav.incoming"), QString("R&D <notes>.txt"),
+                              QString("caf\\xE9-notes.txt")})
+    EXPECT_TRUE(page.contains(name)) << name.toStdString() << "\n" << page.toStdString();
+  EXPECT_FALSE(page.contains("ZorMemory")) << page.toStdString();
+  EXPECT_FALSE(page.contains("with its two files")) << page.toStdString();
+  // Deleting stays one press.
+  w->show();
+  w->pbOK->click();
+  EXPECT_EQ(ui.messages,
+            QStringList({"The folder, org.divevazud.DivEvazud is found and removed."}));
+  EXPECT_FALSE(QFileInfo::exists(support));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Thousands of entries give a short page: the first few are named, then how many more.
+TEST_F(RidSupportFiles, ThePageNamesAFewOfManyItemsAndCountsTheRest) {
+  makeAtlas(support, 2);
+  const int fillers = 5000;
+  for (int i = 0; i < fillers; ++i)
+    makeByName(QFile::encodeName(support + QString("/A%1.txt").arg(i, 5, 10, QChar('0'))));
+  const QString kept = "Replaced atlas 2024-05-01 10.00.00";
+  QDir().mkpath(support + "/" + kept);
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  const QString page = w->html_Info->toPlainText();
+  EXPECT_TRUE(page.contains(kept)) << page.left(4000).toStdString();
+  EXPECT_TRUE(page.contains("A00000.txt"));
+  EXPECT_FALSE(page.contains("A04999.txt"));
+  const int more = fillers + 1 - winRidSupportFiles::kItemsNamed;
+  EXPECT_TRUE(page.contains("and " + QString::number(more) + " more"))
+      << page.left(4000).toStdString();
+  EXPECT_LT(w->html_Info->toHtml().size(), 64 * 1024);
+  delete w;
 }
 
 TEST_F(RidSupportFiles, EscapeCancelsAndReturnPressesNothing) {
