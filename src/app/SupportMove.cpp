@@ -72,9 +72,32 @@ void discardCopy(const fs::path& copy) {
                      left + ")");
 }
 
+// Copies a file, a link (as a link) or a folder with everything in it. A folder copy is always
+// its owner's to fill and later remove, whatever the original's permissions: read-only media
+// hold folders that nobody may write.
+void copyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  const fs::file_status status = fs::symlink_status(from, ec);
+  if (ec) return;
+  if (fs::is_symlink(status)) {
+    fs::copy_symlink(from, to, ec);
+  } else if (fs::is_directory(status)) {
+    if (!fs::create_directory(to, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
+    if (ec) return;
+    fs::permissions(to, status.permissions() | fs::perms::owner_all, ec);
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end;) {
+      copyTree(it->path(), to / it->path().filename(), ec);
+      if (!ec) it.increment(ec);
+    }
+  } else if (fs::is_regular_file(status)) {
+    fs::copy_file(from, to, ec);
+  } else {
+    ec = std::make_error_code(std::errc::not_supported);
+  }
+}
+
 void copyChecked(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  copyTree(from, to, ec);
   if (ec) {
     discardCopy(to);
     fail(ec, "Copying " + toText(from) + " failed");

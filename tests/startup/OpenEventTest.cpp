@@ -307,6 +307,42 @@ TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   EXPECT_EQ(readFile(locked + "/t001.png"), "thumb");
 }
 
+// A picture folder on read-only media (folders nobody may write) is copied between file systems
+// all the same, and the copy is the user's own to fill and remove.
+TEST_F(OpenEvent, APictureFolderOnReadOnlyMediaIsCopiedWhole) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  const QString chosen = other.path() + "/Rar_Azodav";
+  makeImages(chosen, 32);
+  const QString readOnly = chosen + "/Series05";
+  for (const QString& folder : {readOnly, chosen})
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  TestSupport::dialogs().answer = FolderItem(chosen);
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
+  App::OpenResult r{};
+  bool ran = false;
+  {
+    AsOrdinaryUser user({root, other.path()});
+    if (!user.failed()) {
+      r = App::instance()->Event_Open();
+      ran = true;
+    }
+  }
+  for (const QString& folder : {chosen, readOnly})
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+  TestSupport::dialogs().answer = FolderItem();
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_TRUE(r.completed);
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  const QString copy = support + "/Rar_Azodav";
+  EXPECT_EQ(FilesCorrectLocation::entryCount(copy), 32);
+  EXPECT_EQ(readFile(copy + "/Series05/p001.png"), "png");
+  EXPECT_TRUE(QFileInfo(copy + "/Series05").permissions().testFlag(QFileDevice::WriteOwner));
+  // The original, which could not be removed, is as it was.
+  EXPECT_EQ(FilesCorrectLocation::entryCount(chosen), 32);
+}
+
 struct HalfDelivery {
   bool database;
   const char* message;
