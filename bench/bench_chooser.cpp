@@ -1,6 +1,8 @@
 // The series chooser on the demo atlas: refilling and re-ranking the list after a click on a
 // filter box, beside the bare query that the refill runs (the floor); choosing a row whose
-// description is huge, and the information window showing a huge provider text.
+// description is huge, and the information window showing a huge provider text; the chooser
+// coming up and a row chosen with huge texts in the series' row, beside the same with the demo's
+// texts (the floor).
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
@@ -12,12 +14,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 #include "BenchAtlas.h"
 #include "app/App.h"
 #include "app/AppWindows.h"
 #include "app/ReadWriteMemory.h"
+#include "chooser/LinkLabel.h"
 #include "chooser/SeriesListBox.h"
 #include "chooser/winChooseAna.h"
 #include "common/ShownText.h"
@@ -57,14 +61,13 @@ void BM_ChooserFilterQueryOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooserFilterQueryOnly)->Unit(benchmark::kMillisecond);
 
-// The atlas with huge texts in one series' row: a copy of the atlas's database, changed before
-// it is opened (the viewer takes it as never changing), with the atlas's series folders.
+// The atlas with huge texts: a copy of the atlas's database, changed by `edits` (statements and
+// their values) before it is opened (the viewer takes it as never changing), with the atlas's
+// series folders.
 class HugeTextAtlas {
  public:
-  // description: the series' description; provider: its provider's biography.
-  HugeTextAtlas(const QString& atlas, const QString& series, const QString& description,
-                const QString& provider)
-      : atlas_(atlas) {
+  using Edits = QList<QPair<QString, QVariantList>>;
+  HugeTextAtlas(const QString& atlas, const Edits& edits) : atlas_(atlas) {
     const QString db = dir_.filePath("ZorData.sqlite");
     QFile::copy(atlas + "/ZorData.sqlite", db);
     QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -77,20 +80,25 @@ class HugeTextAtlas {
       side.setDatabaseName(db);
       side.open();
       QSqlQuery q(side);
-      q.prepare("INSERT INTO ProvidePerson (ppID, ppLast, ppFirst, ppBio) VALUES (90001, ?, ?, ?)");
-      q.addBindValue("Provider");
-      q.addBindValue("A");
-      q.addBindValue(provider);
-      q.exec();
-      q.prepare("UPDATE FolderInfo SET fdDesc = ?, fd_ppID = 90001 WHERE fdName = ?");
-      q.addBindValue(description);
-      q.addBindValue(series);
-      q.exec();
+      for (const auto& [sql, values] : edits) {
+        q.prepare(sql);
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(sql));
+      }
     }
     QSqlDatabase::removeDatabase("huge_texts");
     DatabaseMethods::OpenDatabase(dir_.path());
     App::instance()->appSupportFolder = dir_.path();
   }
+  // description: the series' description; provider: its provider's biography.
+  HugeTextAtlas(const QString& atlas, const QString& series, const QString& description,
+                const QString& provider)
+      : HugeTextAtlas(
+            atlas,
+            {{"INSERT INTO ProvidePerson (ppID, ppLast, ppFirst, ppBio) VALUES (90001, ?, ?, ?)",
+              {"Provider", "A", provider}},
+             {"UPDATE FolderInfo SET fdDesc = ?, fd_ppID = 90001 WHERE fdName = ?",
+              {description, series}}}) {}
   ~HugeTextAtlas() {
     DatabaseMethods::OpenDatabase(atlas_);
     App::instance()->appSupportFolder = atlas_;
@@ -201,6 +209,86 @@ void BM_DescriptionAreaUnbounded(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DescriptionAreaUnbounded)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A text of n UTF-16 units that a layout finds hard: markup, right-to-left words (Hebrew and
+// Arabic) and letters with combining accents.
+QString mixedText(qint64 n) {
+  const QString unit = QString::fromUtf8(
+      "<b>Arte\u0301ria</b> \u05E2\u05D5\u05E8\u05E7 \u0627\u0644\u0634\u0631\u064A\u0627\u0646 "
+      "n\u0303e\u0301rvio ");
+  QString text;
+  text.reserve(n + unit.size());
+  while (text.size() < n) text += unit;
+  text.truncate(n);
+  return text;
+}
+
+// The chooser coming up and the series' row chosen, as a user opens it and clicks the row: the
+// window built and painted, the row chosen, the window painted again and the preview read.
+// range(0) says which texts of the database are range(1) units of mixedText: 0 none (the floor:
+// the demo's own texts), 1 the series' title, 2 its provider's last name, 3 its institution's
+// name, 4 every text of the series (title, date, description) and of its provider and
+// institution.
+void BM_ChooserHugeTexts(benchmark::State& state) {
+  const QString series = "Head_CT_Axial";
+  const QString text = mixedText(state.range(1));
+  const QString ofSeries = "(SELECT %1 FROM FolderInfo WHERE fdName = ?)";
+  HugeTextAtlas::Edits edits;
+  switch (state.range(0)) {
+    case 1:
+      edits = {{"UPDATE FolderInfo SET fdTitle = ? WHERE fdName = ?", {text, series}}};
+      break;
+    case 2:
+      edits = {{"UPDATE ProvidePerson SET ppLast = ? WHERE ppID = " + ofSeries.arg("fd_ppID"),
+                {text, series}}};
+      break;
+    case 3:
+      edits = {{"UPDATE ProvideInstitution SET piName = ? WHERE piID = " + ofSeries.arg("fd_piID"),
+                {text, series}}};
+      break;
+    case 4:
+      edits = {{"UPDATE FolderInfo SET fdTitle = ?, fdDate = ?, fdDesc = ? WHERE fdName = ?",
+                {text, text, text, series}},
+               {"UPDATE ProvidePerson SET ppLast = ?, ppFirst = ?, ppBio = ? WHERE ppID = " +
+                    ofSeries.arg("fd_ppID"),
+                {text, text, text, series}},
+               {"UPDATE ProvideInstitution SET piName = ?, piBio = ? WHERE piID = " +
+                    ofSeries.arg("fd_piID"),
+                {text, text, series}}};
+      break;
+    default:
+      break;
+  }
+  HugeTextAtlas huge(App::instance()->appSupportFolder, edits);
+  qsizetype shown = 0;
+  for (auto _ : state) {
+    winChooseAna* w = winChooseAna::instance();
+    w->repaint();
+    QCoreApplication::processEvents();
+    const int row = rowOf(w, series);
+    if (row < 0) {
+      state.SkipWithError("the demo series is not listed");
+      break;
+    }
+    w->lbFolder->setListIndex(row);
+    w->repaint();
+    QCoreApplication::processEvents();
+    w->previewLoader().waitForIdle();
+    QCoreApplication::processEvents();
+    shown = w->lbFolder->cell(row, 1).size() + w->stProvider->text().size() +
+            w->stInstitution->text().size();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_ChooserHugeTexts)
+    ->Args({0, 0})
+    ->Args({1, 10 << 20})
+    ->Args({2, 10 << 20})
+    ->Args({3, 10 << 20})
+    ->Args({4, 10 << 20})
+    ->Unit(benchmark::kMillisecond);
 
 // The terminology sheet's multi-line name label given range(0) characters without a break
 // opportunity, as the windows now show it.

@@ -1,8 +1,15 @@
 // Filling the Inspector's twelve category lists on the demo atlas (the window's opening, "Show
 // All" and every rarity box), beside its floor: the same twelve queries read without the lists.
+// The search ("Go") over the lists with huge object names, beside the same on the demo's names.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -12,10 +19,17 @@
 #include "database/DatabaseMethods.h"
 #include "database/SpecificMethods.h"
 #include "inspector/AnaListBox.h"
+#include "inspector/EfAlphaOnly.h"
 #include "inspector/Inspector.h"
 #include "platform/UiServices.h"
 
 namespace {
+
+// The demo atlas's folder, set once it is open.
+QString& atlasFolder() {
+  static QString folder;
+  return folder;
+}
 
 void BM_InspectorFillLists(benchmark::State& state) {
   Inspector* w = Inspector::instance();
@@ -50,10 +64,88 @@ void BM_InspectorListQueriesFloor(benchmark::State& state) {
 BENCHMARK(BM_InspectorListQueriesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorFillLists)->Unit(benchmark::kMillisecond);
 
+// A text of n UTF-16 units that a layout finds hard: markup, right-to-left words (Hebrew and
+// Arabic) and letters with combining accents.
+QString mixedText(qint64 n) {
+  const QString unit = QString::fromUtf8(
+      "<b>Arte\u0301ria</b> \u05E2\u05D5\u05E8\u05E7 \u0627\u0644\u0634\u0631\u064A\u0627\u0646 "
+      "n\u0303e\u0301rvio ");
+  QString text;
+  text.reserve(n + unit.size());
+  while (text.size() < n) text += unit;
+  text.truncate(n);
+  return text;
+}
+
+// The atlas's database copied, the name and description of its first range(1) objects made
+// range(0) units of mixedText (0: the demo's own, the floor), and opened in place of the atlas's.
+class HugeNamesAtlas {
+ public:
+  HugeNamesAtlas(const QString& atlas, qint64 length, qint64 objects) : atlas_(atlas) {
+    const QString db = dir_.filePath("ZorData.sqlite");
+    QFile::copy(atlas + "/ZorData.sqlite", db);
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (length > 0) {
+      QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "huge_names");
+      side.setDatabaseName(db);
+      side.open();
+      QSqlQuery q(side);
+      q.prepare(
+          "UPDATE Universal SET u48 = ?, uDesc = ? WHERE uID IN "
+          "(SELECT uID FROM Universal ORDER BY uID LIMIT ?)");
+      const QString text = mixedText(length);
+      q.addBindValue(text);
+      q.addBindValue(text);
+      q.addBindValue(objects);
+      if (!q.exec()) std::fprintf(stderr, "Cannot make the names huge\n");
+    }
+    QSqlDatabase::removeDatabase("huge_names");
+    DatabaseMethods::OpenDatabase(dir_.path());
+  }
+  ~HugeNamesAtlas() { DatabaseMethods::OpenDatabase(atlas_); }
+
+ private:
+  QString atlas_;
+  QTemporaryDir dir_;
+};
+
+// The search as the user runs it: letters typed into the search field, "Go" clicked, the lists
+// painted; before each, the lists show the whole collection again.
+void BM_InspectorSearchHugeNames(benchmark::State& state) {
+  HugeNamesAtlas huge(atlasFolder(), state.range(0), state.range(1));
+  Inspector* w = Inspector::instance();
+  w->show();
+  qint64 rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->fillAllAnatomyListbox();
+    w->repaint();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    for (const char c : {'a', 'r', 't', 'e'}) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(w->efSearch, &key);
+    }
+    w->pbSearchFilter->click();
+    w->repaint();
+    QCoreApplication::processEvents();
+    rows = 0;
+    for (AnaListBox* list : w->categoryLists()) rows += list->RowCount();
+  }
+  state.counters["rows"] = double(rows);
+  delete w;
+}
+BENCHMARK(BM_InspectorSearchHugeNames)
+    ->Args({0, 0})
+    ->Args({10 << 20, 12})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return runBenchmarksOnAtlas(argc, argv, {}, [] { delete Inspector::exists(); });
+  return runBenchmarksOnAtlas(
+      argc, argv, [](const BenchAtlas& atlas) { atlasFolder() = atlas.folder(); },
+      [] { delete Inspector::exists(); });
 }

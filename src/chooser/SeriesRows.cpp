@@ -1,5 +1,6 @@
 #include "chooser/SeriesRows.h"
 
+#include "common/ShownText.h"
 #include "database/DatabaseMethods.h"
 #include "database/DbRead.h"
 #include "database/SQL_Strings.h"
@@ -62,12 +63,25 @@ NameLookup::NameLookup()
       institution_(prepared(SQL_Strings::sqlGetInstitutionNameFromInstitutionID(0))) {}
 
 QString NameLookup::person(qint64 personID) {
+  const auto known = persons_.constFind(personID);
+  if (known != persons_.constEnd()) return *known;
   const QStringList row = firstRow(person_, personID, 2);
-  return providerName(row[0], row[1]);
+  // Each part is cut before they are joined, so a huge name is never copied whole.
+  const QString name =
+      ShownText::bounded(providerName(ShownText::bounded(row[0], ShownText::kMaxLabelChars),
+                                      ShownText::bounded(row[1], ShownText::kMaxLabelChars)),
+                         ShownText::kMaxLabelChars);
+  persons_.insert(personID, name);
+  return name;
 }
 
 QString NameLookup::institution(qint64 institutionID) {
-  return firstRow(institution_, institutionID, 1)[0];
+  const auto known = institutions_.constFind(institutionID);
+  if (known != institutions_.constEnd()) return *known;
+  const QString name =
+      ShownText::bounded(firstRow(institution_, institutionID, 1)[0], ShownText::kMaxLabelChars);
+  institutions_.insert(institutionID, name);
+  return name;
 }
 
 QStringList cellsFor(const QSqlQuery& record, const QStringList& existing, NameLookup& names,
@@ -90,6 +104,8 @@ QStringList cellsFor(const QSqlQuery& record, const QStringList& existing, NameL
   cells[kInstitution] = names.institution(DbRead::integerAt(record, 12));
   cells[kOnDisk] = QString::number(onDiskIndex(folder, existing));
   cells[kScore] = digits(DbRead::integerAt(record, 5), 3);
+  // A list cell is laid out and measured at every paint: it holds no more than a label.
+  for (QString& cell : cells) cell = ShownText::bounded(cell, ShownText::kMaxLabelChars);
   return cells;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,9 @@ bool isPlainFolderName(const QString& name);
 // plain path component is never on disk.
 qint64 onDiskIndex(const QString& folderName, const QStringList& existing);
 
-// The provider's and the institution's names by their ids, each statement prepared once.
+// The provider's and the institution's names by their ids, each statement prepared once and
+// each id read once: many series share a provider. The names come cut as a list cell shows
+// them.
 class NameLookup {
  public:
   NameLookup();
@@ -50,10 +53,13 @@ class NameLookup {
  private:
   QSqlQuery person_;
   QSqlQuery institution_;
+  QHash<qint64, QString> persons_;
+  QHash<qint64, QString> institutions_;
 };
 
-// The cells of the record at which the query stands (a "SELECT *" on FolderInfo). *tooMany
-// becomes true when the series holds more than 99 pictures (the row is made all the same).
+// The cells of the record at which the query stands (a "SELECT *" on FolderInfo), each cut as a
+// list cell shows it. *tooMany becomes true when the series holds more than 99 pictures (the row
+// is made all the same).
 QStringList cellsFor(const QSqlQuery& record, const QStringList& existing, NameLookup& names,
                      bool* tooMany);
 

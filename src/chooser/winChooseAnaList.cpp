@@ -45,7 +45,7 @@ void winChooseAna::runQuery(const QString& member, const std::function<SqlStatem
     QSqlQuery rs;
     QSqlQuery* given = nullptr;
     if (!statement.isEmpty()) {
-      rs = statement.exec();
+      rs = statement.execForwardOnly();
       if (rs.isActive()) given = &rs;
     }
     fillListBoxFromRecordSet(given);

@@ -12,16 +12,22 @@ class QPlainTextEdit;
 // and small.
 namespace ShownText {
 
-// The most characters a text area shows of one text; the rest is left out, marked by kCut.
+// The bounds count UTF-16 units: a character outside the Basic Multilingual Plane counts two.
+// The most a text area shows of one text; the rest is left out, marked by kCut.
 inline constexpr qsizetype kMaxAreaChars = 32768;
-// The most characters a label shows; a label holds a line or two.
+// The most a label, a list's cell or a window's title shows; a label holds a line or two.
 inline constexpr qsizetype kMaxLabelChars = 2000;
 // A run without a break opportunity longer than this makes an area wrap anywhere.
 inline constexpr qsizetype kMaxUnbrokenRun = 256;
 // Ends a text that was cut.
 inline const QString kCut = QStringLiteral(" \u2026");
 
-// The text cut to at most maxChars characters (never inside a surrogate pair), then kCut.
+// The text cut to at most maxChars UTF-16 units, then kCut. The cut falls between two
+// characters as the user sees them (grapheme clusters): a letter keeps its accents, a flag its
+// two halves, an emoji sequence its joined parts; a first cluster longer than the bound leaves
+// kCut alone. The units are read back from the cut only to a boundary known for sure (at
+// most the first maxChars + 2 units), never the whole text. A text that ends in kCut (cut
+// before) keeps that one mark: it is returned as it is while the rest is within the bound.
 QString bounded(const QString& text, qsizetype maxChars);
 // The longest stretch of the text between two line-break opportunities, in characters.
 qsizetype longestUnbrokenRun(const QString& text);

@@ -22,12 +22,17 @@ class SqlStatement {
   // given). The query is active when a result set came back; inactive when it could not run.
   QSqlQuery exec() const;
   QSqlQuery exec(const QSqlDatabase& db) const;
+  // The same on the anatomy database, for one pass with next() only: a row read is let go
+  // when the next is read, so rows of long texts are never all held at once.
+  QSqlQuery execForwardOnly() const;
 
   bool operator==(const SqlStatement& other) const {
     return text_ == other.text_ && values_ == other.values_;
   }
 
  private:
+  QSqlQuery run(const QSqlDatabase& db, bool forwardOnly) const;
+
   QString text_;
   QVariantList values_;
 };

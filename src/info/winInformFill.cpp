@@ -28,7 +28,9 @@ ListRows readRows(const SqlStatement& statement, const QStringList& columns,
   ListRows rows;
   while (q.next()) {
     QStringList cells;
-    for (const QString& c : columns) cells << DbRead::text(q, c);
+    // A list cell holds no more than a label; the note is shown in an area, bounded there.
+    for (const QString& c : columns)
+      cells << ShownText::bounded(DbRead::text(q, c), ShownText::kMaxLabelChars);
     rows.cells << cells;
     rows.notes << DbRead::text(q, noteColumn);
   }

@@ -21,13 +21,17 @@
 #include "platform/UiServices.h"
 
 namespace {
-// The rows of a result of "SELECT rowid,*" from Universal: field 2 (uID) and field 3 (u48).
-// False when the statement gave no result set.
+// The rows of a result of "SELECT rowid,*" from Universal: field 2 (uID) and field 3 (u48),
+// each cut as a list cell shows it (the list, the choice and the recent objects only show the
+// name; the search looks at what is shown). False when the statement gave no result set.
 bool readRows(const SqlStatement& statement, QList<QPair<QString, QString>>& rows) {
-  QSqlQuery q = statement.exec();
+  QSqlQuery q = statement.execForwardOnly();
   if (!q.isActive()) return false;
   if (q.record().count() < 3) throw DatabaseException("The object list lacks its id and name");
-  while (q.next()) rows.append({q.value(1).toString(), q.value(2).toString()});
+  const auto cell = [&q](int field) {
+    return ShownText::bounded(q.value(field).toString(), ShownText::kMaxLabelChars);
+  };
+  while (q.next()) rows.append({cell(1), cell(2)});
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "labels/MarginNameLookup.h"
 
 #include "common/RuntimeException.h"
+#include "common/ShownText.h"
 #include "database/DbRead.h"
 #include "database/SqlStatement.h"
 
@@ -26,11 +27,16 @@ MarginNameLookup::Names MarginNameLookup::namesOf(qint64 recordID) {
              "with the record ID " +
                  QString::number(recordID));
     if (rows > 0 && q.next()) {
-      names.u48 = DbRead::text(q, QStringLiteral("u48"));
-      names.u24 = DbRead::text(q, QStringLiteral("u24"));
-      names.uSpa24 = DbRead::text(q, QStringLiteral("uSpa24"));
-      names.uJap = DbRead::text(q, QStringLiteral("uJap"));
-      names.uFre24 = DbRead::text(q, QStringLiteral("uFre24"));
+      // A margin name is a label: it is kept cut as a label shows it.
+      const auto name = [&q](const char* column) {
+        return ShownText::bounded(DbRead::text(q, QString::fromLatin1(column)),
+                                  ShownText::kMaxLabelChars);
+      };
+      names.u48 = name("u48");
+      names.u24 = name("u24");
+      names.uSpa24 = name("uSpa24");
+      names.uJap = name("uJap");
+      names.uFre24 = name("uFre24");
     }
   } catch (RuntimeException&) {
     // A failed read is not kept, so a later build tries again.

@@ -9,6 +9,7 @@
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
+#include "common/ShownText.h"
 #include "database/oneAnaObjRecord.h"
 #include "mainwindow/winDeity.h"
 #include "mainwindow/winSeeAna.h"
@@ -101,8 +102,8 @@ void winSeeAna::displayAnatomyObject48() {
     latin->setVisible(true);
     const bool moreToRead = r.aoForLan != 0 || r.aoHisPer != 0 || !r.aoDesc.isEmpty();
     colour(name, moreToRead ? 0x0000FF : 0x000000);
-    name->setText(shownText(rsLanguageAppropriate48()));
-    latin->setText(r.aoLatinPreferOnly);
+    ShownText::show(name, shownText(rsLanguageAppropriate48()));
+    ShownText::show(latin, r.aoLatinPreferOnly);
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna displayAnatomyObject48");
   }
@@ -127,7 +128,7 @@ void winSeeAna::switchLanguage(qint64 n, const QString& title) {
     // The label on screen takes the new name.
     QLabel* name = nameLabelsOnScreen().first;
     if (!name) name = stChosenDotAnaEng;
-    name->setText(shownText(rsLanguageAppropriate48()));
+    ShownText::show(name, shownText(rsLanguageAppropriate48()));
   }
   Event_EnableMenuItems();
 }

@@ -1,5 +1,6 @@
 // Texts of the atlas in every window: shown as plain text, never read as markup, and bounded so
 // that a huge text cannot hold a window up.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -8,6 +9,8 @@
 #include "AtlasTextsFixture.h"
 #include "common/ShownText.h"
 #include "inspector/AnaListBox.h"
+#include "labels/LabelPlacement.h"
+#include "labels/MarginLabelSet.h"
 
 namespace {
 
@@ -232,6 +235,47 @@ const HugeCase kHugeCases[] = {
      [](AtlasTextsTest& t) { expectBoundedLabel(opened(t)->sFolderTitle); }},
     {"Inspector's choice",
      [](AtlasTextsTest& t) { expectBoundedLabel(inspectorWithFirstObject(t)->stChoice); }},
+    {"object's names in the main window",
+     [](AtlasTextsTest& t) {
+       winSeeAna* m = opened(t);
+       expectBoundedLabel(m->stChosenDotAnaEng);
+       expectBoundedLabel(m->stChosenDotAnaLat);
+       // The language chosen again from its menu shows the name anew.
+       m->stChosenDotAnaEng->clear();
+       ASSERT_TRUE(m->_miEnglish_Action());
+       expectBoundedLabel(m->stChosenDotAnaEng);
+     }},
+    {"lists of the information window",
+     [](AtlasTextsTest& t) {
+       opened(t)->showAnatomyObjectInfo();
+       winInform::instance()->Event_Activate();
+       for (QTreeWidget* list :
+            {winInform::instance()->lbForeign, winInform::instance()->lbHisPer}) {
+         SCOPED_TRACE(list->objectName().toStdString());
+         int cut = 0;
+         for (int r = 0; r < list->topLevelItemCount(); ++r)
+           for (int c = 0; c < list->columnCount(); ++c) {
+             const QString cell = list->topLevelItem(r)->text(c);
+             EXPECT_LE(cell.size(), ShownText::kMaxLabelChars + ShownText::kCut.size());
+             if (cell.endsWith(ShownText::kCut)) ++cut;
+           }
+         EXPECT_GT(cut, 0);
+       }
+     }},
+    {"margin names",
+     [](AtlasTextsTest& t) {
+       winSeeAna* m = opened(t);
+       ASSERT_FALSE(m->cbLabel->isHidden());
+       QTest::mouseClick(m->cbLabel, Qt::LeftButton);
+       int names = 0;
+       for (MarginLabelSet* set : {&m->labels().stLabLeft(), &m->labels().stLabRight()})
+         for (int i = 0; i < set->count(); ++i)
+           if (QLabel* name = set->member(i); name && !name->isHidden()) {
+             expectBoundedLabel(name);
+             ++names;
+           }
+       EXPECT_GT(names, 0);
+     }},
     {"caption",
      [](AtlasTextsTest& t) {
        winSeeAna* m = opened(t);
@@ -269,6 +313,18 @@ class HugeTexts : public AtlasTextsTest, public testing::WithParamInterface<Huge
          {90001, kHuge, "First", kHuge});
     edit("INSERT INTO ProvideInstitution (piID, piName, piBio) VALUES (?, ?, ?)",
          {90002, kHuge, kHuge});
+    // Every object's margin name, and a person and a foreign word of the first object.
+    edit("UPDATE Universal SET u24 = ?", {kHuge});
+    edit(
+        "INSERT INTO HistoricalPerson (hpID, hpLast, hpFirst, hpBorn, hpDied, hpBio) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {90003, kHuge, kHuge, kHuge, kHuge, kHuge});
+    edit("INSERT INTO HisPerLink (hpl_hpID, hpl_obID) VALUES (?, ?)", {90003, first});
+    edit(
+        "INSERT INTO ForeignLanguage (flID, flLanguage, flWord, flEnglish, flNote) "
+        "VALUES (?, ?, ?, ?, ?)",
+        {90004, kHuge, kHuge, kHuge, kHuge});
+    edit("INSERT INTO ForLanLink (fll_flID, fll_obID) VALUES (?, ?)", {90004, first});
     start();
   }
 };
