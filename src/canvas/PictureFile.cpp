@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,19 +27,12 @@ qint64 area(QSize s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; 
 
 // The decoded picture is only a step to the scaled one: decoding each picture into the
 // buffer the last one left spares the page faults of fresh memory, which cost as much as the
-// scaling. Only the JPEG and PNG readers are known to write every pixel of a reused buffer.
-constexpr qsizetype kScratchLimitBytes = 64 * 1024 * 1024;
-thread_local QImage scratch;
-
-QImage takeScratch(QImageReader& reader, QSize decoded) {
+// scaling. The budget keeps such buffers, counted. Only the JPEG and PNG readers are known to
+// write every pixel of a reused buffer.
+QImage reusedBuffer(QImageReader& reader, QSize decoded) {
   const QByteArray format = reader.format();
   if (format != "jpeg" && format != "png") return {};
-  if (scratch.size() != decoded || scratch.format() != reader.imageFormat()) return {};
-  return std::exchange(scratch, QImage());
-}
-
-void keepScratch(QImage image) {
-  if (image.isDetached() && image.sizeInBytes() <= kScratchLimitBytes) scratch = std::move(image);
+  return DecodeBudget::shared().reuse(decoded, reader.imageFormat());
 }
 
 // Where each pixel of a line of `from` pixels goes in a line of `to` (fewer): the first pixel
@@ -221,21 +215,25 @@ qint64 PictureFile::bytesToRead(QSize decoded, QSize shown) {
   return bytes;
 }
 
-QImage PictureFile::read(QSize shown, bool reuse) {
+QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ticket) {
   if (!open_) return {};
   const QSize decoded = reader_.scaledSize().isValid() ? reader_.scaledSize() : size_;
   const bool scaling = shown.isValid() && !shown.isEmpty();
   // Held until the pixels are handed back: every buffer of the read is counted.
-  const DecodeBudget::Share share =
-      DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()));
-  QImage image = reuse ? takeScratch(reader_, decoded) : QImage();
+  std::optional<DecodeBudget::Share> share =
+      DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()), ticket);
+  if (!share) {
+    error_ = QStringLiteral("The picture is no longer wanted");
+    return {};
+  }
+  QImage image = reuse ? reusedBuffer(reader_, decoded) : QImage();
   if (!reader_.read(&image) || image.isNull()) {
     error_ = reader_.errorString();
     return {};
   }
   if (scaling && image.size() != shown) {
     QImage out = scaled(image, shown);
-    if (reuse) keepScratch(std::move(image));
+    if (reuse && image.isDetached()) DecodeBudget::shared().keep(std::move(image), *share);
     image = std::move(out);
     if (image.isNull()) {
       error_ = QStringLiteral("Out of memory");

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include "canvas/DecodeBudget.h"
+
 // A picture file as every reader of the series' pictures opens it (the pane, its neighbours,
 // the thumbnails, the chooser's preview): a regular file only, opened without waiting; its size
 // taken from the header, and a picture over the pixel cap refused before a pixel is decoded.
@@ -32,8 +34,10 @@ class PictureFile {
 
   // Decodes the picture (at the reader's scaled size when one was set) and returns it scaled to
   // `shown` (as decoded when `shown` is empty), in a format the pane paints directly. With
-  // `reuse` the decode goes into the buffer the thread's last such decode left. Null on failure.
-  QImage read(QSize shown = {}, bool reuse = false);
+  // `reuse` the decode goes into a buffer an earlier decode of the same size left. The decode
+  // waits for its share of the budget in the ticket's place (no ticket: the shown picture's).
+  // Null on failure, or when the ticket is cancelled before the decode starts.
+  QImage read(QSize shown = {}, bool reuse = false, const DecodeBudget::Ticket* ticket = nullptr);
 
   // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels: a
   // picture in another format (8-bit grey above all) that shrinks is averaged down here a row at
