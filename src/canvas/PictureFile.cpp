@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/DecodeBudget.h"
+#include "canvas/PictureHeaders.h"
 #include "common/BoundedInput.h"
 
 namespace {
@@ -33,6 +34,13 @@ QImage reusedBuffer(QImageReader& reader, QSize decoded) {
   const QByteArray format = reader.format();
   if (format != "jpeg" && format != "png") return {};
   return DecodeBudget::shared().reuse(decoded, reader.imageFormat());
+}
+
+QString overCap(QSize size) {
+  return QStringLiteral("A picture of %1 x %2 pixels is larger than %3 megapixels")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(PictureFile::kMaxPixels / 1'000'000);
 }
 
 // Where each pixel of a line of `from` pixels goes in a line of `to` (fewer): the first pixel
@@ -184,16 +192,23 @@ PictureFile::PictureFile(const QString& path) {
   reader_.setDevice(&file_);
   reader_.setAutoTransform(false);
   reader_.setAllocationLimit(kAllocationLimitMB);
-  const QSize stored = reader_.size();
+  // Both asked before the reader reads the header: it tells its format only while nothing has
+  // been read, and the file's own bytes are read from its start.
+  const QByteArray format = reader_.format();
+  QSize held(-1, -1);
+  if (format == "ico" || format == "cur")
+    // The directory's size of an icon's PNG is not the size it decodes to.
+    held = PictureHeaders::iconPngSize(file_);
+  else if (format == "jpeg")
+    decoderBytes_ = PictureHeaders::multiScanJpegBytes(file_);
+  const QSize stored = held.isValid() ? held : reader_.size();
   if (!stored.isValid() || stored.isEmpty()) {
-    error_ = reader_.errorString();
+    error_ = held.isValid() ? QStringLiteral("The picture the icon file holds cannot be read")
+                            : reader_.errorString();
     return;
   }
   if (area(stored) > kMaxPixels) {
-    error_ = QStringLiteral("A picture of %1 x %2 pixels is larger than %3 megapixels")
-                 .arg(stored.width())
-                 .arg(stored.height())
-                 .arg(kMaxPixels / 1'000'000);
+    error_ = overCap(stored);
     return;
   }
   size_ = stored;
@@ -212,7 +227,7 @@ qint64 PictureFile::bytesToRead(QSize decoded, QSize shown) {
   const bool shrunk =
       !shown.isEmpty() && shown.width() <= decoded.width() && shown.height() <= decoded.height();
   if (!shrunk && !paintsDirectly(format)) bytes += area(decoded) * 4;
-  return bytes;
+  return bytes + decoderBytes_;
 }
 
 QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ticket) {
@@ -229,6 +244,14 @@ QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ti
   QImage image = reuse ? reusedBuffer(reader_, decoded) : QImage();
   if (!reader_.read(&image) || image.isNull()) {
     error_ = reader_.errorString();
+    return {};
+  }
+  // A reader that decodes more than it said may not keep it: the cap and the share hold for
+  // what is decoded.
+  if (area(image.size()) > area(decoded)) {
+    error_ = area(image.size()) > kMaxPixels
+                 ? overCap(image.size())
+                 : QStringLiteral("The picture is larger than its header says");
     return {};
   }
   if (scaling && image.size() != shown) {

@@ -11,7 +11,10 @@
 // A picture file as every reader of the series' pictures opens it (the pane, its neighbours,
 // the thumbnails, the chooser's preview): a regular file only, opened without waiting; its size
 // taken from the header, and a picture over the pixel cap refused before a pixel is decoded.
-// A decode holds its share of the shared decode budget (DecodeBudget) while it has the pixels.
+// The size is the one the picture decodes to, also where a container's header says another
+// (an icon file holding a PNG). A decode holds its share of the shared decode budget
+// (DecodeBudget) while it has the pixels, the decoder's own buffers for the whole picture
+// counted in it.
 class PictureFile {
  public:
   // Opens a 10,000 x 10,000 atlas scan, yet no small file's header can ask for over ~400 MB.
@@ -52,5 +55,7 @@ class PictureFile {
   QImageReader reader_;
   QSize size_;
   QString error_;
+  // What the decoder holds besides the pixels, whatever size it decodes to.
+  qint64 decoderBytes_ = 0;
   bool open_ = false;
 };

@@ -1,6 +1,7 @@
 // Pictures a series folder should not hold, met by the main window: a FIFO in a picture's
-// place, pictures whose headers claim more pixels than the cap, files that are no pictures; and
-// pictures too big to be decoded side by side while the user steps.
+// place, pictures whose headers claim more pixels than the cap, containers that hide the size of
+// the picture they hold, pictures whose decoder needs more than their pixels, files that are no
+// pictures; and pictures too big to be decoded side by side while the user steps.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include "mainwindow/LoadThumb.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "support/FifoInPlace.h"
+#include "support/GreyProgressiveJpeg.h"
+#include "support/IconAroundPng.h"
 #include "support/ZeroPng.h"
 
 namespace {
@@ -284,4 +287,54 @@ TEST_F(HostilePicturesTest, KeptDecodeBuffersAreCountedAndGiveWay) {
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
   EXPECT_LE(budget.held(), 24 * kMB);
+}
+
+// An icon file whose directory says 16 x 16 but which holds a PNG just over the pixel cap is
+// refused as a picture over the cap, by the thumbnails and the pane alike; one holding a small
+// PNG is shown at the PNG's size.
+TEST_F(HostilePicturesTest, AnIconHidingAPictureOverTheCapIsRefused) {
+  const QSize overCap(10000, int(PictureFile::kMaxPixels / 10000) + 1);
+  makeSeries("Icon_Series",
+             {{"p001.png", {}},
+              {"p002.png",
+               {},
+               false,
+               IconAroundPng::bytes(ZeroPng::bytes(overCap.width(), overCap.height()))},
+              {"p003.png", {}, false, IconAroundPng::bytes(pngOf({120, 90}, Qt::red))}});
+  openSeries("Icon_Series");
+  thumbnailsDone();
+  ASSERT_EQ(w->apThumbPictures.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w->apThumbPictures[i].isNull(), i == 1) << i;
+  ASSERT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::ui().reports[0].contains(
+      QStringLiteral("The picture \"p002.png\" cannot be opened as a picture: A picture of "
+                     "10000 x 10001 pixels is larger than %1 megapixels")
+          .arg(PictureFile::kMaxPixels / 1'000'000)))
+      << TestSupport::ui().reports[0].toStdString();
+
+  stepRight();
+  EXPECT_EQ(TestSupport::ui().messages,
+            QStringList{"The picture \"p002.png\" could not be opened."});
+  stepRight();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(w->myAnatomyCanvas->storedPictSize, QSize(120, 90));
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+}
+
+// A progressive JPEG's decoder keeps the coefficients of the whole picture, whatever size it
+// decodes to: the decode budget counts them.
+TEST_F(HostilePicturesTest, AProgressiveJpegsDecoderBuffersAreCounted) {
+  const int side = 2400;
+  // Three components of 300 x 300 blocks, 64 coefficients of two bytes each.
+  const qint64 coefficients = 3 * qint64(side / 8) * (side / 8) * 64 * 2;
+  const QByteArray jpeg = GreyProgressiveJpeg::bytes(side, side);
+  makeSeries("Progressive_Series", {{"p001.jpg", {}, false, jpeg}, {"p002.jpg", {}, false, jpeg}});
+  DecodeBudget::shared().takeLargestShare();
+  openSeries("Progressive_Series");
+  thumbnailsDone();
+  stepRight();
+  EXPECT_EQ(shown(), 2);
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  EXPECT_GE(DecodeBudget::shared().takeLargestShare(), coefficients);
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
