@@ -29,15 +29,17 @@ QImage read(PictureFile& file, QSize scaledTo, QString* error, const DecodeBudge
   const bool scaling = scaledTo.isValid() && !scaledTo.isEmpty();
   if (scaling && reader.format() == "jpeg") {
     // The JPEG decoder shrinks by 2, 4 or 8 almost for free, but any other size it reaches
-    // through a slow scaler of its own: ask only for an exact power-of-two reduction that is
-    // still at least the target, and scale the rest here.
+    // through a slow scaler of its own: ask only for a power-of-two reduction that is still at
+    // least the target, and scale the rest here. Of a side that does not divide, the decoder
+    // gives a pixel more, which its scaler then takes off the small picture: far cheaper than
+    // the whole picture decoded, which a large progressive JPEG would also hold beside its
+    // coefficients.
     const QSize full = file.size();
     int k = 1;
-    while (k < 8 && full.width() % (2 * k) == 0 && full.height() % (2 * k) == 0 &&
-           full.width() / (2 * k) >= scaledTo.width() &&
+    while (k < 8 && full.width() / (2 * k) >= scaledTo.width() &&
            full.height() / (2 * k) >= scaledTo.height())
       k *= 2;
-    if (k > 1) reader.setScaledSize(full / k);
+    if (k > 1) reader.setScaledSize(QSize(full.width() / k, full.height() / k));
   }
   QImage image = file.read(scaling ? scaledTo : QSize(), true, ticket);
   if (image.isNull() && error) *error = file.error();

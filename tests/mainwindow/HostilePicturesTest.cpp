@@ -338,3 +338,24 @@ TEST_F(HostilePicturesTest, AProgressiveJpegsDecoderBuffersAreCounted) {
   EXPECT_GE(DecodeBudget::shared().takeLargestShare(), coefficients);
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
+
+// A JPEG whose sides the decoder's reductions do not divide is decoded reduced for the pane all
+// the same: a large progressive one is never held whole beside its coefficients.
+TEST_F(HostilePicturesTest, AnOddSizedJpegIsDecodedReducedForThePane) {
+  const int side = 2401;
+  const qint64 blocks = (side + 7) / 8;
+  const qint64 coefficients = 3 * blocks * blocks * 64 * 2;
+  const qint64 whole = qint64(side) * side * 4;
+  const QByteArray jpeg = GreyProgressiveJpeg::bytes(side, side);
+  makeSeries("Odd_Series", {{"p001.jpg", {}, false, jpeg}, {"p002.jpg", {}, false, jpeg}});
+  DecodeBudget::shared().takeLargestShare();
+  openSeries("Odd_Series");
+  thumbnailsDone();
+  stepRight();
+  EXPECT_EQ(shown(), 2);
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  const qint64 largest = DecodeBudget::shared().takeLargestShare();
+  EXPECT_GE(largest, coefficients);
+  EXPECT_LT(largest, coefficients + whole) << "the pane decoded the whole picture";
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
