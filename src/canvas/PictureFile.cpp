@@ -268,8 +268,11 @@ QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ti
 
 QImage PictureFile::scaled(const QImage& picture, QSize size) {
   if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
-  if (paintsDirectly(picture.format()) || size.width() > picture.width() ||
-      size.height() > picture.height())
+  // Qt scales RGB32 and premultiplied ARGB32 as they are; a picture with straight alpha it
+  // would first convert whole.
+  const bool scalesAsItIs = picture.format() == QImage::Format_RGB32 ||
+                            picture.format() == QImage::Format_ARGB32_Premultiplied;
+  if (scalesAsItIs || size.width() > picture.width() || size.height() > picture.height())
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return areaAveraged(picture, size);
 }

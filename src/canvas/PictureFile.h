@@ -42,9 +42,10 @@ class PictureFile {
   // Null on failure, or when the ticket is cancelled before the decode starts.
   QImage read(QSize shown = {}, bool reuse = false, const DecodeBudget::Ticket* ticket = nullptr);
 
-  // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels: a
-  // picture in another format (8-bit grey above all) that shrinks is averaged down here a row at
-  // a time instead, so it is never converted at its full size.
+  // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels with
+  // premultiplied alpha: a picture in another format (8-bit grey above all, or straight alpha)
+  // that shrinks is averaged down here a row at a time instead, so it is never converted at its
+  // full size.
   static QImage scaled(const QImage& picture, QSize size);
 
  private:

@@ -73,15 +73,15 @@ TEST(PictureFile, OnlyARegularPictureWithinTheCapOpens) {
   EXPECT_FALSE(fifo.waitedOn());
 }
 
-// Grey, indexed and 16-bit pictures scaled down come out as smooth scaling makes them, in a
-// format the pane paints directly.
+// Grey, indexed, 16-bit and straight-alpha pictures scaled down come out as smooth scaling makes
+// them, in a format the pane paints directly.
 TEST(PictureFile, SmallFormatsScaleLikeSmoothScaling) {
   QImage grey(403, 301, QImage::Format_Grayscale8);
   for (int y = 0; y < grey.height(); ++y)
     for (int x = 0; x < grey.width(); ++x)
       grey.scanLine(y)[x] = static_cast<uchar>(128 + 100 * std::sin(x / 17.0) * std::cos(y / 11.0));
-  for (QImage::Format format :
-       {QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_Indexed8}) {
+  for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Grayscale16,
+                                QImage::Format_Indexed8, QImage::Format_ARGB32}) {
     SCOPED_TRACE(int(format));
     const QImage picture = grey.convertToFormat(format);
     for (QSize to : {QSize(100, 75), QSize(57, 41), QSize(201, 150), QSize(400, 300), QSize(402, 7),
