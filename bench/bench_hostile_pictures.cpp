@@ -4,6 +4,10 @@
 // file) or 10000 (exactly at the cap, so they are decoded). Its figure is the peak memory:
 //   /usr/bin/time -v build/release/bench/bench_hostile_pictures --benchmark_filter=/16000
 // ("Maximum resident set size"); one run per argument, as the peak is the process's.
+// The same for a series of icon files whose directory says 16 x 16 but which hold a 16000 x
+// 16000 grey PNG (over the cap) or an 8000 x 8000 RGBA one (BM_SteppingIconSeries/16000, /8000),
+// and for eight links to one 9999 x 9999 progressive JPEG without colour subsampling
+// (BM_SteppingProgressiveSeries).
 #include <benchmark/benchmark.h>
 
 #include <QDeadlineTimer>
@@ -18,6 +22,8 @@
 #include "canvas/PictureCache.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
+#include "support/GreyProgressiveJpeg.h"
+#include "support/IconAroundPng.h"
 #include "support/ZeroPng.h"
 
 namespace {
@@ -81,6 +87,70 @@ BENCHMARK(BM_SteppingBombSeries)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+QTemporaryDir& hostileDir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+// Opens the series and steps with the right arrow key `steps` times at once, while the
+// thumbnails are made, then lets everything end.
+void openAndStep(const QString& folder, int steps, benchmark::State& state) {
+  winSeeAna& w = *winSeeAna::instance();
+  w.resize(1280, 1024);
+  AnaCanvas& pane = *w.myAnatomyCanvas;
+  for (auto _ : state) {
+    recorder().messages.clear();
+    recorder().reports.clear();
+    pane.acFolderItem = folder;
+    w.AfterSelectImagesFolder();
+    for (int i = 0; i < steps; ++i) {
+      QCoreApplication::processEvents();
+      w.keyDownAction(Qt::Key_Right);
+    }
+    settleMainWindow(w);
+  }
+  state.counters["pictures"] = pane.totPict;
+  state.counters["refused"] =
+      static_cast<double>(recorder().messages.filter("could not be opened").size());
+  state.counters["reports"] = static_cast<double>(recorder().reports.size());
+}
+
+// Eight icon files that hide the size of the PNG they hold: grey zeros of 16000 x 16000, or
+// RGBA zeros of 8000 x 8000.
+void BM_SteppingIconSeries(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const QString folder = hostileDir().filePath(QStringLiteral("Icon_Series_%1").arg(side));
+  if (!QDir(folder).exists()) {
+    QDir().mkpath(folder);
+    const QByteArray icon = IconAroundPng::bytes(ZeroPng::bytes(side, side, side > 10000 ? 1 : 4));
+    for (int i = 0; i < 8; ++i) {
+      QFile f(QDir(folder).filePath(QStringLiteral("p%1a.png").arg(i + 1, 3, 10, QChar('0'))));
+      if (f.open(QIODevice::WriteOnly)) f.write(icon);
+    }
+  }
+  openAndStep(folder, 7, state);
+}
+BENCHMARK(BM_SteppingIconSeries)
+    ->Arg(16000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Eight links to one 9999 x 9999 progressive JPEG whose components are all at full resolution,
+// opened with its thumbnails and a few steps.
+void BM_SteppingProgressiveSeries(benchmark::State& state) {
+  const QString folder = hostileDir().filePath("Progressive_Series");
+  if (!QDir(folder).exists()) {
+    QDir().mkpath(folder);
+    const QString file = hostileDir().filePath("progressive.jpg");
+    GreyProgressiveJpeg::write(file, 9999, 9999);
+    for (int i = 0; i < 8; ++i)
+      QFile::link(file, QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1)));
+  }
+  openAndStep(folder, 3, state);
+}
+BENCHMARK(BM_SteppingProgressiveSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
-# Program and the tests of it that run here; the main window's program runs only its thumbnails.
+# Program and the tests of it that run here; the main window's program runs only its thumbnails
+# and its pictures decoded while they are made.
 targets=(tests_series tests_mainwindow tests_chooser)
-declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*')
+declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*:HostilePicturesTest.*')
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZUD_TESTS=ON \

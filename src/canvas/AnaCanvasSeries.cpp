@@ -171,7 +171,8 @@ void AnaCanvas::showPicture_indexPriPict() {
     // The pixels are decoded on a worker while the dots and labels are made ready here.
     if (hasShownPicture() && showPict.isNull())
       pictureCache().prefetch(
-          {PictureCache::Key{showPictPath_, orientation, paneRoom(), screenRatio()}});
+          {PictureCache::Key{showPictPath_, orientation, paneRoom(), screenRatio()}},
+          DecodeBudget::Priority::Shown);
     if (hasDots || !SpecificMethods::omnipotent) copyTo_aDot_aDotData(indexPictInfo);
     CopyTo_aDtxt_aDtxtData(indexPictInfo);
     if (hasShownPicture()) {

@@ -20,7 +20,7 @@ namespace PictureLoader {
 
 namespace {
 
-QImage read(PictureFile& file, QSize scaledTo, QString* error) {
+QImage read(PictureFile& file, QSize scaledTo, QString* error, const DecodeBudget::Ticket* ticket) {
   if (!file.isOpen()) {
     if (error) *error = file.error();
     return {};
@@ -29,17 +29,19 @@ QImage read(PictureFile& file, QSize scaledTo, QString* error) {
   const bool scaling = scaledTo.isValid() && !scaledTo.isEmpty();
   if (scaling && reader.format() == "jpeg") {
     // The JPEG decoder shrinks by 2, 4 or 8 almost for free, but any other size it reaches
-    // through a slow scaler of its own: ask only for an exact power-of-two reduction that is
-    // still at least the target, and scale the rest here.
+    // through a slow scaler of its own: ask only for a power-of-two reduction that is still at
+    // least the target, and scale the rest here. Of a side that does not divide, the decoder
+    // gives a pixel more, which its scaler then takes off the small picture: far cheaper than
+    // the whole picture decoded, which a large progressive JPEG would also hold beside its
+    // coefficients.
     const QSize full = file.size();
     int k = 1;
-    while (k < 8 && full.width() % (2 * k) == 0 && full.height() % (2 * k) == 0 &&
-           full.width() / (2 * k) >= scaledTo.width() &&
+    while (k < 8 && full.width() / (2 * k) >= scaledTo.width() &&
            full.height() / (2 * k) >= scaledTo.height())
       k *= 2;
-    if (k > 1) reader.setScaledSize(full / k);
+    if (k > 1) reader.setScaledSize(QSize(full.width() / k, full.height() / k));
   }
-  QImage image = file.read(scaling ? scaledTo : QSize(), true);
+  QImage image = file.read(scaling ? scaledTo : QSize(), true, ticket);
   if (image.isNull() && error) *error = file.error();
   return image;
 }
@@ -48,9 +50,9 @@ QImage read(PictureFile& file, QSize scaledTo, QString* error) {
 
 QSize storedSize(const QString& path) { return PictureFile(path).size(); }
 
-QImage readFull(const QString& path, QString* error) {
+QImage readFull(const QString& path, QString* error, const DecodeBudget::Ticket* ticket) {
   PictureFile file(path);
-  return read(file, {}, error);
+  return read(file, {}, error, ticket);
 }
 
 QImage turn(const QImage& stored, int code) {
@@ -78,7 +80,7 @@ QImage turn(const QImage& stored, int code) {
 namespace {
 
 QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, int paneHeight,
-                      QString* error, double ratio) {
+                      QString* error, double ratio, const DecodeBudget::Ticket* ticket) {
   const QSize shown = PaneGeometry::shownSize(code, stored);
   const QSize canvas = PaneGeometry::scaledPictSize(shown, paneWidth, paneHeight);
   const QSize pane(paneWidth, paneHeight);
@@ -87,11 +89,11 @@ QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, 
     // several pixels per layout pixel the picture keeps as much of its detail as they show.
     const QSize pixels = ScreenPixels::deviceSize(pane, ratio);
     const QSize target = PaneGeometry::swapsAxes(code) ? pixels.transposed() : pixels;
-    QImage out = turn(read(file, target, error), code);
+    QImage out = turn(read(file, target, error, ticket), code);
     out.setDevicePixelRatio(ratio);
     return out;
   }
-  QImage full = turn(read(file, {}, error), code);
+  QImage full = turn(read(file, {}, error, ticket), code);
   if (full.isNull() || (pane == shown && ratio == 1)) return full;
   // The pane is a pixel narrower or lower than the picture, or the screen has more pixels than
   // the picture: the whole picture is drawn into the pane's part of a picture of the full size.
@@ -113,12 +115,13 @@ QImage makeScaledFrom(PictureFile& file, int code, QSize stored, int paneWidth, 
 }  // namespace
 
 QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
-                  QString* error, double ratio) {
+                  QString* error, double ratio, const DecodeBudget::Ticket* ticket) {
   PictureFile file(path);
-  return makeScaledFrom(file, code, stored, paneWidth, paneHeight, error, ratio);
+  return makeScaledFrom(file, code, stored, paneWidth, paneHeight, error, ratio, ticket);
 }
 
-Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio) {
+Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio,
+           const DecodeBudget::Ticket* ticket) {
   Shown s;
   PictureFile file(path);
   if (!file.isOpen()) {
@@ -127,7 +130,8 @@ Shown make(const QString& path, int code, const PaneGeometry::Room& room, double
   }
   s.stored = file.size();
   s.fit = PaneGeometry::fit(PaneGeometry::shownSize(code, s.stored), room);
-  s.scaled = makeScaledFrom(file, code, s.stored, s.fit.width, s.fit.height, &s.error, ratio);
+  s.scaled =
+      makeScaledFrom(file, code, s.stored, s.fit.width, s.fit.height, &s.error, ratio, ticket);
   s.ok = !s.scaled.isNull();
   return s;
 }
@@ -162,6 +166,11 @@ struct PictureCache::State {
     bool ready = false;
     PictureLoader::Shown value;
     quint64 lastUse = 0;
+    // While in flight: the decode's place in the budget's line.
+    std::shared_ptr<DecodeBudget::Ticket> ticket;
+    // A worker has begun it; or get() makes it on its own thread, and the worker must not.
+    bool started = false;
+    bool takenOver = false;
   };
   mutable QMutex mutex;
   QWaitCondition done;
@@ -180,6 +189,11 @@ struct PictureCache::State {
       if (victim == slots.end()) return;
       slots.erase(victim);
     }
+  }
+  // True when the slot is in flight on this ticket. Mutex held.
+  bool owns(const QString& k, const std::shared_ptr<DecodeBudget::Ticket>& ticket) const {
+    auto it = slots.constFind(k);
+    return it != slots.constEnd() && !it->ready && it->ticket == ticket;
   }
 };
 
@@ -216,10 +230,17 @@ PictureLoader::Shown PictureCache::get(const Key& key) {
     QMutexLocker lock(&d->mutex);
     auto it = d->slots.find(k);
     while (it != d->slots.end() && !it->ready) {
+      if (!it->started && !it->takenOver) {
+        // Its worker is still queued behind others: made here at once instead.
+        it->takenOver = true;
+        break;
+      }
+      // The user waits on it now: it goes ahead of every other decode.
+      if (it->ticket) DecodeBudget::shared().raise(*it->ticket, DecodeBudget::Priority::Shown);
       waitOn(d->done, &d->mutex);
       it = d->slots.find(k);
     }
-    if (it != d->slots.end()) {
+    if (it != d->slots.end() && it->ready) {
       it->lastUse = ++d->useCounter;
       return it->value;
     }
@@ -227,38 +248,74 @@ PictureLoader::Shown PictureCache::get(const Key& key) {
   PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room, key.ratio);
   QMutexLocker lock(&d->mutex);
   State::Slot& slot = d->slots[k];
+  slot = State::Slot();
   slot.ready = true;
   slot.value = s;
   slot.lastUse = ++d->useCounter;
   d->trim();
+  d->done.wakeAll();
   return s;
 }
 
-void PictureCache::prefetch(const QList<Key>& keys) {
-  for (const Key& key : keys) {
-    const QString k = keyText(key);
+void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority priority) {
+  DecodeBudget& budget = DecodeBudget::shared();
+  QList<QString> wanted;
+  for (const Key& key : keys) wanted.append(keyText(key));
+  if (priority == DecodeBudget::Priority::Background) {
+    // Neighbours of a picture no longer shown: called off while they wait for their share.
+    QMutexLocker lock(&d->mutex);
+    for (auto it = d->slots.begin(); it != d->slots.end(); ++it)
+      if (!it->ready && it->ticket && !it->takenOver && !wanted.contains(it.key()) &&
+          it->ticket->priority() == DecodeBudget::Priority::Background)
+        budget.cancel(*it->ticket);
+  }
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const Key& key = keys.at(i);
+    const QString& k = wanted.at(i);
     quint64 generation;
+    auto ticket = std::make_shared<DecodeBudget::Ticket>(priority);
     {
       QMutexLocker lock(&d->mutex);
-      if (d->slots.contains(k)) {
-        d->slots[k].lastUse = ++d->useCounter;
+      auto it = d->slots.find(k);
+      if (it != d->slots.end() && !(it->ticket && it->ticket->cancelled())) {
+        it->lastUse = ++d->useCounter;
+        if (!it->ready && it->ticket) budget.raise(*it->ticket, priority);
         continue;
       }
+      // A slot whose decode was called off is made anew; its worker leaves it alone.
       State::Slot& slot = d->slots[k];
+      slot = State::Slot();
+      slot.ticket = ticket;
       slot.lastUse = ++d->useCounter;
       generation = d->generation;
       ++d->inFlight;
     }
     std::shared_ptr<State> state = d;
-    ThreadHandOver::start(pool_, [state, key, k, generation]() {
-      PictureLoader::Shown s = PictureLoader::make(key.path, key.code, key.room, key.ratio);
+    ThreadHandOver::start(pool_, [state, key, k, generation, ticket]() {
+      {
+        QMutexLocker lock(&state->mutex);
+        const bool mine = state->generation == generation && state->owns(k, ticket);
+        if (!mine || state->slots[k].takenOver || ticket->cancelled()) {
+          if (mine && !state->slots[k].takenOver) state->slots.remove(k);
+          --state->inFlight;
+          state->done.wakeAll();
+          return;
+        }
+        state->slots[k].started = true;
+      }
+      PictureLoader::Shown s =
+          PictureLoader::make(key.path, key.code, key.room, key.ratio, ticket.get());
       QMutexLocker lock(&state->mutex);
-      if (state->generation == generation) {
-        auto it = state->slots.find(k);
-        if (it != state->slots.end()) {
-          it->ready = true;
-          it->value = std::move(s);
+      if (state->generation == generation && state->owns(k, ticket)) {
+        if (s.ok || !ticket->cancelled()) {
+          State::Slot& slot = state->slots[k];
+          slot.ready = true;
+          slot.value = std::move(s);
+          slot.ticket.reset();
           state->trim();
+        } else {
+          // Called off before it was decoded: nothing to keep.
+          state->slots.remove(k);
         }
       }
       --state->inFlight;
@@ -275,6 +332,8 @@ bool PictureCache::contains(const Key& key) const {
 
 void PictureCache::clear() {
   QMutexLocker lock(&d->mutex);
+  for (const State::Slot& slot : std::as_const(d->slots))
+    if (slot.ticket) DecodeBudget::shared().cancel(*slot.ticket);
   ++d->generation;
   d->slots.clear();
   d->done.wakeAll();

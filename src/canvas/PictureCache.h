@@ -9,6 +9,7 @@
 #include <QWaitCondition>
 #include <memory>
 
+#include "canvas/DecodeBudget.h"
 #include "canvas/PaneGeometry.h"
 
 // Reading pictures for the image pane: never more pixels than the pane shows, turned after
@@ -20,7 +21,10 @@ namespace PictureLoader {
 QSize storedSize(const QString& path);
 
 // The whole stored picture (EXIF rotation ignored: positions refer to the stored form).
-QImage readFull(const QString& path, QString* error = nullptr);
+// Every read here waits for its decode's share in the ticket's place (DecodeBudget; no ticket:
+// the shown picture's).
+QImage readFull(const QString& path, QString* error = nullptr,
+                const DecodeBudget::Ticket* ticket = nullptr);
 
 // Turns a stored picture to an orientation code (1 to 8); other codes leave it as it is.
 QImage turn(const QImage& stored, int code);
@@ -37,14 +41,18 @@ struct Shown {
 };
 
 // Reads the picture for a pane fitted into the room under the code.
-Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio = 1);
+Shown make(const QString& path, int code, const PaneGeometry::Room& room, double ratio = 1,
+           const DecodeBudget::Ticket* ticket = nullptr);
 // The scaled picture for a pane of the given size, when the stored size is known.
 QImage makeScaled(const QString& path, int code, QSize stored, int paneWidth, int paneHeight,
-                  QString* error = nullptr, double ratio = 1);
+                  QString* error = nullptr, double ratio = 1,
+                  const DecodeBudget::Ticket* ticket = nullptr);
 
 }  // namespace PictureLoader
 
-// Shown pictures by (path, code, room), computed ahead on worker threads. Thread-safe.
+// Shown pictures by (path, code, room), computed ahead on worker threads. Thread-safe. The
+// shown picture's decode goes ahead of the neighbours' (and of every other decode of the
+// budget); a neighbour that is no longer next to the shown picture is called off while it waits.
 class PictureCache {
  public:
   struct Key {
@@ -61,11 +69,15 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The shown picture for the key: from the cache, waiting for a decode in flight, or made
-  // now on the calling thread.
+  // The shown picture for the key: from the cache, waiting for a decode in flight (moved up to
+  // the shown picture's place), or made now on the calling thread (also when its worker has not
+  // started yet).
   PictureLoader::Shown get(const Key& key);
-  // Starts making these on worker threads (those not cached nor in flight).
-  void prefetch(const QList<Key>& keys);
+  // Starts making these on worker threads (those not cached nor in flight). Neighbours read
+  // ahead (Background) replace those of the last call: any of those still waiting for its share
+  // and not among these is called off. The shown picture (Shown) goes first.
+  void prefetch(const QList<Key>& keys,
+                DecodeBudget::Priority priority = DecodeBudget::Priority::Background);
   // True when the key is ready without waiting.
   bool contains(const Key& key) const;
   // Drops everything; decodes in flight are discarded when they end.

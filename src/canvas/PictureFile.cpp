@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "canvas/DecodeBudget.h"
+#include "canvas/PictureHeaders.h"
 #include "common/BoundedInput.h"
 
 namespace {
@@ -26,19 +28,19 @@ qint64 area(QSize s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; 
 
 // The decoded picture is only a step to the scaled one: decoding each picture into the
 // buffer the last one left spares the page faults of fresh memory, which cost as much as the
-// scaling. Only the JPEG and PNG readers are known to write every pixel of a reused buffer.
-constexpr qsizetype kScratchLimitBytes = 64 * 1024 * 1024;
-thread_local QImage scratch;
-
-QImage takeScratch(QImageReader& reader, QSize decoded) {
+// scaling. The budget keeps such buffers, counted. Only the JPEG and PNG readers are known to
+// write every pixel of a reused buffer.
+QImage reusedBuffer(QImageReader& reader, QSize decoded) {
   const QByteArray format = reader.format();
   if (format != "jpeg" && format != "png") return {};
-  if (scratch.size() != decoded || scratch.format() != reader.imageFormat()) return {};
-  return std::exchange(scratch, QImage());
+  return DecodeBudget::shared().reuse(decoded, reader.imageFormat());
 }
 
-void keepScratch(QImage image) {
-  if (image.isDetached() && image.sizeInBytes() <= kScratchLimitBytes) scratch = std::move(image);
+QString overCap(QSize size) {
+  return QStringLiteral("A picture of %1 x %2 pixels is larger than %3 megapixels")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(PictureFile::kMaxPixels / 1'000'000);
 }
 
 // Where each pixel of a line of `from` pixels goes in a line of `to` (fewer): the first pixel
@@ -190,16 +192,23 @@ PictureFile::PictureFile(const QString& path) {
   reader_.setDevice(&file_);
   reader_.setAutoTransform(false);
   reader_.setAllocationLimit(kAllocationLimitMB);
-  const QSize stored = reader_.size();
+  // Both asked before the reader reads the header: it tells its format only while nothing has
+  // been read, and the file's own bytes are read from its start.
+  const QByteArray format = reader_.format();
+  QSize held(-1, -1);
+  if (format == "ico" || format == "cur")
+    // The directory's size of an icon's PNG is not the size it decodes to.
+    held = PictureHeaders::iconPngSize(file_);
+  else if (format == "jpeg")
+    decoderBytes_ = PictureHeaders::multiScanJpegBytes(file_);
+  const QSize stored = held.isValid() ? held : reader_.size();
   if (!stored.isValid() || stored.isEmpty()) {
-    error_ = reader_.errorString();
+    error_ = held.isValid() ? QStringLiteral("The picture the icon file holds cannot be read")
+                            : reader_.errorString();
     return;
   }
   if (area(stored) > kMaxPixels) {
-    error_ = QStringLiteral("A picture of %1 x %2 pixels is larger than %3 megapixels")
-                 .arg(stored.width())
-                 .arg(stored.height())
-                 .arg(kMaxPixels / 1'000'000);
+    error_ = overCap(stored);
     return;
   }
   size_ = stored;
@@ -218,24 +227,36 @@ qint64 PictureFile::bytesToRead(QSize decoded, QSize shown) {
   const bool shrunk =
       !shown.isEmpty() && shown.width() <= decoded.width() && shown.height() <= decoded.height();
   if (!shrunk && !paintsDirectly(format)) bytes += area(decoded) * 4;
-  return bytes;
+  return bytes + decoderBytes_;
 }
 
-QImage PictureFile::read(QSize shown, bool reuse) {
+QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ticket) {
   if (!open_) return {};
   const QSize decoded = reader_.scaledSize().isValid() ? reader_.scaledSize() : size_;
   const bool scaling = shown.isValid() && !shown.isEmpty();
   // Held until the pixels are handed back: every buffer of the read is counted.
-  const DecodeBudget::Share share =
-      DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()));
-  QImage image = reuse ? takeScratch(reader_, decoded) : QImage();
+  std::optional<DecodeBudget::Share> share =
+      DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()), ticket);
+  if (!share) {
+    error_ = QStringLiteral("The picture is no longer wanted");
+    return {};
+  }
+  QImage image = reuse ? reusedBuffer(reader_, decoded) : QImage();
   if (!reader_.read(&image) || image.isNull()) {
     error_ = reader_.errorString();
     return {};
   }
+  // A reader that decodes more than it said may not keep it: the cap and the share hold for
+  // what is decoded.
+  if (area(image.size()) > area(decoded)) {
+    error_ = area(image.size()) > kMaxPixels
+                 ? overCap(image.size())
+                 : QStringLiteral("The picture is larger than its header says");
+    return {};
+  }
   if (scaling && image.size() != shown) {
     QImage out = scaled(image, shown);
-    if (reuse) keepScratch(std::move(image));
+    if (reuse && image.isDetached()) DecodeBudget::shared().keep(std::move(image), *share);
     image = std::move(out);
     if (image.isNull()) {
       error_ = QStringLiteral("Out of memory");
@@ -247,8 +268,11 @@ QImage PictureFile::read(QSize shown, bool reuse) {
 
 QImage PictureFile::scaled(const QImage& picture, QSize size) {
   if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
-  if (paintsDirectly(picture.format()) || size.width() > picture.width() ||
-      size.height() > picture.height())
+  // Qt scales RGB32 and premultiplied ARGB32 as they are; a picture with straight alpha it
+  // would first convert whole.
+  const bool scalesAsItIs = picture.format() == QImage::Format_RGB32 ||
+                            picture.format() == QImage::Format_ARGB32_Premultiplied;
+  if (scalesAsItIs || size.width() > picture.width() || size.height() > picture.height())
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return areaAveraged(picture, size);
 }

@@ -6,10 +6,15 @@
 #include <QSize>
 #include <QString>
 
+#include "canvas/DecodeBudget.h"
+
 // A picture file as every reader of the series' pictures opens it (the pane, its neighbours,
 // the thumbnails, the chooser's preview): a regular file only, opened without waiting; its size
 // taken from the header, and a picture over the pixel cap refused before a pixel is decoded.
-// A decode holds its share of the shared decode budget (DecodeBudget) while it has the pixels.
+// The size is the one the picture decodes to, also where a container's header says another
+// (an icon file holding a PNG). A decode holds its share of the shared decode budget
+// (DecodeBudget) while it has the pixels, the decoder's own buffers for the whole picture
+// counted in it.
 class PictureFile {
  public:
   // Opens a 10,000 x 10,000 atlas scan, yet no small file's header can ask for over ~400 MB.
@@ -32,12 +37,15 @@ class PictureFile {
 
   // Decodes the picture (at the reader's scaled size when one was set) and returns it scaled to
   // `shown` (as decoded when `shown` is empty), in a format the pane paints directly. With
-  // `reuse` the decode goes into the buffer the thread's last such decode left. Null on failure.
-  QImage read(QSize shown = {}, bool reuse = false);
+  // `reuse` the decode goes into a buffer an earlier decode of the same size left. The decode
+  // waits for its share of the budget in the ticket's place (no ticket: the shown picture's).
+  // Null on failure, or when the ticket is cancelled before the decode starts.
+  QImage read(QSize shown = {}, bool reuse = false, const DecodeBudget::Ticket* ticket = nullptr);
 
-  // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels: a
-  // picture in another format (8-bit grey above all) that shrinks is averaged down here a row at
-  // a time instead, so it is never converted at its full size.
+  // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels with
+  // premultiplied alpha: a picture in another format (8-bit grey above all, or straight alpha)
+  // that shrinks is averaged down here a row at a time instead, so it is never converted at its
+  // full size.
   static QImage scaled(const QImage& picture, QSize size);
 
  private:
@@ -48,5 +56,7 @@ class PictureFile {
   QImageReader reader_;
   QSize size_;
   QString error_;
+  // What the decoder holds besides the pixels, whatever size it decodes to.
+  qint64 decoderBytes_ = 0;
   bool open_ = false;
 };

@@ -15,11 +15,18 @@ PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
 }
 
 PreviewLoader::~PreviewLoader() {
+  callOff();
   pool_.clear();
   pool_.waitForDone();
 }
 
-PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box, double ratio) {
+void PreviewLoader::callOff() {
+  if (ticket_) DecodeBudget::shared().cancel(*ticket_);
+  ticket_.reset();
+}
+
+PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box, double ratio,
+                                            const DecodeBudget::Ticket* ticket) {
   Result r;
   r.path = path;
   {
@@ -42,10 +49,10 @@ PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box, doub
   const QSize pixels = ScreenPixels::deviceSize(fit, ratio);
   // Well smaller than the stored picture: decoded at that size; otherwise read whole and scaled.
   if (pixels.width() < r.stored.width() - 2 && pixels.height() < r.stored.height())
-    r.image =
-        PictureLoader::makeScaled(path, 1, r.stored, pixels.width(), pixels.height(), &r.error);
+    r.image = PictureLoader::makeScaled(path, 1, r.stored, pixels.width(), pixels.height(),
+                                        &r.error, 1, ticket);
   else
-    r.image = PictureLoader::readFull(path, &r.error);
+    r.image = PictureLoader::readFull(path, &r.error, ticket);
   if (!r.image.isNull() && r.image.size() != pixels)
     r.image = r.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (r.image.isNull() && r.error.isEmpty()) r.error = QStringLiteral("Unreadable picture");
@@ -56,9 +63,12 @@ PreviewLoader::Result PreviewLoader::decode(const QString& path, QSize box, doub
 quint64 PreviewLoader::request(const QString& path, QSize box, double ratio) {
   const quint64 generation = ++generation_;
   // Only the newest request is answered: those still waiting are dropped unread.
+  callOff();
   pool_.clear();
-  ThreadHandOver::start(pool_, [this, path, box, ratio, generation] {
-    Result r = decode(path, box, ratio);
+  auto ticket = std::make_shared<DecodeBudget::Ticket>();
+  ticket_ = ticket;
+  ThreadHandOver::start(pool_, [this, path, box, ratio, generation, ticket] {
+    Result r = decode(path, box, ratio, ticket.get());
     r.generation = generation;
     ThreadHandOver::post(this, [this, r] {
       if (r.generation != generation_) return;
@@ -70,6 +80,7 @@ quint64 PreviewLoader::request(const QString& path, QSize box, double ratio) {
 }
 
 void PreviewLoader::forget() {
+  callOff();
   ++generation_;
   kept_ = Result();
 }

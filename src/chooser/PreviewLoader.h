@@ -5,9 +5,14 @@
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <memory>
+
+#include "canvas/DecodeBudget.h"
 
 // Decodes one picture of a series at the size of the chooser's preview box on a worker thread,
 // and keeps the last picture so that a resize can be served without reading the file again.
+// Its decodes wait behind the main window's shown picture; one that a newer request or forget()
+// replaces leaves its wait unread.
 class PreviewLoader : public QObject {
   Q_OBJECT
  public:
@@ -32,8 +37,9 @@ class PreviewLoader : public QObject {
   // The kept picture (the last one answered), and its path and stored size.
   const Result& kept() const { return kept_; }
 
-  // The decode itself, on the calling thread.
-  static Result decode(const QString& path, QSize box, double ratio = 1);
+  // The decode itself, on the calling thread, waiting for its share in the ticket's place.
+  static Result decode(const QString& path, QSize box, double ratio = 1,
+                       const DecodeBudget::Ticket* ticket = nullptr);
   // Waits for the worker (tests and benchmarks).
   void waitForIdle();
 
@@ -42,7 +48,11 @@ class PreviewLoader : public QObject {
   void ready(const PreviewLoader::Result& result);
 
  private:
+  // Calls off the decode of the last request, should it still wait for its share.
+  void callOff();
+
   QThreadPool pool_;
+  std::shared_ptr<DecodeBudget::Ticket> ticket_;
   quint64 generation_ = 0;
   Result kept_;
 };

@@ -16,6 +16,8 @@ struct LoadThumb::Pass {
   std::atomic<int> next{0};
   std::atomic<int> live{0};
   std::atomic<bool> stop{false};
+  // The pass's place behind the shown picture; cancelled when the pass is interrupted.
+  DecodeBudget::Ticket ticket;
 };
 
 LoadThumb::LoadThumb(QObject* parent) : QObject(parent) {
@@ -40,7 +42,8 @@ QRectF LoadThumb::placement(QSize stored) {
   return QRectF(-left * f, -top * f, w * f, h * f);
 }
 
-QImage LoadThumb::makeThumb(const QString& path, QString* error, double ratio) {
+QImage LoadThumb::makeThumb(const QString& path, QString* error, double ratio,
+                            const DecodeBudget::Ticket* ticket) {
   PictureFile file(path);
   const QSize stored = file.size();
   const QSize side = ScreenPixels::deviceSize(QSize(kSide, kSide), ratio);
@@ -67,7 +70,7 @@ QImage LoadThumb::makeThumb(const QString& path, QString* error, double ratio) {
       k *= 2;
     if (k > 1) file.reader().setScaledSize(reduced(k));
   }
-  const QImage decoded = file.read(target.size());
+  const QImage decoded = file.read(target.size(), false, ticket);
   if (decoded.isNull()) {
     if (error) *error = file.error();
     return {};
@@ -106,7 +109,9 @@ void LoadThumb::runWorker(std::shared_ptr<Pass> pass) {
     const int i = pass->next.fetch_add(1);
     if (i >= count) break;
     QString error;
-    const QImage thumb = makeThumb(pass->paths.at(i), &error, pass->ratio);
+    const QImage thumb = makeThumb(pass->paths.at(i), &error, pass->ratio, &pass->ticket);
+    // Interrupted while it waited: the picture was not read, and no one wants to hear of it.
+    if (thumb.isNull() && pass->stop.load()) break;
     const quint64 id = pass->id;
     if (thumb.isNull())
       ThreadHandOver::post(this, [this, id, i, error]() { Q_EMIT thumbFailed(id, i, error); });
@@ -119,7 +124,9 @@ void LoadThumb::runWorker(std::shared_ptr<Pass> pass) {
 }
 
 void LoadThumb::interrupt() {
-  if (running_) running_->stop = true;
+  if (!running_) return;
+  running_->stop = true;
+  DecodeBudget::shared().cancel(running_->ticket);
 }
 
 bool LoadThumb::wait(int milliseconds) {

@@ -10,10 +10,14 @@
 #include <atomic>
 #include <memory>
 
+#include "canvas/DecodeBudget.h"
+
 // The thumbnails of a series, made off the main thread. A pass works on a snapshot of the
 // series' file paths, never on the main window's lists; each thumbnail comes back through a
 // queued signal to the thread that owns the loader, tagged with the pass it belongs to, so a
-// result of an older series can be told apart and ignored. Touches no widget.
+// result of an older series can be told apart and ignored. Its decodes wait behind the shown
+// picture's, and an interrupted pass's decodes that still wait for their share leave unread.
+// Touches no widget.
 class LoadThumb : public QObject {
   Q_OBJECT
 
@@ -32,14 +36,17 @@ class LoadThumb : public QObject {
   // side, the shorter side centred; the rest keeps the thumbnail's fill.
   static QRectF placement(QSize stored);
   // Makes the thumbnail of one picture file for a screen of a device pixel ratio, decoding no
-  // more pixels than the thumbnail shows. A null picture (with *error set) when the file cannot
-  // be read as a picture.
-  static QImage makeThumb(const QString& path, QString* error = nullptr, double ratio = 1);
+  // more pixels than the thumbnail shows, its decode waiting in the ticket's place. A null
+  // picture (with *error set) when the file cannot be read as a picture or the ticket is
+  // cancelled first.
+  static QImage makeThumb(const QString& path, QString* error = nullptr, double ratio = 1,
+                          const DecodeBudget::Ticket* ticket = nullptr);
 
   // Starts a pass over the paths (ends any pass still running first) for a screen of a device
   // pixel ratio, and returns its number.
   quint64 start(const QStringList& paths, double ratio = 1);
-  // Asks the running pass to stop after the pictures in hand.
+  // Asks the running pass to stop after the pictures being decoded; those still waiting for
+  // their share of the decode budget are left unread.
   void interrupt();
   // Waits for the workers of the pass to end, at most the given milliseconds (-1: no limit).
   // True when none is left running.

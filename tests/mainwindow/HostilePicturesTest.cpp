@@ -1,12 +1,26 @@
 // Pictures a series folder should not hold, met by the main window: a FIFO in a picture's
-// place, pictures whose headers claim more pixels than the cap, and files that are no pictures.
+// place, pictures whose headers claim more pixels than the cap, containers that hide the size of
+// the picture they hold, pictures whose decoder needs more than their pixels, files that are no
+// pictures; and pictures too big to be decoded side by side while the user steps.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "SeriesWindowFixture.h"
+#include "app/AppMenuCommands.h"
+#include "canvas/DecodeBudget.h"
 #include "canvas/PictureFile.h"
+#include "mainwindow/LoadThumb.h"
+#include "mainwindow/SeriesThumbnails.h"
 #include "support/FifoInPlace.h"
+#include "support/GreyProgressiveJpeg.h"
+#include "support/IconAroundPng.h"
 #include "support/ZeroPng.h"
 
 namespace {
@@ -23,14 +37,16 @@ class HostilePicturesTest : public SeriesWindowTest {
   void TearDown() override {
     SeriesWindowTest::TearDown();
     App::instance()->appSupportFolder.clear();
+    DecodeBudget::shared().resize(DecodeBudget::kSharedBytes);
   }
 
   // A series folder whose pictures are given by name: a normal picture, a picture of the size
-  // given (grey zeros), or bytes that are no picture.
+  // given (grey zeros), bytes that are no picture, or the file's bytes themselves.
   struct Picture {
     const char* name;
     QSize zeros;          // empty: a normal small picture
     bool broken = false;  // no picture at all
+    QByteArray bytes = {};
   };
   QString makeSeries(const QString& series, const QList<Picture>& pictures) {
     const QString folder = support.filePath("Rar_Azodav/" + series);
@@ -38,10 +54,10 @@ class HostilePicturesTest : public SeriesWindowTest {
     int n = 0;
     for (const Picture& p : pictures) {
       const QString path = QDir(folder).filePath(p.name);
-      if (p.broken) {
+      if (p.broken || !p.bytes.isEmpty()) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("these bytes are not a picture");
+        f.write(p.broken ? QByteArray("these bytes are not a picture") : p.bytes);
       } else if (!p.zeros.isEmpty()) {
         EXPECT_TRUE(ZeroPng::write(path, p.zeros.width(), p.zeros.height()));
       } else {
@@ -58,8 +74,61 @@ class HostilePicturesTest : public SeriesWindowTest {
     QCoreApplication::processEvents();
     w->myAnatomyCanvas->pictureCache().waitForIdle();
   }
+  // Opens a series while the gate holds part of the budget, and waits until every thumbnail
+  // worker waits for a share that does not fit beside it.
+  void openBehindTheGate(const QString& series) {
+    openSeries(series);
+    const int workers = w->thumbnails().loader().workers();
+    ASSERT_TRUE(spinUntil([&] { return DecodeBudget::shared().waiting() >= workers; }));
+  }
   QTemporaryDir support;
 };
+
+QByteArray pngOf(QSize size, QColor colour) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Holds part of the decode budget, as a long decode would. It lets go by itself only after a
+// generous while, so that a decode waiting behind it fails the test instead of hanging it.
+class BudgetGate {
+ public:
+  explicit BudgetGate(qint64 bytes) : share_(DecodeBudget::shared().take(bytes)) {
+    watchdog_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      lapsed_ = !opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+      share_.reset();
+    });
+  }
+  ~BudgetGate() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+    watchdog_.join();
+  }
+  // True when the gate let go by itself: something waited behind it all that while.
+  bool lapsed() {
+    std::lock_guard lock(mutex_);
+    return lapsed_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  bool lapsed_ = false;
+  std::optional<DecodeBudget::Share> share_;
+  std::thread watchdog_;
+};
+
+constexpr qint64 kMB = qint64(1) << 20;
 
 }  // namespace
 
@@ -138,4 +207,155 @@ TEST_F(HostilePicturesTest, TheThumbnailPassReportsUnreadablePicturesOnce) {
       << TestSupport::ui().reports[0].toStdString();
   EXPECT_TRUE(TestSupport::ui().reports[0].contains("LoadThumb.Run"));
   EXPECT_EQ(TestSupport::log().filter("Exception - LoadThumb.Run").size(), 1);
+}
+
+// Thumbnails of pictures too big to be decoded beside a decode already running wait for the
+// budget; the user's steps onto pictures that fit go ahead of them, both onto the neighbour
+// decoded ahead and onto the next one.
+TEST_F(HostilePicturesTest, StepsGoAheadOfThumbnailsWaitingForTheBudget) {
+  const QSize big(6000, 6000);  // 36 MB of grey: no room for it beside the gate
+  makeSeries("Busy_Series", {{"p001.png", {}},
+                             {"p002.png", {}},
+                             {"p003.png", {}},
+                             {"p004.png", big},
+                             {"p005.png", big},
+                             {"p006.png", big},
+                             {"p007.png", big},
+                             {"p008.png", big}});
+  DecodeBudget::shared().resize(64 * kMB);
+  BudgetGate gate(32 * kMB);
+  openBehindTheGate("Busy_Series");
+  for (int n = 2; n <= 3; ++n) {
+    w->Event_KeyDown(Qt::Key_Right, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), n);
+    EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  }
+  EXPECT_FALSE(gate.lapsed()) << "a step waited behind the thumbnails";
+  EXPECT_TRUE(w->thumbRunning);
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  // The big pictures still waiting are called off before the gate opens.
+  w->endThumbnails(-1);
+  w->myAnatomyCanvas->pictureCache().clear();
+}
+
+// A quit while thumbnails wait for the budget: they leave their waits unread, the quit does not
+// wait for them, and none of the big pictures is decoded.
+TEST_F(HostilePicturesTest, AQuitWhileThumbnailsWaitForTheBudgetLeavesThemUnread) {
+  const QSize big(6000, 6000);
+  makeSeries("Quit_Series", {{"p001.png", {}},
+                             {"p002.png", big},
+                             {"p003.png", big},
+                             {"p004.png", big},
+                             {"p005.png", big},
+                             {"p006.png", big}});
+  DecodeBudget::shared().resize(64 * kMB);
+  BudgetGate gate(32 * kMB);
+  openBehindTheGate("Quit_Series");
+  AppMenuCommands::ApplicationAddMenuHandlers();
+  int quits = 0;
+  MenuHandlers::setQuitAction([&quits] { ++quits; });
+  w->close();
+  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(w->thumbRunning) << "the quit waited for the thumbnails";
+  EXPECT_FALSE(gate.lapsed());
+  ASSERT_EQ(w->apThumbPictures.size(), 6);
+  for (int i = 1; i < 6; ++i) EXPECT_TRUE(w->apThumbPictures[i].isNull()) << i;
+  MenuHandlers::setQuitAction(nullptr);
+  MenuHandlers::clear();
+  w->myAnatomyCanvas->pictureCache().clear();
+}
+
+// The buffers kept for the next decode of the same size are counted in the budget, and give way
+// to a picture that needs the whole budget.
+TEST_F(HostilePicturesTest, KeptDecodeBuffersAreCountedAndGiveWay) {
+  DecodeBudget& budget = DecodeBudget::shared();
+  budget.resize(24 * kMB);
+  const QSize side(1600, 1600);
+  makeSeries("Kept_Series", {{"p001.png", {}, false, pngOf(side, Qt::red)},
+                             {"p002.png", {}, false, pngOf(side, Qt::green)},
+                             {"p003.png", {}, false, pngOf(side, Qt::blue)},
+                             {"p004.png", {5000, 5000}}});
+  openSeries("Kept_Series");
+  thumbnailsDone();
+  stepRight();
+  // Nothing decodes now: what the budget holds is kept buffers.
+  EXPECT_GT(budget.held(), 0);
+  for (int i = 0; i < 2; ++i) stepRight();
+  EXPECT_EQ(shown(), 4);
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+  EXPECT_LE(budget.held(), 24 * kMB);
+}
+
+// An icon file whose directory says 16 x 16 but which holds a PNG just over the pixel cap is
+// refused as a picture over the cap, by the thumbnails and the pane alike; one holding a small
+// PNG is shown at the PNG's size.
+TEST_F(HostilePicturesTest, AnIconHidingAPictureOverTheCapIsRefused) {
+  const QSize overCap(10000, int(PictureFile::kMaxPixels / 10000) + 1);
+  makeSeries("Icon_Series",
+             {{"p001.png", {}},
+              {"p002.png",
+               {},
+               false,
+               IconAroundPng::bytes(ZeroPng::bytes(overCap.width(), overCap.height()))},
+              {"p003.png", {}, false, IconAroundPng::bytes(pngOf({120, 90}, Qt::red))}});
+  openSeries("Icon_Series");
+  thumbnailsDone();
+  ASSERT_EQ(w->apThumbPictures.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w->apThumbPictures[i].isNull(), i == 1) << i;
+  ASSERT_EQ(TestSupport::ui().reports.size(), 1);
+  EXPECT_TRUE(TestSupport::ui().reports[0].contains(
+      QStringLiteral("The picture \"p002.png\" cannot be opened as a picture: A picture of "
+                     "10000 x 10001 pixels is larger than %1 megapixels")
+          .arg(PictureFile::kMaxPixels / 1'000'000)))
+      << TestSupport::ui().reports[0].toStdString();
+
+  stepRight();
+  EXPECT_EQ(TestSupport::ui().messages,
+            QStringList{"The picture \"p002.png\" could not be opened."});
+  stepRight();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(w->myAnatomyCanvas->storedPictSize, QSize(120, 90));
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+}
+
+// A progressive JPEG's decoder keeps the coefficients of the whole picture, whatever size it
+// decodes to: the decode budget counts them.
+TEST_F(HostilePicturesTest, AProgressiveJpegsDecoderBuffersAreCounted) {
+  const int side = 2400;
+  // Three components of 300 x 300 blocks, 64 coefficients of two bytes each.
+  const qint64 coefficients = 3 * qint64(side / 8) * (side / 8) * 64 * 2;
+  const QByteArray jpeg = GreyProgressiveJpeg::bytes(side, side);
+  makeSeries("Progressive_Series", {{"p001.jpg", {}, false, jpeg}, {"p002.jpg", {}, false, jpeg}});
+  DecodeBudget::shared().takeLargestShare();
+  openSeries("Progressive_Series");
+  thumbnailsDone();
+  stepRight();
+  EXPECT_EQ(shown(), 2);
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  EXPECT_GE(DecodeBudget::shared().takeLargestShare(), coefficients);
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+// A JPEG whose sides the decoder's reductions do not divide is decoded reduced for the pane all
+// the same: a large progressive one is never held whole beside its coefficients.
+TEST_F(HostilePicturesTest, AnOddSizedJpegIsDecodedReducedForThePane) {
+  const int side = 2401;
+  const qint64 blocks = (side + 7) / 8;
+  const qint64 coefficients = 3 * blocks * blocks * 64 * 2;
+  const qint64 whole = qint64(side) * side * 4;
+  const QByteArray jpeg = GreyProgressiveJpeg::bytes(side, side);
+  makeSeries("Odd_Series", {{"p001.jpg", {}, false, jpeg}, {"p002.jpg", {}, false, jpeg}});
+  DecodeBudget::shared().takeLargestShare();
+  openSeries("Odd_Series");
+  thumbnailsDone();
+  stepRight();
+  EXPECT_EQ(shown(), 2);
+  EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull());
+  const qint64 largest = DecodeBudget::shared().takeLargestShare();
+  EXPECT_GE(largest, coefficients);
+  EXPECT_LT(largest, coefficients + whole) << "the pane decoded the whole picture";
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }

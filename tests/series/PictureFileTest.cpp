@@ -10,6 +10,7 @@
 #include "canvas/PictureCache.h"
 #include "canvas/PictureFile.h"
 #include "support/FifoInPlace.h"
+#include "support/IconAroundPng.h"
 #include "support/ZeroPng.h"
 
 namespace {
@@ -28,6 +29,13 @@ TEST(PictureFile, OnlyARegularPictureWithinTheCapOpens) {
   ASSERT_TRUE(ZeroPng::write(dir.filePath("at.png"), atCap.width(), atCap.height()));
   ASSERT_TRUE(ZeroPng::write(dir.filePath("over.png"), overCap.width(), overCap.height()));
   ASSERT_TRUE(ZeroPng::write(dir.filePath("huge.png"), 16000, 16000));
+  // Icon files whose directory says 16 x 16, whatever the PNG they hold.
+  ASSERT_TRUE(IconAroundPng::write(dir.filePath("icon-small.png"), ZeroPng::bytes(30, 20, 4)));
+  ASSERT_TRUE(IconAroundPng::write(dir.filePath("icon-at.png"),
+                                   ZeroPng::bytes(atCap.width(), atCap.height())));
+  ASSERT_TRUE(IconAroundPng::write(dir.filePath("icon-over.png"),
+                                   ZeroPng::bytes(overCap.width(), overCap.height())));
+  ASSERT_TRUE(IconAroundPng::write(dir.filePath("icon-huge.png"), ZeroPng::bytes(16000, 16000)));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
   FifoInPlace fifo(dir.filePath("fifo.png"));
   ASSERT_TRUE(fifo.made());
@@ -41,6 +49,10 @@ TEST(PictureFile, OnlyARegularPictureWithinTheCapOpens) {
       {"at.png", atCap, ""},
       {"over.png", {}, "A picture of 10000 x 10001 pixels is larger than"},
       {"huge.png", {}, "A picture of 16000 x 16000 pixels is larger than"},
+      {"icon-small.png", {30, 20}, ""},
+      {"icon-at.png", atCap, ""},
+      {"icon-over.png", {}, "A picture of 10000 x 10001 pixels is larger than"},
+      {"icon-huge.png", {}, "A picture of 16000 x 16000 pixels is larger than"},
       {"fifo.png", {}, "Not a regular file"},
       {"folder.png", {}, "Not a regular file"},
       {"missing.png", {}, "File not found"},
@@ -61,15 +73,15 @@ TEST(PictureFile, OnlyARegularPictureWithinTheCapOpens) {
   EXPECT_FALSE(fifo.waitedOn());
 }
 
-// Grey, indexed and 16-bit pictures scaled down come out as smooth scaling makes them, in a
-// format the pane paints directly.
+// Grey, indexed, 16-bit and straight-alpha pictures scaled down come out as smooth scaling makes
+// them, in a format the pane paints directly.
 TEST(PictureFile, SmallFormatsScaleLikeSmoothScaling) {
   QImage grey(403, 301, QImage::Format_Grayscale8);
   for (int y = 0; y < grey.height(); ++y)
     for (int x = 0; x < grey.width(); ++x)
       grey.scanLine(y)[x] = static_cast<uchar>(128 + 100 * std::sin(x / 17.0) * std::cos(y / 11.0));
-  for (QImage::Format format :
-       {QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_Indexed8}) {
+  for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Grayscale16,
+                                QImage::Format_Indexed8, QImage::Format_ARGB32}) {
     SCOPED_TRACE(int(format));
     const QImage picture = grey.convertToFormat(format);
     for (QSize to : {QSize(100, 75), QSize(57, 41), QSize(201, 150), QSize(400, 300), QSize(402, 7),

@@ -7,10 +7,11 @@
 #include <array>
 #include <cstdint>
 
-// Writes a PNG of width x height 8-bit grey pixels, all zero, without ever holding its pixels:
-// the compressed stream is made by hand (one deflate block of fixed codes, a zero then repeats
-// of 258 zeros), so a picture whose pixels would take hundreds of megabytes is a file of a few
-// megabytes made in a moment. False when the file cannot be written.
+// Writes a PNG of width x height 8-bit grey pixels (or, with 4 channels, 8-bit RGBA), all zero,
+// without ever holding its pixels: the compressed stream is made by hand (one deflate block of
+// fixed codes, a zero then repeats of 258 zeros), so a picture whose pixels would take hundreds
+// of megabytes is a file of a few megabytes made in a moment. False when the file cannot be
+// written.
 namespace ZeroPng {
 
 namespace detail {
@@ -71,10 +72,11 @@ class Bits {
 
 }  // namespace detail
 
-inline bool write(const QString& path, std::uint32_t width, std::uint32_t height) {
+// The PNG file's bytes.
+inline QByteArray bytes(std::uint32_t width, std::uint32_t height, int channels = 1) {
   using namespace detail;
   // Every row is its filter byte (0) and its pixels (0): the whole stream is zeros.
-  const std::uint64_t total = std::uint64_t(height) * (std::uint64_t(width) + 1);
+  const std::uint64_t total = std::uint64_t(height) * (std::uint64_t(width) * channels + 1);
   Bits bits;
   bits.put(1, 1);      // the last block
   bits.put(1, 2);      // fixed codes
@@ -91,13 +93,17 @@ inline bool write(const QString& path, std::uint32_t width, std::uint32_t height
   const QByteArray stream = QByteArray("\x78\x01", 2) + bits.finish() + bigEndian(adler);
 
   QByteArray header = bigEndian(width) + bigEndian(height);
-  header.append(QByteArray("\x08\x00\x00\x00\x00", 5));  // 8 bits, grey, no interlace
+  // 8 bits, grey or RGBA, no interlace.
+  header.append(char(8)).append(char(channels == 4 ? 6 : 0)).append(QByteArray(3, '\0'));
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", stream) +
+         chunk("IEND", {});
+}
+
+inline bool write(const QString& path, std::uint32_t width, std::uint32_t height,
+                  int channels = 1) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  f.write("\x89PNG\r\n\x1a\n", 8);
-  f.write(chunk("IHDR", header));
-  f.write(chunk("IDAT", stream));
-  f.write(chunk("IEND", {}));
+  f.write(bytes(width, height, channels));
   return f.flush() && f.error() == QFileDevice::NoError;
 }
 
