@@ -29,6 +29,7 @@
 #include "database/SQL_Strings.h"
 #include "info/winInform.h"
 #include "platform/UiServices.h"
+#include "support/HardText.h"
 
 namespace {
 
@@ -210,19 +211,6 @@ void BM_DescriptionAreaUnbounded(benchmark::State& state) {
 }
 BENCHMARK(BM_DescriptionAreaUnbounded)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-// A text of n UTF-16 units that a layout finds hard: markup, right-to-left words (Hebrew and
-// Arabic) and letters with combining accents.
-QString mixedText(qint64 n) {
-  const QString unit = QString::fromUtf8(
-      "<b>Arte\u0301ria</b> \u05E2\u05D5\u05E8\u05E7 \u0627\u0644\u0634\u0631\u064A\u0627\u0646 "
-      "n\u0303e\u0301rvio ");
-  QString text;
-  text.reserve(n + unit.size());
-  while (text.size() < n) text += unit;
-  text.truncate(n);
-  return text;
-}
-
 // The chooser coming up and the series' row chosen, as a user opens it and clicks the row: the
 // window built and painted, the row chosen, the window painted again and the preview read.
 // range(0) says which texts of the database are range(1) units of mixedText: 0 none (the floor:
@@ -231,7 +219,7 @@ QString mixedText(qint64 n) {
 // institution.
 void BM_ChooserHugeTexts(benchmark::State& state) {
   const QString series = "Head_CT_Axial";
-  const QString text = mixedText(state.range(1));
+  const QString text = TestSupport::hardText(state.range(1));
   const QString ofSeries = "(SELECT %1 FROM FolderInfo WHERE fdName = ?)";
   HugeTextAtlas::Edits edits;
   switch (state.range(0)) {

@@ -22,6 +22,7 @@
 #include "inspector/EfAlphaOnly.h"
 #include "inspector/Inspector.h"
 #include "platform/UiServices.h"
+#include "support/HardText.h"
 
 namespace {
 
@@ -64,19 +65,6 @@ void BM_InspectorListQueriesFloor(benchmark::State& state) {
 BENCHMARK(BM_InspectorListQueriesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorFillLists)->Unit(benchmark::kMillisecond);
 
-// A text of n UTF-16 units that a layout finds hard: markup, right-to-left words (Hebrew and
-// Arabic) and letters with combining accents.
-QString mixedText(qint64 n) {
-  const QString unit = QString::fromUtf8(
-      "<b>Arte\u0301ria</b> \u05E2\u05D5\u05E8\u05E7 \u0627\u0644\u0634\u0631\u064A\u0627\u0646 "
-      "n\u0303e\u0301rvio ");
-  QString text;
-  text.reserve(n + unit.size());
-  while (text.size() < n) text += unit;
-  text.truncate(n);
-  return text;
-}
-
 // The atlas's database copied, the name and description of its first range(1) objects made
 // range(0) units of mixedText (0: the demo's own, the floor), and opened in place of the atlas's.
 class HugeNamesAtlas {
@@ -93,7 +81,7 @@ class HugeNamesAtlas {
       q.prepare(
           "UPDATE Universal SET u48 = ?, uDesc = ? WHERE uID IN "
           "(SELECT uID FROM Universal ORDER BY uID LIMIT ?)");
-      const QString text = mixedText(length);
+      const QString text = TestSupport::hardText(length);
       q.addBindValue(text);
       q.addBindValue(text);
       q.addBindValue(objects);

@@ -40,6 +40,13 @@ class AsOrdinaryUser {
   bool switched_ = false;
   bool failed_ = false;
 };
+// The open event as an ordinary user, the trees lent to that user; false when it cannot switch.
+bool openEventAsOrdinaryUser(const QStringList& trees, App::OpenResult* result) {
+  AsOrdinaryUser user(trees);
+  if (user.failed()) return false;
+  *result = App::instance()->Event_Open();
+  return true;
+}
 }  // namespace
 
 using OpenEvent = StartupFixture;
@@ -284,14 +291,7 @@ TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   TestSupport::dialogs().answer = FolderItem(chosen);
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
   App::OpenResult r{};
-  bool ran = false;
-  {
-    AsOrdinaryUser user({root, other.path()});
-    if (!user.failed()) {
-      r = App::instance()->Event_Open();
-      ran = true;
-    }
-  }
+  const bool ran = openEventAsOrdinaryUser({root, other.path()}, &r);
   ::chmod(QFile::encodeName(locked).constData(), 0700);
   TestSupport::dialogs().answer = FolderItem();
   if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
@@ -321,14 +321,7 @@ TEST_F(OpenEvent, APictureFolderOnReadOnlyMediaIsCopiedWhole) {
   TestSupport::dialogs().answer = FolderItem(chosen);
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
   App::OpenResult r{};
-  bool ran = false;
-  {
-    AsOrdinaryUser user({root, other.path()});
-    if (!user.failed()) {
-      r = App::instance()->Event_Open();
-      ran = true;
-    }
-  }
+  const bool ran = openEventAsOrdinaryUser({root, other.path()}, &r);
   for (const QString& folder : {chosen, readOnly})
     ::chmod(QFile::encodeName(folder).constData(), 0755);
   TestSupport::dialogs().answer = FolderItem();

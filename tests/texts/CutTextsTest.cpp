@@ -10,21 +10,9 @@
 #include "common/ShownText.h"
 #include "inspector/AnaListBox.h"
 #include "inspector/EfAlphaOnly.h"
+#include "support/HardText.h"
 
 namespace {
-
-// A text of n units that a layout finds hard: markup, right-to-left words (Hebrew and Arabic)
-// and letters with combining accents. It holds "Arte" + an accent, for the search.
-QString mixedText(qsizetype n) {
-  const QString unit = QString::fromUtf8(
-      "<b>Arte\u0301ria</b> \u05E2\u05D5\u05E8\u05E7 \u0627\u0644\u0634\u0631\u064A\u0627\u0646 "
-      "n\u0303e\u0301rvio ");
-  QString text;
-  text.reserve(n + unit.size());
-  while (text.size() < n) text += unit;
-  text.truncate(n);
-  return text;
-}
 
 constexpr qsizetype kLabel = ShownText::kMaxLabelChars;
 
@@ -109,7 +97,7 @@ class TenMegabyteTexts : public CutTexts {
   void SetUp() override {
     CutTexts::SetUp();
     if (HasFatalFailure()) return;
-    huge = mixedText(10 << 20);
+    huge = TestSupport::hardText(10 << 20);
     putIn({huge, huge, huge, huge});
   }
 
