@@ -125,13 +125,96 @@ inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
 }
 #endif
 
-// One result row: the source row reversed, or as it is. Ordinary stores: where the last-level
-// cache holds both pictures, stores that bypass it measured slower.
-void moveRow(const quint32* from, quint32* to, int w, bool reversed) {
-  if (reversed)
-    std::reverse_copy(from, from + w, to);
+// Results at least this large are written with streaming stores by the row moves: a store that
+// fills a whole line needs no read of that line first, and a result this large would only drive
+// other data out of the cache. Smaller results measured no faster streamed, and the next reader
+// of the result then has to fetch it from memory.
+constexpr qsizetype kStreamBytes = qsizetype(8) << 20;
+
+#if defined(__SSE2__)
+template <bool Stream>
+inline void store4(quint32* to, __m128i value) {
+  if constexpr (Stream)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), value);  // `to` is 16-byte aligned
   else
-    std::memcpy(to, from, sizeof(quint32) * w);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
+}
+
+// Streaming stores need 16-byte aligned targets: the pixels before the first such one.
+inline qsizetype unalignedHead(const quint32* to, qsizetype count) {
+  return std::min<qsizetype>(count, (16 - (reinterpret_cast<quintptr>(to) & 15)) / 4 & 3);
+}
+#endif
+
+// `count` pixels written forward from `to`, taken backward from just before `fromEnd`:
+// to[k] = fromEnd[−1 − k]. Eight at a time, each four turned round in a register.
+template <bool Stream>
+void reverseRun(const quint32* fromEnd, quint32* to, qsizetype count) {
+  qsizetype k = 0;
+#if defined(__SSE2__)
+  if constexpr (Stream)
+    for (const qsizetype head = unalignedHead(to, count); k < head; ++k) to[k] = fromEnd[-1 - k];
+  for (; k + 8 <= count; k += 8) {
+    const quint32* from = fromEnd - k - 8;
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    store4<Stream>(to + k, _mm_shuffle_epi32(high, _MM_SHUFFLE(0, 1, 2, 3)));
+    store4<Stream>(to + k + 4, _mm_shuffle_epi32(low, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; k < count; ++k) to[k] = fromEnd[-1 - k];
+}
+
+// `count` pixels copied as they are.
+template <bool Stream>
+void copyRun(const quint32* from, quint32* to, qsizetype count) {
+#if defined(__SSE2__)
+  if constexpr (Stream) {
+    qsizetype k = 0;
+    for (const qsizetype head = unalignedHead(to, count); k < head; ++k) to[k] = from[k];
+    for (; k + 16 <= count; k += 16)
+      for (int q = 0; q < 16; q += 4)
+        store4<true>(to + k + q, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + q)));
+    for (; k < count; ++k) to[k] = from[k];
+    return;
+  }
+#endif
+  std::memcpy(to, from, sizeof(quint32) * count);
+}
+
+// The half turn and the two mirrors, row by row. The half turn writes the result from the top
+// down and reads the source from its last pixel back, so that each side is one run through
+// memory (the source read from the top and the result written from the bottom measured over
+// twice as slow). The top-bottom mirror reads the source from the top, rows copied whole; source
+// rows taken from the bottom up measured slower.
+template <bool Stream>
+void rowMoves(Move move, const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w,
+              int h) {
+  switch (move) {
+    case Move::HalfTurn:
+      if (inBpl == qsizetype(4) * w && outBpl == inBpl) {  // no padding: one reversal of it all
+        const qsizetype count = qsizetype(w) * h;
+        reverseRun<Stream>(reinterpret_cast<const quint32*>(in) + count,
+                           reinterpret_cast<quint32*>(out), count);
+      } else {
+        for (int y = 0; y < h; ++y)
+          reverseRun<Stream>(rowOf(in, inBpl, h - 1 - y) + w, rowOf(out, outBpl, y), w);
+      }
+      break;
+    case Move::LeftRight:
+      for (int y = 0; y < h; ++y)
+        reverseRun<Stream>(rowOf(in, inBpl, y) + w, rowOf(out, outBpl, y), w);
+      break;
+    case Move::TopBottom:
+      for (int y = 0; y < h; ++y)
+        copyRun<Stream>(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w);
+      break;
+    default:
+      break;
+  }
+#if defined(__SSE2__)
+  if constexpr (Stream) _mm_sfence();  // the streamed lines are complete before the result is used
+#endif
 }
 
 // A quarter turn in tiles of 16 × 16 blocks, one band of source rows after another, each tile
@@ -186,17 +269,11 @@ QImage transform(const QImage& source, Move move) {
       // Source (x, y) lands at (y, w − 1 − x).
       quarterTurn(in, inBpl, out, outBpl, w, h, false);
       break;
-    // The source rows are taken in the order of memory; each goes to its result row.
-    case Move::HalfTurn:
-      for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, true);
-      break;
-    case Move::LeftRight:
-      for (int y = 0; y < h; ++y) moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, y), w, true);
-      break;
-    case Move::TopBottom:
-      for (int y = 0; y < h; ++y)
-        moveRow(rowOf(in, inBpl, y), rowOf(out, outBpl, h - 1 - y), w, false);
+    default:
+      if (result.sizeInBytes() >= kStreamBytes)
+        rowMoves<true>(move, in, inBpl, out, outBpl, w, h);
+      else
+        rowMoves<false>(move, in, inBpl, out, outBpl, w, h);
       break;
   }
   return result;

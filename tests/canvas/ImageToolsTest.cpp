@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "canvas/ImageTools.h"
 #include "support/TestSupport.h"
@@ -37,6 +40,28 @@ const Named kTransforms[] = {
     {"VmirrorQJZ", ImageTools::VmirrorQJZ,
      [](int x, int y, int, int h) { return QPoint(x, h - 1 - y); }, false},
 };
+
+// Every transform of `source` puts each pixel where its move says, with its alpha, in a 32-bit
+// result, and leaves the source as it was; `label` names the case.
+void expectEveryPixelLands(const QImage& source, const std::string& label) {
+  const int w = source.width();
+  const int h = source.height();
+  const QImage before = source.copy();
+  for (const Named& t : kTransforms) {
+    const QImage result = t.transform(source);
+    ASSERT_FALSE(result.isNull()) << t.name << " " << label;
+    EXPECT_EQ(result.depth(), 32) << t.name << " " << label;
+    EXPECT_EQ(result.size(), t.quarter ? QSize(h, w) : QSize(w, h)) << t.name << " " << label;
+    bool allMatch = true;
+    for (int y = 0; y < h && allMatch; ++y)
+      for (int x = 0; x < w && allMatch; ++x) {
+        const QPoint p = t.lands(x, y, w, h);
+        allMatch = result.pixel(p) == source.pixel(x, y);
+      }
+    EXPECT_TRUE(allMatch) << t.name << " " << label;
+  }
+  EXPECT_EQ(source, before) << "the source is unchanged: " << label;
+}
 
 bool samePixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return false;
@@ -75,25 +100,35 @@ TEST(ImageTools, EveryPixelLandsOnItsPartner) {
                                     QImage::Format_Indexed8};
   for (const QImage::Format format : formats) {
     for (const QSize size : sizes) {
-      const int w = size.width();
-      const int h = size.height();
-      QImage source = uniquePicture(w, h).convertToFormat(format);
-      const QImage before = source.copy();
-      for (const Named& t : kTransforms) {
-        const QImage result = t.transform(source);
-        ASSERT_FALSE(result.isNull()) << t.name;
-        EXPECT_EQ(result.depth(), 32) << t.name;
-        EXPECT_EQ(result.size(), t.quarter ? QSize(h, w) : QSize(w, h)) << t.name;
-        bool allMatch = true;
-        for (int y = 0; y < h && allMatch; ++y)
-          for (int x = 0; x < w && allMatch; ++x) {
-            const QPoint p = t.lands(x, y, w, h);
-            allMatch = result.pixel(p) == source.pixel(x, y);
-          }
-        EXPECT_TRUE(allMatch) << t.name << " " << w << "x" << h << " format " << format;
-      }
-      EXPECT_EQ(source, before) << "the source is unchanged";
+      expectEveryPixelLands(uniquePicture(size.width(), size.height()).convertToFormat(format),
+                            std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                " format " + std::to_string(format));
     }
+  }
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+// Sources whose rows end in padding (a picture over memory of its own), and results of several
+// megabytes, which are written past the cache, with rows that start off 16-byte boundaries.
+TEST(ImageTools, PaddedRowsAndLargePicturesLandOnTheirPartners) {
+  struct Case {
+    QSize size;
+    int padding;  // pixels after each row
+  };
+  const Case cases[] = {{{1, 1}, 1},     {{8, 3}, 1},       {{13, 10}, 3},
+                        {{601, 453}, 2}, {{2003, 1201}, 0}, {{2003, 1201}, 3}};
+  for (const Case& c : cases) {
+    const int w = c.size.width();
+    const int h = c.size.height();
+    const QImage unique = uniquePicture(w, h);
+    const qsizetype bytesPerLine = qsizetype(4) * (w + c.padding);
+    std::vector<uchar> memory(size_t(bytesPerLine * h), 0xA5);  // padding no pixel may take
+    QImage source(memory.data(), w, h, bytesPerLine, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(source.bits() + y * bytesPerLine, unique.constScanLine(y), size_t(4) * w);
+    ASSERT_EQ(source, unique);
+    expectEveryPixelLands(source, std::to_string(w) + "x" + std::to_string(h) + " padding " +
+                                      std::to_string(c.padding));
   }
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
