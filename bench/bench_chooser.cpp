@@ -213,9 +213,9 @@ BENCHMARK(BM_DescriptionAreaUnbounded)->Arg(16384)->Arg(65536)->Unit(benchmark::
 
 // The chooser coming up and the series' row chosen, as a user opens it and clicks the row: the
 // window built and painted, the row chosen, the window painted again and the preview read.
-// range(0) says which texts of the database are range(1) units of mixedText: 0 none (the floor:
-// the demo's own texts), 1 the series' title, 2 its provider's last name, 3 its institution's
-// name, 4 every text of the series (title, date, description) and of its provider and
+// range(0) says which texts of the database are range(1) units of TestSupport::hardText: 0 none
+// (the floor: the demo's own texts), 1 the series' title, 2 its provider's last name, 3 its
+// institution's name, 4 every text of the series (title, date, description) and of its provider and
 // institution.
 void BM_ChooserHugeTexts(benchmark::State& state) {
   const QString series = "Head_CT_Axial";

@@ -66,7 +66,8 @@ BENCHMARK(BM_InspectorListQueriesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorFillLists)->Unit(benchmark::kMillisecond);
 
 // The atlas's database copied, the name and description of its first range(1) objects made
-// range(0) units of mixedText (0: the demo's own, the floor), and opened in place of the atlas's.
+// range(0) units of TestSupport::hardText (0: the demo's own, the floor), and opened in place of
+// the atlas's.
 class HugeNamesAtlas {
  public:
   HugeNamesAtlas(const QString& atlas, qint64 length, qint64 objects) : atlas_(atlas) {
