@@ -58,41 +58,6 @@ QString makeSeries(int side) {
   return folder;
 }
 
-// One opening of the series and a step to each of its pictures with the right arrow key, the
-// neighbours decoded ahead and the thumbnails made meanwhile.
-void BM_SteppingBombSeries(benchmark::State& state) {
-  const QString folder = makeSeries(static_cast<int>(state.range(0)));
-  winSeeAna& w = *winSeeAna::instance();
-  w.resize(1280, 1024);
-  AnaCanvas& pane = *w.myAnatomyCanvas;
-  for (auto _ : state) {
-    recorder().messages.clear();
-    recorder().reports.clear();
-    pane.acFolderItem = folder;
-    w.AfterSelectImagesFolder();
-    for (int i = 1; i < kHuge + kNormal; ++i) {
-      QCoreApplication::processEvents();
-      w.keyDownAction(Qt::Key_Right);
-    }
-    settleMainWindow(w);
-  }
-  state.counters["pictures"] = pane.totPict;
-  // The pictures the pane refused, and the reports of the thumbnail pass.
-  state.counters["refused"] =
-      static_cast<double>(recorder().messages.filter("could not be opened").size());
-  state.counters["reports"] = static_cast<double>(recorder().reports.size());
-}
-BENCHMARK(BM_SteppingBombSeries)
-    ->Arg(16000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-QTemporaryDir& hostileDir() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
 // Opens the series and steps with the right arrow key `steps` times at once, while the
 // thumbnails are made, then lets everything end.
 void openAndStep(const QString& folder, int steps, benchmark::State& state) {
@@ -111,9 +76,26 @@ void openAndStep(const QString& folder, int steps, benchmark::State& state) {
     settleMainWindow(w);
   }
   state.counters["pictures"] = pane.totPict;
+  // The pictures the pane refused, and the reports of the thumbnail pass.
   state.counters["refused"] =
       static_cast<double>(recorder().messages.filter("could not be opened").size());
   state.counters["reports"] = static_cast<double>(recorder().reports.size());
+}
+
+// One opening of the series and a step to each of its pictures with the right arrow key, the
+// neighbours decoded ahead and the thumbnails made meanwhile.
+void BM_SteppingBombSeries(benchmark::State& state) {
+  openAndStep(makeSeries(static_cast<int>(state.range(0))), kHuge + kNormal - 1, state);
+}
+BENCHMARK(BM_SteppingBombSeries)
+    ->Arg(16000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+QTemporaryDir& hostileDir() {
+  static QTemporaryDir dir;
+  return dir;
 }
 
 // Eight icon files that hide the size of the PNG they hold: grey zeros of 16000 x 16000, or
