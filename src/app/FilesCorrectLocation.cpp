@@ -136,7 +136,7 @@ QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStr
 }
 
 QString FilesCorrectLocation::replacedAtlasFolder() {
-  const QString base = SupportPlaces::supportFolder() + "/Replaced atlas " +
+  const QString base = SupportPlaces::supportFolder() + "/" + kReplacedAtlasPrefix +
                        Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
   QString folder = base;
   for (int n = 2; itemExists(folder) && n < 10000; ++n)

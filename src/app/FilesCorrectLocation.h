@@ -42,6 +42,8 @@ void LocatedImagesFolder(const QString& f);
 // A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
 // a replaced database or image folder is kept.
 QString replacedAtlasFolder();
+// How the name of every such folder begins.
+inline const QString kReplacedAtlasPrefix = QStringLiteral("Replaced atlas ");
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

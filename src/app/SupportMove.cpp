@@ -1,6 +1,7 @@
 #include "app/SupportMove.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -111,6 +112,11 @@ void copyChecked(const fs::path& from, const fs::path& to) {
   }
 }
 }  // namespace
+
+bool SupportMove::isWorkingName(const QString& entryName) {
+  static const QRegularExpression kWorking(QStringLiteral("^\\..+\\.(incoming|old)(\\.\\d+)?$"));
+  return kWorking.match(entryName).hasMatch();
+}
 
 bool SupportMove::holds(const QString& path, const QString& other) {
   const fs::path a = canonicalOf(toPath(path));

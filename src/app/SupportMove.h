@@ -14,6 +14,11 @@ namespace SupportMove {
 int moveInto(const QString& source, const QString& folder, const QString& name,
              const QString& keepOldIn = QString());
 
+// True for a name a move gives the item it brings in or sets aside while it works
+// (".<name>.incoming" or ".<name>.old", a number after it when that was taken): what such an
+// item holds may be the only copy when a move was interrupted.
+bool isWorkingName(const QString& entryName);
+
 // True when path names the same item as, or a folder that holds, other.
 bool holds(const QString& path, const QString& other);
 }  // namespace SupportMove

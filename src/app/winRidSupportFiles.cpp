@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <algorithm>
@@ -15,7 +14,9 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/FilesCorrectLocation.h"
 #include "app/ReadWriteMemory.h"
+#include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
@@ -36,7 +37,9 @@ QString folderToRemove() {
 // Entries of the support folder read for the page, however many it holds.
 constexpr qint64 kMaxEntriesRead = 1000000;
 
-bool isKeptAtlas(const QByteArray& name) { return name.startsWith("Replaced atlas "); }
+bool isKeptAtlas(const QByteArray& name) {
+  return name.startsWith(FilesCorrectLocation::kReplacedAtlasPrefix.toUtf8());
+}
 
 // What the support folder holds besides the database, the image folder and the settings
 // memory: the first names (kept atlases first, then in name order) and how many there are.
@@ -81,15 +84,13 @@ OtherItems otherItems(const QString& folder) {
 // The page's paragraph naming the other items; empty when there are none.
 QString otherItemsParagraph(const OtherItems& items) {
   if (items.count == 0) return {};
-  static const QRegularExpression kLeftByMove(
-      QStringLiteral("^\\.(ZorData\\.sqlite|Rar_Azodav)\\.(incoming|old)(\\.\\d+)?$"));
   QString list;
   for (const QByteArray& bytes : items.named) {
     const QString name = FileTools::ReadableName(bytes);
     list += "<li><i>" + name.toHtmlEscaped() + "</i>";
     if (isKeptAtlas(bytes))
       list += " (an atlas the viewer replaced and kept; it may hold series of your own)";
-    else if (kLeftByMove.match(name).hasMatch())
+    else if (SupportMove::isWorkingName(name))
       list += " (left by a move of the support files that was interrupted)";
     list += "</li>";
   }
