@@ -21,13 +21,14 @@ void squColor::Event_Paint(QPainter& g) {
     const int w = width();
     const int h = height();
     g.fillRect(0, 0, w, h, MyColor);
-    g.setPen(kDarkEdge);
-    g.drawLine(w - 1, h - 1, w - 1, 0);
-    g.drawLine(w - 1, h - 1, 0, h - 1);
+    // Each edge fills a whole pixel of the swatch: a pen's line is centred on the pixel's
+    // corner, which on a screen of 1.5 or 2 pixels per layout pixel leaves a strip of the
+    // colour outside the right and bottom edges.
+    g.fillRect(w - 1, 0, 1, h, kDarkEdge);
+    g.fillRect(0, h - 1, w, 1, kDarkEdge);
     // The light edges come last, so the two corners where light meets dark are light.
-    g.setPen(kLightEdge);
-    g.drawLine(0, 0, 0, h);
-    g.drawLine(0, 0, w, 0);
+    g.fillRect(0, 0, 1, h, kLightEdge);
+    g.fillRect(0, 0, w, 1, kLightEdge);
   } catch (const RuntimeException& e) {
     paintFailures_.report(e, Location::customControlEvent("squColor", "Paint"));
   }
