@@ -40,6 +40,10 @@ QLabel* MarginLabelSet::make() {
   label->setPalette(palette);
   label->setAutoFillBackground(true);
   label->installEventFilter(this);
+  // A member takes its set's place among the window's controls, not the top that a new
+  // control gets: where the full-window view's right column reaches the Label box and its
+  // colour squares, a name's opaque ground would cover them.
+  if (!members_.empty()) label->stackUnder(members_.front());
   label->show();
   return label;
 }
