@@ -294,6 +294,22 @@ TEST_F(RidSupportFiles, ThePageNamesAFewOfManyItemsAndCountsTheRest) {
   delete w;
 }
 
+// A name that would reverse how the rest of the page reads, or break its line, is shown with
+// those characters escaped.
+TEST_F(RidSupportFiles, ThePageEscapesDirectionAndControlCharactersInNames) {
+  makeAtlas(support, 2);
+  makeByName(QFile::encodeName(support + "/") + "notes\xe2\x80\xaegnp.exe");
+  makeByName(QFile::encodeName(support + "/") + "two\xc2\x85lines");
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  const QString page = w->html_Info->toPlainText();
+  EXPECT_TRUE(page.contains("notes\\xE2\\x80\\xAEgnp.exe")) << page.toStdString();
+  EXPECT_TRUE(page.contains("two\\xC2\\x85lines")) << page.toStdString();
+  EXPECT_FALSE(page.contains(QChar(0x202E)));
+  EXPECT_FALSE(page.contains(QChar(0x85)));
+  delete w;
+}
+
 TEST_F(RidSupportFiles, EscapeCancelsAndReturnPressesNothing) {
   makeAtlas(support);
   App::instance()->appSupportFolder = support;
