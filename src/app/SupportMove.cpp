@@ -119,15 +119,22 @@ bool SupportMove::isWorkingName(const QString& entryName) {
 }
 
 bool SupportMove::holds(const QString& path, const QString& other) {
+  return pathWithin(path, other).has_value();
+}
+
+std::optional<QString> SupportMove::pathWithin(const QString& path, const QString& other) {
   const fs::path a = canonicalOf(toPath(path));
   const fs::path b = canonicalOf(toPath(other));
-  auto ai = a.begin();
   auto bi = b.begin();
-  for (; ai != a.end(); ++ai, ++bi) {
-    if (ai->empty()) continue;  // a trailing separator
-    if (bi == b.end() || *ai != *bi) return false;
+  for (const fs::path& part : a) {
+    if (part.empty()) continue;  // a trailing separator
+    if (bi == b.end() || *bi != part) return std::nullopt;
+    ++bi;
   }
-  return true;
+  fs::path rest;
+  for (; bi != b.end(); ++bi)
+    if (!bi->empty()) rest /= *bi;
+  return toText(rest);
 }
 
 int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name,

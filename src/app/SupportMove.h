@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Moving support files into the support folder without ever losing the old or the new copy.
 namespace SupportMove {
@@ -21,4 +22,7 @@ bool isWorkingName(const QString& entryName);
 
 // True when path names the same item as, or a folder that holds, other.
 bool holds(const QString& path, const QString& other);
+// Where other lies below path, as a relative path ("" for the same item), both taken as they are
+// on disk (links resolved); none when path does not hold other.
+std::optional<QString> pathWithin(const QString& path, const QString& other);
 }  // namespace SupportMove
