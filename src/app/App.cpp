@@ -117,14 +117,19 @@ void App::takeInDelivery(const QString& appFolder) {
   }
   // A replaced pair is kept aside under a date stamp, never deleted.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
+  QStringList sourcesLeft;
   for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
+    const QString source = appFolder + "/" + name;
+    QString left;
     const int leftOver =
-        SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name), aside);
+        SupportMove::moveInto(source, appSupportFolder, QString(name), aside, &left);
     if (leftOver != 0)
       SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
                        " could not be kept aside (error " + QString::number(leftOver) + ")");
+    if (!left.isEmpty()) sourcesLeft << SupportMove::sourceLeftMessage(source, left);
   }
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
+  for (const QString& text : sourcesLeft) UiServices::instance().messageBox(text);
 }
 
 App::OpenResult App::Event_Open() {

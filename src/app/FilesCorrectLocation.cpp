@@ -150,15 +150,25 @@ namespace {
 void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName) {
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   try {
-    const int kept = SupportMove::moveInto(f, support, targetName, aside);
+    QString left;
+    const int kept = SupportMove::moveInto(f, support, targetName, aside, &left);
     if (kept != 0)
       message("The replaced " + targetName + " could not be put in " + aside +
               "; it stays hidden in " + support + ".");
     else if (itemExists(aside))
       message("The replaced " + targetName + " was kept in " + aside + ".");
+    if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
   } catch (IOException& e) {
     message(e.message());
   }
+}
+
+// Moves an item into the support folder, where nothing has its name; a source left because it
+// changed while it was copied is told.
+void moveTelling(const QString& f, const QString& support, const QString& targetName) {
+  QString left;
+  SupportMove::moveInto(f, support, targetName, QString(), &left);
+  if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
 }
 
 // FileToSupportFolder under a given name in the support folder.
@@ -179,7 +189,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
   }
   const QString support = supportFolderForMove();
   if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
-  SupportMove::moveInto(f, support, targetName);
+  moveTelling(f, support, targetName);
 }
 
 void folderToSupportFolderAs(const QString& f, const QString& targetName) {
@@ -203,7 +213,7 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
   }
   const QString support = supportFolderForMove();
   if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
-  SupportMove::moveInto(f, support, targetName);
+  moveTelling(f, support, targetName);
 }
 // True for an atlas's picture folder; anything else is refused with the reason.
 bool takesInAsPictureFolder(const QString& f) {

@@ -1,10 +1,18 @@
 #include "app/SupportMove.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -36,24 +44,6 @@ bool existsNoFollow(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Every regular file below root with its size, relative to root; links are not followed.
-void inventory(const fs::path& root, std::vector<std::pair<std::string, std::uintmax_t>>& out) {
-  std::error_code ec;
-  const auto status = fs::symlink_status(root, ec);
-  if (fs::is_regular_file(status)) {
-    out.emplace_back(std::string(), fs::file_size(root, ec));
-    return;
-  }
-  if (!fs::is_directory(status)) return;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
-    if (it->is_symlink(ec)) continue;
-    if (it->is_regular_file(ec))
-      out.emplace_back(fs::relative(it->path(), root, ec).string(), it->file_size(ec));
-  }
-  std::sort(out.begin(), out.end());
-}
-
 // The folder's child of that name, or of that name with the first free number after it.
 fs::path unusedName(const fs::path& dir, const QString& name) {
   fs::path candidate = dir / toPath(name);
@@ -73,43 +63,224 @@ void discardCopy(const fs::path& copy) {
                      left + ")");
 }
 
-// Copies a file, a link (as a link) or a folder with everything in it. A folder copy is always
-// its owner's to fill and later remove, whatever the original's permissions: read-only media
-// hold folders that nobody may write.
-void copyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
-  const fs::file_status status = fs::symlink_status(from, ec);
-  if (ec) return;
-  if (fs::is_symlink(status)) {
-    fs::copy_symlink(from, to, ec);
-  } else if (fs::is_directory(status)) {
+// One source item as the copy found it, taken before it was copied: the check compares the copy
+// with it, and the source loses only what is still as it was then.
+struct Counted {
+  std::string name;  // in its folder; the whole path for the source itself
+  struct stat st {};
+  std::string target;             // a link's
+  std::vector<Counted> children;  // a folder's, in name order
+};
+
+std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
+
+// A link's target, read without following it; false, with errno set, when it cannot be read
+// whole.
+bool readLink(int dirFd, const char* name, std::string& target) {
+  std::string buffer(PATH_MAX + 1, '\0');
+  const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), buffer.size());
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) >= buffer.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  target.assign(buffer.data(), static_cast<std::size_t>(n));
+  return true;
+}
+
+// Copies a file, a link (as a link) or a folder with everything in it, counting each item as it
+// was before its copy. A folder copy is always its owner's to fill and later remove, whatever
+// the original's permissions: read-only media hold folders that nobody may write.
+void copyTree(const fs::path& from, const fs::path& to, Counted& item, std::error_code& ec) {
+  if (::lstat(from.c_str(), &item.st) != 0) {
+    ec = lastError();
+    return;
+  }
+  const mode_t mode = item.st.st_mode;
+  if (S_ISLNK(mode)) {
+    if (!readLink(AT_FDCWD, from.c_str(), item.target)) {
+      ec = lastError();
+      return;
+    }
+    fs::create_symlink(item.target, to, ec);
+  } else if (S_ISDIR(mode)) {
     if (!fs::create_directory(to, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
     if (ec) return;
-    fs::permissions(to, status.permissions() | fs::perms::owner_all, ec);
+    fs::permissions(to, static_cast<fs::perms>(mode & 07777) | fs::perms::owner_all, ec);
     for (fs::directory_iterator it(from, ec), end; !ec && it != end;) {
-      copyTree(it->path(), to / it->path().filename(), ec);
+      Counted& child = item.children.emplace_back();
+      child.name = it->path().filename().string();
+      copyTree(it->path(), to / it->path().filename(), child, ec);
       if (!ec) it.increment(ec);
     }
-  } else if (fs::is_regular_file(status)) {
+    std::sort(item.children.begin(), item.children.end(),
+              [](const Counted& a, const Counted& b) { return a.name < b.name; });
+  } else if (S_ISREG(mode)) {
     fs::copy_file(from, to, ec);
   } else {
     ec = std::make_error_code(std::errc::not_supported);
   }
 }
 
-void copyChecked(const fs::path& from, const fs::path& to) {
+// True when the copy holds what was counted: the same names, kinds, file sizes and link targets.
+bool copyMatches(const Counted& item, const fs::path& copy) {
+  struct stat st {};
+  if (::lstat(copy.c_str(), &st) != 0) return false;
+  if ((st.st_mode & S_IFMT) != (item.st.st_mode & S_IFMT)) return false;
+  if (S_ISREG(st.st_mode)) return st.st_size == item.st.st_size;
+  if (S_ISLNK(st.st_mode)) {
+    std::string target;
+    return readLink(AT_FDCWD, copy.c_str(), target) && target == item.target;
+  }
+  std::vector<std::string> names;
   std::error_code ec;
-  copyTree(from, to, ec);
+  for (fs::directory_iterator it(copy, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec || names.size() != item.children.size()) return false;
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] != item.children[i].name || !copyMatches(item.children[i], copy / names[i]))
+      return false;
+  return true;
+}
+
+// Copies from into to and checks the copy; what the check counted is returned.
+Counted copyChecked(const fs::path& from, const fs::path& to) {
+  Counted counted;
+  counted.name = from.string();
+  std::error_code ec;
+  copyTree(from, to, counted, ec);
   if (ec) {
     discardCopy(to);
     fail(ec, "Copying " + toText(from) + " failed");
   }
-  std::vector<std::pair<std::string, std::uintmax_t>> a, b;
-  inventory(from, a);
-  inventory(to, b);
-  if (a != b) {
+  if (!copyMatches(counted, to)) {
     discardCopy(to);
     throw IOException("The copy of " + toText(from) + " differs from the original.", EIO);
   }
+  return counted;
+}
+
+// What removing a copied source found: the first item it left because it had changed since it
+// was counted, and the first error, which stops the removal.
+struct SourceRemoval {
+  QByteArray firstLeft;
+  int error = 0;
+  QByteArray failedItem;
+
+  void left(const QByteArray& path) {
+    if (firstLeft.isEmpty()) firstLeft = path;
+  }
+  bool failed(int e, const QByteArray& path) {
+    error = e;
+    failedItem = path;
+    return false;
+  }
+};
+
+bool sameItem(const struct stat& a, const struct stat& b) {
+  return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// The same file or link, neither written nor changed in any other way since it was counted.
+bool unchanged(const struct stat& now, const struct stat& counted) {
+  return sameItem(now, counted) && now.st_size == counted.st_size &&
+         now.st_mtim.tv_sec == counted.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == counted.st_mtim.tv_nsec &&
+         now.st_ctim.tv_sec == counted.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == counted.st_ctim.tv_nsec;
+}
+
+// The first name in the open folder fd besides "." and "..", or empty.
+QByteArray firstEntry(int fd) {
+  const int own = ::dup(fd);
+  if (own < 0) return {};
+  DIR* dir = ::fdopendir(own);
+  if (!dir) {
+    ::close(own);
+    return {};
+  }
+  ::rewinddir(dir);
+  QByteArray name;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      name = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return name;
+}
+
+struct OpenFolder {
+  int fd;
+  ~OpenFolder() { ::close(fd); }
+};
+
+// Removes the item name of the open folder dirFd as it was counted: a file or a link only while
+// it is unchanged, a folder only once nothing is left in it. Never follows a link. False when an
+// error stops the removal.
+bool removeCounted(int dirFd, const char* name, const QByteArray& path, const Counted& item,
+                   SourceRemoval& r) {
+  struct stat st {};
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT || r.failed(errno, path);
+  if (!S_ISDIR(item.st.st_mode)) {
+    std::string target;
+    if (!unchanged(st, item.st) ||
+        (S_ISLNK(st.st_mode) && !(readLink(dirFd, name, target) && target == item.target))) {
+      r.left(path);
+      return true;
+    }
+    return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT || r.failed(errno, path);
+  }
+  if (!sameItem(st, item.st)) {
+    r.left(path);
+    return true;
+  }
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    // Replaced by a link or a file since it was looked at.
+    if (errno == ELOOP || errno == ENOTDIR) {
+      r.left(path);
+      return true;
+    }
+    return errno == ENOENT || r.failed(errno, path);
+  }
+  const OpenFolder closer{fd};
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !sameItem(opened, item.st)) {
+    r.left(path);
+    return true;
+  }
+  for (const Counted& child : item.children)
+    if (!removeCounted(fd, child.name.c_str(), path + '/' + child.name.c_str(), child, r))
+      return false;
+  if (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return true;
+  const int error = errno;
+  if (error != ENOTEMPTY && error != EEXIST) return r.failed(error, path);
+  const QByteArray rest = firstEntry(fd);
+  r.left(rest.isEmpty() ? path : path + '/' + rest);
+  return true;
+}
+
+std::function<void(const QString&)>& beforeSourceRemoval() {
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
+
+// Removes what was copied and counted of the source; what changed since stays. Returns the first
+// item left (readably), or empty.
+QString removeCopiedSource(const fs::path& src, const Counted& counted) {
+  if (beforeSourceRemoval()) beforeSourceRemoval()(toText(src));
+  SourceRemoval r;
+  const QByteArray path = QByteArray::fromStdString(src.string());
+  if (!removeCounted(AT_FDCWD, path.constData(), path, counted, r))
+    SystemLog::write("SupportMove: the copied source " + toText(src) + " could not be removed (" +
+                     FileTools::ReadableName(r.failedItem) + ": " +
+                     QString::fromLocal8Bit(std::strerror(r.error)) + ")");
+  return r.firstLeft.isEmpty() ? QString() : FileTools::ReadableName(r.firstLeft);
 }
 }  // namespace
 
@@ -119,22 +290,43 @@ bool SupportMove::isWorkingName(const QString& entryName) {
 }
 
 bool SupportMove::holds(const QString& path, const QString& other) {
+  return pathWithin(path, other).has_value();
+}
+
+std::optional<QString> SupportMove::pathWithin(const QString& path, const QString& other) {
   const fs::path a = canonicalOf(toPath(path));
   const fs::path b = canonicalOf(toPath(other));
-  auto ai = a.begin();
   auto bi = b.begin();
-  for (; ai != a.end(); ++ai, ++bi) {
-    if (ai->empty()) continue;  // a trailing separator
-    if (bi == b.end() || *ai != *bi) return false;
+  for (const fs::path& part : a) {
+    if (part.empty()) continue;  // a trailing separator
+    if (bi == b.end() || *bi != part) return std::nullopt;
+    ++bi;
   }
-  return true;
+  fs::path rest;
+  for (; bi != b.end(); ++bi)
+    if (!bi->empty()) rest /= *bi;
+  return toText(rest);
+}
+
+QString SupportMove::sourceLeftMessage(const QString& source, const QString& leftItem) {
+  QString text = "The copy of " + source + " is in the support folder, but " + source +
+                 " was left because it changed during the move.";
+  if (leftItem != source)
+    text += " What was added or changed after the copy was checked, such as " + leftItem +
+            ", is still there.";
+  return text;
+}
+
+void SupportMove::setBeforeSourceRemovalHook(std::function<void(const QString& source)> hook) {
+  beforeSourceRemoval() = std::move(hook);
 }
 
 int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name,
-                          const QString& keepOldIn) {
+                          const QString& keepOldIn, QString* leftInSource) {
   const fs::path src = toPath(source);
   const fs::path dir = toPath(folder);
   const fs::path target = dir / toPath(name);
+  if (leftInSource) leftInSource->clear();
   if (!existsNoFollow(src)) throw IOException("The item " + source + " does not exist.", ENOENT);
   const QString desktop = SpecialFolders::desktop();
   if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(toPath(desktop)))
@@ -151,9 +343,10 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
   const fs::path old = unusedName(dir, "." + name + ".old");
 
   bool copied = false;
+  Counted counted;
   fs::rename(src, staging, ec);
   if (ec == std::errc::cross_device_link) {
-    copyChecked(src, staging);
+    counted = copyChecked(src, staging);
     copied = true;
   } else if (ec) {
     fail(ec, "Moving " + source + " into " + folder + " failed");
@@ -184,8 +377,8 @@ int SupportMove::moveInto(const QString& source, const QString& folder, const QS
     fail(err, "Putting " + name + " in place failed");
   }
   if (copied) {
-    fs::remove_all(src, ec);
-    if (ec) SystemLog::write("SupportMove: the copied source " + source + " could not be removed");
+    const QString left = removeCopiedSource(src, counted);
+    if (leftInSource) *leftInSource = left;
   }
   if (!replacing) return 0;
   if (!keepOldIn.isEmpty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 // Moving support files into the support folder without ever losing the old or the new copy.
 namespace SupportMove {
@@ -11,8 +13,19 @@ namespace SupportMove {
 // itself fails, in which case source and the old item are where they were. The Desktop, the support
 // folder and any folder that holds the support folder are refused. With keepOldIn given, a replaced
 // item is not removed but moved into that folder (made when needed) under its name.
+// A source copied across file systems loses only what the check of the copy counted and what is
+// still as it was counted; with leftInSource given, it is set to the first item (shown readably)
+// left there because it was added, changed or replaced meanwhile, and stays empty otherwise.
 int moveInto(const QString& source, const QString& folder, const QString& name,
-             const QString& keepOldIn = QString());
+             const QString& keepOldIn = QString(), QString* leftInSource = nullptr);
+
+// What the user is told when a copied source was left because it changed: leftItem is what
+// moveInto gave for it.
+QString sourceLeftMessage(const QString& source, const QString& leftItem);
+
+// Tests run something between the check of a copy and the removal of its source (nullptr: no
+// longer).
+void setBeforeSourceRemovalHook(std::function<void(const QString& source)> hook);
 
 // True for a name a move gives the item it brings in or sets aside while it works
 // (".<name>.incoming" or ".<name>.old", a number after it when that was taken): what such an
@@ -21,4 +34,7 @@ bool isWorkingName(const QString& entryName);
 
 // True when path names the same item as, or a folder that holds, other.
 bool holds(const QString& path, const QString& other);
+// Where other lies below path, as a relative path ("" for the same item), both taken as they are
+// on disk (links resolved); none when path does not hold other.
+std::optional<QString> pathWithin(const QString& path, const QString& other);
 }  // namespace SupportMove

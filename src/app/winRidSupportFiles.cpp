@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
@@ -124,10 +125,33 @@ QString winRidSupportFiles::infoPage() {
   const QString name = "<b><span style=\"color:DarkBlue\">DivEvazud</span></b>";
   const QString fileManager = "<b><span style=\"color:DarkBlue\">file manager</span></b>";
   const QString id = identifier();
-  QString root = SupportPlaces::applicationSupport();
+  const QString root = SupportPlaces::applicationSupport();
   const QString home = SpecialFolders::home();
-  if (!home.isEmpty() && root.startsWith(home + "/")) root = "~" + root.mid(home.size());
-  const QString path = root.toHtmlEscaped() + "/" + id;
+  // Below the home folder the page leads there from home; elsewhere it gives the whole path.
+  const std::optional<QString> inHome =
+      home.isEmpty() || root.isEmpty() ? std::nullopt : SupportMove::pathWithin(home, root);
+  const QString shownRoot = !inHome ? root : inHome->isEmpty() ? "~" : "~/" + *inHome;
+  // Paths are shown as their names are, control and direction characters escaped.
+  const auto shown = [](const QString& p) {
+    return FileTools::ReadableName(QFile::encodeName(p)).toHtmlEscaped();
+  };
+  const QString path = shown(shownRoot) + "/" + id;
+  const QString ctrlH = "<b><span style=\"color:Purple\">Ctrl+H</span></b>";
+  const QString hiddenFolders = "<span style=\"color:Purple\">hidden folders</span>";
+  const QString findIt = "find the folder named <i>" + id + "</i> and take it to the Trash.</p>\n";
+  QString way = "<p>In the " + fileManager + ", ";
+  if (!inHome) {
+    const bool hidden = root.contains("/.");
+    way += "go to <i>" + shown(root) + "</i>" +
+           (hidden ? ", pressing " + ctrlH + " to show the " + hiddenFolders + " on the way"
+                   : QString()) +
+           ", " + findIt;
+  } else if (inHome->isEmpty()) {
+    way += "open your home folder, " + findIt;
+  } else {
+    way += "open your home folder and press " + ctrlH + " to show the " + hiddenFolders +
+           "; then go on to <i>" + shown(*inHome) + "</i>, " + findIt;
+  }
   const QString others = otherItemsParagraph(otherItems(folderToRemove()));
   return "<p>There are two support files that come with the " + name + " application.</p>\n" +
          "<p>1. <i>ZorData.sqlite</i>: Textual information about anatomy contained in a "
@@ -141,11 +165,7 @@ QString winRidSupportFiles::infoPage() {
          path +
          "</i>. The system hides folders whose names begin with a point, such as "
          "<i>.local</i>, by default.</p>\n" +
-         "\n" + "<p>In the " + fileManager + ", open your home folder and press " +
-         "<b><span style=\"color:Purple\">Ctrl+H</span></b> to show the " +
-         "<span style=\"color:Purple\">hidden folders</span>; then go on to <i>" +
-         root.section('/', 1).toHtmlEscaped() + "</i>, find the folder named <i>" + id +
-         "</i> and take it to the Trash.</p>\n" + "\n" + others +
+         "\n" + way + "\n" + others +
          "<p>For the less experienced user, clicking the <b><span style=\"color:Green\">Delete "
          "Support Files</span></b> button in the lower right of this window removes the folder "
          "with " +

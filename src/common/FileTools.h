@@ -46,7 +46,8 @@ int RemoveEntireFolder(const FolderItem& folder, bool continueOnError,
 // Removes a copy the program made itself, as much of it as can go, whatever permissions its
 // folders took from their originals; links are not followed. 0, or the first error.
 int RemoveOwnCopy(const QString& path, QString* failedItem = nullptr);
-// A name's bytes as text: UTF-8 as it stands, any other byte and control characters as \xNN.
+// A name's bytes as text: UTF-8 as it stands; any other byte, and each byte of a control
+// character (C0, DEL, C1) or a direction formatting character, as \xNN.
 QString ReadableName(const QByteArray& bytes);
 bool rfTwoFolderItemEqual(const FolderItem& a, const FolderItem& b);
 // True for an existing file of the registered type "image".

@@ -146,10 +146,20 @@ int removeItem(const QString& item, Removal& r) {
   }
   return removeFolder(AT_FDCWD, path.constData(), path, 0, r);
 }
+
+// Characters a name shows escaped: controls (C0, DEL, C1), and the direction formatting
+// characters, which would change how the rest of the name reads.
+bool shownEscaped(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 }  // namespace
 
 QString FileTools::ReadableName(const QByteArray& bytes) {
   QString text;
+  const auto escape = [&text](uchar byte) {
+    text += "\\x" + QString::number(byte, 16).toUpper().rightJustified(2, '0');
+  };
   qsizetype i = 0;
   while (i < bytes.size()) {
     const uchar lead = static_cast<uchar>(bytes[i]);
@@ -158,16 +168,20 @@ QString FileTools::ReadableName(const QByteArray& bytes) {
                              : (lead & 0xF0) == 0xE0 ? 3
                              : (lead & 0xF8) == 0xF0 ? 4
                                                      : 0;
-    const bool control = lead < 0x20 || lead == 0x7F;
-    if (length > 0 && !control && i + length <= bytes.size()) {
+    if (length > 0 && i + length <= bytes.size()) {
       const QByteArrayView piece(bytes.constData() + i, length);
       if (piece.isValidUtf8()) {
-        text += QString::fromUtf8(piece);
+        const QString character = QString::fromUtf8(piece);
+        if (shownEscaped(character.toUcs4().value(0))) {
+          for (const char byte : piece) escape(static_cast<uchar>(byte));
+        } else {
+          text += character;
+        }
         i += length;
         continue;
       }
     }
-    text += "\\x" + QString::number(lead, 16).toUpper().rightJustified(2, '0');
+    escape(lead);
     ++i;
   }
   return text;

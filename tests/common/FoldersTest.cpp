@@ -146,6 +146,54 @@ TEST_F(Folders, RemovalByNameBytesAtItsBounds) {
 }
 
 // Going on past failures ends even in a folder read in several parts.
+struct ReadableCase {
+  const char* what;
+  QByteArray bytes;
+  QString shown;
+};
+
+void PrintTo(const ReadableCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadableNames : public testing::TestWithParam<ReadableCase> {};
+
+// A name is shown as its bytes read: controls, and characters that would change how the rest of
+// the name reads, as \xNN for each of their bytes; the characters beside each range as they are.
+TEST_P(ReadableNames, EscapeControlsAndDirectionCharactersByTheirBytes) {
+  EXPECT_EQ(FileTools::ReadableName(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ReadableNames,
+    testing::Values(
+        ReadableCase{"Plain", "caf\xc3\xa9 \xe6\x96\x87.png", QString::fromUtf8("café 文.png")},
+        ReadableCase{"Emoji", "\xf0\x9f\xa6\xb4.png", QString::fromUtf8("\xf0\x9f\xa6\xb4.png")},
+        ReadableCase{"NotUtf8", "caf\xe9", "caf\\xE9"},
+        ReadableCase{"C0", QByteArray("a\nb\x01", 4), "a\\x0Ab\\x01"},
+        ReadableCase{"Del", "a\x7f", "a\\x7F"},
+        ReadableCase{"C1First",
+                     "a\xc2\x80"
+                     "b",
+                     "a\\xC2\\x80b"},
+        ReadableCase{"NextLine",
+                     "a\xc2\x85"
+                     "b",
+                     "a\\xC2\\x85b"},
+        ReadableCase{"C1Last", "a\xc2\x9f", "a\\xC2\\x9F"},
+        ReadableCase{"AfterC1", "a\xc2\xa0", QString::fromUtf8("a\xc2\xa0")},
+        ReadableCase{"ArabicLetterMark", "a\xd8\x9c", "a\\xD8\\x9C"},
+        ReadableCase{"JoinerBeforeMarks", "a\xe2\x80\x8d", QString::fromUtf8("a\xe2\x80\x8d")},
+        ReadableCase{"LeftToRightMark", "a\xe2\x80\x8e", "a\\xE2\\x80\\x8E"},
+        ReadableCase{"RightToLeftMark", "a\xe2\x80\x8f", "a\\xE2\\x80\\x8F"},
+        ReadableCase{"EmbeddingFirst", "a\xe2\x80\xaa", "a\\xE2\\x80\\xAA"},
+        ReadableCase{"RightToLeftOverride", "gpj.\xe2\x80\xaeinnocent",
+                     "gpj.\\xE2\\x80\\xAEinnocent"},
+        ReadableCase{"AfterOverrides", "a\xe2\x80\xaf", QString::fromUtf8("a\xe2\x80\xaf")},
+        ReadableCase{"IsolateFirst", "a\xe2\x81\xa6", "a\\xE2\\x81\\xA6"},
+        ReadableCase{"IsolateLast", "a\xe2\x81\xa9", "a\\xE2\\x81\\xA9"},
+        ReadableCase{"AfterIsolates", "a\xe2\x81\xaa", QString::fromUtf8("a\xe2\x81\xaa")},
+        ReadableCase{"CutSequence", "a\xe2\x80", "a\\xE2\\x80"}),
+    [](const testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.what); });
+
 TEST_F(Folders, ContinuingPastFailuresInALargeFolderEnds) {
   QDir().mkpath(path("many"));
   for (int i = 0; i < 5000; ++i) touch(path("many/%1").arg(i));

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "StartupFixture.h"
+#include "app/SupportMove.h"
 #include "common/ErrorHandling.h"
 
 namespace {
@@ -334,6 +335,37 @@ TEST_F(OpenEvent, APictureFolderOnReadOnlyMediaIsCopiedWhole) {
   EXPECT_TRUE(QFileInfo(copy + "/Series05").permissions().testFlag(QFileDevice::WriteOwner));
   // The original, which could not be removed, is as it was.
   EXPECT_EQ(FilesCorrectLocation::entryCount(chosen), 32);
+}
+
+// A located picture folder on another disk that gains a file after its copy was checked keeps
+// that file, and the user is told why the folder stayed.
+TEST_F(OpenEvent, ALocatedFolderThatChangesDuringItsCopyKeepsWhatWasNotCopied) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  const QString chosen = other.path() + "/Rar_Azodav";
+  makeImages(chosen, 32);
+  SupportMove::setBeforeSourceRemovalHook(
+      [](const QString& s) { writeFile(s + "/Series03/p002.png", "written late"); });
+  TestSupport::dialogs().answer = FolderItem(chosen);
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
+  const App::OpenResult r = App::instance()->Event_Open();
+  TestSupport::dialogs().answer = FolderItem();
+  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(ui.messages,
+            QStringList({"The copy of " + chosen + " is in the support folder, but " + chosen +
+                         " was left because it changed during the move. What was added or "
+                         "changed after the copy was checked, such as " +
+                         chosen + "/Series03/p002.png, is still there."}));
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 32);
+  EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/Series03/p002.png"));
+  EXPECT_EQ(readFile(chosen + "/Series03/p002.png"), "written late");
+  // What was copied went: only the folders that hold the new file stay.
+  EXPECT_EQ(QDir(chosen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Series03"}));
+  EXPECT_EQ(QDir(chosen + "/Series03").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"p002.png"}));
 }
 
 struct HalfDelivery {

@@ -194,12 +194,166 @@ TEST_F(Checks, AMoveAcrossFileSystemsCopiesChecksThenRemovesTheSource) {
   writeFile(other.path() + "/Rar_Azodav/Series00/a.png", QByteArray(5000, 'p'));
   QFile::link(other.path() + "/Rar_Azodav/Series00/a.png",
               other.path() + "/Rar_Azodav/Series01/link.png");
+  QDir().mkpath(other.path() + "/Rar_Azodav/Series02/empty");
   writeFile(support + "/Rar_Azodav/old", "old");
-  EXPECT_EQ(SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav"), 0);
+  QString left = "not set";
+  EXPECT_EQ(SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav", {}, &left),
+            0);
+  EXPECT_TRUE(left.isEmpty()) << left.toStdString();
   EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/a.png"), QByteArray(5000, 'p'));
   EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series01/link.png").isSymLink());
+  EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series02/empty").isDir());
   EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav/old"));
   EXPECT_FALSE(QFileInfo::exists(other.path() + "/Rar_Azodav"));
+}
+
+// What changes in a source between the check of its copy and its removal.
+struct SourceChange {
+  const char* name;
+  std::function<void(const QString& source, const QString& outside)> change;
+  const char* left;   // the first item said to be left, relative to the source
+  QStringList stays;  // in the source afterwards, relative to it
+  QStringList gone;   // counted and unchanged: removed from the source
+};
+
+void PrintTo(const SourceChange& c, std::ostream* os) { *os << c.name; }
+
+class SourceChangedAfterTheCheck : public StartupFixture,
+                                   public testing::WithParamInterface<SourceChange> {
+ protected:
+  void TearDown() override {
+    SupportMove::setBeforeSourceRemovalHook(nullptr);
+    StartupFixture::TearDown();
+  }
+};
+
+// A source copied between file systems loses only what the check counted and is unchanged;
+// anything added or changed after the check stays where it is, and links are never followed.
+TEST_P(SourceChangedAfterTheCheck, StaysInTheSource) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  QDir().mkpath(support);
+  const QString source = other.path() + "/Rar_Azodav";
+  const QString outside = root + "/outside";
+  writeFile(outside + "/precious.png", "keep");
+  makeImages(source, 3);
+  writeFile(source + "/Series00/a.png", QByteArray(5000, 'p'));
+  QFile::link(source + "/Series00/a.png", source + "/Series01/link.png");
+  int hookRuns = 0;
+  SupportMove::setBeforeSourceRemovalHook([&](const QString& s) {
+    ++hookRuns;
+    EXPECT_EQ(s, source);
+    GetParam().change(s, outside);
+  });
+  QString left;
+  EXPECT_EQ(SupportMove::moveInto(source, support, "Rar_Azodav", {}, &left), 0);
+  EXPECT_EQ(hookRuns, 1);
+  EXPECT_EQ(left, source + "/" + GetParam().left);
+  // A link counts as there whatever it leads to.
+  const auto there = [&](const QString& item) {
+    const QFileInfo info(source + "/" + item);
+    return info.exists() || info.isSymLink();
+  };
+  for (const QString& item : GetParam().stays) EXPECT_TRUE(there(item)) << item.toStdString();
+  for (const QString& item : GetParam().gone) EXPECT_FALSE(there(item)) << item.toStdString();
+  // The copy is what was counted, and nothing outside the source was touched.
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/a.png"), QByteArray(5000, 'p'));
+  EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 3);
+  EXPECT_EQ(readFile(outside + "/precious.png"), "keep");
+  EXPECT_EQ(FilesCorrectLocation::entryCount(outside), 1);
+
+  // Moving what stayed takes it all.
+  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  EXPECT_EQ(SupportMove::moveInto(source, support, "Second", {}, &left), 0);
+  EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+  EXPECT_FALSE(there(QString()));
+  EXPECT_EQ(readFile(outside + "/precious.png"), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, SourceChangedAfterTheCheck,
+    testing::Values(SourceChange{"FileAdded",
+                                 [](const QString& s, const QString&) {
+                                   StartupFixture::writeFile(s + "/new.png", "new");
+                                 },
+                                 "new.png",
+                                 {"new.png"},
+                                 {"Series00", "Series01", "Series02"}},
+                    SourceChange{
+                        "FileAddedInASubfolder",
+                        [](const QString& s, const QString&) {
+                          StartupFixture::writeFile(s + "/Series01/new.png", "new");
+                        },
+                        "Series01/new.png",
+                        {"Series01/new.png"},
+                        {"Series00", "Series01/p001.png", "Series01/link.png", "Series02"}},
+                    SourceChange{"SubfolderAdded",
+                                 [](const QString& s, const QString&) {
+                                   StartupFixture::writeFile(s + "/Series09/p001.png", "new");
+                                 },
+                                 "Series09",
+                                 {"Series09/p001.png"},
+                                 {"Series00", "Series01", "Series02"}},
+                    SourceChange{"FileRewrittenInPlace",
+                                 [](const QString& s, const QString&) {
+                                   StartupFixture::writeFile(s + "/Series00/a.png",
+                                                             QByteArray(5000, 'q'));
+                                 },
+                                 "Series00/a.png",
+                                 {"Series00/a.png"},
+                                 {"Series00/p001.png", "Series01", "Series02"}},
+                    SourceChange{"FileReplacedBySameSize",
+                                 [](const QString& s, const QString&) {
+                                   QFile::remove(s + "/Series02/p001.png");
+                                   StartupFixture::writeFile(s + "/Series02/p001.png", "PNG");
+                                 },
+                                 "Series02/p001.png",
+                                 {"Series02/p001.png"},
+                                 {"Series00", "Series01"}},
+                    SourceChange{"LinkAdded",
+                                 [](const QString& s, const QString& outside) {
+                                   QFile::link(outside, s + "/Series00/outside");
+                                 },
+                                 "Series00/outside",
+                                 {"Series00/outside"},
+                                 {"Series00/a.png", "Series01", "Series02"}},
+                    SourceChange{"FolderReplacedByALink",
+                                 [](const QString& s, const QString& outside) {
+                                   QDir(s + "/Series02").removeRecursively();
+                                   QFile::link(outside, s + "/Series02");
+                                 },
+                                 "Series02",
+                                 {"Series02"},
+                                 {"Series00", "Series01"}},
+                    SourceChange{"LinkPointedElsewhere",
+                                 [](const QString& s, const QString& outside) {
+                                   QFile::remove(s + "/Series01/link.png");
+                                   QFile::link(outside + "/precious.png", s + "/Series01/link.png");
+                                 },
+                                 "Series01/link.png",
+                                 {"Series01/link.png"},
+                                 {"Series00", "Series01/p001.png", "Series02"}}),
+    [](const testing::TestParamInfo<SourceChange>& info) { return std::string(info.param.name); });
+
+// The user who locates a database on another disk is told when it stayed because it changed.
+TEST_F(Checks, ALocatedDatabaseThatChangesDuringItsCopyStaysAndTheUserIsTold) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  QDir().mkpath(support);
+  const QString located = other.path() + "/ZorData.sqlite";
+  makeDatabase(located);
+  const QByteArray counted = readFile(located);
+  SupportMove::setBeforeSourceRemovalHook([](const QString& s) {
+    QFile f(s);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("more");
+  });
+  FilesCorrectLocation::MoveDataSQL_File(located);
+  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  EXPECT_EQ(ui.messages, QStringList({"The copy of " + located + " is in the support folder, but " +
+                                      located + " was left because it changed during the move."}));
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), counted);
+  EXPECT_EQ(readFile(located), counted + "more");
 }
 
 TEST_F(Checks, AFailedMoveLeavesTheOldItemWhole) {

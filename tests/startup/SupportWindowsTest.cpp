@@ -294,6 +294,96 @@ TEST_F(RidSupportFiles, ThePageNamesAFewOfManyItemsAndCountsTheRest) {
   delete w;
 }
 
+// A name that would reverse how the rest of the page reads, or break its line, is shown with
+// those characters escaped.
+TEST_F(RidSupportFiles, ThePageEscapesDirectionAndControlCharactersInNames) {
+  makeAtlas(support, 2);
+  makeByName(QFile::encodeName(support + "/") + "notes\xe2\x80\xaegnp.exe");
+  makeByName(QFile::encodeName(support + "/") + "two\xc2\x85lines");
+  App::instance()->appSupportFolder = support;
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  const QString page = w->html_Info->toPlainText();
+  EXPECT_TRUE(page.contains("notes\\xE2\\x80\\xAEgnp.exe")) << page.toStdString();
+  EXPECT_TRUE(page.contains("two\\xC2\\x85lines")) << page.toStdString();
+  EXPECT_FALSE(page.contains(QChar(0x202E)));
+  EXPECT_FALSE(page.contains(QChar(0x85)));
+  delete w;
+}
+
+struct PlaceCase {
+  const char* name;
+  // HOME and XDG_DATA_HOME, from the test's home folder and a temporary folder elsewhere.
+  std::function<QString(const QString&home, const QString&elsewhere)> home, dataHome;
+  // What the page says of where the support folder is, and how to get there.
+  const char* complete;
+  const char* way;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class RidSupportPlace : public StartupFixture, public testing::WithParamInterface<PlaceCase> {
+ protected:
+  void TearDown() override {
+    qputenv("HOME", savedHome);
+    StartupFixture::TearDown();
+  }
+  QByteArray savedHome = qgetenv("HOME");
+};
+
+// The page leads to the support folder from the home folder only when it lies there; elsewhere
+// it gives the whole path.
+TEST_P(RidSupportPlace, ThePageSaysWhereTheSupportFolderIs) {
+  const QString home = TestSupport::home();
+  const QString elsewhere = root;
+  QFile::link(home, root + "/home-link");
+  const QString dataHome = GetParam().dataHome(home, elsewhere);
+  QDir().mkpath(dataHome);
+  qputenv("HOME", QFile::encodeName(GetParam().home(home, elsewhere)));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+  winRidSupportFiles* w = winRidSupportFiles::instance();
+  const QString page = w->html_Info->toPlainText();
+  delete w;
+  if (dataHome.startsWith(home + "X")) QDir(dataHome).removeRecursively();
+  const auto place = [&](const char* text) {
+    return QString(text).replace("{home}", home).replace("{elsewhere}", elsewhere);
+  };
+  const QString complete = "Its complete path is " + place(GetParam().complete) + ".";
+  const QString way = "In the file manager, " + place(GetParam().way) +
+                      ", find the folder named org.divevazud.DivEvazud and take it to the Trash.";
+  EXPECT_TRUE(page.contains(complete)) << complete.toStdString() << "\n" << page.toStdString();
+  EXPECT_TRUE(page.contains(way)) << way.toStdString() << "\n" << page.toStdString();
+}
+
+const auto kHome = [](const QString& home, const QString&) { return home; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, RidSupportPlace,
+    testing::Values(
+        PlaceCase{"UnderHome", kHome,
+                  [](const QString& h, const QString&) { return h + "/.local/share"; },
+                  "~/.local/share/org.divevazud.DivEvazud",
+                  "open your home folder and press Ctrl+H to show the hidden folders; then go on "
+                  "to .local/share"},
+        PlaceCase{"Elsewhere", kHome, [](const QString&, const QString& e) { return e + "/data"; },
+                  "{elsewhere}/data/org.divevazud.DivEvazud", "go to {elsewhere}/data"},
+        PlaceCase{
+            "ElsewhereHidden", kHome,
+            [](const QString&, const QString& e) { return e + "/.data/share"; },
+            "{elsewhere}/.data/share/org.divevazud.DivEvazud",
+            "go to {elsewhere}/.data/share, pressing Ctrl+H to show the hidden folders on the way"},
+        PlaceCase{"BesideHomeUnderALongerName", kHome,
+                  [](const QString& h, const QString&) { return h + "X/share"; },
+                  "{home}X/share/org.divevazud.DivEvazud", "go to {home}X/share"},
+        PlaceCase{"HomeItself", kHome, [](const QString& h, const QString&) { return h; },
+                  "~/org.divevazud.DivEvazud", "open your home folder"},
+        PlaceCase{"HomeThroughALink",
+                  [](const QString&, const QString& e) { return e + "/home-link"; },
+                  [](const QString& h, const QString&) { return h + "/.local/share"; },
+                  "~/.local/share/org.divevazud.DivEvazud",
+                  "open your home folder and press Ctrl+H to show the hidden folders; then go on "
+                  "to .local/share"}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RidSupportFiles, EscapeCancelsAndReturnPressesNothing) {
   makeAtlas(support);
   App::instance()->appSupportFolder = support;
