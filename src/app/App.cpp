@@ -117,6 +117,7 @@ void App::takeInDelivery(const QString& appFolder) {
   }
   // A replaced pair is kept aside under a date stamp, never deleted.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
+  const bool replacingDatabase = itemExists(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
   for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
     const int leftOver =
         SupportMove::moveInto(appFolder + "/" + name, appSupportFolder, QString(name), aside);
@@ -124,6 +125,8 @@ void App::takeInDelivery(const QString& appFolder) {
       SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
                        " could not be kept aside (error " + QString::number(leftOver) + ")");
   }
+  // What waits beside the replaced database belongs to it, not to the delivered one.
+  if (replacingDatabase) FilesCorrectLocation::keepDatabaseCompanionsIn(aside);
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
 }
 
