@@ -289,20 +289,22 @@ void winSupportFiles::pbTest_Pressed() {
 void winSupportFiles::pbLocateSomething_Pressed() {
   try {
     switch (locationCirumstance) {
-      case 1:
-        FilesCorrectLocation::MoveDataSQL_File(fileChosen("Choose the File: ZorData.sqlite"));
+      // A cancelled chooser is the user's choice: nothing is moved and nothing is told.
+      case 1: {
+        const QString chosen = fileChosen("Choose the File: ZorData.sqlite");
+        if (!chosen.isEmpty()) FilesCorrectLocation::MoveDataSQL_File(chosen);
         close();
         break;
+      }
       case 2:
-        FilesCorrectLocation::LocatedImagesFolder(
-            folderChosen("Desktop", "Choose the Folder: Rar_Azodav"));
+      case 3: {
+        const QString chosen =
+            folderChosen("Desktop", locationCirumstance == 2 ? "Choose the Folder: Rar_Azodav"
+                                                             : "Choose the New Folder: Rar_Azodav");
+        if (!chosen.isEmpty()) FilesCorrectLocation::LocatedImagesFolder(chosen);
         close();
         break;
-      case 3:
-        FilesCorrectLocation::LocatedImagesFolder(
-            folderChosen("Desktop", "Choose the New Folder: Rar_Azodav"));
-        close();
-        break;
+      }
       default:
         FilesCorrectLocation::quitApplication = true;
         close();

@@ -707,3 +707,54 @@ TEST_F(OpenEvent, LocateRefusesADatabaseTheViewerCannotRead) {
     EXPECT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
   }
 }
+
+// Cancelling Locate's chooser is the user's choice: the window closes as after any Locate that
+// moved nothing, start-up checks again, and no message or report is shown.
+TEST_F(OpenEvent, CancellingLocatesChooserShowsNothing) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& support)> make;
+    const char* title;
+    bool chooseFolder;
+  } cases[] = {
+      {"the database file", [](const QString&) {},
+       "ZorData.sqlite \u2022 Not Found In Expected Location", false},
+      {"the image folder",
+       [](const QString& s) { makeDatabase(s + "/ZorData.sqlite", seriesNames(32)); },
+       "Rar_Azodav \u2022 Not Found In Expected Location", true},
+      {"a better image folder",
+       [](const QString& s) {
+         makeDatabase(s + "/ZorData.sqlite", seriesNames(32));
+         makeImages(s + "/Rar_Azodav", 0);
+       },
+       "Rar_Azodav Found In Correct Location but Lacks Some Content", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir().mkpath(support);
+    c.make(support);
+    ui.clear();
+    ui.titles.clear();
+    TestSupport::log().clear();
+    TestSupport::dialogs().requests.clear();
+    TestSupport::dialogs().answer = FolderItem();
+    bool closed = false;
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+                            w->show();
+                            w->pbLocateSomething->click();
+                            closed = !w->isVisible();
+                          },
+                          pressQuit};
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+    EXPECT_EQ(TestSupport::dialogs().requests[0].chooseFolder, c.chooseFolder);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ui.titles, QStringList({QString(c.title), QString(c.title)}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_TRUE(TestSupport::log().isEmpty()) << TestSupport::log().join("|").toStdString();
+  }
+}
