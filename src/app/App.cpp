@@ -118,6 +118,7 @@ void App::takeInDelivery(const QString& appFolder) {
   // A replaced pair is kept aside under a date stamp, never deleted.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   QStringList sourcesLeft;
+  const bool replacingDatabase = itemExists(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
   for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
     const QString source = appFolder + "/" + name;
     QString left;
@@ -128,6 +129,8 @@ void App::takeInDelivery(const QString& appFolder) {
                        " could not be kept aside (error " + QString::number(leftOver) + ")");
     if (!left.isEmpty()) sourcesLeft << SupportMove::sourceLeftMessage(source, left);
   }
+  // What waits beside the replaced database belongs to it, not to the delivered one.
+  if (replacingDatabase) FilesCorrectLocation::keepDatabaseCompanionsIn(aside);
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
   for (const QString& text : sourcesLeft) UiServices::instance().messageBox(text);
 }

@@ -144,6 +144,17 @@ QString FilesCorrectLocation::replacedAtlasFolder() {
   return folder;
 }
 
+void FilesCorrectLocation::keepDatabaseCompanionsIn(const QString& aside) {
+  const QString support = supportFolderForMove();
+  const QString database = QString::fromLatin1(SupportPlaces::kDatabaseName);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const QString name = database + suffix;
+    if (!itemExists(support + "/" + name)) continue;
+    if (!QDir().mkpath(aside)) throw IOException("The folder " + aside + " cannot be made.", EIO);
+    SupportMove::moveInto(support + "/" + name, aside, name);
+  }
+}
+
 namespace {
 // Moves an item into the support folder under a name. One already there is kept aside in a
 // folder "Replaced atlas <date>", and the user is told where.
@@ -157,6 +168,9 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
               "; it stays hidden in " + support + ".");
     else if (itemExists(aside))
       message("The replaced " + targetName + " was kept in " + aside + ".");
+    // What waits beside a replaced database belongs to it, not to the new one.
+    if (targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
+      FilesCorrectLocation::keepDatabaseCompanionsIn(aside);
     if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
   } catch (IOException& e) {
     message(e.message());
@@ -252,6 +266,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     isSupportCorrectLoc = false;
     isSQL_CorrectLoc = false;
     isSQL_Sound = false;
+    sqlChangesWaitIn.clear();
     isImagesCorrectLoc = false;
     isImagesFolderFull = false;
     isAppCorrectLoc = false;
@@ -267,9 +282,11 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       if (!isSQL_CorrectLoc) all = false;
       // A database that is there but cannot be read, or lacks a table or column the windows
       // read, is a problem the user can mend by Locate; the same check a delivery passes.
-      isSQL_Sound = isSQL_CorrectLoc &&
-                    DatabaseMethods::IsAtlasFile(supportChild(SupportPlaces::kDatabaseName));
+      const QString database = supportChild(SupportPlaces::kDatabaseName);
+      isSQL_Sound = isSQL_CorrectLoc && DatabaseMethods::IsAtlasFile(database);
       if (!isSQL_Sound) all = false;
+      if (isSQL_CorrectLoc && !isSQL_Sound)
+        sqlChangesWaitIn = DatabaseMethods::WalWithChanges(database);
       isImagesCorrectLoc = itemExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;
     } else {

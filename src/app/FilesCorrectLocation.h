@@ -9,9 +9,11 @@ namespace FilesCorrectLocation {
 inline bool isAppCorrectLoc = false;
 inline bool isSupportCorrectLoc = false;
 inline bool isSQL_CorrectLoc = false;
-// ZorData.sqlite in the support folder opens as an anatomy database with every table and column
-// the viewer reads.
+// ZorData.sqlite in the support folder passes the database check (DatabaseMethods::AtlasFault)
+// that a delivery, Locate and the opening make.
 inline bool isSQL_Sound = false;
+// The -wal beside that database when changes not yet merged into it wait there; else empty.
+inline QString sqlChangesWaitIn;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
 inline bool isAllTrue = false;
@@ -42,6 +44,10 @@ void LocatedImagesFolder(const QString& f);
 // A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
 // a replaced database or image folder is kept.
 QString replacedAtlasFolder();
+// Puts the files SQLite keeps beside the support folder's database while it changes it (its
+// -wal, -shm and -journal) into the folder aside, where the database they belong to was put.
+// Throws IOException when one cannot be moved.
+void keepDatabaseCompanionsIn(const QString& aside);
 // How the name of every such folder begins.
 inline const QString kReplacedAtlasPrefix = QStringLiteral("Replaced atlas ");
 

@@ -106,6 +106,18 @@ QString body(char row) {
              "side in the folder of the application, <fld>" +
              SupportPlaces::appFolder().toHtmlEscaped() + "</fld>, and start it again.</p>";
     }
+    case 'W': {
+      const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();
+      return "The file <fyl>" + file +
+             "</fyl> is in its place, but it cannot be read yet: the file <fyl>" +
+             FilesCorrectLocation::sqlChangesWaitIn.toHtmlEscaped() +
+             "</fyl> beside it holds changes not yet merged into it. "
+             "<p>Quit, and open the database once with the program that changed it, so that "
+             "the changes are written into it; then start again. "
+             "Or, if you can find a sound <fyl>ZorData.sqlite</fyl>, click on the "
+             "<ctrl>Locate</ctrl> button below; the file above is then kept, with its changes, "
+             "in a folder named <fld>Replaced atlas</fld> and the date.</p>";
+    }
     case 'D':
       return "The application comes with a folder called <fld>Rar_Azodav</fld>. For things to "
              "work properly, it must be placed in the <fld>Application Support/" +
@@ -217,7 +229,7 @@ void winSupportFiles::Event_Opening() {
       locationCirumstance = 1;
       labTitle->setText("ZorData.sqlite \u2022 Not Found In Expected Location");
     } else if (!FilesCorrectLocation::isSQL_Sound) {
-      row = 'S';
+      row = FilesCorrectLocation::sqlChangesWaitIn.isEmpty() ? 'S' : 'W';
       locationCirumstance = 1;
       labTitle->setText(kUnreadableTitle);
     } else if (!FilesCorrectLocation::isImagesCorrectLoc) {
@@ -277,20 +289,22 @@ void winSupportFiles::pbTest_Pressed() {
 void winSupportFiles::pbLocateSomething_Pressed() {
   try {
     switch (locationCirumstance) {
-      case 1:
-        FilesCorrectLocation::MoveDataSQL_File(fileChosen("Choose the File: ZorData.sqlite"));
+      // A cancelled chooser is the user's choice: nothing is moved and nothing is told.
+      case 1: {
+        const QString chosen = fileChosen("Choose the File: ZorData.sqlite");
+        if (!chosen.isEmpty()) FilesCorrectLocation::MoveDataSQL_File(chosen);
         close();
         break;
+      }
       case 2:
-        FilesCorrectLocation::LocatedImagesFolder(
-            folderChosen("Desktop", "Choose the Folder: Rar_Azodav"));
+      case 3: {
+        const QString chosen =
+            folderChosen("Desktop", locationCirumstance == 2 ? "Choose the Folder: Rar_Azodav"
+                                                             : "Choose the New Folder: Rar_Azodav");
+        if (!chosen.isEmpty()) FilesCorrectLocation::LocatedImagesFolder(chosen);
         close();
         break;
-      case 3:
-        FilesCorrectLocation::LocatedImagesFolder(
-            folderChosen("Desktop", "Choose the New Folder: Rar_Azodav"));
-        close();
-        break;
+      }
       default:
         FilesCorrectLocation::quitApplication = true;
         close();

@@ -32,8 +32,8 @@ class winSupportFiles : public QDialog {
   QPushButton* pbLocateSomething = nullptr;
   QTextBrowser* htmlProblem = nullptr;
 
-  // The page for a case row 'A' to 'E', or 'S' for a database that cannot be read (the head,
-  // the row's body, the end).
+  // The page for a case row 'A' to 'E', 'S' for a database that cannot be read, or 'W' for one
+  // whose changes wait in its -wal (the head, the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
   static const QString kUnreadableTitle;

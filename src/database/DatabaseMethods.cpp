@@ -1,9 +1,11 @@
 #include "database/DatabaseMethods.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QtEndian>
 
 #include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
@@ -34,13 +36,85 @@ void openReadOnly(QSqlDatabase& db, const QString& path) {
   db.open();
 }
 
-// The driver opens any file without complaint; only a query shows whether it is an atlas.
-bool probe(const QSqlDatabase& db) {
+QStringList columnsIn(const QSqlDatabase& db, const QString& table) {
+  QStringList columns;
   QSqlQuery q(db);
-  if (!q.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-              "name IN ('FolderInfo', 'Universal')"))
-    return false;
-  return q.next() && q.value(0).toInt() == 2;
+  // The table names come from the schema's own list, never from the file.
+  if (!q.exec("PRAGMA table_info(" + table + ")")) return columns;
+  while (q.next() && columns.size() < 1000) columns << q.value(1).toString();
+  return columns;
+}
+
+// Why the database open on db is no atlas the viewer's queries read; empty when it is. A table
+// must be a real table of the very name the queries use: a view has no row ids of its own, and
+// a name in other letters is a table the viewer was not made for.
+QString schemaFault(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!db.isOpen() || !q.exec("SELECT count(*) FROM sqlite_master"))
+    return QStringLiteral("is not an SQLite database that can be read");
+  for (const QString& table : AtlasSchema::tableNames()) {
+    q.prepare(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') AND "
+        "name = ? COLLATE NOCASE LIMIT 1");
+    q.addBindValue(table);
+    if (!q.exec() || !q.next()) return "lacks the table " + table;
+    if (q.value(0).toString() != "table") return "has " + table + " as a view, not a table";
+    if (q.value(1).toString() != table)
+      return "names its table " + q.value(1).toString() + ", not " + table;
+    q.finish();
+    const QStringList have = columnsIn(db, table);
+    for (const QString& column : AtlasSchema::columnsOf(table)) {
+      if (!have.contains(column)) return "has no column " + column + " in its table " + table;
+    }
+    // Read as the viewer reads it: the object lists take Universal's row ids.
+    const QString rowId = table == "Universal" ? QStringLiteral("rowid, ") : QString();
+    if (!q.exec("SELECT " + rowId + AtlasSchema::columnsOf(table).join(", ") + " FROM " + table +
+                " LIMIT 0"))
+      return "has a table " + table + " that cannot be read";
+  }
+  // Whole rows are read by position.
+  if (columnsIn(db, "FolderInfo").mid(0, 12) != AtlasSchema::folderInfoColumns())
+    return QStringLiteral("has the columns of its table FolderInfo in another order");
+  if (columnsIn(db, "Universal").mid(0, 2) != AtlasSchema::universalColumns().mid(0, 2))
+    return QStringLiteral("does not begin its table Universal with uID and u48");
+  return {};
+}
+
+}  // namespace
+
+QString DatabaseMethods::WalWithChanges(const QString& path) {
+  // SQLite keeps the -wal beside the file a link leads to.
+  const QFileInfo info(path);
+  const QString wal = (info.isSymLink() ? info.canonicalFilePath() : path) + "-wal";
+  // Only a regular file can hold frames; a folder or a FIFO of that name is never waited on.
+  if (!BoundedInput::isRegularFile(wal)) return {};
+  QFile file;
+  if (BoundedInput::openRegularFile(wal, &file) != BoundedInput::ReadStatus::Ok)
+    return QFileInfo(wal).size() > 0 ? wal : QString();  // it may hold changes
+  constexpr int kHeader = 32;
+  constexpr int kFrameHeader = 24;
+  const QByteArray head = file.read(kHeader + kFrameHeader);
+  if (head.size() < kHeader + kFrameHeader) return {};
+  const auto word = [&](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+  if ((word(0) & ~1u) != 0x377f0682u) return {};  // no WAL: SQLite itself would ignore it
+  // Salts at 16 and 20 in the header, at 8 and 12 in a frame header.
+  if (word(kHeader + 8) != word(16) || word(kHeader + 12) != word(20)) return {};
+  return wal;
+}
+
+namespace {
+// Opens db read-only on path and tells why it is no atlas the viewer can read; empty when it
+// is. The one check of the start-up, a delivery, Locate and the opening.
+QString openAndCheck(QSqlDatabase& db, const QString& path) {
+  // Only a regular file: opening a FIFO would wait for a writer for ever.
+  if (!BoundedInput::isRegularFile(path)) return QStringLiteral("is not a regular file");
+  // The read-only, unchanging open does not see a -wal: a file with changes waiting there would
+  // be read as it was before them.
+  const QString wal = DatabaseMethods::WalWithChanges(path);
+  if (!wal.isEmpty())
+    return "cannot be read yet, as " + wal + " holds changes not yet merged into it";
+  openReadOnly(db, path);
+  return schemaFault(db);
 }
 
 // The rarity condition of a rarity code (hundreds digit common, tens rare, units bizarre);
@@ -89,11 +163,7 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
     }
     QSqlDatabase db = connection();
     if (db.isOpen()) db.close();
-    // Only a regular file: opening a FIFO would wait for a writer for ever.
-    if (BoundedInput::isRegularFile(dbfPath())) {
-      openReadOnly(db, dbfPath());
-      if (db.isOpen() && probe(db)) return true;
-    }
+    if (openAndCheck(db, dbfPath()).isEmpty()) return true;
     db.close();
     UiServices::instance().messageBox(
         "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.");
@@ -107,58 +177,23 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
 bool DatabaseMethods::IsAtlasFile(const QString& path) { return AtlasFault(path).isEmpty(); }
 
 namespace {
-// Runs what on a read-only connection of its own to path; the application's connection is
-// never touched.
+// Runs what on a connection of its own; the application's connection is never touched.
 template <typename What>
-void withOwnConnection(const QString& path, What what) {
+void withOwnConnection(What what) {
   const QString name = QStringLiteral("ZorDataCheck");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    openReadOnly(db, path);
     what(db);
     db.close();
   }
   QSqlDatabase::removeDatabase(name);
 }
 
-QStringList columnsIn(const QSqlDatabase& db, const QString& table) {
-  QStringList columns;
-  QSqlQuery q(db);
-  // The table names come from the schema's own list, never from the file.
-  if (!q.exec("PRAGMA table_info(" + table + ")")) return columns;
-  while (q.next() && columns.size() < 1000) columns << q.value(1).toString();
-  return columns;
-}
 }  // namespace
 
 QString DatabaseMethods::AtlasFault(const QString& path) {
-  if (!BoundedInput::isRegularFile(path)) return QStringLiteral("is not a regular file");
   QString fault;
-  withOwnConnection(path, [&](QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!db.isOpen() || !q.exec("SELECT count(*) FROM sqlite_master")) {
-      fault = QStringLiteral("is not an SQLite database that can be read");
-      return;
-    }
-    for (const QString& table : AtlasSchema::tableNames()) {
-      const QStringList have = columnsIn(db, table);
-      if (have.isEmpty()) {
-        fault = "lacks the table " + table;
-        return;
-      }
-      for (const QString& column : AtlasSchema::columnsOf(table)) {
-        if (!have.contains(column)) {
-          fault = "has no column " + column + " in its table " + table;
-          return;
-        }
-      }
-    }
-    // Whole rows are read by position.
-    if (columnsIn(db, "FolderInfo").mid(0, 12) != AtlasSchema::folderInfoColumns())
-      fault = QStringLiteral("has the columns of its table FolderInfo in another order");
-    else if (columnsIn(db, "Universal").mid(0, 2) != AtlasSchema::universalColumns().mid(0, 2))
-      fault = QStringLiteral("does not begin its table Universal with uID and u48");
-  });
+  withOwnConnection([&](QSqlDatabase& db) { fault = openAndCheck(db, path); });
   return fault;
 }
 
@@ -166,7 +201,8 @@ QStringList DatabaseMethods::ListedSeries(const QString& path, bool* ok) {
   QStringList names;
   bool read = false;
   if (BoundedInput::isRegularFile(path)) {
-    withOwnConnection(path, [&](QSqlDatabase& db) {
+    withOwnConnection([&](QSqlDatabase& db) {
+      openReadOnly(db, path);
       QSqlQuery q(db);
       q.setForwardOnly(true);
       if (!db.isOpen() ||

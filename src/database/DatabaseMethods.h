@@ -10,18 +10,23 @@ namespace DatabaseMethods {
 inline constexpr const char* kConnectionName = "ZorData";
 
 // Connects the application's database connection to ZorData.sqlite in the application support
-// folder, read-only, and probes it with a real query. True when it is open; otherwise the user
-// has been told why.
+// folder, read-only, and makes on it the check AtlasFault makes. True when it is open; otherwise
+// the user has been told why.
 bool OpenDatabase();
 bool OpenDatabase(const QString& appSupportFolder);
-// True when path is a regular file that opens read-only as an anatomy database holding every
-// table and column the viewer reads (AtlasFault finds nothing); nothing is written beside it and
-// the application's connection is not touched.
+// True when AtlasFault finds nothing; nothing is written beside the file and the application's
+// connection is not touched.
 bool IsAtlasFile(const QString& path);
-// Why the file at path is not a whole atlas database, as a short clause ("lacks the table
-// ProvidePerson"); empty when it is: it opens read-only, holds every table the viewer reads with
-// all their columns, FolderInfo's twelve first and in file order, Universal's uID and u48 first.
+// Why the file at path is not a whole atlas database the viewer can read, as a short clause
+// ("lacks the table ProvidePerson"); empty when it is: a regular file with no changes waiting in
+// a -wal beside it, that opens read-only and holds every table the viewer reads as a real table
+// of that very name, with all their columns, FolderInfo's twelve first and in file order,
+// Universal's uID and u48 first, and Universal's row ids.
 QString AtlasFault(const QString& path);
+// The -wal beside the database at path when it holds changes not yet merged into the file (a
+// frame of its own header's salts; one that cannot be read may), else empty. Reads at most its
+// first 56 bytes, and only from a regular file.
+QString WalWithChanges(const QString& path);
 // The series folder names FolderInfo lists (at most kMaxListedSeries, names that are no single
 // folder name skipped). *ok is false when the table cannot be read.
 inline constexpr int kMaxListedSeries = 100000;

@@ -7,6 +7,7 @@
 
 #include "database/AtlasSchema.h"
 #include "database/DatabaseMethods.h"
+#include "support/TestSupport.h"
 
 namespace {
 int counter = 0;
@@ -54,4 +55,13 @@ bool AtlasFixture::open() {
   }
   QSqlDatabase::removeDatabase(writer_);
   return DatabaseMethods::OpenDatabase(folder());
+}
+
+bool AtlasFixture::openUnchecked() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(writer_, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(writer_);
+  return TestSupport::openDatabaseUnchecked(folder());
 }

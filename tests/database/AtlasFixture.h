@@ -20,6 +20,10 @@ class AtlasFixture {
   void addSeries(qint64 id, const QString& name, qint64 type, qint64 numImg = 10);
   // Closes the writer and opens the file through DatabaseMethods::OpenDatabase.
   bool open();
+  // Closes the writer and connects the application's connection to the file read-only without
+  // the atlas check, which refuses a file lacking a table: for what a reader does when its
+  // query fails.
+  bool openUnchecked();
 
  private:
   QTemporaryDir dir_;

@@ -141,7 +141,7 @@ TEST(oneAnaObjRecord, FailedFillLeavesNoMixture) {
   AtlasFixture fx;
   fillObjects(fx);
   fx.exec("DROP TABLE HisPerLink");
-  ASSERT_TRUE(fx.open());
+  ASSERT_TRUE(fx.openUnchecked());
   oneAnaObjRecord r;
   r.ao48 = "Old object";
   r.aoFrench = "Ancien";

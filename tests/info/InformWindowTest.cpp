@@ -245,7 +245,7 @@ TEST_F(InformTest, AFailedQueryLeavesNoRowsOfAnotherObject) {
     ASSERT_TRUE(q.exec("DROP TABLE HisPerLink"));
   }
   QSqlDatabase::removeDatabase("break_links");
-  ASSERT_TRUE(DatabaseMethods::OpenDatabase(dir.path()));
+  ASSERT_TRUE(TestSupport::openDatabaseUnchecked(dir.path()));
   w->dotRecordID_New = other;
   w->Event_Activate();
   openDemo();

@@ -114,6 +114,7 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
   const struct {
     const char* name;
     std::function<void(const QString& app, const QString& root)> make;
+    const char* named = "";  // an item below the application folder the message names
   } cases[] = {
       {"random bytes",
        [](const QString& app, const QString&) {
@@ -161,6 +162,22 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
          makeDatabase(app + "/ZorData.sqlite", {"Elsewhere"});
          makeImages(app + "/Rar_Azodav", 32);
        }},
+      {"Universal a view over the real table",
+       [](const QString& app, const QString&) {
+         makeAtlas(app);
+         universalAView(app + "/ZorData.sqlite");
+       }},
+      {"the table Universal named universal",
+       [](const QString& app, const QString&) {
+         makeAtlas(app);
+         universalInSmallLetters(app + "/ZorData.sqlite");
+       }},
+      {"a database whose -wal holds changes not yet merged into it",
+       [](const QString& app, const QString&) {
+         makeDatabaseWithUnmergedWal(app + "/ZorData.sqlite", seriesNames(32));
+         makeImages(app + "/Rar_Azodav", 32);
+       },
+       "/ZorData.sqlite-wal"},
   };
   makeAtlas(support);
   writeFile(support + "/Rar_Azodav/Series00/mine.png", "mine");
@@ -172,15 +189,20 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
     QDir(root + "/far").removeRecursively();
     QDir().mkpath(appFolder);
     c.make(appFolder, root);
-    ui.messages.clear();
+    ui.clear();
     const App::OpenResult r = App::instance()->Event_Open();
     EXPECT_TRUE(r.completed);
-    ASSERT_EQ(ui.messages.size(), 1);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(
         ui.messages[0].startsWith("The atlas delivered beside the application was not "
                                   "taken in"))
         << ui.messages[0].toStdString();
     EXPECT_TRUE(ui.messages[0].endsWith(" The atlas in use stays as it is."));
+    if (*c.named) {
+      EXPECT_TRUE(ui.messages[0].contains(appFolder + c.named)) << ui.messages[0].toStdString();
+      EXPECT_TRUE(QFileInfo(appFolder + c.named).isFile());
+    }
+    EXPECT_EQ(ui.shownWindows.size(), 0);
     EXPECT_EQ(readFile(support + "/ZorData.sqlite"), database);
     EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/mine.png"), "mine");
     EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/dd_Series00.xml"), "edited");
@@ -220,6 +242,16 @@ TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
        [](const QString& path) {
          makeDatabase(path, seriesNames(32));
          stripUniversal(path);
+       }},
+      {"an atlas database with Universal a view over the real table",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         universalAView(path);
+       }},
+      {"an atlas database with its table Universal named universal",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         universalInSmallLetters(path);
        }},
   };
   for (const auto& c : cases) {
@@ -569,4 +601,192 @@ TEST_F(OpenEvent, AFailedMoveIsReportedEndsStartUpAndLeavesTheDeliveryBeside) {
   EXPECT_TRUE(QFileInfo(appFolder + "/ZorData.sqlite").isFile());
   EXPECT_EQ(FilesCorrectLocation::entryCount(appFolder + "/Rar_Azodav"), 32);
   EXPECT_FALSE(App::instance()->sqlDB.isOpen());
+}
+
+// A database whose -wal holds a change not yet merged into it (a series renamed) is not read as
+// it was before that change: start-up offers Locate on a page that names the -wal, and every
+// file stays as it was.
+TEST_F(OpenEvent, ADatabaseWithChangesWaitingInItsWalOffersLocateAndNamesTheWal) {
+  const QString database = support + "/ZorData.sqlite";
+  makeDatabaseWithUnmergedWal(database, seriesNames(32));
+  makeImages(support + "/Rar_Azodav", 32);
+  const QByteArray bytes = readFile(database);
+  const QByteArray wal = readFile(database + "-wal");
+  QString page;
+  ui.onSupportWindow = {[&](winSupportFiles* w) {
+    page = w->htmlProblem->toPlainText();
+    w->pbQuit->click();
+  }};
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+  EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+  EXPECT_TRUE(page.contains(database + " is in its place, but it cannot be read yet: the file " +
+                            database + "-wal beside it holds changes not yet merged into it."))
+      << page.toStdString();
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_FALSE(App::instance()->sqlDB.isOpen());
+  EXPECT_EQ(readFile(database), bytes);
+  EXPECT_EQ(readFile(database + "-wal"), wal);
+  EXPECT_FALSE(QFileInfo::exists(database + "-shm"));
+  // What was refused: read together, as SQLite reads them, the pair holds the rename.
+  QTemporaryDir copy;
+  ASSERT_TRUE(QFile::copy(database, copy.filePath("ZorData.sqlite")));
+  ASSERT_TRUE(QFile::copy(database + "-wal", copy.filePath("ZorData.sqlite-wal")));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "together");
+    db.setDatabaseName(copy.filePath("ZorData.sqlite"));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT fdName FROM FolderInfo WHERE fdID = 1") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "Renamed");
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("together");
+}
+
+// Locating a sound database in place of one whose changes wait in its -wal keeps the two
+// together aside: the new database starts with no -wal of the old one beside it.
+TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheOldOneAsideWithItsWal) {
+  const QString database = support + "/ZorData.sqlite";
+  makeDatabaseWithUnmergedWal(database, seriesNames(32));
+  makeImages(support + "/Rar_Azodav", 32);
+  const QByteArray old = readFile(database);
+  const QByteArray wal = readFile(database + "-wal");
+  makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
+  const QByteArray sound = readFile(root + "/Downloads/ZorData.sqlite");
+  TestSupport::dialogs().answer = FolderItem(root + "/Downloads/ZorData.sqlite");
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
+  const App::OpenResult r = App::instance()->Event_Open();
+  TestSupport::dialogs().answer = FolderItem();
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+  EXPECT_EQ(readFile(database), sound);
+  EXPECT_FALSE(QFileInfo::exists(database + "-wal"));
+  const QStringList aside =
+      QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(aside.size(), 1);
+  const QString kept = support + "/" + aside[0];
+  EXPECT_EQ(readFile(kept + "/ZorData.sqlite"), old);
+  EXPECT_EQ(readFile(kept + "/ZorData.sqlite-wal"), wal);
+  EXPECT_EQ(ui.messages, QStringList({"The replaced ZorData.sqlite was kept in " + kept + "."}));
+}
+
+// A delivery that replaces a database whose changes wait in its -wal keeps the two together
+// aside, so the delivered database is read alone.
+TEST_F(OpenEvent, ADeliveryKeepsTheReplacedDatabaseAsideWithItsWal) {
+  const QString database = support + "/ZorData.sqlite";
+  makeDatabaseWithUnmergedWal(database, seriesNames(32));
+  makeImages(support + "/Rar_Azodav", 32);
+  const QByteArray wal = readFile(database + "-wal");
+  makeAtlas(appFolder);
+  const App::OpenResult r = App::instance()->Event_Open();
+  EXPECT_TRUE(r.completed);
+  EXPECT_TRUE(ui.shownWindows.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(database + "-wal"));
+  const QStringList aside =
+      QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_EQ(readFile(support + "/" + aside[0] + "/ZorData.sqlite-wal"), wal);
+  EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+}
+
+// Locate refuses what the start-up check refuses, saying why, and moves nothing.
+TEST_F(OpenEvent, LocateRefusesADatabaseTheViewerCannotRead) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* said;  // the end of the message after the located file's path
+  } cases[] = {
+      {"Universal a view over the real table",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         universalAView(path);
+       },
+       " has Universal as a view, not a table. Nothing was moved."},
+      {"the table Universal named universal",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         universalInSmallLetters(path);
+       },
+       " names its table universal, not Universal. Nothing was moved."},
+      {"a -wal that holds changes not yet merged",
+       [](const QString& path) { makeDatabaseWithUnmergedWal(path, seriesNames(32)); },
+       " cannot be read yet, as %1-wal holds changes not yet merged into it. Nothing was moved."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root + "/Downloads").removeRecursively();
+    QDir(support).removeRecursively();
+    makeImages(support + "/Rar_Azodav", 32);
+    const QString located = root + "/Downloads/ZorData.sqlite";
+    c.make(located);
+    const QStringList beside = QDir(root + "/Downloads").entryList(QDir::Files);
+    ui.clear();
+    ui.titles.clear();
+    TestSupport::dialogs().answer = FolderItem(located);
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
+    const App::OpenResult r = App::instance()->Event_Open();
+    TestSupport::dialogs().answer = FolderItem();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(ui.titles, QStringList({"ZorData.sqlite \u2022 Not Found In Expected Location",
+                                      "ZorData.sqlite \u2022 Not Found In Expected Location"}));
+    EXPECT_EQ(ui.messages, QStringList({located + QString(c.said).arg(located)}));
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_EQ(QDir(root + "/Downloads").entryList(QDir::Files), beside);
+    EXPECT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
+  }
+}
+
+// Cancelling Locate's chooser is the user's choice: the window closes as after any Locate that
+// moved nothing, start-up checks again, and no message or report is shown.
+TEST_F(OpenEvent, CancellingLocatesChooserShowsNothing) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& support)> make;
+    const char* title;
+    bool chooseFolder;
+  } cases[] = {
+      {"the database file", [](const QString&) {},
+       "ZorData.sqlite \u2022 Not Found In Expected Location", false},
+      {"the image folder",
+       [](const QString& s) { makeDatabase(s + "/ZorData.sqlite", seriesNames(32)); },
+       "Rar_Azodav \u2022 Not Found In Expected Location", true},
+      {"a better image folder",
+       [](const QString& s) {
+         makeDatabase(s + "/ZorData.sqlite", seriesNames(32));
+         makeImages(s + "/Rar_Azodav", 0);
+       },
+       "Rar_Azodav Found In Correct Location but Lacks Some Content", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir().mkpath(support);
+    c.make(support);
+    ui.clear();
+    ui.titles.clear();
+    TestSupport::log().clear();
+    TestSupport::dialogs().requests.clear();
+    TestSupport::dialogs().answer = FolderItem();
+    bool closed = false;
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+                            w->show();
+                            w->pbLocateSomething->click();
+                            closed = !w->isVisible();
+                          },
+                          pressQuit};
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+    EXPECT_EQ(TestSupport::dialogs().requests[0].chooseFolder, c.chooseFolder);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ui.titles, QStringList({QString(c.title), QString(c.title)}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_TRUE(TestSupport::log().isEmpty()) << TestSupport::log().join("|").toStdString();
+  }
 }

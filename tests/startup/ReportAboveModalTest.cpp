@@ -61,7 +61,12 @@ class User {
   QTimer timer_;
 };
 
-void locate(winSupportFiles* w) { w->pbLocateSomething->click(); }
+// Locate of a sound database after the support folder went away: the move fails and is
+// reported. (A cancelled chooser is no failure and reports nothing.)
+void locate(winSupportFiles* w) {
+  QDir(SupportPlaces::supportFolder()).removeRecursively();
+  w->pbLocateSomething->click();
+}
 void quit(winSupportFiles* w) { w->pbQuit->click(); }
 void closeBox(winSupportFiles* w) { w->close(); }
 
@@ -70,8 +75,11 @@ class ReportAboveModal : public StartupFixture {
   void SetUp() override {
     StartupFixture::SetUp();
     UiServices::setInstance(&real);
+    makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
+    TestSupport::dialogs().answer = FolderItem(root + "/Downloads/ZorData.sqlite");
   }
   void TearDown() override {
+    TestSupport::dialogs().answer = FolderItem();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     StartupFixture::TearDown();
   }
@@ -82,7 +90,7 @@ class ReportAboveModal : public StartupFixture {
 // A failed Locate reports above the support-files window: the user can read and close the
 // report before that window shows again.
 TEST_F(ReportAboveModal, AFailedLocateIsReportedWhereTheUserCanReachIt) {
-  User user({locate, quit});  // the file chooser is cancelled
+  User user({locate, quit});
   const App::OpenResult r = App::instance()->Event_Open();
   EXPECT_FALSE(user.boundHit());
   EXPECT_FALSE(r.completed);

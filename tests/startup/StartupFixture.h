@@ -61,6 +61,7 @@ class StartupFixture : public testing::Test {
     if (app->sqlDB.isValid()) app->sqlDB.close();
     FilesCorrectLocation::quitApplication = false;
     FilesCorrectLocation::isAllTrue = false;
+    FilesCorrectLocation::sqlChangesWaitIn.clear();
   }
   void TearDown() override {
     UiServices::setInstance(&TestSupport::ui());
@@ -113,6 +114,54 @@ class StartupFixture : public testing::Test {
       db.close();
     }
     QSqlDatabase::removeDatabase("damage");
+  }
+  // Runs statements on a writable connection to an existing database.
+  static void alter(const QString& path, const QStringList& statements) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alter");
+      db.setDatabaseName(path);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      for (const QString& sql : statements) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("alter");
+  }
+  // The atlas database with Universal a view over the real table.
+  static void universalAView(const QString& path) {
+    alter(path, {"ALTER TABLE Universal RENAME TO UniversalRows",
+                 "CREATE VIEW Universal AS SELECT * FROM UniversalRows"});
+  }
+  // The atlas database with its table Universal named universal.
+  static void universalInSmallLetters(const QString& path) {
+    alter(path, {"ALTER TABLE Universal RENAME TO tmp_u", "ALTER TABLE tmp_u RENAME TO universal"});
+  }
+  // An atlas database at path in WAL mode whose path + "-wal" holds a change not yet merged into
+  // it: the series Series00 renamed Renamed. Both files are copied while their writer is open.
+  static void makeDatabaseWithUnmergedWal(const QString& path, const QStringList& series) {
+    QTemporaryDir scratch;
+    const QString made = scratch.filePath("ZorData.sqlite");
+    makeDatabase(made, series);
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wal_writer");
+      db.setDatabaseName(made);
+      ASSERT_TRUE(db.open());
+      {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL") && q.next());
+        ASSERT_EQ(q.value(0).toString(), "wal");
+        ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+        ASSERT_TRUE(q.exec("UPDATE FolderInfo SET fdName = 'Renamed' WHERE fdName = 'Series00'"));
+        ASSERT_EQ(q.numRowsAffected(), 1);
+      }
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      ASSERT_TRUE(QFile::copy(made, path));
+      ASSERT_TRUE(QFile::copy(made + "-wal", path + "-wal"));
+      ASSERT_GT(QFileInfo(path + "-wal").size(), 32);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("wal_writer");
   }
   // An image folder with n series folders, a picture in each.
   static void makeImages(const QString& path, int n) {

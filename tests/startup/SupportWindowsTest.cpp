@@ -149,9 +149,9 @@ TEST_F(SupportWindow, LocateWithACancelledChooserClosesAndMovesNothing) {
   EXPECT_EQ(TestSupport::dialogs().requests[0].startFolder, SpecialFolders::desktop());
   EXPECT_FALSE(visibleAfter);
   EXPECT_FALSE(FilesCorrectLocation::quitApplication);
-  EXPECT_EQ(ui.messages,
-            QStringList({"FilesCorrectLocation.FolderAndContentsToSupportFolder passed a "
-                         "FolderItem parameter that is Nil."}));
+  // A cancel is the user's choice, not a failure to report.
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
 }
 
 using RidSupportFiles = StartupFixture;

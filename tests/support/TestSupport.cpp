@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QWidget>
 
+#include "database/DatabaseMethods.h"
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
 
@@ -120,4 +122,14 @@ QStringList TestSupport::names(const QList<QWidget*>& controls) {
       out << c->objectName();
   }
   return out;
+}
+
+bool TestSupport::openDatabaseUnchecked(const QString& folder) {
+  const QString name = QString::fromLatin1(DatabaseMethods::kConnectionName);
+  QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                 : QSqlDatabase::addDatabase("QSQLITE", name);
+  db.close();
+  db.setDatabaseName(QDir(folder).filePath("ZorData.sqlite"));
+  db.setConnectOptions("QSQLITE_OPEN_READONLY");
+  return db.open();
 }

@@ -27,6 +27,10 @@ QString demoAtlasGenerator();
 // and shared by every test program that reads it. Empty when it cannot be had; then *error says
 // why (the generator's output when it failed).
 QString demoAtlas(QString* error = nullptr);
+// Connects the application's database connection read-only to ZorData.sqlite in folder
+// without the atlas check, which refuses a file lacking a table: for what a reader does when its
+// query fails. False when it does not open.
+bool openDatabaseUnchecked(const QString& folder);
 // Runs the event loop until the condition holds; a generous bound only stops a hung test.
 bool spinUntil(const std::function<bool()>& done);
 // The controls the keyboard focus visits in first's window: first itself, then one per press
