@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <memory>
 
 #include "app/App.h"
@@ -13,12 +14,24 @@
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 
-// Lets the main window finish what a step or an opening left running: the thumbnails and the
-// neighbours decoded ahead (a generous bound only stops a hung run).
+// Waits until the shown picture, when it is decoded on a worker, is on the pane (a generous
+// bound only stops a hung run).
+inline void waitForShownPicture(winSeeAna& w) {
+  QDeadlineTimer bound(600000);
+  while (w.myAnatomyCanvas->pictureOnItsWay() && !bound.hasExpired()) {
+    // The picture's arrival wakes the wait; the timer only bounds it.
+    QTimer::singleShot(50, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+// Lets the main window finish what a step or an opening left running: the thumbnails, the
+// shown picture and the neighbours decoded ahead (a generous bound only stops a hung run).
 inline void settleMainWindow(winSeeAna& w) {
   QDeadlineTimer bound(600000);
   while (w.thumbRunning && !bound.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  waitForShownPicture(w);
   QCoreApplication::processEvents();
   w.myAnatomyCanvas->pictureCache().waitForIdle();
 }

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -113,7 +116,8 @@ double median(std::vector<double> v) {
 }
 
 // Opens the series and steps through it with the right arrow key at once, while the thumbnails
-// are made: each step that begins and ends while they run is timed, apart for the big and the
+// are made: each step, until its picture is shown, that begins and ends while they run is
+// timed, apart for the big and the
 // small pictures; the worst of each stands beside its bound, three times the bare decode of the
 // picture plus 400 ms, measured in the same run.
 void BM_StepWhileThumbnailsRun(benchmark::State& state) {
@@ -132,6 +136,7 @@ void BM_StepWhileThumbnailsRun(benchmark::State& state) {
       QElapsedTimer clock;
       clock.start();
       w.keyDownAction(Qt::Key_Right);
+      waitForShownPicture(w);
       pane.PrepareBuffer();
       pane.redraw_ac(0, 0, pane.width(), pane.height());
       const double ms = clock.nsecsElapsed() / 1e6;
@@ -199,6 +204,57 @@ BENCHMARK(BM_QuitWhileThumbnailsRun)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// Seven right arrow presses queued at the window at once, as a held key leaves them, on a series
+// of eight 9000 x 9000 PNGs whose thumbnails are made: the time until the presses are handled,
+// the label reads the eighth picture and that picture is shown. Beside it, in the same run, a
+// bare decode of one of the pictures.
+void BM_HeldKeyOnBigPictures(benchmark::State& state) {
+  const BusySeries s = busySeries(9000, true);
+  const QString folder = QFileInfo(s.folder).dir().filePath("Held_9000");
+  if (!QDir(folder).exists()) {
+    QDir().mkpath(folder);
+    for (int i = 0; i < 8; ++i)
+      QFile::link(s.big, QDir(folder).filePath(QStringLiteral("p%1.png").arg(i + 1)));
+  }
+  winSeeAna& w = *winSeeAna::instance();
+  w.resize(1280, 1024);
+  AnaCanvas& pane = *w.myAnatomyCanvas;
+  pane.acFolderItem = folder;
+  w.AfterSelectImagesFolder();
+  settleMainWindow(w);
+  w.tiMakingThumbnails_Action();
+  std::vector<double> times;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 7; ++i)
+      QCoreApplication::postEvent(&w,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    QDeadlineTimer bound(600000);
+    while ((pane.indexPictInfo != 7 || pane.pictureOnItsWay()) && !bound.hasExpired()) {
+      QTimer::singleShot(50, [] {});
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (w.labWhichImage->text() != "08/8" || pane.scaledShowPict.isNull())
+      state.SkipWithError("the presses did not land on the eighth picture");
+    state.SetIterationTime(seconds);
+    times.push_back(seconds * 1e3);
+    // Back to the first picture with only its neighbour read, for the next presses.
+    w.keyDownAction(Qt::Key_Up);
+    settleMainWindow(w);
+    pane.pictureCache().clear();
+    w.changeSelectedImage(1);
+    settleMainWindow(w);
+  }
+  const double bare = bareDecodeMs(s.big);
+  state.counters["median_ms"] = median(times);
+  state.counters["bare_decode_ms"] = bare;
+  state.counters["bound_ms"] = 2 * bare + 1000;
+}
+BENCHMARK(BM_HeldKeyOnBigPictures)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -44,6 +44,8 @@ bool AppMenuCommands::FileQuit_Action() {
     // The thumbnail thread gets one wait; the quit goes on whether or not it has ended.
     if (windows.thumbRunning && windows.thumbRunning() && windows.endThumbnails)
       windows.endThumbnails(kQuitWaitSeconds);
+    // Nothing decodes on after the quit: a picture still on its way is no longer wanted.
+    if (windows.endPictureDecodes) windows.endPictureDecodes();
     App* app = App::instance();
     if (!app) throw NilObjectException("There is no application object.");
     // A quit during start-up comes before the settings memory exists: nothing to save then.

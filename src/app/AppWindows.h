@@ -35,6 +35,9 @@ struct AppWindows {
   // Asks the thumbnail thread to stop and waits for it to end, at most the given seconds,
   // keeping the windows drawn meanwhile.
   std::function<void(int seconds)> endThumbnails;
+  // Calls off the main window's picture decodes and waits for those under way, which stop at
+  // their next read of their file.
+  std::function<void()> endPictureDecodes;
   // The About window winAboutBox, shown modally; returns when it has closed.
   std::function<void()> showAboutBox;
   // The information window in object mode for an object id, placed and shown modally.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "canvas/AnaCanvasHost.h"
+#include "canvas/PictureCache.h"
 #include "canvas/Pictures.h"
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
@@ -22,7 +23,11 @@ AnaCanvas::AnaCanvas(AnaCanvasHost* host, QWidget* parent) : QWidget(parent), ho
   }
 }
 
-AnaCanvas::~AnaCanvas() = default;
+AnaCanvas::~AnaCanvas() {
+  // The decodes in flight end (and stop telling the pane) before the pane goes.
+  if (pictureCache_) pictureCache_->setOnReady(nullptr);
+  pictureCache_.reset();
+}
 
 void AnaCanvas::applyDesignValues() {
   hide();
@@ -101,7 +106,8 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
 
     // The picture is drawn whole: it covers every dot and label drawn before.
     const QSizeF area = mBuffer.deviceIndependentSize();
-    const QSizeF pictureArea = scaledShowPict.deviceIndependentSize();
+    // A stand-in (the picture at its old size while it is made anew) fills the pane.
+    const QSizeF pictureArea = standIn_ ? area : scaledShowPict.deviceIndependentSize();
     const bool covers = !scaledShowPict.isNull() && pictureArea.width() >= area.width() &&
                         pictureArea.height() >= area.height() && !scaledShowPict.hasAlphaChannel();
     if (!covers) p.fillRect(QRectF(QPointF(0, 0), area), kNeutralFill);
@@ -110,9 +116,12 @@ void AnaCanvas::redraw_ac(int x, int y, int width, int height) {
                                   : QPainter::CompositionMode_SourceOver);
       // A picture made for a screen of another density (until it is made anew) is scaled.
       const bool sameDensity = scaledShowPict.devicePixelRatio() == mBuffer.devicePixelRatio();
-      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(0, 0, scaledShowPict);
-      if (!sameDensity) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      if (!sameDensity || standIn_) p.setRenderHint(QPainter::SmoothPixmapTransform);
+      if (standIn_)
+        p.drawImage(QRectF(QPointF(0, 0), area), scaledShowPict);
+      else
+        p.drawImage(0, 0, scaledShowPict);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     const qreal ratio = mBuffer.devicePixelRatio();

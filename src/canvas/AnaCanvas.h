@@ -169,6 +169,13 @@ class AnaCanvas : public QWidget {
   PaneGeometry::Room paneRoom() const;
   // The decoded pictures of the series, shown and ahead.
   PictureCache& pictureCache();
+  // The largest picture (stored pixels) whose decode the pane waits for: a larger one is
+  // decoded on a worker while the window goes on, its dots and labels shown at once and the
+  // picture when it is ready, so that a step, a quit or any other input never waits behind it.
+  static constexpr qint64 kWaitedPixels = qint64(4096) * 4096;
+  // True while the shown picture is being decoded on a worker; until then the pane shows the
+  // picture it showed before when that is the same picture (at another size), else no picture.
+  bool pictureOnItsWay() const { return onItsWay_; }
 
   // ---- Editing (AnaCanvasEditing.cpp) ----
   // The pointer handlers; the press answers whether drags and the release follow.
@@ -265,6 +272,14 @@ class AnaCanvas : public QWidget {
   // Series side.
   void pictureFailedToOpen();
   void prefetchNeighbours();
+  // A picture decoded on a worker is ready: shown when it is the one the pane waits for.
+  void pictureArrived();
+  bool onItsWay_ = false;
+  // scaledShowPict is the picture shown before, drawn scaled to the pane until its remake comes.
+  bool standIn_ = false;
+  // The picture and orientation code scaledShowPict was made of.
+  QString scaledPath_;
+  int scaledCode_ = 0;
   std::shared_ptr<PictureCache> pictureCache_;
   QString showPictPath_;
   int scalePercent_ = 100;

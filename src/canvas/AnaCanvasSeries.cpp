@@ -14,6 +14,7 @@
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "common/RuntimeException.h"
+#include "common/ThreadHandOver.h"
 #include "database/SpecificMethods.h"
 #include "platform/FileDialogs.h"
 #include "platform/ScreenPixels.h"
@@ -38,7 +39,10 @@ qint64 labelStatusFor(qint64 status, bool hasDots) {
 }  // namespace
 
 PictureCache& AnaCanvas::pictureCache() {
-  if (!pictureCache_) pictureCache_ = std::make_shared<PictureCache>();
+  if (!pictureCache_) {
+    pictureCache_ = std::make_shared<PictureCache>();
+    pictureCache_->setOnReady([this] { ThreadHandOver::post(this, [this] { pictureArrived(); }); });
+  }
   return *pictureCache_;
 }
 
@@ -64,6 +68,7 @@ void AnaCanvas::FindAndOrderPictInfo() {
     auto noSeries = [this](int items) {
       aPictInfo.clear();
       indexPictInfo = -1;
+      onItsWay_ = false;
       showPict = QImage();
       storedPictSize = QSize();
       showPictPath_.clear();
@@ -94,6 +99,7 @@ void AnaCanvas::FindAndOrderPictInfo() {
     }
     aPictInfo = std::move(records);
     indexPictInfo = 0;
+    onItsWay_ = false;
     pictureCache().clear();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "FindAndOrderPictInfo"));
@@ -125,6 +131,8 @@ void AnaCanvas::pictureFailedToOpen() {
   const QString name = QFileInfo(showPictPath_).fileName();
   showPict = QImage();
   scaledShowPict = QImage();
+  standIn_ = false;
+  onItsWay_ = false;
   storedPictSize = QSize();
   UiServices::instance().messageBox(
       QStringLiteral("The picture \"%1\" could not be opened.").arg(name));
@@ -261,6 +269,7 @@ void AnaCanvas::createScaleDiaDot(int percent) {
 
 void AnaCanvas::CreateScaledPict() {
   try {
+    onItsWay_ = false;
     if (!hasShownPicture() || indexPictInfo < 0) return;
     QImage made;
     // Scaled to the pixels of the pane's screen, not to its layout size.
@@ -278,11 +287,23 @@ void AnaCanvas::CreateScaledPict() {
       p.drawImage(QRect(0, 0, width(), height()), showPict);
     } else {
       const PictureCache::Key key{showPictPath_, orientation, paneRoom(), ratio};
-      PictureLoader::Shown shown = pictureCache().get(key);
+      PictureCache& cache = pictureCache();
+      const qint64 pixels = qint64(storedPictSize.width()) * storedPictSize.height();
+      if (pixels > kWaitedPixels && !cache.contains(key)) {
+        // Decoded on a worker; this call replaces the shown picture's decode the user has left.
+        cache.prefetch({key}, DecodeBudget::Priority::Shown);
+        const bool samePicture = scaledPath_ == showPictPath_ && scaledCode_ == orientation;
+        if (!samePicture) scaledShowPict = QImage();
+        standIn_ = samePicture && !scaledShowPict.isNull();
+        onItsWay_ = true;
+        return;
+      }
+      PictureLoader::Shown shown = cache.get(key);
       if (shown.ok && shown.stored == storedPictSize && shown.fit.width == width() &&
           shown.fit.height == height()) {
         made = std::move(shown.scaled);
-      } else {
+      } else if (shown.ok || shown.stored != storedPictSize) {
+        // Made for another size of the file than its header gave here: it changed meanwhile.
         made = PictureLoader::makeScaled(showPictPath_, orientation, storedPictSize, width(),
                                          height(), nullptr, ratio);
       }
@@ -292,11 +313,26 @@ void AnaCanvas::CreateScaledPict() {
       }
     }
     scaledShowPict = std::move(made);
+    standIn_ = false;
+    scaledPath_ = showPictPath_;
+    scaledCode_ = orientation;
     // The neighbours are decoded once this picture is on the screen, not while it gets there.
     QMetaObject::invokeMethod(
         this, [this]() { prefetchNeighbours(); }, Qt::QueuedConnection);
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "CreateScaledPict"));
+  }
+}
+
+void AnaCanvas::pictureArrived() {
+  try {
+    if (!onItsWay_ || !hasShownPicture() || indexPictInfo < 0) return;
+    const PictureCache::Key key{showPictPath_, orientation, paneRoom(), screenRatio()};
+    if (!pictureCache().contains(key)) return;  // another picture came
+    CreateScaledPict();
+    update();
+  } catch (const RuntimeException& e) {
+    ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "pictureArrived"));
   }
 }
 

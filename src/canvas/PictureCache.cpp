@@ -179,6 +179,7 @@ struct PictureCache::State {
   quint64 useCounter = 0;
   int inFlight = 0;
   int capacity = 6;
+  std::function<void()> onReady;
 
   // Drops the least recently used ready entries beyond the capacity. Mutex held.
   void trim() {
@@ -261,12 +262,13 @@ void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority prior
   DecodeBudget& budget = DecodeBudget::shared();
   QList<QString> wanted;
   for (const Key& key : keys) wanted.append(keyText(key));
-  if (priority == DecodeBudget::Priority::Background) {
-    // Neighbours of a picture no longer shown: called off while they wait for their share.
+  {
+    // Neighbours of a picture no longer shown, and a shown picture the user has moved on from:
+    // called off, waiting for their share or being decoded.
     QMutexLocker lock(&d->mutex);
     for (auto it = d->slots.begin(); it != d->slots.end(); ++it)
       if (!it->ready && it->ticket && !it->takenOver && !wanted.contains(it.key()) &&
-          it->ticket->priority() == DecodeBudget::Priority::Background)
+          it->ticket->priority() == priority)
         budget.cancel(*it->ticket);
   }
   for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -305,23 +307,33 @@ void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority prior
       }
       PictureLoader::Shown s =
           PictureLoader::make(key.path, key.code, key.room, key.ratio, ticket.get());
-      QMutexLocker lock(&state->mutex);
-      if (state->generation == generation && state->owns(k, ticket)) {
-        if (s.ok || !ticket->cancelled()) {
-          State::Slot& slot = state->slots[k];
-          slot.ready = true;
-          slot.value = std::move(s);
-          slot.ticket.reset();
-          state->trim();
-        } else {
-          // Called off before it was decoded: nothing to keep.
-          state->slots.remove(k);
+      std::function<void()> onReady;
+      {
+        QMutexLocker lock(&state->mutex);
+        if (state->generation == generation && state->owns(k, ticket)) {
+          if (s.ok || !ticket->cancelled()) {
+            State::Slot& slot = state->slots[k];
+            slot.ready = true;
+            slot.value = std::move(s);
+            slot.ticket.reset();
+            state->trim();
+            onReady = state->onReady;
+          } else {
+            // Called off before it was decoded whole: nothing to keep.
+            state->slots.remove(k);
+          }
         }
+        --state->inFlight;
+        state->done.wakeAll();
       }
-      --state->inFlight;
-      state->done.wakeAll();
+      if (onReady) onReady();
     });
   }
+}
+
+void PictureCache::setOnReady(std::function<void()> onReady) {
+  QMutexLocker lock(&d->mutex);
+  d->onReady = std::move(onReady);
 }
 
 bool PictureCache::contains(const Key& key) const {

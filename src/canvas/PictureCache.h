@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <functional>
 #include <memory>
 
 #include "canvas/DecodeBudget.h"
@@ -73,11 +74,14 @@ class PictureCache {
   // the shown picture's place), or made now on the calling thread (also when its worker has not
   // started yet).
   PictureLoader::Shown get(const Key& key);
-  // Starts making these on worker threads (those not cached nor in flight). Neighbours read
-  // ahead (Background) replace those of the last call: any of those still waiting for its share
-  // and not among these is called off. The shown picture (Shown) goes first.
+  // Starts making these on worker threads (those not cached nor in flight). Each call replaces
+  // the last one of its priority: a decode in flight at that priority and not among these is
+  // called off (a neighbour no longer next to the shown picture, a picture the user has stepped
+  // past). The shown picture (Shown) goes first.
   void prefetch(const QList<Key>& keys,
                 DecodeBudget::Priority priority = DecodeBudget::Priority::Background);
+  // Called on a worker thread each time a picture made there is ready (read or failed).
+  void setOnReady(std::function<void()> onReady);
   // True when the key is ready without waiting.
   bool contains(const Key& key) const;
   // Drops everything; decodes in flight are discarded when they end.

@@ -1,7 +1,10 @@
 #include "canvas/PictureFile.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -173,9 +176,36 @@ QImage areaAveraged(const QImage& picture, QSize size) {
   return out;
 }
 
+QMutex watchMutex;
+std::shared_ptr<const std::function<void(const QString&)>> decodeWatch;
+
+void noteDecoded(const QString& path) {
+  std::shared_ptr<const std::function<void(const QString&)>> w;
+  {
+    QMutexLocker lock(&watchMutex);
+    w = decodeWatch;
+  }
+  if (w) (*w)(path);
+}
+
 }  // namespace
 
-PictureFile::PictureFile(const QString& path) {
+void PictureFile::setDecodeWatch(std::function<void(const QString& path)> watch) {
+  auto w = watch ? std::make_shared<const std::function<void(const QString&)>>(std::move(watch))
+                 : nullptr;
+  QMutexLocker lock(&watchMutex);
+  decodeWatch = std::move(w);
+}
+
+qint64 PictureFile::File::readData(char* data, qint64 maxSize) {
+  if (ticket && ticket->cancelled()) {
+    setErrorString(QStringLiteral("The picture is no longer wanted"));
+    return -1;
+  }
+  return QFile::readData(data, maxSize);
+}
+
+PictureFile::PictureFile(const QString& path) : path_(path) {
   switch (BoundedInput::openRegularFile(path, &file_)) {
     case BoundedInput::ReadStatus::Ok:
       break;
@@ -242,10 +272,19 @@ QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ti
     return {};
   }
   QImage image = reuse ? reusedBuffer(reader_, decoded) : QImage();
-  if (!reader_.read(&image) || image.isNull()) {
+  file_.ticket = ticket;
+  const bool decodedWhole = reader_.read(&image) && !image.isNull();
+  file_.ticket = nullptr;
+  // A decoder cut short by the failed read may still hand back a picture, partly blank.
+  if (ticket && ticket->cancelled()) {
+    error_ = QStringLiteral("The picture is no longer wanted");
+    return {};
+  }
+  if (!decodedWhole) {
     error_ = reader_.errorString();
     return {};
   }
+  noteDecoded(path_);
   // A reader that decodes more than it said may not keep it: the cap and the share hold for
   // what is decoded.
   if (area(image.size()) > area(decoded)) {

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "canvas/DecodeBudget.h"
 
@@ -39,8 +40,13 @@ class PictureFile {
   // `shown` (as decoded when `shown` is empty), in a format the pane paints directly. With
   // `reuse` the decode goes into a buffer an earlier decode of the same size left. The decode
   // waits for its share of the budget in the ticket's place (no ticket: the shown picture's).
-  // Null on failure, or when the ticket is cancelled before the decode starts.
+  // Null on failure, or when the ticket is cancelled before the decode ends: the decoder's next
+  // read of the file fails, so a decode nobody wants any more stops where it is.
   QImage read(QSize shown = {}, bool reuse = false, const DecodeBudget::Ticket* ticket = nullptr);
+
+  // Called on the decoding thread with the path of every picture decoded whole (tests and
+  // benchmarks that check what the user's actions had decoded). Null: nobody watches.
+  static void setDecodeWatch(std::function<void(const QString& path)> watch);
 
   // The picture smoothly scaled to the size. Qt's smooth scaling works on 32-bit pixels with
   // premultiplied alpha: a picture in another format (8-bit grey above all, or straight alpha)
@@ -52,7 +58,17 @@ class PictureFile {
   // The memory a read takes at its peak, from the header's size and format.
   qint64 bytesToRead(QSize decoded, QSize shown);
 
-  QFile file_;
+  // The file as the decoder reads it: its reads fail once the decode's ticket is cancelled.
+  class File : public QFile {
+   public:
+    const DecodeBudget::Ticket* ticket = nullptr;
+
+   protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+  };
+
+  QString path_;
+  File file_;
   QImageReader reader_;
   QSize size_;
   QString error_;

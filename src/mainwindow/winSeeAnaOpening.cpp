@@ -14,6 +14,7 @@
 #include "app/AppWindows.h"
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
+#include "canvas/PictureCache.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "common/ShownText.h"
@@ -54,6 +55,12 @@ void winSeeAna::installSeries() {
   };
   h.endThumbnails = [](int seconds) {
     if (exists()) current_->endThumbnails(seconds * 1000);
+  };
+  h.endPictureDecodes = [] {
+    if (!exists()) return;
+    PictureCache& cache = current_->myAnatomyCanvas->pictureCache();
+    cache.clear();
+    cache.waitForIdle();
   };
   h.inspectorClosed = [] {
     if (exists()) current_->InspectorIsOpen = false;

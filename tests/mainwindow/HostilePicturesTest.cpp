@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +19,7 @@
 #include "app/AppMenuCommands.h"
 #include "canvas/DecodeBudget.h"
 #include "canvas/PictureFile.h"
+#include "controls/OrdinalOne.h"
 #include "mainwindow/LoadThumb.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "support/FifoInPlace.h"
@@ -81,6 +85,48 @@ class HostilePicturesTest : public SeriesWindowTest {
     const int workers = w->thumbnails().loader().workers();
     ASSERT_TRUE(spinUntil([&] { return DecodeBudget::shared().waiting() >= workers; }));
   }
+  // A series of eight pictures too big for the pane to wait for, the last one transparent so
+  // that it is told apart; opened, its thumbnails and the neighbour decoded ahead done.
+  void openBigSeries(const QString& series) {
+    const QSize big(4100, 4100);
+    ASSERT_GT(qint64(big.width()) * big.height(), AnaCanvas::kWaitedPixels);
+    QList<Picture> pictures;
+    static const char* names[] = {"p001.png", "p002.png", "p003.png", "p004.png",
+                                  "p005.png", "p006.png", "p007.png"};
+    for (const char* name : names) pictures.append(Picture{name, big});
+    pictures.append(Picture{"p008.png", {}, false, ZeroPng::bytes(4100, 4100, 4)});
+    makeSeries(series, pictures);
+    openSeries(series);
+    thumbnailsDone();
+    w->myAnatomyCanvas->pictureCache().waitForIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->totNumPicture, 8);
+  }
+  // Queues right arrow presses at the window, as a user's held key leaves them.
+  void postRightPresses(int count) {
+    for (int i = 0; i < count; ++i)
+      QCoreApplication::postEvent(w,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+  }
+  // Notes the name of every picture decoded while it lives.
+  class DecodeLog {
+   public:
+    DecodeLog() {
+      PictureFile::setDecodeWatch([this](const QString& path) {
+        std::lock_guard lock(mutex_);
+        names_.append(QFileInfo(path).fileName());
+      });
+    }
+    ~DecodeLog() { PictureFile::setDecodeWatch(nullptr); }
+    QStringList names() {
+      std::lock_guard lock(mutex_);
+      return names_;
+    }
+
+   private:
+    std::mutex mutex_;
+    QStringList names_;
+  };
   QTemporaryDir support;
 };
 
@@ -358,4 +404,60 @@ TEST_F(HostilePicturesTest, AnOddSizedJpegIsDecodedReducedForThePane) {
   EXPECT_GE(largest, coefficients);
   EXPECT_LT(largest, coefficients + whole) << "the pane decoded the whole picture";
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+// Right presses queued at once while a long decode holds the whole budget, on pictures too big
+// for the pane to wait for: each press is handled at once and counted, the pictures passed over
+// are never decoded, and the picture the count lands on is shown once its decode has its share.
+TEST_F(HostilePicturesTest, QueuedStepsLandOnTheirPictureAndSkipThoseBetween) {
+  openBigSeries("Held_Series");
+  AnaCanvas& pane = *w->myAnatomyCanvas;
+  DecodeLog decoded;
+  {
+    BudgetGate gate(DecodeBudget::kSharedBytes);
+    postRightPresses(7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), 8);
+    EXPECT_EQ(w->labWhichImage->text(), "08/8");
+    EXPECT_EQ(w->strip()->selectedItem(), 8);
+    EXPECT_TRUE(pane.pictureOnItsWay());
+    EXPECT_TRUE(pane.scaledShowPict.isNull()) << "another picture stands in for the eighth";
+    EXPECT_FALSE(gate.lapsed()) << "a press waited for a decode";
+  }
+  ASSERT_TRUE(spinUntil([&] {
+    QCoreApplication::processEvents();
+    return !pane.pictureOnItsWay();
+  }));
+  ASSERT_FALSE(pane.scaledShowPict.isNull());
+  EXPECT_TRUE(pane.scaledShowPict.hasAlphaChannel()) << "not the eighth picture";
+  EXPECT_EQ(qAlpha(pane.scaledShowPict.pixel(0, 0)), 0);
+  pane.pictureCache().waitForIdle();
+  const QStringList names = decoded.names();
+  EXPECT_EQ(names.count("p008.png"), 1) << names.join(' ').toStdString();
+  for (const char* passed : {"p003.png", "p004.png", "p005.png", "p006.png"})
+    EXPECT_FALSE(names.contains(passed)) << passed << " was decoded";
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
+// A quit while the shown picture is on its way calls its decode off: the quit waits for
+// nothing, and the picture is never decoded.
+TEST_F(HostilePicturesTest, AQuitWhileAPictureIsOnItsWayCallsItsDecodeOff) {
+  openBigSeries("Quit_Big_Series");
+  DecodeLog decoded;
+  AppMenuCommands::ApplicationAddMenuHandlers();
+  int quits = 0;
+  MenuHandlers::setQuitAction([&quits] { ++quits; });
+  {
+    BudgetGate gate(DecodeBudget::kSharedBytes);
+    postRightPresses(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->myAnatomyCanvas->pictureOnItsWay());
+    w->close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(gate.lapsed());
+  }
+  w->myAnatomyCanvas->pictureCache().waitForIdle();
+  EXPECT_TRUE(decoded.names().isEmpty()) << decoded.names().join(' ').toStdString();
+  MenuHandlers::setQuitAction(nullptr);
+  MenuHandlers::clear();
 }
