@@ -6,8 +6,8 @@
 // ("Maximum resident set size"); one run per argument, as the peak is the process's.
 // The same for a series of icon files whose directory says 16 x 16 but which hold a 16000 x
 // 16000 grey PNG (over the cap) or an 8000 x 8000 RGBA one (BM_SteppingIconSeries/16000, /8000),
-// and for eight links to one 9999 x 9999 progressive JPEG without colour subsampling
-// (BM_SteppingProgressiveSeries).
+// and for eight links to one 9999 x 9999 progressive JPEG without colour subsampling, plain or
+// padded with empty comment segments (BM_SteppingProgressiveSeries/padded:0, /padded:1).
 #include <benchmark/benchmark.h>
 
 #include <QDeadlineTimer>
@@ -120,19 +120,31 @@ BENCHMARK(BM_SteppingIconSeries)
     ->UseRealTime();
 
 // Eight links to one 9999 x 9999 progressive JPEG whose components are all at full resolution,
-// opened with its thumbnails and a few steps.
+// opened with its thumbnails and a few steps. Padded: 1,100 empty comment segments after its
+// start marker put its frame's header past the segments read before it.
 void BM_SteppingProgressiveSeries(benchmark::State& state) {
-  const QString folder = hostileDir().filePath("Progressive_Series");
+  const bool padded = state.range(0) != 0;
+  const QString name = padded ? QStringLiteral("padded") : QStringLiteral("plain");
+  const QString folder = hostileDir().filePath("Progressive_Series_" + name);
   if (!QDir(folder).exists()) {
     QDir().mkpath(folder);
-    const QString file = hostileDir().filePath("progressive.jpg");
-    GreyProgressiveJpeg::write(file, 9999, 9999);
+    const QString file = hostileDir().filePath("progressive_" + name + ".jpg");
+    QByteArray jpeg = GreyProgressiveJpeg::bytes(9999, 9999);
+    if (padded) jpeg = GreyProgressiveJpeg::padded(jpeg, GreyProgressiveJpeg::emptyComments(1100));
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+    f.close();
     for (int i = 0; i < 8; ++i)
       QFile::link(file, QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i + 1)));
   }
   openAndStep(folder, 3, state);
 }
-BENCHMARK(BM_SteppingProgressiveSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SteppingProgressiveSeries)
+    ->ArgName("padded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

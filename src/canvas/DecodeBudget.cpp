@@ -30,18 +30,22 @@ bool DecodeBudget::mayGo(const Waiter& me) {
   const Priority mine = me.priority();
   bool first = true;
   for (const Waiter* other : waiting_) {
-    if (other == &me) continue;
+    if (other == &me || other->cancelled()) continue;
     const Priority theirs = other->priority();
     // Nothing goes ahead of a decode the user waits on more.
     if (theirs < mine) return false;
-    if (theirs == mine && other->turn < me.turn) first = false;
+    if (theirs == mine && other->turn < me.turn) {
+      first = false;
+      // Nor past one that has seen room come back and still waits: that room is its own.
+      if (other->returnsBefore != returns_) return false;
+    }
   }
   // Out of turn only into room that is free already; the first in line may have the kept
   // buffers' room too.
   if (free_ >= me.need) return true;
   if (!first) return false;
   while (free_ < me.need && !kept_.empty()) {
-    free_ += kept_.front().bytes;
+    roomBack(kept_.front().bytes);
     kept_.pop_front();
   }
   return free_ >= me.need;
@@ -49,7 +53,7 @@ bool DecodeBudget::mayGo(const Waiter& me) {
 
 std::optional<DecodeBudget::Share> DecodeBudget::take(qint64 bytes, const Ticket* ticket) {
   std::unique_lock lock(mutex_);
-  const Waiter me{std::clamp<qint64>(bytes, 0, total_), nextTurn_++, ticket};
+  const Waiter me{std::clamp<qint64>(bytes, 0, total_), nextTurn_++, ticket, returns_};
   waiting_.push_back(&me);
   bool go = false;
   while (!(ticket && ticket->cancelled()) && !(go = mayGo(me))) changed_.wait(lock);
@@ -82,7 +86,7 @@ void DecodeBudget::keep(QImage buffer, Share& from) {
   from.bytes_ -= bytes;
   kept_.push_back(Kept{std::move(buffer), bytes});
   if (int(kept_.size()) > kKeptBuffers) {
-    free_ += kept_.front().bytes;
+    roomBack(kept_.front().bytes);
     kept_.pop_front();
     changed_.notify_all();
   }
@@ -93,7 +97,7 @@ QImage DecodeBudget::reuse(QSize size, QImage::Format format) {
   for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
     if (it->image.size() != size || it->image.format() != format) continue;
     QImage image = std::move(it->image);
-    free_ += it->bytes;
+    roomBack(it->bytes);
     kept_.erase(std::next(it).base());
     changed_.notify_all();
     return image;
@@ -104,7 +108,7 @@ QImage DecodeBudget::reuse(QSize size, QImage::Format format) {
 void DecodeBudget::resize(qint64 bytes) {
   std::lock_guard lock(mutex_);
   const qint64 total = std::max<qint64>(bytes, 1);
-  free_ += total - total_;
+  roomBack(total - total_);
   total_ = total;
   changed_.notify_all();
 }
@@ -126,6 +130,11 @@ qint64 DecodeBudget::takeLargestShare() {
 
 void DecodeBudget::giveBack(qint64 bytes) {
   std::lock_guard lock(mutex_);
-  free_ += bytes;
+  roomBack(bytes);
   changed_.notify_all();
+}
+
+void DecodeBudget::roomBack(qint64 bytes) {
+  free_ += bytes;
+  if (bytes > 0) ++returns_;
 }

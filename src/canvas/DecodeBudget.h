@@ -16,8 +16,11 @@
 //
 // The shown picture's decode waits for nobody but the decodes already running: the user waits
 // on it. The others wait in the order they asked, except that one which fits beside the decodes
-// running goes out of turn (never ahead of the shown picture). One larger than the whole budget
-// waits until it runs alone; the kept buffers give way to a decode that needs their room. A
+// running goes out of turn (never ahead of the shown picture), but only past decodes that have
+// not yet seen room come back: from then on the room that comes back is kept for them, so a
+// decode that needs most of the budget waits only for the decodes given their share before
+// that, never for a stream of small ones asking after it. One larger than the whole budget waits
+// until it runs alone; the kept buffers give way to a decode that needs their room. A
 // decode nobody wants any more (an interrupted thumbnail pass, a neighbour no longer next to the
 // shown picture, a preview of another series) leaves its wait without its share. Nothing waiting
 // here waits for the main thread, so the waits are as long as the decodes ahead of it.
@@ -104,7 +107,9 @@ class DecodeBudget {
     qint64 need;
     quint64 turn;
     const Ticket* ticket;
+    quint64 returnsBefore;  // returns_ when it began to wait
     Priority priority() const { return ticket ? ticket->priority() : Priority::Shown; }
+    bool cancelled() const { return ticket && ticket->cancelled(); }
   };
   struct Kept {
     QImage image;
@@ -114,12 +119,16 @@ class DecodeBudget {
   // Mutex held.
   bool mayGo(const Waiter& me);
   void giveBack(qint64 bytes);
+  // Puts bytes back into the free room (more room than a waiter saw when it began to wait).
+  // Mutex held.
+  void roomBack(qint64 bytes);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   qint64 total_;
   qint64 free_;
   quint64 nextTurn_ = 0;
+  quint64 returns_ = 0;  // how often room came back
   qint64 largest_ = 0;
   std::vector<const Waiter*> waiting_;
   std::deque<Kept> kept_;  // oldest first

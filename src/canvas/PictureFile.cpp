@@ -226,11 +226,12 @@ PictureFile::PictureFile(const QString& path) : path_(path) {
   // been read, and the file's own bytes are read from its start.
   const QByteArray format = reader_.format();
   QSize held(-1, -1);
+  std::optional<qint64> jpegBytes = 0;
   if (format == "ico" || format == "cur")
     // The directory's size of an icon's PNG is not the size it decodes to.
     held = PictureHeaders::iconPngSize(file_);
   else if (format == "jpeg")
-    decoderBytes_ = PictureHeaders::multiScanJpegBytes(file_);
+    jpegBytes = PictureHeaders::multiScanJpegBytes(file_);
   const QSize stored = held.isValid() ? held : reader_.size();
   if (!stored.isValid() || stored.isEmpty()) {
     error_ = held.isValid() ? QStringLiteral("The picture the icon file holds cannot be read")
@@ -242,6 +243,8 @@ PictureFile::PictureFile(const QString& path) : path_(path) {
     return;
   }
   size_ = stored;
+  // A JPEG whose frame hides past the walk may be of several scans, however large.
+  decoderBytes_ = jpegBytes ? *jpegBytes : PictureHeaders::mostJpegBytes(stored);
   open_ = true;
 }
 

@@ -4,12 +4,14 @@
 #include <QtEndian>
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Reads exactly n bytes at a position; empty when the file has fewer.
 QByteArray readAt(QIODevice& device, qint64 at, qint64 n) {
-  if (at < 0 || !device.seek(at)) return {};
+  if (at < 0 || at + n > device.size() || !device.seek(at)) return {};
   QByteArray bytes = device.read(n);
   return bytes.size() == n ? bytes : QByteArray();
 }
@@ -35,6 +37,93 @@ struct Rewind {
   ~Rewind() { device.seek(0); }
 };
 
+// A JPEG frame's size and each component's sampling factors (across, down).
+struct JpegFrame {
+  qint64 width;
+  qint64 height;
+  std::vector<std::pair<int, int>> factors;
+};
+
+// 64 two-byte coefficients for each 8 x 8 block of each component at the frame's full size, the
+// blocks of a component rounded up to whole groups of its sampling factors.
+qint64 coefficientBytes(const JpegFrame& frame) {
+  int hMax = 1, vMax = 1;
+  for (const auto& [h, v] : frame.factors) {
+    hMax = std::max(hMax, h);
+    vMax = std::max(vMax, v);
+  }
+  qint64 blocks = 0;
+  for (const auto& [h, v] : frame.factors) {
+    const qint64 across = (frame.width * h + 8 * hMax - 1) / (8 * hMax);
+    const qint64 down = (frame.height * v + 8 * vMax - 1) / (8 * vMax);
+    blocks += (across + h - 1) / h * h * ((down + v - 1) / v * v);
+  }
+  return blocks * 64 * 2;
+}
+
+// A walk through a JPEG's segments: its reads are few and small whatever the file holds, fill
+// bytes included.
+class JpegWalk {
+ public:
+  explicit JpegWalk(QIODevice& device) : device_(device) {}
+
+  // Exactly n bytes at a position, within what the walk may still read; empty otherwise.
+  QByteArray read(qint64 at, qint64 n) {
+    if (n > left_) {
+      left_ = 0;
+      return {};
+    }
+    left_ -= n;
+    return readAt(device_, at, n);
+  }
+
+  // The code of the marker at `at` (0xFF, any fill bytes, the code), and `at` moved past it;
+  // -1 when there is none.
+  int marker(qint64& at) {
+    const QByteArray start = read(at, 2);
+    if (start.isEmpty() || uchar(start[0]) != 0xFF) return -1;
+    at += 2;
+    int code = uchar(start[1]);
+    while (code == 0xFF) {  // fill bytes, read a chunk at a time
+      if (left_ <= 0 || at >= device_.size() || !device_.seek(at)) return -1;
+      const QByteArray chunk = device_.read(std::min(left_, kChunk));
+      if (chunk.isEmpty()) return -1;
+      const qsizetype run =
+          std::find_if(chunk.begin(), chunk.end(), [](char c) { return uchar(c) != 0xFF; }) -
+          chunk.begin();
+      const qsizetype used = std::min(run + 1, chunk.size());
+      left_ -= used;
+      at += used;
+      if (run < chunk.size()) code = uchar(chunk[run]);
+    }
+    return code;
+  }
+
+  // The frame header's body of the size given at a position; nothing when it is malformed.
+  std::optional<JpegFrame> frame(qint64 at, int size) {
+    const QByteArray head = size >= 6 ? read(at, 6) : QByteArray();
+    if (head.isEmpty()) return std::nullopt;
+    const int components = uchar(head[5]);
+    if (components == 0 || size < 6 + 3 * components) return std::nullopt;
+    const QByteArray spec = read(at + 6, 3 * components);
+    if (spec.isEmpty()) return std::nullopt;
+    JpegFrame frame{be16(head, 3), be16(head, 1), {}};
+    for (int c = 0; c < components; ++c) {
+      const uchar factors = uchar(spec[3 * c + 1]);
+      frame.factors.emplace_back(std::max(1, factors >> 4), std::max(1, factors & 15));
+    }
+    return frame;
+  }
+
+ private:
+  // The bytes a walk may read: the marker and length of every segment it may walk, a frame
+  // header, and a few runs of fill bytes.
+  static constexpr qint64 kMaxBytes = 64 * 1024;
+  static constexpr qint64 kChunk = 256;
+  QIODevice& device_;
+  qint64 left_ = kMaxBytes;
+};
+
 }  // namespace
 
 namespace PictureHeaders {
@@ -55,65 +144,50 @@ QSize iconPngSize(QIODevice& device) {
   return QSize(side(be32(header, 8)), side(be32(header, 12)));
 }
 
-qint64 multiScanJpegBytes(QIODevice& device) {
+std::optional<qint64> multiScanJpegBytes(QIODevice& device) {
   const Rewind rewind{device};
   if (readAt(device, 0, 2) != QByteArray("\xFF\xD8", 2)) return 0;
   // Enough segments for any metadata a camera or an editor writes before the frame.
   constexpr int kMaxSegments = 1024;
+  JpegWalk walk(device);
   qint64 at = 2;
-  bool progressive = false;
-  QByteArray frame;  // the frame header's body, from the precision on
+  std::optional<JpegFrame> frame;
   for (int n = 0; n < kMaxSegments; ++n) {
-    QByteArray marker = readAt(device, at, 2);
-    if (marker.isEmpty() || uchar(marker[0]) != 0xFF) return 0;
-    const uchar m = uchar(marker[1]);
-    if (m == 0xFF) {  // fill byte
-      at += 1;
-      continue;
-    }
-    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {  // markers without a segment
-      at += 2;
-      continue;
-    }
-    if (m == 0xD9) return 0;
-    const QByteArray length = readAt(device, at + 2, 2);
-    if (length.isEmpty() || be16(length, 0) < 2) return 0;
+    const int m = walk.marker(at);
+    if (m < 0 || m == 0x00 || m == 0xD8 || m == 0xD9) break;  // no marker where one belongs
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;      // markers without a segment
+    const QByteArray length = walk.read(at, 2);
+    if (length.isEmpty() || be16(length, 0) < 2) break;
     const int size = be16(length, 0) - 2;
     const bool isFrame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
     if (isFrame) {
-      frame = readAt(device, at + 4, size);
-      progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+      frame = walk.frame(at + 2, size);
+      if (!frame) break;
+      // A progressive decoder keeps the whole picture's coefficients.
+      if (m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE) return coefficientBytes(*frame);
+    } else if (m == 0xDA && frame) {
+      // The first scan of a frame of one pass: the decoder keeps the whole picture's
+      // coefficients when it holds fewer components than the frame.
+      const QByteArray scan = walk.read(at + 2, 1);
+      if (scan.isEmpty()) break;
+      return uchar(scan[0]) >= int(frame->factors.size()) ? 0 : coefficientBytes(*frame);
     } else if (m == 0xDA) {
-      // The first scan: the decoder keeps the whole picture's coefficients when the picture
-      // is progressive or this scan holds fewer components than the frame.
-      const QByteArray scan = readAt(device, at + 4, 1);
-      if (frame.size() < 6 || scan.isEmpty()) return 0;
-      const int components = uchar(frame[5]);
-      if (frame.size() < 6 + 3 * components || components == 0) return 0;
-      if (!progressive && uchar(scan[0]) >= components) return 0;
-      const qint64 height = be16(frame, 1);
-      const qint64 width = be16(frame, 3);
-      int hMax = 1, vMax = 1;
-      for (int c = 0; c < components; ++c) {
-        const uchar factors = uchar(frame[6 + 3 * c + 1]);
-        hMax = std::max(hMax, factors >> 4);
-        vMax = std::max(vMax, factors & 15);
-      }
-      qint64 blocks = 0;
-      for (int c = 0; c < components; ++c) {
-        const uchar factors = uchar(frame[6 + 3 * c + 1]);
-        const int h = std::max(1, factors >> 4);
-        const int v = std::max(1, factors & 15);
-        // Blocks of the component, rounded up to whole groups of its sampling factors.
-        const qint64 across = (width * h + 8 * hMax - 1) / (8 * hMax);
-        const qint64 down = (height * v + 8 * vMax - 1) / (8 * vMax);
-        blocks += (across + h - 1) / h * h * ((down + v - 1) / v * v);
-      }
-      return blocks * 64 * 2;
+      break;
     }
-    at += 2 + 2 + size;
+    at += 2 + size;
   }
-  return 0;
+  // A frame whose first scan is not found counts as one of several scans.
+  if (frame) return coefficientBytes(*frame);
+  return std::nullopt;
+}
+
+qint64 mostJpegBytes(QSize size) {
+  // Qt's reader decodes JPEGs of one, three or four components (it refuses others before the
+  // decoder takes its buffers); each at most at the full size, rounded up to groups of blocks
+  // of the largest sampling factor, 4.
+  const JpegFrame worst{std::max(size.width(), 0), std::max(size.height(), 0),
+                        std::vector<std::pair<int, int>>(4, {4, 4})};
+  return coefficientBytes(worst);
 }
 
 }  // namespace PictureHeaders

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QSize>
 #include <QtGlobal>
+#include <optional>
 
 // What a picture file's own bytes say beyond the size its reader reports. Each reads from the
 // start of the device, at most a bounded number of small reads, and leaves the device at its
@@ -17,8 +18,15 @@ QSize iconPngSize(QIODevice& device);
 
 // The bytes the JPEG decoder holds for the whole picture while it decodes a JPEG of several
 // scans (progressive, or one scan per component): 64 two-byte coefficients for each 8 x 8 block
-// of each component at the full size, whatever size the picture is decoded to. 0 for a JPEG of
-// one scan, or when the frame's header is not found.
-qint64 multiScanJpegBytes(QIODevice& device);
+// of each component at the full size, whatever size the picture is decoded to. 0 for a file that
+// is no JPEG and for a JPEG of one scan; a frame of one pass whose first scan is not found counts
+// as one of several scans. Nothing when the file starts as a JPEG but its frame's header is not
+// found within a bounded walk (of segments and of bytes read): the caller then counts
+// mostJpegBytes for the size the reader reports.
+std::optional<qint64> multiScanJpegBytes(QIODevice& device);
+
+// The most the JPEG decoder holds besides the pixels for a picture of that size whose frame is
+// not known.
+qint64 mostJpegBytes(QSize size);
 
 }  // namespace PictureHeaders

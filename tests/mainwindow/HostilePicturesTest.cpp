@@ -385,6 +385,32 @@ TEST_F(HostilePicturesTest, AProgressiveJpegsDecoderBuffersAreCounted) {
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
+// A progressive JPEG whose frame's header hides behind padding its decoder skips (1,100 empty
+// comment segments, or 100,000 fill bytes) is counted at the most its size may hold, never as a
+// JPEG of one scan: stepping onto it and its thumbnail take at least its coefficients.
+TEST_F(HostilePicturesTest, AProgressiveJpegHiddenBehindPaddingIsCountedAllTheSame) {
+  const int side = 2400;
+  const qint64 coefficients = 3 * qint64(side / 8) * (side / 8) * 64 * 2;
+  const QByteArray jpeg = GreyProgressiveJpeg::bytes(side, side);
+  const QList<QPair<QString, QByteArray>> paddings = {
+      {"Comments", GreyProgressiveJpeg::emptyComments(1100)},
+      {"Fill", QByteArray(100'000, '\xFF')}};
+  for (const auto& [name, padding] : paddings) {
+    const QByteArray padded = GreyProgressiveJpeg::padded(jpeg, padding);
+    makeSeries(name + "_Series", {{"p001.png", {}}, {"p002.jpg", {}, false, padded}});
+    DecodeBudget::shared().takeLargestShare();
+    openSeries(name + "_Series");
+    thumbnailsDone();
+    stepRight();
+    EXPECT_EQ(shown(), 2) << name.toStdString();
+    EXPECT_FALSE(w->myAnatomyCanvas->scaledShowPict.isNull()) << name.toStdString();
+    EXPECT_FALSE(w->apThumbPictures.value(1).isNull()) << name.toStdString();
+    EXPECT_GE(DecodeBudget::shared().takeLargestShare(), coefficients) << name.toStdString();
+    EXPECT_TRUE(TestSupport::ui().reports.isEmpty()) << name.toStdString();
+    EXPECT_TRUE(TestSupport::ui().messages.isEmpty()) << name.toStdString();
+  }
+}
+
 // A JPEG whose sides the decoder's reductions do not divide is decoded reduced for the pane all
 // the same: a large progressive one is never held whole beside its coefficients.
 TEST_F(HostilePicturesTest, AnOddSizedJpegIsDecodedReducedForThePane) {

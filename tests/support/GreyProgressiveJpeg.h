@@ -90,6 +90,16 @@ inline QByteArray bytes(quint16 width, quint16 height) {
   return out;
 }
 
+// The JPEG with the padding put right after its start marker, where a decoder skips it: empty
+// comment segments (emptyComments) or a run of fill bytes (QByteArray(n, '\xFF')) that push the
+// frame's header far from the start.
+inline QByteArray padded(const QByteArray& jpeg, const QByteArray& padding) {
+  return jpeg.left(2) + padding + jpeg.mid(2);
+}
+inline QByteArray emptyComments(int count) {
+  return QByteArray("\xFF\xFE\x00\x02", 4).repeated(count);
+}
+
 inline bool write(const QString& path, quint16 width, quint16 height) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
