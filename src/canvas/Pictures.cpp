@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -18,11 +19,15 @@ QImage Pictures::makeLineAligned(int width, int height, QImage::Format format) {
     throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
   constexpr qsizetype kLine = 64;
   const qsizetype bytesPerLine = (qsizetype(4) * width + kLine - 1) / kLine * kLine;
-  void* memory = ::operator new(size_t(bytesPerLine * height), std::align_val_t(kLine));
-  const auto release = [](void* p) { ::operator delete(p, std::align_val_t(kLine)); };
-  QImage image(static_cast<uchar*>(memory), width, height, bytesPerLine, format, release, memory);
+  // Plain malloc, as QImage's own pictures, so that freed large pictures are reused alike.
+  void* memory = std::malloc(size_t(bytesPerLine * height + kLine - 1));
+  if (!memory) throw std::bad_alloc();
+  const quintptr start = (reinterpret_cast<quintptr>(memory) + kLine - 1) / kLine * kLine;
+  const auto release = [](void* p) { std::free(p); };
+  QImage image(reinterpret_cast<uchar*>(start), width, height, bytesPerLine, format, release,
+               memory);
   if (image.isNull()) {  // an invalid format: QImage refused the memory and never owned it
-    release(memory);
+    std::free(memory);
     throw std::bad_alloc();
   }
   return image;
