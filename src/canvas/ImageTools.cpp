@@ -18,9 +18,16 @@ enum class Move { Clockwise, Anticlockwise, HalfTurn, LeftRight, TopBottom };
 // Side of the square blocks of a quarter turn: one 64-byte line of 32-bit pixels.
 constexpr int kBlock = 16;
 // Side of the square tiles a quarter turn goes through, block by block (a multiple of kBlock).
-// A tile keeps the rows read and written meanwhile to 128 of each; block bands down the whole
-// picture measured slower and far less steady where rows lie a power of two apart (2048 wide).
-constexpr int kTile = 128;
+// A tile keeps the rows read and written meanwhile to 64 of each; block bands down the whole
+// picture, or across it, measured slower and far less steady where rows lie a power of two apart
+// (2048 wide).
+constexpr int kTile = 64;
+
+// Results at least this large are written with streaming stores: a store that fills a whole
+// line needs no read of that line first, and a result this large would only drive other data out
+// of the cache. Smaller results measured no faster streamed, and the next reader of the result
+// then has to fetch it from memory.
+constexpr qsizetype kStreamBytes = qsizetype(8) << 20;
 
 QImage workingCopy(const QImage& source) {
   if (source.isNull()) throw NilObjectException(QStringLiteral("The source picture is Nil."));
@@ -96,10 +103,25 @@ inline void turn4x4(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outB
 }
 
 #if defined(__SSE2__)
+template <bool Stream>
+inline void store4(quint32* to, __m128i value) {
+  if constexpr (Stream)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), value);  // `to` is 16-byte aligned
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
+}
+
+// Streaming stores need 16-byte aligned targets: the pixels before the first such one.
+inline qsizetype unalignedHead(const quint32* to, qsizetype count) {
+  return std::min<qsizetype>(count, (16 - (reinterpret_cast<quintptr>(to) & 15)) / 4 & 3);
+}
+
 // One 16 × 16 block at (x, y), turned in registers four rows at a time into a small buffer
 // that stays in the first-level cache: buffer row k is the result row of source column x + k.
 // Reading four whole source lines at a time, and writing each result line whole, keeps rows
-// that lie a power of two apart from driving each other out of the cache.
+// that lie a power of two apart from driving each other out of the cache. Streamed, each result
+// run must start on a 16-byte boundary (a whole line where the result's rows start on lines).
+template <bool Stream>
 inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int x, int y,
                       int w, int h, bool clockwise) {
   __m128i buffer[kBlock][kBlock / 4];
@@ -118,31 +140,10 @@ inline void turnBlock(const uchar* in, qsizetype inBpl, uchar* out, qsizetype ou
   }
   for (int k = 0; k < kBlock; ++k) {
     // Clockwise: result row x + k, columns h − 16 − y ..; else row w − 1 − (x + k), columns y ..
-    auto* dst = reinterpret_cast<__m128i*>(clockwise ? rowOf(out, outBpl, x + k) + (h - kBlock - y)
-                                                     : rowOf(out, outBpl, w - 1 - x - k) + y);
-    for (int q = 0; q < kBlock / 4; ++q) _mm_storeu_si128(dst + q, buffer[k][q]);
+    quint32* dst = clockwise ? rowOf(out, outBpl, x + k) + (h - kBlock - y)
+                             : rowOf(out, outBpl, w - 1 - x - k) + y;
+    for (int q = 0; q < kBlock / 4; ++q) store4<Stream>(dst + 4 * q, buffer[k][q]);
   }
-}
-#endif
-
-// Results at least this large are written with streaming stores by the row moves: a store that
-// fills a whole line needs no read of that line first, and a result this large would only drive
-// other data out of the cache. Smaller results measured no faster streamed, and the next reader
-// of the result then has to fetch it from memory.
-constexpr qsizetype kStreamBytes = qsizetype(8) << 20;
-
-#if defined(__SSE2__)
-template <bool Stream>
-inline void store4(quint32* to, __m128i value) {
-  if constexpr (Stream)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to), value);  // `to` is 16-byte aligned
-  else
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
-}
-
-// Streaming stores need 16-byte aligned targets: the pixels before the first such one.
-inline qsizetype unalignedHead(const quint32* to, qsizetype count) {
-  return std::min<qsizetype>(count, (16 - (reinterpret_cast<quintptr>(to) & 15)) / 4 & 3);
 }
 #endif
 
@@ -217,35 +218,51 @@ void rowMoves(Move move, const uchar* in, qsizetype inBpl, uchar* out, qsizetype
 #endif
 }
 
-// A quarter turn in tiles of 16 × 16 blocks, one band of source rows after another, each tile
-// one column band of blocks after another; the strips no whole block covers go in 4 × 4 pieces,
-// and what no piece covers pixel by pixel.
+// The source rectangle [x0, x1) × [y0, y1) turned in 4 × 4 pieces, and pixel by pixel what no
+// piece covers.
+void turnPieces(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w, int h,
+                int x0, int x1, int y0, int y1, bool clockwise) {
+  const int x4 = x0 + (x1 - x0) / 4 * 4;
+  const int y4 = y0 + (y1 - y0) / 4 * 4;
+  for (int y = y0; y < y4; y += 4)
+    for (int x = x0; x < x4; x += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+  for (int y = y0; y < y1; ++y)
+    for (int x = y < y4 ? x4 : x0; x < x1; ++x)
+      turnPixel(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+}
+
+// A quarter turn in tiles of 16 × 16 blocks, each tile one column band of blocks after another.
+// The blocks sit where each writes 16-pixel runs that start at a multiple of 16 pixels in their
+// result rows, so on a result whose rows start on lines every run fills one whole line: source
+// row y lands in result column h − 1 − y clockwise (blocks from row h mod 16 on) and in column y
+// anticlockwise (blocks from row 0 on). The strips no block covers go in 4 × 4 pieces, and what
+// no piece covers pixel by pixel; there each line is written by ordinary stores only.
+template <bool Stream>
 void quarterTurn(const uchar* in, qsizetype inBpl, uchar* out, qsizetype outBpl, int w, int h,
                  bool clockwise) {
   const int w16 = w & ~(kBlock - 1);
-  const int h16 = h & ~(kBlock - 1);
-  const int w4 = w & ~3;
-  const int h4 = h & ~3;
+  const int y16 = clockwise ? h % kBlock : 0;
+  const int y16End = y16 + (h - y16) / kBlock * kBlock;
+  if constexpr (Stream)  // streamed runs fill whole lines only where rows start on lines
+    Q_ASSERT((reinterpret_cast<quintptr>(out) | quintptr(outBpl)) % (4 * kBlock) == 0);
 #if defined(__SSE2__)
-  for (int ty = 0; ty < h16; ty += kTile)
+  for (int ty = y16; ty < y16End; ty += kTile)
     for (int tx = 0; tx < w16; tx += kTile) {
       const int x1 = std::min(tx + kTile, w16);
-      const int y1 = std::min(ty + kTile, h16);
+      const int y1 = std::min(ty + kTile, y16End);
       for (int x = tx; x < x1; x += kBlock)
         for (int y = ty; y < y1; y += kBlock)
-          turnBlock(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+          turnBlock<Stream>(in, inBpl, out, outBpl, x, y, w, h, clockwise);
     }
 #else
-  for (int x = 0; x < w16; x += 4)
-    for (int y = 0; y < h16; y += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+  turnPieces(in, inBpl, out, outBpl, w, h, 0, w16, y16, y16End, clockwise);
 #endif
-  for (int y = h16; y < h4; y += 4)
-    for (int x = 0; x < w4; x += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
-  for (int x = w16; x < w4; x += 4)
-    for (int y = 0; y < h16; y += 4) turn4x4(in, inBpl, out, outBpl, x, y, w, h, clockwise);
-  for (int y = 0; y < h; ++y)
-    for (int x = y < h4 ? w4 : 0; x < w; ++x)
-      turnPixel(in, inBpl, out, outBpl, x, y, w, h, clockwise);
+  turnPieces(in, inBpl, out, outBpl, w, h, w16, w, y16, y16End, clockwise);  // right strip
+  turnPieces(in, inBpl, out, outBpl, w, h, 0, w, 0, y16, clockwise);         // top strip
+  turnPieces(in, inBpl, out, outBpl, w, h, 0, w, y16End, h, clockwise);      // bottom strip
+#if defined(__SSE2__)
+  if constexpr (Stream) _mm_sfence();  // the streamed lines are complete before the result is used
+#endif
 }
 
 QImage transform(const QImage& source, Move move) {
@@ -253,7 +270,11 @@ QImage transform(const QImage& source, Move move) {
   const int w = copy.width();
   const int h = copy.height();
   const bool quarter = move == Move::Clockwise || move == Move::Anticlockwise;
-  QImage result = Pictures::make(quarter ? h : w, quarter ? w : h, copy.format());
+  const bool stream = qsizetype(4) * w * h >= kStreamBytes;
+  // A streamed quarter turn fills whole result lines, so its result rows start on lines.
+  QImage result = quarter && stream
+                      ? Pictures::makeLineAligned(h, w, copy.format())
+                      : Pictures::make(quarter ? h : w, quarter ? w : h, copy.format());
   if (result.isNull()) throw RuntimeException(QStringLiteral("Out of memory."));
 
   const uchar* in = copy.constBits();
@@ -262,15 +283,15 @@ QImage transform(const QImage& source, Move move) {
   const qsizetype outBpl = result.bytesPerLine();
   switch (move) {
     case Move::Clockwise:
-      // Source (x, y) lands at (h − 1 − y, x): result row x, read from the source's column x.
-      quarterTurn(in, inBpl, out, outBpl, w, h, true);
-      break;
     case Move::Anticlockwise:
-      // Source (x, y) lands at (y, w − 1 − x).
-      quarterTurn(in, inBpl, out, outBpl, w, h, false);
+      // Clockwise, source (x, y) lands at (h − 1 − y, x); anticlockwise at (y, w − 1 − x).
+      if (stream)
+        quarterTurn<true>(in, inBpl, out, outBpl, w, h, move == Move::Clockwise);
+      else
+        quarterTurn<false>(in, inBpl, out, outBpl, w, h, move == Move::Clockwise);
       break;
     default:
-      if (result.sizeInBytes() >= kStreamBytes)
+      if (stream)
         rowMoves<true>(move, in, inBpl, out, outBpl, w, h);
       else
         rowMoves<false>(move, in, inBpl, out, outBpl, w, h);

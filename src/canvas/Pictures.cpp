@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "common/RuntimeException.h"
 
@@ -10,6 +12,25 @@ QImage Pictures::make(int width, int height, QImage::Format format) {
   if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
     throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
   return QImage(width, height, format);
+}
+
+QImage Pictures::makeLineAligned(int width, int height, QImage::Format format) {
+  if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
+    throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
+  constexpr qsizetype kLine = 64;
+  const qsizetype bytesPerLine = (qsizetype(4) * width + kLine - 1) / kLine * kLine;
+  // Plain malloc, as QImage's own pictures, so that freed large pictures are reused alike.
+  void* memory = std::malloc(size_t(bytesPerLine * height + kLine - 1));
+  if (!memory) throw std::bad_alloc();
+  const quintptr start = (reinterpret_cast<quintptr>(memory) + kLine - 1) / kLine * kLine;
+  const auto release = [](void* p) { std::free(p); };
+  QImage image(reinterpret_cast<uchar*>(start), width, height, bytesPerLine, format, release,
+               memory);
+  if (image.isNull()) {  // an invalid format: QImage refused the memory and never owned it
+    std::free(memory);
+    throw std::bad_alloc();
+  }
+  return image;
 }
 
 int Pictures::truncToInt(double value) {

@@ -14,6 +14,11 @@ inline constexpr int kMaxSide = 32767;
 // back null (the callers report that as out of memory).
 QImage make(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
+// The same, a 32-bit format only, with every row starting on a 64-byte line: rows are padded to
+// whole lines, so a writer can fill each line at once with streaming stores. Same size rule;
+// a picture the system cannot allocate raises std::bad_alloc.
+QImage makeLineAligned(int width, int height, QImage::Format format);
+
 // Pane positions stay within this far off the pane either way: a position read from a file is
 // kept as read, and the sums drawing makes of pixel positions must not overflow.
 inline constexpr int kMaxPanePosition = 1 << 24;

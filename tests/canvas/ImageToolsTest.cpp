@@ -90,14 +90,19 @@ TEST(ImageTools, FourByTwoCorners) {
 }
 
 // Every pixel of every size lands where its move says, with its alpha, in a 32-bit result;
-// the sizes cover single rows and columns, odd sides, sides that are not block multiples, and
-// pictures of several tiles with part tiles at their edges.
+// the sizes cover single rows and columns, odd sides, sides that are not block multiples, one
+// whole block and one whole tile, a side one past or short of a tile, and pictures of several
+// tiles with part tiles at their edges. Formats of every depth: those of 32 bits are moved as
+// they are, the others through a 32-bit working copy.
 TEST(ImageTools, EveryPixelLandsOnItsPartner) {
-  const QSize sizes[] = {{1, 1},   {8, 1},   {1, 5},    {5, 5},     {10, 3},   {16, 8},
-                         {13, 10}, {33, 65}, {130, 67}, {601, 453}, {604, 450}};
-  const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
-                                    QImage::Format_RGB32, QImage::Format_RGB888,
-                                    QImage::Format_Indexed8};
+  const QSize sizes[] = {{1, 1},   {8, 1},   {1, 5},     {5, 5},    {10, 3},    {16, 8},
+                         {13, 10}, {16, 16}, {17, 31},   {1, 100},  {100, 1},   {33, 65},
+                         {64, 64}, {65, 79}, {129, 127}, {130, 67}, {601, 453}, {604, 450}};
+  const QImage::Format formats[] = {QImage::Format_ARGB32,   QImage::Format_ARGB32_Premultiplied,
+                                    QImage::Format_RGB32,    QImage::Format_RGBA8888,
+                                    QImage::Format_RGB888,   QImage::Format_RGB16,
+                                    QImage::Format_Indexed8, QImage::Format_Grayscale8,
+                                    QImage::Format_RGBA64};
   for (const QImage::Format format : formats) {
     for (const QSize size : sizes) {
       expectEveryPixelLands(uniquePicture(size.width(), size.height()).convertToFormat(format),
@@ -108,15 +113,20 @@ TEST(ImageTools, EveryPixelLandsOnItsPartner) {
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
-// Sources whose rows end in padding (a picture over memory of its own), and results of several
-// megabytes, which are written past the cache, with rows that start off 16-byte boundaries.
+// Sources whose rows end in padding (a picture over memory of its own), sources with a pixel
+// ratio, and results of 8 MB or more, which are written past the cache: rows that start off
+// 16-byte boundaries, quarter turns whose result rows need padding to start on lines, with
+// strips no whole block covers on three sides, and results a block high or wide at the most.
 TEST(ImageTools, PaddedRowsAndLargePicturesLandOnTheirPartners) {
   struct Case {
     QSize size;
     int padding;  // pixels after each row
+    qreal ratio;  // the source's device pixel ratio
   };
-  const Case cases[] = {{{1, 1}, 1},     {{8, 3}, 1},       {{13, 10}, 3},
-                        {{601, 453}, 2}, {{2003, 1201}, 0}, {{2003, 1201}, 3}};
+  const Case cases[] = {{{1, 1}, 1, 1},         {{8, 3}, 1, 1},       {{13, 10}, 3, 1},
+                        {{13, 10}, 0, 2},       {{601, 453}, 2, 1},   {{2003, 1201}, 0, 1},
+                        {{2003, 1201}, 3, 1},   {{2048, 1024}, 0, 1}, {{1455, 1443}, 0, 1},
+                        {{1455, 1443}, 5, 1.5}, {{64, 32767}, 1, 1},  {{32767, 64}, 0, 1}};
   for (const Case& c : cases) {
     const int w = c.size.width();
     const int h = c.size.height();
@@ -126,9 +136,34 @@ TEST(ImageTools, PaddedRowsAndLargePicturesLandOnTheirPartners) {
     QImage source(memory.data(), w, h, bytesPerLine, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
       std::memcpy(source.bits() + y * bytesPerLine, unique.constScanLine(y), size_t(4) * w);
+    source.setDevicePixelRatio(c.ratio);
     ASSERT_EQ(source, unique);
     expectEveryPixelLands(source, std::to_string(w) + "x" + std::to_string(h) + " padding " +
-                                      std::to_string(c.padding));
+                                      std::to_string(c.padding) + " ratio " +
+                                      std::to_string(c.ratio));
+  }
+  EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
+}
+
+// A large quarter turn fills whole lines of its result at once, so every result row starts on a
+// 64-byte line; the result is still a picture of its own: a copy that is changed leaves it as it
+// was, and it outlives its source.
+TEST(ImageTools, LargeQuarterTurnsStartEveryResultRowOnALine) {
+  for (const Transform& turn :
+       {Transform(ImageTools::Rotate90cw), Transform(ImageTools::Rotate90ccw)}) {
+    QImage source = uniquePicture(1455, 1443);
+    const QRgb corner = source.pixel(0, 0);
+    QImage result = turn(source);
+    source = QImage();
+    ASSERT_EQ(result.size(), QSize(1443, 1455));
+    EXPECT_EQ(reinterpret_cast<quintptr>(result.constBits()) % 64, 0u);
+    EXPECT_EQ(result.bytesPerLine() % 64, 0);
+    const QPoint at = result.pixel(1442, 0) == corner ? QPoint(1442, 0) : QPoint(0, 1454);
+    ASSERT_EQ(result.pixel(at), corner);
+    QImage changed = result;
+    changed.setPixel(at, 0x12345678);
+    EXPECT_EQ(result.pixel(at), corner);
+    EXPECT_EQ(changed.pixel(at), 0x12345678u);
   }
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
