@@ -150,8 +150,9 @@ int removeItem(const QString& item, Removal& r) {
 // Characters a name shows escaped: controls (C0, DEL, C1), and the direction formatting
 // characters, which would change how the rest of the name reads.
 bool shownEscaped(char32_t c) {
+  // The line and paragraph separators break a line as U+0085 does.
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 }  // namespace
 
