@@ -38,19 +38,6 @@ class DenseLabelBox : public SeriesWindowTest {
     MenuHandlers::clear();
   }
 
-  // Ctrl+2 and Ctrl+1: the menu items their shortcuts trigger.
-  void fullWindow() {
-    w->Event_EnableMenuItems();
-    w->ViewFullWindow()->trigger();
-    ASSERT_TRUE(w->winDeityOpen());
-  }
-  void normalWindow() {
-    w->Event_EnableMenuItems();
-    w->ViewNormalWindow()->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(w->winDeityOpen());
-  }
-
   // The window's picture of a control's place, in the screen's pixels.
   QImage inWindow(QWidget* control) {
     const QPixmap shot = w->content()->grab(control->geometry());
@@ -111,13 +98,8 @@ class DenseLabelBox : public SeriesWindowTest {
 }  // namespace
 
 TEST_F(DenseLabelBox, InTheFullWindowViewTheLabelBoxAndItsSquaresAreDrawnWhole) {
-  openSeries("Thorax_CT_Axial");
-  thumbnailsDone();
-  w->cbLabel->click();
-  fullWindow();
-  winDeity* palette = winDeity::existing();
+  winDeity* palette = thoraxNamesOnThePalette();
   ASSERT_NE(palette, nullptr);
-  QTest::mouseClick(palette->bbLabel, Qt::LeftButton);
   expectBoxAndSquaresWhole("Label on the palette");
 
   // The third button turns the picture left; the names rebuilt for it reach the box.

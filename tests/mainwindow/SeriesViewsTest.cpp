@@ -44,19 +44,6 @@ class SeriesViewsTest : public SeriesWindowTest {
     ASSERT_FALSE(w->InspectorIsOpen);
   }
 
-  // Ctrl+2 and Ctrl+1: the menu items their shortcuts trigger.
-  void fullWindow() {
-    w->Event_EnableMenuItems();
-    w->ViewFullWindow()->trigger();
-    ASSERT_TRUE(w->winDeityOpen());
-  }
-  void normalWindow() {
-    w->Event_EnableMenuItems();
-    w->ViewNormalWindow()->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(w->winDeityOpen());
-  }
-
   // Every margin name is shown and its leader line ends on its dot where the pane shows the
   // dot now.
   void expectNamesOnTheirDots(const char* when) {
@@ -169,13 +156,8 @@ TEST_F(SeriesViewsTest, LeaderLinesEndOnTheirDotsAcrossTheFullWindowView) {
 }
 
 TEST_F(SeriesViewsTest, ThePalettesTurnsAndMirrorsTakeTheNamesAlong) {
-  openSeries("Thorax_CT_Axial");
-  thumbnailsDone();
-  w->cbLabel->click();
-  fullWindow();
-  winDeity* palette = winDeity::existing();
+  winDeity* palette = thoraxNamesOnThePalette();
   ASSERT_NE(palette, nullptr);
-  QTest::mouseClick(palette->bbLabel, Qt::LeftButton);
   ASSERT_TRUE(w->cbLabel->isChecked());
   expectNamesOnTheirDots("Label on the palette");
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QAction>
+#include <QTest>
+
 #include "MainWindowFixture.h"
 #include "canvas/PictureCache.h"
 #include "database/DatabaseMethods.h"
+#include "mainwindow/winDeity.h"
 #include "platform/Keyboard.h"
 
 using TestSupport::spinUntil;
@@ -36,5 +40,28 @@ class SeriesWindowTest : public MainWindowTest {
     w->tiMakingThumbnails_Action();
   }
   int shown() const { return w->myAnatomyCanvas->indexPictInfo + 1; }
+  // Ctrl+2 and Ctrl+1: the menu items their shortcuts trigger.
+  void fullWindow() {
+    w->Event_EnableMenuItems();
+    w->ViewFullWindow()->trigger();
+    ASSERT_TRUE(w->winDeityOpen());
+  }
+  // "Thorax, CT, axial" with its names on, then the full-window view with the palette's Label
+  // pressed, as a user gets there: the palette, or null when it did not open.
+  winDeity* thoraxNamesOnThePalette() {
+    openSeries("Thorax_CT_Axial");
+    thumbnailsDone();
+    w->cbLabel->click();
+    fullWindow();
+    winDeity* palette = winDeity::existing();
+    if (palette) QTest::mouseClick(palette->bbLabel, Qt::LeftButton);
+    return palette;
+  }
+  void normalWindow() {
+    w->Event_EnableMenuItems();
+    w->ViewNormalWindow()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w->winDeityOpen());
+  }
   QString atlas;
 };

@@ -50,7 +50,23 @@ bool openEventAsOrdinaryUser(const QStringList& trees, App::OpenResult* result) 
 }
 }  // namespace
 
-using OpenEvent = StartupFixture;
+class OpenEvent : public StartupFixture {
+ protected:
+  // Starts up, reads the support-files window's page and Locate's caption and quits there;
+  // the window must be the one of a database that cannot be read, offering Locate.
+  void startUpToUnreadableDatabase(QString* page, QString* caption = nullptr) {
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+      *page = w->htmlProblem->toPlainText();
+      if (caption) *caption = w->pbLocateSomething->text();
+      w->pbQuit->click();
+    }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+    EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+  }
+};
 
 TEST_F(OpenEvent, FreshDeliveryBesideTheApplicationIsMovedIn) {
   makeAtlas(appFolder);
@@ -266,16 +282,7 @@ TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
     ui.titles.clear();
     ui.locateShown.clear();
     QString page, caption;
-    ui.onSupportWindow = {[&](winSupportFiles* w) {
-      page = w->htmlProblem->toPlainText();
-      caption = w->pbLocateSomething->text();
-      w->pbQuit->click();
-    }};
-    const App::OpenResult r = App::instance()->Event_Open();
-    EXPECT_FALSE(r.completed);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
-    EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+    startUpToUnreadableDatabase(&page, &caption);
     EXPECT_EQ(caption, "Locate \u2022 ZorData.sqlite");
     EXPECT_TRUE(page.contains(database + " is in its place, but it cannot be read"))
         << page.toStdString();
@@ -613,15 +620,7 @@ TEST_F(OpenEvent, ADatabaseWithChangesWaitingInItsWalOffersLocateAndNamesTheWal)
   const QByteArray bytes = readFile(database);
   const QByteArray wal = readFile(database + "-wal");
   QString page;
-  ui.onSupportWindow = {[&](winSupportFiles* w) {
-    page = w->htmlProblem->toPlainText();
-    w->pbQuit->click();
-  }};
-  const App::OpenResult r = App::instance()->Event_Open();
-  EXPECT_FALSE(r.completed);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
-  EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+  startUpToUnreadableDatabase(&page);
   EXPECT_TRUE(page.contains(database + " is in its place, but it cannot be read yet: the file " +
                             database + "-wal beside it holds changes not yet merged into it."))
       << page.toStdString();
