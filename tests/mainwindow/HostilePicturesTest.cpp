@@ -487,3 +487,31 @@ TEST_F(HostilePicturesTest, AQuitWhileAPictureIsOnItsWayCallsItsDecodeOff) {
   MenuHandlers::setQuitAction(nullptr);
   MenuHandlers::clear();
 }
+
+// A picture too big for the pane to wait for whose pixels break off: the step shows its number
+// at once, and the message of a picture that cannot be opened comes when its decode ends.
+TEST_F(HostilePicturesTest, ABigPictureThatBreaksOffGivesItsMessageWhenItsDecodeEnds) {
+  const QByteArray whole = ZeroPng::bytes(4100, 4100);
+  makeSeries(
+      "Broken_Big_Series",
+      {{"p001.png", {}}, {"p002.png", {}}, {"p003.png", {}, false, whole.left(whole.size() / 2)}});
+  openSeries("Broken_Big_Series");
+  thumbnailsDone();
+  AnaCanvas& pane = *w->myAnatomyCanvas;
+  pane.pictureCache().waitForIdle();
+  QCoreApplication::processEvents();
+  TestSupport::clearRecorders();
+  // Two presses at once: the neighbour read ahead is the second picture, not the third.
+  postRightPresses(2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_TRUE(pane.pictureOnItsWay());
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+  ASSERT_TRUE(spinUntil([&] {
+    QCoreApplication::processEvents();
+    return !pane.pictureOnItsWay();
+  }));
+  EXPECT_EQ(TestSupport::ui().messages,
+            QStringList{"The picture \"p003.png\" could not be opened."});
+  EXPECT_TRUE(pane.scaledShowPict.isNull());
+}
