@@ -43,25 +43,28 @@ qsizetype boundaryAtOrBefore(QTextBoundaryFinder& clusters, qsizetype at) {
 // Qt 6.4 lays the clusters of the letters of some scripts (Devanagari, Thai and others) over the
 // emoji, marks, digits and signs that follow them (script Common or Inherited), and there it
 // finds a boundary after every unit, between the two halves of one character too. The start of
-// that stretch of `text[from, to)`, and whether `clusters` (read from `from`) parts a pair in it.
+// that stretch before a cut at `at` (never before `from`), and whether `clusters` (read from
+// `from`, past `at` + 1) parts a pair in it or in the character that starts at `at`.
 struct Stretch {
   qsizetype start;
   bool partsAPair;
 };
-Stretch commonStretch(QStringView text, qsizetype from, qsizetype to,
+Stretch commonStretch(QStringView text, qsizetype from, qsizetype at,
                       QTextBoundaryFinder& clusters) {
-  Stretch s{to, false};
+  const auto parted = [&](qsizetype inside) {
+    clusters.setPosition(inside - from);
+    return clusters.isAtBoundary();
+  };
+  Stretch s{at, insidePair(text, at + 1) && parted(at + 1)};
+  if (insidePair(text, at)) s.start = at + 1;
   while (s.start > from) {
-    qsizetype at = s.start - 1;
-    char32_t c = text.at(at).unicode();
-    if (at > from && insidePair(text, at)) {
-      --at;
-      c = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
-      clusters.setPosition(at + 1 - from);
-      s.partsAPair = s.partsAPair || clusters.isAtBoundary();
-    }
+    const qsizetype last = s.start - 1;
+    const bool pair = last > from && insidePair(text, last);
+    const char32_t c =
+        pair ? QChar::surrogateToUcs4(text.at(last - 1), text.at(last)) : text.at(last).unicode();
     if (QChar::script(c) > QChar::Script_Common) break;
-    s.start = at;
+    s.partsAPair = s.partsAPair || (pair && parted(last));
+    s.start = pair ? last - 1 : last;
   }
   return s;
 }
@@ -88,7 +91,7 @@ qsizetype clusterStartAtOrBefore(QStringView text, qsizetype at) {
     while (insidePair(text, b)) b = from + boundaryAtOrBefore(clusters, b - 1 - from);
     return b;
   };
-  const Stretch stretch = commonStretch(text, from, insidePair(text, at) ? at + 1 : at, clusters);
+  const Stretch stretch = commonStretch(text, from, at, clusters);
   if (!stretch.partsAPair) return qtBoundary(at);
   // The stretch read again after a Latin letter, which holds the plain Unicode rules there.
   QString again = QStringLiteral("a");

@@ -100,6 +100,8 @@ TEST(ShownText, BoundedKeepsEmojiAfterIndicAndThaiLettersWhole) {
       {"two emoji, the second cut", ka + grin + grin, 4, ka + grin + cut},
       {"skin tone kept with its hand", ka + thumbDark + "x", 4, ka + cut},
       {"hand with its skin tone", ka + thumbDark + "x", 5, ka + thumbDark + cut},
+      {"hand at the bound, its skin tone past it", ka + QString::fromUtf8("\u270B\U0001F3FF"), 2,
+       ka + cut},
       {"flag kept whole", ka + flagFR + flagFR, 4, ka + cut},
       {"flags paired from their start", ka + flagFR + flagFR, 7, ka + flagFR + cut},
       {"joined family kept whole", ko + family + "x", 8, ko + cut},
