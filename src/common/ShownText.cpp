@@ -44,7 +44,9 @@ qsizetype boundaryAtOrBefore(QTextBoundaryFinder& clusters, qsizetype at) {
 // emoji, marks, digits and signs that follow them (script Common or Inherited), and there it
 // finds a boundary after every unit, between the two halves of one character too. The start of
 // that stretch before a cut at `at` (never before `from`), and whether `clusters` (read from
-// `from`, past `at` + 1) parts a pair in it or in the character that starts at `at`.
+// `from`, past `at` + 1) parts a pair in it or in the character that starts at `at`. Qt parts
+// every pair of such a stretch alike, so only the last kLookBack units are asked; the start is
+// looked for only when Qt parts one.
 struct Stretch {
   qsizetype start;
   bool partsAPair;
@@ -57,7 +59,7 @@ Stretch commonStretch(QStringView text, qsizetype from, qsizetype at,
   };
   Stretch s{at, insidePair(text, at + 1) && parted(at + 1)};
   if (insidePair(text, at)) s.start = at + 1;
-  while (s.start > from) {
+  while (s.start > from && (s.partsAPair || s.start > at - kLookBack)) {
     const qsizetype last = s.start - 1;
     const bool pair = last > from && insidePair(text, last);
     const char32_t c =
