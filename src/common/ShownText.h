@@ -25,9 +25,11 @@ inline const QString kCut = QStringLiteral(" \u2026");
 // The text cut to at most maxChars UTF-16 units, then kCut. The cut falls between two
 // characters as the user sees them (grapheme clusters): a letter keeps its accents, a flag its
 // two halves, an emoji sequence its joined parts; a first cluster longer than the bound leaves
-// kCut alone. The units are read back from the cut only to a boundary known for sure (at
-// most the first maxChars + 2 units), never the whole text. A text that ends in kCut (cut
-// before) keeps that one mark: it is returned as it is while the rest is within the bound.
+// kCut alone. It never parts the two units of one character, not even where Qt 6.4 finds a
+// boundary there (in emoji after a Devanagari or Thai letter). The units are read back from the cut
+// only to a boundary known for sure (at most the first maxChars + 2 units), never the whole text. A
+// text that ends in kCut (cut before) keeps that one mark: it is returned as it is while the rest
+// is within the bound.
 QString bounded(const QString& text, qsizetype maxChars);
 // The longest stretch of the text between two line-break opportunities, in characters.
 qsizetype longestUnbrokenRun(const QString& text);

@@ -1,5 +1,5 @@
 // The main window as built: its design values and the control inventory.
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QSet>
 
 #include "ControlTable.h"
@@ -102,5 +102,10 @@ TEST_F(MainWindowTest, NamesUseTheirDesignFonts) {
   EXPECT_EQ(w->stChosenDotAnaLat->font().pixelSize(), 11);
   EXPECT_EQ(w->efCaption->font().pixelSize(), 11);
   EXPECT_EQ(w->pbInspect->font().pixelSize(), 9);
-  EXPECT_TRUE(QFontInfo(w->labWhichImage->font()).fixedPitch());
+  // The picture number ("12/345") keeps its width as it counts: every digit, the slash and the
+  // space advance alike (whether fontconfig flags the font fixed-pitch or not).
+  const QFontMetricsF number(w->labWhichImage->font());
+  for (const QChar c : QStringLiteral("0123456789/ "))
+    EXPECT_EQ(number.horizontalAdvance(c), number.horizontalAdvance(u'0'))
+        << QString(c).toStdString();
 }

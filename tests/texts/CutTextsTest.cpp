@@ -170,13 +170,14 @@ TEST_F(TenMegabyteTexts, InspectorListsSearchesAndChoosesTheNameCutToALabel) {
 
 // ---------------------------------------------------------------- where the cut falls
 
-// A character as the user sees it that the cut of a label would split: n plain letters, then
-// the character, then more letters.
+// A character as the user sees it that the cut of a label would split: n plain letters, the
+// letters `before`, then the character, then more letters.
 struct ClusterCase {
   const char* name;
   QString cluster;
   // Where the character starts so that the cut at kLabel falls inside it.
   qsizetype at;
+  QString before = {};
 };
 
 void PrintTo(const ClusterCase& c, std::ostream* os) { *os << c.name; }
@@ -198,6 +199,12 @@ const ClusterCase kClusters[] = {
     {"family", QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"), kLabel - 6},
     // The bound inside the pair of one character outside the Basic Multilingual Plane.
     {"surrogate pair", QString::fromUtf8("\U0001D11E"), kLabel - 1},
+    // Qt 6.4 finds a boundary after every unit of an emoji that follows a Devanagari or Thai
+    // letter: the bound inside the emoji's pair, and between a hand and its skin tone.
+    {"emoji after a Devanagari letter", QString::fromUtf8("\U0001F600"), kLabel - 1,
+     QString::fromUtf8("\u0915")},
+    {"skin tone after a Thai letter", QString::fromUtf8("\U0001F44D\U0001F3FF"), kLabel - 2,
+     QString::fromUtf8("\u0E01")},
 };
 
 class ClusterCut : public CutTexts, public testing::WithParamInterface<ClusterCase> {
@@ -205,10 +212,13 @@ class ClusterCut : public CutTexts, public testing::WithParamInterface<ClusterCa
   // The text whose cut at kLabel falls inside the case's character, placed at `at` from the
   // start of what a window shows (its label's words before it).
   static QString straddling(qsizetype at) {
-    return QString(at, QChar('x')) + GetParam().cluster + QString(50, QChar('y'));
+    return lettersBefore(at) + GetParam().cluster + QString(50, QChar('y'));
   }
-  // What the window shows of it: the plain letters up to the character, then the mark.
-  static QString shown(qsizetype at) { return QString(at, QChar('x')) + ShownText::kCut; }
+  // What the window shows of it: the letters up to the character, then the mark.
+  static QString shown(qsizetype at) { return lettersBefore(at) + ShownText::kCut; }
+  static QString lettersBefore(qsizetype at) {
+    return QString(at - GetParam().before.size(), QChar('x')) + GetParam().before;
+  }
 
   void SetUp() override {
     CutTexts::SetUp();
