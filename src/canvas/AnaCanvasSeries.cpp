@@ -65,10 +65,11 @@ bool AnaCanvas::select_acFolderItem() {
 
 void AnaCanvas::FindAndOrderPictInfo() {
   try {
+    // Whatever the shown picture waited for belongs to the series left.
+    onItsWay_ = false;
     auto noSeries = [this](int items) {
       aPictInfo.clear();
       indexPictInfo = -1;
-      onItsWay_ = false;
       showPict = QImage();
       storedPictSize = QSize();
       showPictPath_.clear();
@@ -99,7 +100,6 @@ void AnaCanvas::FindAndOrderPictInfo() {
     }
     aPictInfo = std::move(records);
     indexPictInfo = 0;
-    onItsWay_ = false;
     pictureCache().clear();
   } catch (const RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "FindAndOrderPictInfo"));

@@ -56,7 +56,7 @@ std::optional<DecodeBudget::Share> DecodeBudget::take(qint64 bytes, const Ticket
   const Waiter me{std::clamp<qint64>(bytes, 0, total_), nextTurn_++, ticket, returns_};
   waiting_.push_back(&me);
   bool go = false;
-  while (!(ticket && ticket->cancelled()) && !(go = mayGo(me))) changed_.wait(lock);
+  while (!me.cancelled() && !(go = mayGo(me))) changed_.wait(lock);
   waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &me));
   // The next in line may be another now.
   changed_.notify_all();

@@ -176,6 +176,9 @@ QImage areaAveraged(const QImage& picture, QSize size) {
   return out;
 }
 
+// Why a decode called off has no picture.
+const QString kNotWanted = QStringLiteral("The picture is no longer wanted");
+
 QMutex watchMutex;
 std::shared_ptr<const std::function<void(const QString&)>> decodeWatch;
 
@@ -199,7 +202,7 @@ void PictureFile::setDecodeWatch(std::function<void(const QString& path)> watch)
 
 qint64 PictureFile::File::readData(char* data, qint64 maxSize) {
   if (ticket && ticket->cancelled()) {
-    setErrorString(QStringLiteral("The picture is no longer wanted"));
+    setErrorString(kNotWanted);
     return -1;
   }
   return QFile::readData(data, maxSize);
@@ -271,7 +274,7 @@ QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ti
   std::optional<DecodeBudget::Share> share =
       DecodeBudget::shared().take(bytesToRead(decoded, scaling ? shown : QSize()), ticket);
   if (!share) {
-    error_ = QStringLiteral("The picture is no longer wanted");
+    error_ = kNotWanted;
     return {};
   }
   QImage image = reuse ? reusedBuffer(reader_, decoded) : QImage();
@@ -280,7 +283,7 @@ QImage PictureFile::read(QSize shown, bool reuse, const DecodeBudget::Ticket* ti
   file_.ticket = nullptr;
   // A decoder cut short by the failed read may still hand back a picture, partly blank.
   if (ticket && ticket->cancelled()) {
-    error_ = QStringLiteral("The picture is no longer wanted");
+    error_ = kNotWanted;
     return {};
   }
   if (!decodedWhole) {

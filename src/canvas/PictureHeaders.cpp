@@ -105,11 +105,11 @@ class JpegWalk {
     if (head.isEmpty()) return std::nullopt;
     const int components = uchar(head[5]);
     if (components == 0 || size < 6 + 3 * components) return std::nullopt;
-    const QByteArray spec = read(at + 6, 3 * components);
-    if (spec.isEmpty()) return std::nullopt;
+    const QByteArray perComponent = read(at + 6, 3 * components);
+    if (perComponent.isEmpty()) return std::nullopt;
     JpegFrame frame{be16(head, 3), be16(head, 1), {}};
     for (int c = 0; c < components; ++c) {
-      const uchar factors = uchar(spec[3 * c + 1]);
+      const uchar factors = uchar(perComponent[3 * c + 1]);
       frame.factors.emplace_back(std::max(1, factors >> 4), std::max(1, factors & 15));
     }
     return frame;

@@ -8,15 +8,21 @@
 
 #include "common/RuntimeException.h"
 
-QImage Pictures::make(int width, int height, QImage::Format format) {
-  if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
+namespace {
+void checkSides(int width, int height) {
+  if (width < Pictures::kMinSide || width > Pictures::kMaxSide || height < Pictures::kMinSide ||
+      height > Pictures::kMaxSide)
     throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
+}
+}  // namespace
+
+QImage Pictures::make(int width, int height, QImage::Format format) {
+  checkSides(width, height);
   return QImage(width, height, format);
 }
 
 QImage Pictures::makeLineAligned(int width, int height, QImage::Format format) {
-  if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
-    throw OutOfBoundsException(QStringLiteral("Width/Height needs to be in the range 1-32767"));
+  checkSides(width, height);
   constexpr qsizetype kLine = 64;
   const qsizetype bytesPerLine = (qsizetype(4) * width + kLine - 1) / kLine * kLine;
   // Plain malloc, as QImage's own pictures, so that freed large pictures are reused alike.

@@ -30,6 +30,14 @@ TEST(ShownText, BoundedCutsLongTextsOnlyAndNeverInsideAPair) {
     EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.text.toStdString();
 }
 
+// A text, the bound it is cut to and what must be shown.
+struct CutCase {
+  const char* name;
+  QString text;
+  qsizetype max;
+  QString want;
+};
+
 // A cut never parts a character as the user sees it: it falls back to the start of the cluster
 // the bound would split, wherever that cluster begins.
 TEST(ShownText, BoundedNeverSplitsACluster) {
@@ -43,13 +51,7 @@ TEST(ShownText, BoundedNeverSplitsACluster) {
   const QString cut = ShownText::kCut;
   QString flags;  // 40 flags: the run starts far before a cut near its end
   for (int i = 0; i < 20; ++i) flags += flagFR + flagDE;
-  struct Case {
-    const char* name;
-    QString text;
-    qsizetype max;
-    QString want;
-  };
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"accent after the bound", "abe" + accent + "f", 3, "ab" + cut},
       {"accent within the bound", "abe" + accent + "f", 4, "abe" + accent + cut},
       {"two accents", "abe" + accent + accent + "f", 4, "ab" + cut},
@@ -76,7 +78,7 @@ TEST(ShownText, BoundedNeverSplitsACluster) {
       {"Arabic with a vowel mark", QString::fromUtf8("\u0627\u0644\u064E\u0634"), 2,
        QString::fromUtf8("\u0627") + cut},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
+  for (const CutCase& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
 }
 
 // Qt 6.4 finds a boundary after every unit of an emoji that follows a Devanagari or Thai letter.
@@ -88,13 +90,7 @@ TEST(ShownText, BoundedKeepsEmojiAfterIndicAndThaiLettersWhole) {
   const QString flagFR = QString::fromUtf8("\U0001F1EB\U0001F1F7");
   const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
   const QString cut = ShownText::kCut;
-  struct Case {
-    const char* name;
-    QString text;
-    qsizetype max;
-    QString want;
-  };
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"emoji after a Devanagari letter", ka + grin, 2, ka + cut},
       {"emoji after a Thai letter", ko + grin, 2, ko + cut},
       {"two emoji, the second cut", ka + grin + grin, 4, ka + grin + cut},
@@ -109,7 +105,7 @@ TEST(ShownText, BoundedKeepsEmojiAfterIndicAndThaiLettersWhole) {
       {"accent joins the letter, emoji cut", ka + QString::fromUtf8("\u0301") + grin, 3,
        ka + QString::fromUtf8("\u0301") + cut},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
+  for (const CutCase& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
 }
 
 // Random texts of many scripts, emoji sequences, flags and marks.
@@ -231,19 +227,13 @@ TEST(ShownText, ATextCutBeforeKeepsOneMark) {
   const QString cut = ShownText::kCut;
   const QString cell = ShownText::bounded(QString(10, 'x'), 8);
   ASSERT_EQ(cell, QString(8, 'x') + cut);
-  struct Case {
-    const char* name;
-    QString text;
-    qsizetype max;
-    QString want;
-  };
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"again at the same bound", cell, 8, cell},
       {"its mark across the bound", QString(7, 'x') + cut, 8, QString(7, 'x') + cut},
       {"after words, cut again", "Source: " + cell, 9, "Source: x" + cut},
       {"after words, within the bound", "Source: " + cell, 16, "Source: " + cell},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
+  for (const CutCase& c : cases) EXPECT_EQ(ShownText::bounded(c.text, c.max), c.want) << c.name;
 }
 
 TEST(ShownText, LongestRunBetweenBreakOpportunities) {
