@@ -118,19 +118,19 @@ void App::takeInDelivery(const QString& appFolder) {
   // A replaced pair is kept aside under a date stamp, never deleted.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   QStringList sourcesLeft;
-  const bool replacingDatabase = itemExists(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
   for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
     const QString source = appFolder + "/" + name;
     QString left;
+    // The database goes with what SQLite keeps beside it, and so does the one it replaces.
     const int leftOver =
-        SupportMove::moveInto(source, appSupportFolder, QString(name), aside, &left);
+        QLatin1String(name) == QLatin1String(SupportPlaces::kDatabaseName)
+            ? FilesCorrectLocation::moveDatabaseInto(source, appSupportFolder, aside, &left)
+            : SupportMove::moveInto(source, appSupportFolder, QString(name), aside, &left);
     if (leftOver != 0)
       SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
                        " could not be kept aside (error " + QString::number(leftOver) + ")");
     if (!left.isEmpty()) sourcesLeft << SupportMove::sourceLeftMessage(source, left);
   }
-  // What waits beside the replaced database belongs to it, not to the delivered one.
-  if (replacingDatabase) FilesCorrectLocation::keepDatabaseCompanionsIn(aside);
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
   for (const QString& text : sourcesLeft) UiServices::instance().messageBox(text);
 }

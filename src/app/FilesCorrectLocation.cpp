@@ -11,6 +11,7 @@
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
+#include "database/SqliteCompanions.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
@@ -45,8 +46,19 @@ QString FilesCorrectLocation::databaseFault(const QString& path) {
   if (info.isSymLink()) return path + " is a link, not the database file itself.";
   if (!info.isFile()) return path + " is not a file.";
   const QString fault = DatabaseMethods::AtlasFault(path);
-  if (!fault.isEmpty()) return path + " " + fault + ".";
+  if (!fault.isEmpty()) return faultSentence(path, fault);
+  // What SQLite keeps beside a database goes wherever the database goes.
+  for (const QString& suffix : SqliteCompanions::suffixes()) {
+    const QString companion = path + suffix;
+    if (itemExists(companion) &&
+        (QFileInfo(companion).isSymLink() || !QFileInfo(companion).isFile()))
+      return companion + " is not a regular file, so it cannot be moved with " + path + ".";
+  }
   return {};
+}
+
+QString FilesCorrectLocation::faultSentence(const QString& path, const QString& fault) {
+  return path + " " + fault + ".";
 }
 
 namespace {
@@ -144,15 +156,15 @@ QString FilesCorrectLocation::replacedAtlasFolder() {
   return folder;
 }
 
-void FilesCorrectLocation::keepDatabaseCompanionsIn(const QString& aside) {
-  const QString support = supportFolderForMove();
-  const QString database = QString::fromLatin1(SupportPlaces::kDatabaseName);
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    const QString name = database + suffix;
-    if (!itemExists(support + "/" + name)) continue;
-    if (!QDir().mkpath(aside)) throw IOException("The folder " + aside + " cannot be made.", EIO);
-    SupportMove::moveInto(support + "/" + name, aside, name);
+int FilesCorrectLocation::moveDatabaseInto(const QString& source, const QString& folder,
+                                           const QString& aside, QString* leftInSource) {
+  const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
+  QList<SupportMove::Item> group{{source, name}};
+  for (const QString& suffix : SqliteCompanions::suffixes()) {
+    const QString companion = source + suffix;
+    group.append({itemExists(companion) ? companion : QString(), name + suffix});
   }
+  return SupportMove::moveGroupInto(group, folder, aside, leftInSource);
 }
 
 namespace {
@@ -162,15 +174,14 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   try {
     QString left;
-    const int kept = SupportMove::moveInto(f, support, targetName, aside, &left);
+    const int kept = targetName == QString::fromLatin1(SupportPlaces::kDatabaseName)
+                         ? FilesCorrectLocation::moveDatabaseInto(f, support, aside, &left)
+                         : SupportMove::moveInto(f, support, targetName, aside, &left);
     if (kept != 0)
       message("The replaced " + targetName + " could not be put in " + aside +
               "; it stays hidden in " + support + ".");
     else if (itemExists(aside))
       message("The replaced " + targetName + " was kept in " + aside + ".");
-    // What waits beside a replaced database belongs to it, not to the new one.
-    if (targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
-      FilesCorrectLocation::keepDatabaseCompanionsIn(aside);
     if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
   } catch (IOException& e) {
     message(e.message());
@@ -202,7 +213,11 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
     return;
   }
   const QString support = supportFolderForMove();
-  if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
+  // A database always goes through the replacing move: what SQLite kept beside an earlier one
+  // may be there even without it.
+  if (itemExists(support + "/" + targetName) ||
+      targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
+    return replaceKeepingAside(f, support, targetName);
   moveTelling(f, support, targetName);
 }
 
@@ -267,6 +282,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     isSQL_CorrectLoc = false;
     isSQL_Sound = false;
     sqlChangesWaitIn.clear();
+    sqlFault.clear();
     isImagesCorrectLoc = false;
     isImagesFolderFull = false;
     isAppCorrectLoc = false;
@@ -283,10 +299,9 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       // A database that is there but cannot be read, or lacks a table or column the windows
       // read, is a problem the user can mend by Locate; the same check a delivery passes.
       const QString database = supportChild(SupportPlaces::kDatabaseName);
-      isSQL_Sound = isSQL_CorrectLoc && DatabaseMethods::IsAtlasFile(database);
+      if (isSQL_CorrectLoc) sqlFault = DatabaseMethods::AtlasFault(database, &sqlChangesWaitIn);
+      isSQL_Sound = isSQL_CorrectLoc && sqlFault.isEmpty();
       if (!isSQL_Sound) all = false;
-      if (isSQL_CorrectLoc && !isSQL_Sound)
-        sqlChangesWaitIn = DatabaseMethods::WalWithChanges(database);
       isImagesCorrectLoc = itemExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;
     } else {

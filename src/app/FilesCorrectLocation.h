@@ -12,7 +12,9 @@ inline bool isSQL_CorrectLoc = false;
 // ZorData.sqlite in the support folder passes the database check (DatabaseMethods::AtlasFault)
 // that a delivery, Locate and the opening make.
 inline bool isSQL_Sound = false;
-// The -wal beside that database when changes not yet merged into it wait there; else empty.
+// Why that database does not pass the check, as a clause; else empty.
+inline QString sqlFault;
+// The journal or log beside that database whose changes stop its reading; else empty.
 inline QString sqlChangesWaitIn;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
@@ -28,8 +30,11 @@ void FolderAndContentsToSupportFolder(const QString& f);
 void MoveRar_AzodavFolder(const QString& f);
 
 // Why a delivered or located database file cannot be taken in, as a sentence naming it; empty
-// when it can: a regular file (no link) holding every table and column the viewer reads.
+// when it can: a regular file (no link) that passes the database check, with nothing but regular
+// files among what SQLite keeps beside it, so that they can go with it.
 QString databaseFault(const QString& path);
+// The sentence that tells a fault of the database check (a clause) about the file at path.
+QString faultSentence(const QString& path, const QString& fault);
 // Why a delivered pair cannot be taken in; empty when it can: the database passes
 // databaseFault, and the image folder is a real folder holding at least one series folder the
 // database lists.
@@ -44,10 +49,12 @@ void LocatedImagesFolder(const QString& f);
 // A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
 // a replaced database or image folder is kept.
 QString replacedAtlasFolder();
-// Puts the files SQLite keeps beside the support folder's database while it changes it (its
-// -wal, -shm and -journal) into the folder aside, where the database they belong to was put.
-// Throws IOException when one cannot be moved.
-void keepDatabaseCompanionsIn(const QString& aside);
+// Moves a database file into folder under the database's name, with the files SQLite keeps
+// beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
+// already in folder is kept in aside, the companions with the database they belong to. Returns
+// and throws as SupportMove::moveGroupInto.
+int moveDatabaseInto(const QString& source, const QString& folder, const QString& aside,
+                     QString* leftInSource);
 // How the name of every such folder begins.
 inline const QString kReplacedAtlasPrefix = QStringLiteral("Replaced atlas ");
 

@@ -323,74 +323,129 @@ void SupportMove::setBeforeSourceRemovalHook(std::function<void(const QString& s
 
 int SupportMove::moveInto(const QString& source, const QString& folder, const QString& name,
                           const QString& keepOldIn, QString* leftInSource) {
-  const fs::path src = toPath(source);
+  return moveGroupInto({{source, name}}, folder, keepOldIn, leftInSource);
+}
+
+namespace {
+// One item of a group on its way: where it comes from, where it goes, and the hidden names it
+// and the item it replaces have meanwhile.
+struct OnItsWay {
+  QString source;
+  QString name;
+  fs::path src, target, staging, old;
+  bool staged = false;
+  bool copied = false;
+  bool replacing = false;
+  bool placed = false;
+  Counted counted;
+};
+
+// Puts back what the group moved so far: the items placed back to their hidden names, the
+// replaced ones back in place, and the sources where they were.
+void undo(std::vector<OnItsWay>& items) {
+  std::error_code ignore;
+  for (OnItsWay& it : items) {
+    if (it.placed) fs::rename(it.target, it.staging, ignore);
+    if (it.replacing) fs::rename(it.old, it.target, ignore);
+    if (!it.staged) continue;
+    if (it.copied)
+      discardCopy(it.staging);
+    else
+      fs::rename(it.staging, it.src, ignore);
+  }
+}
+}  // namespace
+
+int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
+                               const QString& keepOldIn, QString* leftInSource) {
   const fs::path dir = toPath(folder);
-  const fs::path target = dir / toPath(name);
   if (leftInSource) leftInSource->clear();
-  if (!existsNoFollow(src)) throw IOException("The item " + source + " does not exist.", ENOENT);
   const QString desktop = SpecialFolders::desktop();
-  if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(toPath(desktop)))
-    throw IOException("The Desktop cannot be moved into the support folder.", EINVAL);
-  if (holds(source, folder))
-    throw IOException(
-        "The folder " + source + " holds the support folder and cannot be moved into it.", EINVAL);
-  if (canonicalOf(src) == canonicalOf(target)) return 0;  // already in place
+  std::vector<OnItsWay> items;
+  for (const Item& item : group) {
+    OnItsWay& it = items.emplace_back();
+    it.source = item.source;
+    it.name = item.name;
+    it.target = dir / toPath(item.name);
+    if (item.source.isEmpty()) continue;
+    it.src = toPath(item.source);
+    if (!existsNoFollow(it.src))
+      throw IOException("The item " + item.source + " does not exist.", ENOENT);
+    if (!desktop.isEmpty() && canonicalOf(it.src) == canonicalOf(toPath(desktop)))
+      throw IOException("The Desktop cannot be moved into the support folder.", EINVAL);
+    if (holds(item.source, folder))
+      throw IOException(
+          "The folder " + item.source + " holds the support folder and cannot be moved into it.",
+          EINVAL);
+    if (canonicalOf(it.src) == canonicalOf(it.target)) return 0;  // already in place
+  }
 
   std::error_code ec;
-  // Hidden names of their own: what an interrupted move left under such a name may be the only
-  // copy, so it is never removed here.
-  const fs::path staging = unusedName(dir, "." + name + ".incoming");
-  const fs::path old = unusedName(dir, "." + name + ".old");
-
-  bool copied = false;
-  Counted counted;
-  fs::rename(src, staging, ec);
-  if (ec == std::errc::cross_device_link) {
-    counted = copyChecked(src, staging);
-    copied = true;
-  } else if (ec) {
-    fail(ec, "Moving " + source + " into " + folder + " failed");
+  // Every item is brought in under a hidden name first, so that none is put in place unless all
+  // can be. What an interrupted move left under such a name may be the only copy, so it is never
+  // removed here.
+  for (OnItsWay& it : items) {
+    it.staging = unusedName(dir, "." + it.name + ".incoming");
+    it.old = unusedName(dir, "." + it.name + ".old");
   }
-  auto unstage = [&] {
-    std::error_code ignore;
-    if (copied)
-      discardCopy(staging);
-    else
-      fs::rename(staging, src, ignore);
-  };
-
-  const bool replacing = existsNoFollow(target);
-  if (replacing) {
-    fs::rename(target, old, ec);
+  for (OnItsWay& it : items) {
+    if (it.source.isEmpty()) continue;
+    fs::rename(it.src, it.staging, ec);
+    if (ec == std::errc::cross_device_link) {
+      try {
+        it.counted = copyChecked(it.src, it.staging);
+      } catch (IOException&) {
+        undo(items);
+        throw;
+      }
+      it.copied = true;
+    } else if (ec) {
+      const std::error_code err = ec;
+      undo(items);
+      fail(err, "Moving " + it.source + " into " + folder + " failed");
+    }
+    it.staged = true;
+  }
+  for (OnItsWay& it : items) {
+    if (!existsNoFollow(it.target)) continue;
+    fs::rename(it.target, it.old, ec);
     if (ec) {
       const std::error_code err = ec;
-      unstage();
-      fail(err, "Setting aside the old " + name + " failed");
+      undo(items);
+      fail(err, "Setting aside the old " + it.name + " failed");
     }
+    it.replacing = true;
   }
-  fs::rename(staging, target, ec);
-  if (ec) {
-    const std::error_code err = ec;
-    std::error_code ignore;
-    if (replacing) fs::rename(old, target, ignore);
-    unstage();
-    fail(err, "Putting " + name + " in place failed");
+  for (OnItsWay& it : items) {
+    if (!it.staged) continue;
+    fs::rename(it.staging, it.target, ec);
+    if (ec) {
+      const std::error_code err = ec;
+      undo(items);
+      fail(err, "Putting " + it.name + " in place failed");
+    }
+    it.placed = true;
   }
-  if (copied) {
-    const QString left = removeCopiedSource(src, counted);
-    if (leftInSource) *leftInSource = left;
+  for (OnItsWay& it : items) {
+    if (!it.copied) continue;
+    const QString left = removeCopiedSource(it.src, it.counted);
+    if (leftInSource && leftInSource->isEmpty()) *leftInSource = left;
   }
-  if (!replacing) return 0;
-  if (!keepOldIn.isEmpty()) {
-    // Kept aside, not deleted: the old item goes where the caller says it is.
-    const fs::path aside = toPath(keepOldIn);
-    fs::create_directories(aside, ec);
-    if (!ec) fs::rename(old, aside / toPath(name), ec);
-    if (!ec) return 0;
-    SystemLog::write("SupportMove: the replaced " + name + " could not be kept in " + keepOldIn +
-                     "; it stays beside as " + toText(old.filename()));
-    return ec.value();
+  int error = 0;
+  for (OnItsWay& it : items) {
+    if (!it.replacing) continue;
+    if (!keepOldIn.isEmpty()) {
+      // Kept aside, not deleted: the old item goes where the caller says it is.
+      const fs::path aside = toPath(keepOldIn);
+      fs::create_directories(aside, ec);
+      if (!ec) fs::rename(it.old, aside / toPath(it.name), ec);
+      if (!ec) continue;
+      SystemLog::write("SupportMove: the replaced " + it.name + " could not be kept in " +
+                       keepOldIn + "; it stays beside as " + toText(it.old.filename()));
+    } else {
+      fs::remove_all(it.old, ec);
+    }
+    if (ec && error == 0) error = ec.value();
   }
-  fs::remove_all(old, ec);
-  return ec ? ec.value() : 0;
+  return error;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,6 +19,18 @@ namespace SupportMove {
 // left there because it was added, changed or replaced meanwhile, and stays empty otherwise.
 int moveInto(const QString& source, const QString& folder, const QString& name,
              const QString& keepOldIn = QString(), QString* leftInSource = nullptr);
+
+// Moves a group of items that belong together into folder, each under its name, as moveInto
+// moves one: none is put in place unless all can be, and an item of a name already there is
+// replaced (kept in keepOldIn, or removed) even when the group brings nothing of that name (an
+// item with no source). Returns the first error of removing or keeping aside a replaced item;
+// leftInSource is given the first item left in any source.
+struct Item {
+  QString source;
+  QString name;
+};
+int moveGroupInto(const QList<Item>& group, const QString& folder,
+                  const QString& keepOldIn = QString(), QString* leftInSource = nullptr);
 
 // What the user is told when a copied source was left because it changed: leftItem is what
 // moveInto gave for it.

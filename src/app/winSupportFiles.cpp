@@ -95,10 +95,15 @@ QString body(char row) {
              "If you can find this file, <fyl>ZorData.sqlite</fyl>, on the hard drive, I can help "
              "you place it correctly. Click on the <ctrl>Locate</ctrl> button below.</p>";
     case 'S': {
-      const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();
+      const QString path = SupportPlaces::supportFolder() + "/ZorData.sqlite";
+      const QString file = path.toHtmlEscaped();
       return "The file <fyl>" + file +
              "</fyl> is in its place, but it cannot be read as an anatomy database. It may be "
-             "damaged. "
+             "damaged."
+             "<p>" +
+             FilesCorrectLocation::faultSentence(path, FilesCorrectLocation::sqlFault)
+                 .toHtmlEscaped() +
+             "</p>"
              "<p>If you can find a sound <fyl>ZorData.sqlite</fyl>, click on the "
              "<ctrl>Locate</ctrl> button below; the file above is then kept in a folder named "
              "<fld>Replaced atlas</fld> and the date. "
@@ -108,15 +113,29 @@ QString body(char row) {
     }
     case 'W': {
       const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();
+      const QString companion = FilesCorrectLocation::sqlChangesWaitIn;
+      const bool journal = companion.endsWith("-journal");
       return "The file <fyl>" + file +
              "</fyl> is in its place, but it cannot be read yet: the file <fyl>" +
-             FilesCorrectLocation::sqlChangesWaitIn.toHtmlEscaped() +
-             "</fyl> beside it holds changes not yet merged into it. "
-             "<p>Quit, and open the database once with the program that changed it, so that "
-             "the changes are written into it; then start again. "
+             companion.toHtmlEscaped() + "</fyl> beside it " +
+             (journal ? "holds a change to it that was broken off and is not yet undone. "
+                      : "holds changes not yet merged into it. ") +
+             // A companion too large or too odd to check says so.
+             (FilesCorrectLocation::sqlFault.contains(" cannot be checked: ")
+                  ? "<p>" +
+                        FilesCorrectLocation::faultSentence(
+                            SupportPlaces::supportFolder() + "/ZorData.sqlite",
+                            FilesCorrectLocation::sqlFault)
+                            .toHtmlEscaped() +
+                        "</p>"
+                  : QString()) +
+             "<p>Quit, and open the database once with the program that changed it, so that " +
+             (journal ? "the broken-off change is undone" : "the changes are written into it") +
+             "; then start again. "
              "Or, if you can find a sound <fyl>ZorData.sqlite</fyl>, click on the "
-             "<ctrl>Locate</ctrl> button below; the file above is then kept, with its changes, "
-             "in a folder named <fld>Replaced atlas</fld> and the date.</p>";
+             "<ctrl>Locate</ctrl> button below; the file above is then kept, with " +
+             (journal ? "its journal" : "its changes") +
+             ", in a folder named <fld>Replaced atlas</fld> and the date.</p>";
     }
     case 'D':
       return "The application comes with a folder called <fld>Rar_Azodav</fld>. For things to "

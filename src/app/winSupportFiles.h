@@ -33,7 +33,7 @@ class winSupportFiles : public QDialog {
   QTextBrowser* htmlProblem = nullptr;
 
   // The page for a case row 'A' to 'E', 'S' for a database that cannot be read, or 'W' for one
-  // whose changes wait in its -wal (the head, the row's body, the end).
+  // whose changes wait in its -journal or -wal (the head, the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
   static const QString kUnreadableTitle;

@@ -1,16 +1,18 @@
 #include "database/DatabaseMethods.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
-#include <QtEndian>
 
 #include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "database/AtlasSchema.h"
 #include "database/SpecificMethods.h"
+#include "database/SqliteCompanions.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
 
@@ -82,37 +84,33 @@ QString schemaFault(const QSqlDatabase& db) {
 
 }  // namespace
 
-QString DatabaseMethods::WalWithChanges(const QString& path) {
-  // SQLite keeps the -wal beside the file a link leads to.
+namespace {
+// Why path is no regular file, said as what it is; empty when it is one.
+QString notRegularFault(const QString& path) {
+  if (BoundedInput::isRegularFile(path)) return {};
   const QFileInfo info(path);
-  const QString wal = (info.isSymLink() ? info.canonicalFilePath() : path) + "-wal";
-  // Only a regular file can hold frames; a folder or a FIFO of that name is never waited on.
-  if (!BoundedInput::isRegularFile(wal)) return {};
-  QFile file;
-  if (BoundedInput::openRegularFile(wal, &file) != BoundedInput::ReadStatus::Ok)
-    return QFileInfo(wal).size() > 0 ? wal : QString();  // it may hold changes
-  constexpr int kHeader = 32;
-  constexpr int kFrameHeader = 24;
-  const QByteArray head = file.read(kHeader + kFrameHeader);
-  if (head.size() < kHeader + kFrameHeader) return {};
-  const auto word = [&](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
-  if ((word(0) & ~1u) != 0x377f0682u) return {};  // no WAL: SQLite itself would ignore it
-  // Salts at 16 and 20 in the header, at 8 and 12 in a frame header.
-  if (word(kHeader + 8) != word(16) || word(kHeader + 12) != word(20)) return {};
-  return wal;
+  if (info.isSymLink() && !info.exists())
+    return "is a link to " + info.symLinkTarget() + ", which does not exist";
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    return QStringLiteral("does not exist");
+  if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
+  if (S_ISFIFO(st.st_mode)) return QStringLiteral("is a FIFO, not a regular file");
+  if (S_ISSOCK(st.st_mode)) return QStringLiteral("is a socket, not a regular file");
+  return QStringLiteral("is a device, not a regular file");
 }
 
-namespace {
 // Opens db read-only on path and tells why it is no atlas the viewer can read; empty when it
 // is. The one check of the start-up, a delivery, Locate and the opening.
-QString openAndCheck(QSqlDatabase& db, const QString& path) {
+QString openAndCheck(QSqlDatabase& db, const QString& path, QString* changesWaitIn = nullptr) {
   // Only a regular file: opening a FIFO would wait for a writer for ever.
-  if (!BoundedInput::isRegularFile(path)) return QStringLiteral("is not a regular file");
-  // The read-only, unchanging open does not see a -wal: a file with changes waiting there would
-  // be read as it was before them.
-  const QString wal = DatabaseMethods::WalWithChanges(path);
-  if (!wal.isEmpty())
-    return "cannot be read yet, as " + wal + " holds changes not yet merged into it";
+  QString fault = notRegularFault(path);
+  if (!fault.isEmpty()) return fault;
+  // The read-only, unchanging open does not see a journal or a log: a file whose changes wait
+  // there would be read as it was before them, or half-written.
+  const SqliteCompanions::Pending pending = SqliteCompanions::pendingChanges(path);
+  if (changesWaitIn) *changesWaitIn = pending.companion;
+  if (!pending.fault.isEmpty()) return pending.fault;
   openReadOnly(db, path);
   return schemaFault(db);
 }
@@ -191,9 +189,9 @@ void withOwnConnection(What what) {
 
 }  // namespace
 
-QString DatabaseMethods::AtlasFault(const QString& path) {
+QString DatabaseMethods::AtlasFault(const QString& path, QString* changesWaitIn) {
   QString fault;
-  withOwnConnection([&](QSqlDatabase& db) { fault = openAndCheck(db, path); });
+  withOwnConnection([&](QSqlDatabase& db) { fault = openAndCheck(db, path, changesWaitIn); });
   return fault;
 }
 

@@ -18,15 +18,13 @@ bool OpenDatabase(const QString& appSupportFolder);
 // connection is not touched.
 bool IsAtlasFile(const QString& path);
 // Why the file at path is not a whole atlas database the viewer can read, as a short clause
-// ("lacks the table ProvidePerson"); empty when it is: a regular file with no changes waiting in
-// a -wal beside it, that opens read-only and holds every table the viewer reads as a real table
-// of that very name, with all their columns, FolderInfo's twelve first and in file order,
-// Universal's uID and u48 first, and Universal's row ids.
-QString AtlasFault(const QString& path);
-// The -wal beside the database at path when it holds changes not yet merged into the file (a
-// frame of its own header's salts; one that cannot be read may), else empty. Reads at most its
-// first 56 bytes, and only from a regular file.
-QString WalWithChanges(const QString& path);
+// ("lacks the table ProvidePerson"); empty when it is: a regular file whose journal or log beside
+// it holds no change SQLite's own open would apply (SqliteCompanions), that opens read-only and
+// holds every table the viewer reads as a real table of that very name, with all their columns,
+// FolderInfo's twelve first and in file order, Universal's uID and u48 first, and Universal's row
+// ids. With changesWaitIn given, it is set to the journal or log whose changes stop the reading,
+// or emptied.
+QString AtlasFault(const QString& path, QString* changesWaitIn = nullptr);
 // The series folder names FolderInfo lists (at most kMaxListedSeries, names that are no single
 // folder name skipped). *ok is false when the table cannot be read.
 inline constexpr int kMaxListedSeries = 100000;

@@ -241,34 +241,66 @@ TEST_F(OpenEvent, ARefusedDeliveryWithNoAtlasInUseSpeaksOfNone) {
   EXPECT_EQ(ui.titles, QStringList({"ZorData.sqlite \u2022 Not Found In Expected Location"}));
 }
 
-// A database in place that cannot be read offers the way a missing one does, and names it.
+// A database in place that cannot be read offers the way a missing one does, names it, and
+// says why.
 TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
   const struct {
     const char* name;
     std::function<void(const QString& path)> make;
+    QString why;  // what the page says of the file after its path
   } cases[] = {
-      {"random bytes", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); }},
+      {"random bytes", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); },
+       "is not an SQLite database that can be read"},
       {"the first 100 bytes of an atlas database",
        [this](const QString& path) {
          makeDatabase(root + "/whole/ZorData.sqlite", seriesNames(32));
          writeFile(path, readFile(root + "/whole/ZorData.sqlite").left(100));
-       }},
-      {"a folder of that name", [](const QString& path) { QDir().mkpath(path); }},
+       },
+       "is not an SQLite database that can be read"},
+      {"a folder of that name", [](const QString& path) { QDir().mkpath(path); },
+       "is a folder, not a file"},
+      {"a link to nothing",
+       [this](const QString& path) {
+         QDir().mkpath(QFileInfo(path).absolutePath());
+         ASSERT_TRUE(QFile::link(root + "/gone.sqlite", path));
+       },
+       "is a link to " + root + "/gone.sqlite, which does not exist"},
+      {"a FIFO",
+       [](const QString& path) {
+         QDir().mkpath(QFileInfo(path).absolutePath());
+         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+       },
+       "is a FIFO, not a regular file"},
+      {"a link to a system file",
+       [](const QString& path) {
+         QDir().mkpath(QFileInfo(path).absolutePath());
+         ASSERT_TRUE(QFile::link("/etc/passwd", path));
+       },
+       "is not an SQLite database that can be read"},
+      {"an atlas database without its table ProvidePerson",
+       [](const QString& path) {
+         makeDatabase(path, seriesNames(32));
+         alter(path, {"DROP TABLE ProvidePerson"});
+       },
+       "lacks the table ProvidePerson"},
       {"an atlas database whose Universal table was made again as (x TEXT)",
        [](const QString& path) {
          makeDatabase(path, seriesNames(32));
          stripUniversal(path);
-       }},
+       },
+       "has no column uID in its table Universal"},
       {"an atlas database with Universal a view over the real table",
        [](const QString& path) {
          makeDatabase(path, seriesNames(32));
          universalAView(path);
-       }},
+       },
+       "has Universal as a view, not a table"},
       {"an atlas database with its table Universal named universal",
        [](const QString& path) {
          makeDatabase(path, seriesNames(32));
          universalInSmallLetters(path);
-       }},
+       },
+       "names its table universal, not Universal"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,19 +309,26 @@ TEST_F(OpenEvent, ADatabaseThatCannotBeReadOffersLocateAndKeepsEveryFile) {
     writeFile(support + "/ZorMemory", "<memory/>");
     const QString database = support + "/ZorData.sqlite";
     c.make(database);
-    const QByteArray bytes = readFile(database);
+    // A FIFO is never opened: that would wait for a writer.
+    const bool regular = QFileInfo(database).isFile();
+    const QByteArray bytes = regular ? readFile(database) : QByteArray();
     ui.clear();
     ui.titles.clear();
     ui.locateShown.clear();
     QString page, caption;
     startUpToUnreadableDatabase(&page, &caption);
-    EXPECT_EQ(caption, "Locate \u2022 ZorData.sqlite");
-    EXPECT_TRUE(page.contains(database + " is in its place, but it cannot be read"))
+    EXPECT_EQ(caption, "Locate • ZorData.sqlite");
+    EXPECT_TRUE(page.contains(database +
+                              " is in its place, but it cannot be read as an anatomy database. It "
+                              "may be damaged.\n" +
+                              database + " " + c.why + ".\n"))
         << page.toStdString();
     EXPECT_TRUE(page.contains(appFolder)) << page.toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_FALSE(App::instance()->sqlDB.isOpen());
-    EXPECT_EQ(readFile(database), bytes);
+    if (regular) {
+      EXPECT_EQ(readFile(database), bytes);
+    }
     EXPECT_EQ(readFile(support + "/ZorMemory"), "<memory/>");
     EXPECT_EQ(FilesCorrectLocation::entryCount(support + "/Rar_Azodav"), 32);
   }

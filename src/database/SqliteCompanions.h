@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The files SQLite keeps beside a database while it changes it: a rollback journal (-journal)
+// holding the pages an unfinished change overwrote, or a write-ahead log (-wal) with its index
+// (-shm) holding changes not yet written into the file. The viewer reads a database without
+// them, so whether SQLite's own open would apply one must be told exactly.
+namespace SqliteCompanions {
+// "-journal", "-wal" and "-shm", in the order SQLite looks at them.
+QStringList suffixes();
+// Where SQLite keeps the companion of that suffix: beside the file a link leads to.
+QString companionPath(const QString& database, const QString& suffix);
+
+// What SQLite's own open of the database would do with its companions.
+struct Pending {
+  // The companion (-journal or -wal) whose content SQLite would apply, changing what the file
+  // reads; empty when applying them would change nothing.
+  QString companion;
+  // Why the database cannot be read as it is, as a clause ("cannot be read yet, as …"); empty
+  // when it can.
+  QString fault;
+};
+// Tells it exactly: a journal that is not hot and a log with no valid first frame are read
+// from their first bytes, as SQLite itself reads them; anything else is decided by letting
+// SQLite open a private copy of the database with that companion, which rolls back or
+// recovers, and comparing the result with the file. A companion that is no regular file is
+// never read and never waited on. Copies at most kMaxCheckedBytes.
+inline constexpr qint64 kMaxCheckedBytes = qint64(2) << 30;
+Pending pendingChanges(const QString& database);
+}  // namespace SqliteCompanions
