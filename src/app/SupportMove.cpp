@@ -406,24 +406,22 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
     }
     it.staged = true;
   }
+  // Renames within the folder; on failure everything is put back as it was.
+  const auto renameOrUndo = [&](const fs::path& from, const fs::path& to, const QString& what) {
+    fs::rename(from, to, ec);
+    if (!ec) return;
+    const std::error_code err = ec;
+    undo(items);
+    fail(err, what);
+  };
   for (OnItsWay& it : items) {
     if (!existsNoFollow(it.target)) continue;
-    fs::rename(it.target, it.old, ec);
-    if (ec) {
-      const std::error_code err = ec;
-      undo(items);
-      fail(err, "Setting aside the old " + it.name + " failed");
-    }
+    renameOrUndo(it.target, it.old, "Setting aside the old " + it.name + " failed");
     it.replacing = true;
   }
   for (OnItsWay& it : items) {
     if (!it.staged) continue;
-    fs::rename(it.staging, it.target, ec);
-    if (ec) {
-      const std::error_code err = ec;
-      undo(items);
-      fail(err, "Putting " + it.name + " in place failed");
-    }
+    renameOrUndo(it.staging, it.target, "Putting " + it.name + " in place failed");
     it.placed = true;
   }
   for (OnItsWay& it : items) {

@@ -220,8 +220,6 @@ QStringList databaseItems(const QString& folder) {
                                 QDir::Name);
 }
 
-void pressQuit(winSupportFiles* w) { w->pbQuit->click(); }
-
 class Companions : public StartupFixture {};
 
 // At start-up: a database whose companions would change what it reads gets the window that
@@ -282,7 +280,7 @@ TEST_F(Companions, ADeliveryTakesTheDatabaseInWithItsCompanionsOrNothing) {
     const auto appBefore = snapshot(appFolder);
     const QStringList deliveredItems = databaseItems(appFolder);
     ui.clear();
-    ui.onSupportWindow = {pressQuit};
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); }};
     const App::OpenResult r = App::instance()->Event_Open();
     if (c.expect != Expect::Read) {
       const QString why =
@@ -328,10 +326,7 @@ TEST_F(Companions, LocateTakesTheDatabaseInWithItsCompanionsOrNothing) {
     const QStringList locatedItems = databaseItems(root + "/Downloads");
     ui.clear();
     ui.titles.clear();
-    TestSupport::dialogs().answer = FolderItem(located);
-    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
-    const App::OpenResult r = App::instance()->Event_Open();
-    TestSupport::dialogs().answer = FolderItem();
+    const App::OpenResult r = startUpLocating(located);
     if (c.expect != Expect::Read) {
       const QString why =
           c.expect == Expect::Refused ? refusal(c, located) : QString(kNotRegular).arg(located);
@@ -366,10 +361,7 @@ TEST_F(Companions, LocateFromAnotherDiskBringsTheCompanionsAlong) {
   const QString located = other.path() + "/ZorData.sqlite";
   checkpointedWal(located, true);
   const auto before = snapshot(other.path());
-  TestSupport::dialogs().answer = FolderItem(located);
-  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
-  const App::OpenResult r = App::instance()->Event_Open();
-  TestSupport::dialogs().answer = FolderItem();
+  const App::OpenResult r = startUpLocating(located);
   EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
   EXPECT_TRUE(snapshot(other.path()).isEmpty());
   const auto after = snapshot(support);

@@ -695,10 +695,7 @@ TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheOldOneAsideWithItsWal) {
   const QByteArray wal = readFile(database + "-wal");
   makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
   const QByteArray sound = readFile(root + "/Downloads/ZorData.sqlite");
-  TestSupport::dialogs().answer = FolderItem(root + "/Downloads/ZorData.sqlite");
-  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
-  const App::OpenResult r = App::instance()->Event_Open();
-  TestSupport::dialogs().answer = FolderItem();
+  const App::OpenResult r = startUpLocating(root + "/Downloads/ZorData.sqlite");
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
   EXPECT_EQ(readFile(database), sound);
@@ -764,10 +761,7 @@ TEST_F(OpenEvent, LocateRefusesADatabaseTheViewerCannotRead) {
     const QStringList beside = QDir(root + "/Downloads").entryList(QDir::Files);
     ui.clear();
     ui.titles.clear();
-    TestSupport::dialogs().answer = FolderItem(located);
-    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }, pressQuit};
-    const App::OpenResult r = App::instance()->Event_Open();
-    TestSupport::dialogs().answer = FolderItem();
+    const App::OpenResult r = startUpLocating(located);
     EXPECT_FALSE(r.completed);
     EXPECT_EQ(ui.titles, QStringList({"ZorData.sqlite \u2022 Not Found In Expected Location",
                                       "ZorData.sqlite \u2022 Not Found In Expected Location"}));

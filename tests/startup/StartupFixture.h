@@ -163,6 +163,16 @@ class StartupFixture : public testing::Test {
     }
     QSqlDatabase::removeDatabase("wal_writer");
   }
+  // Start-up as the user goes through it: on the support-files window, Locate with chosen given
+  // in the chooser; on a second showing, Quit.
+  App::OpenResult startUpLocating(const QString& chosen) {
+    TestSupport::dialogs().answer = FolderItem(chosen);
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    TestSupport::dialogs().answer = FolderItem();
+    return r;
+  }
   // An image folder with n series folders, a picture in each.
   static void makeImages(const QString& path, int n) {
     QDir().mkpath(path);
