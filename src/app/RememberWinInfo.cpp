@@ -1,17 +1,16 @@
 #include "app/RememberWinInfo.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
+
+#include "common/ScreenFit.h"
 
 bool RememberWinInfo::isNetbookHeight(int availableHeight) {
   return availableHeight < kNetbookHeight;
 }
 
 bool RememberWinInfo::screen0IsNetbook() {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  if (screens.isEmpty()) return false;
-  return isNetbookHeight(screens.first()->availableGeometry().height());
+  const QRect area = ScreenFit::availableArea();
+  return !area.isEmpty() && isNetbookHeight(area.height());
 }
 
 void RememberWinInfo::rememberFirstPlacement(int availableWidth, int chooserWidth,

@@ -21,6 +21,7 @@
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
+#include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -212,6 +213,8 @@ winRidSupportFiles::winRidSupportFiles() {
   connect(pbCancel, &QPushButton::clicked, this, [this] { pbCancel_Action(); });
   connect(pbOK, &QPushButton::clicked, this, [this] { pbOK_Action(); });
   html_Info_Open();
+  ScreenFit::pageForControls(this);
+  ScreenFit::fitWhenShown(this);
 }
 
 void winRidSupportFiles::html_Info_Open() {

@@ -9,6 +9,7 @@
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
+#include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -229,6 +230,8 @@ winSupportFiles::winSupportFiles() {
   connect(pbTest, &QPushButton::clicked, this, [this] { pbTest_Pressed(); });
   connect(pbLocateSomething, &QPushButton::clicked, this, [this] { pbLocateSomething_Pressed(); });
   Event_Opening();
+  ScreenFit::pageForControls(this);
+  ScreenFit::fitWhenShown(this);
 }
 
 void winSupportFiles::Event_Opening() {

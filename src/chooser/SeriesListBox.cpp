@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "chooser/SeriesRows.h"
 #include "platform/Fonts.h"
@@ -71,6 +72,17 @@ SeriesListBox::SeriesListBox(QWidget* parent) : QTreeWidget(parent) {
   setFont(Fonts::system());
   viewport()->setAutoFillBackground(false);
   connect(this, &QTreeWidget::itemSelectionChanged, this, &SeriesListBox::change);
+}
+
+bool SeriesListBox::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) fitColumns();
+  return QTreeWidget::viewportEvent(event);
+}
+
+void SeriesListBox::fitColumns() {
+  using namespace SeriesRows;
+  const int room = viewport()->width() - columnWidth(kFolder) - columnWidth(kNumImg);
+  setColumnWidth(kTitle, std::clamp(room, 0, widths()[kTitle]));
 }
 
 void SeriesListBox::deleteAllRows() {

@@ -45,9 +45,14 @@ class SeriesListBox : public QTreeWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // The title gives way, never growing past its design width, so that the image count, the
+  // last column the list shows, shows whole beside a scroll bar and in the compact layout.
+  void fitColumns();
+
   int sortColumn_ = 12;
   bool descending_ = false;
 };

@@ -24,6 +24,7 @@
 #include "chooser/LinkLabel.h"
 #include "chooser/SeriesListBox.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -65,12 +66,13 @@ winChooseAna::winChooseAna() : preview_(std::make_unique<PreviewLoader>()) {
   content_->setMinimumSize(kMinimumSize);
   content_->setMaximumSize(kMaximumSize);
   content_->resize(kDesignSize);
-  setCentralWidget(content_);
+  setCentralWidget(ScreenFit::scrollingPage(content_));
   resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
   buildControls();
   connectControls();
   content_->installEventFilter(this);
   connect(preview_.get(), &PreviewLoader::ready, this, &winChooseAna::previewReady);
+  ScreenFit::fitWhenShown(this);
 }
 
 winChooseAna::~winChooseAna() {
@@ -247,6 +249,9 @@ void winChooseAna::applyCompactLayout() {
   content_->setMaximumHeight(570);
   content_->resize(1000, 570);
   anchors_.resized(content_->size());
+  // The page's new bounds reach the window before it takes the compact size; its showing fits
+  // that size to the screen.
+  ScreenFit::fit(this);
   resize(1000, 570 + menuBar()->sizeHint().height());
 }
 

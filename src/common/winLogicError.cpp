@@ -1,17 +1,16 @@
 #include "common/winLogicError.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <cmath>
 
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
 #include "common/GlobalSlots.h"
+#include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 #include "platform/UiServices.h"
 
@@ -88,6 +87,7 @@ winLogicError::winLogicError(QWidget* parent)
   pbDone_Open();
   taMessage_Open();
   Event_Open();
+  ScreenFit::fitWhenShown(this);
 }
 
 void winLogicError::pbDone_Open() {
@@ -198,9 +198,8 @@ int winLogicError::BestWidth() {
 
 void winLogicError::AdjustWindowSize() {
   try {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) throw NilObjectException("No main screen");
-    const QRect available = screen->availableGeometry();
+    const QRect available = ScreenFit::availableArea(this);
+    if (available.isEmpty()) throw NilObjectException("No main screen");
     const int bw = BestWidth();
     QRect place;
     if (bw <= 0) {

@@ -1,9 +1,7 @@
 #include "common/winReportError.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 
 winReportError::winReportError(const QString& reportText, QWidget* parent)
@@ -29,10 +27,10 @@ winReportError::winReportError(const QString& reportText, QWidget* parent)
     labMessage_->setPalette(pal);
     labMessage_->setText(reportText);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
+    const QRect area = ScreenFit::availableArea(this);
+    if (!area.isEmpty())
       move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ScreenFit::fitWhenShown(this);
   } catch (RuntimeException& e) {
     // The only location text that carries the exception's particulars itself.
     Location where = Location::window("winReportError", "Constructor");

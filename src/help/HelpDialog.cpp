@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "common/FileTools.h"
+#include "common/ScreenFit.h"
 #include "help/HelpSizing.h"
 #include "platform/Fonts.h"
 
@@ -29,6 +30,7 @@ HelpDialog::HelpDialog(const QString& designTitle, QWidget* viewer) : viewer_(vi
   setTabOrder(viewer_, pbDone);
   resize(414, 446);
   layoutControls(size());
+  ScreenFit::fitWhenShown(this);
 }
 
 void HelpDialog::layoutControls(const QSize& s) {
@@ -45,13 +47,16 @@ void HelpDialog::resizeEvent(QResizeEvent* e) {
 
 void HelpDialog::sizeAndPlace(const QString& text, int width, int height,
                               const QFont& measureFont) {
-  const QRect available = HelpSizing::availableArea();
+  QRect available = ScreenFit::availableArea(this);
+  if (available.isEmpty()) available = QRect(0, 0, 1024, 768);
   if (width != 0 && height != 0)
     resize(width, height);
   else
     resize(HelpSizing::measuredSize(text, measureFont, available.size()));
   layoutControls(size());
   move(HelpSizing::placement(available, this->width()));
+  // A given size may be more than the screen shows.
+  ScreenFit::fit(this);
 }
 
 QString HelpDialog::sizeNote() const {

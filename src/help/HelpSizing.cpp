@@ -1,8 +1,6 @@
 #include "help/HelpSizing.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <climits>
 
 int HelpSizing::chooseWrapWidth(const int heights[5]) {
@@ -41,9 +39,4 @@ QSize HelpSizing::measuredSize(const QString& text, const QFont& font, const QSi
 
 QPoint HelpSizing::placement(const QRect& available, int windowWidth) {
   return QPoint(available.width() - windowWidth - 4, available.top() + 22);
-}
-
-QRect HelpSizing::availableArea() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }

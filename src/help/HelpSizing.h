@@ -24,6 +24,4 @@ int textHeight(const QString& text, const QFont& font, int wrapWidth);
 QSize measuredSize(const QString& text, const QFont& font, const QSize& available);
 // Top at the available top + 22; left at the available width - the window's width - 4.
 QPoint placement(const QRect& available, int windowWidth);
-// The main screen's available area.
-QRect availableArea();
 }  // namespace HelpSizing

@@ -1,15 +1,14 @@
 #include "info/winAboutBox.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 #include "app/App.h"
 #include "app/AppWindows.h"
 #include "app/BuiltInPictures.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "info/ProductInfo.h"
 #include "info/StaticURL.h"
 #include "platform/Fonts.h"
@@ -96,8 +95,9 @@ winAboutBox::winAboutBox() {
   homePage->Event_Open();
   stReleaseDate_Open();
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  const QRect area = ScreenFit::availableArea(this);
+  if (!area.isEmpty()) move(area.center() - rect().center());
+  ScreenFit::fitWhenShown(this);
 }
 
 QString winAboutBox::versionLine(int major, int minor, const QString& version) {

@@ -1,12 +1,10 @@
 #include "info/winInform.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +12,7 @@
 #include "app/RememberWinInfo.h"
 #include "app/mbInfoWin.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "common/ShownText.h"
 #include "database/SpecificMethods.h"
 #include "info/ProductInfo.h"
@@ -77,9 +76,9 @@ winInform::winInform() {
   frame->setSpacing(0);
   frame->setSizeConstraint(QLayout::SetFixedSize);
   frame->setMenuBar(mbInfoWin::instance());
-  content = new QWidget(this);
+  content = new QWidget;
   content->setFixedSize(750, 700);
-  frame->addWidget(content);
+  frame->addWidget(ScreenFit::scrollingPage(content));
 
   efInfo = textArea(content, QRect(20, 20, 710, 450), Qt::white, 12);
   efInfo->setPlainText(
@@ -107,6 +106,7 @@ winInform::winInform() {
     lbHisPer_CellClick(lbHisPer->indexOfTopLevelItem(item));
   });
   Event_Open();
+  ScreenFit::fitWhenShown(this);
 }
 
 void winInform::Event_Open() {
@@ -121,15 +121,18 @@ void winInform::Event_Open() {
 
 int winInform::contentHeight() const { return content->height(); }
 
-void winInform::setContentHeight(int height) { content->setFixedSize(750, height); }
+void winInform::setContentHeight(int height) {
+  content->setFixedSize(750, height);
+  ScreenFit::fit(this);
+}
 
 void winInform::placeOnScreen() {
   // A new window takes its fixed size from its layout only when first shown; take it now, so
   // that the window is placed by its own width.
   if (layout()) layout()->activate();
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int available = screen ? screen->availableGeometry().width() : 1024;
-  move(available - width() - 20, 50);
+  const QRect area = ScreenFit::availableArea(this);
+  move((area.isEmpty() ? 1024 : area.width()) - width() - 20, 50);
+  ScreenFit::fit(this);
 }
 
 void winInform::showTextMode(const QString& title, const QString& text) {

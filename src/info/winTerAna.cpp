@@ -8,6 +8,7 @@
 #include "app/AppWindows.h"
 #include "app/ReadWriteMemory.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "common/ShownText.h"
 #include "info/TermRules.h"
 #include "platform/Fonts.h"
@@ -70,6 +71,7 @@ winTerAna::winTerAna() {
   pbOK->setDefault(true);
   connect(pbOK, &QPushButton::clicked, this, [this] { pbOK_Action(); });
   Event_Open();
+  ScreenFit::fitWhenShown(this);
 }
 
 void winTerAna::Event_Open() {

@@ -10,6 +10,7 @@
 #include "app/AppWindows.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "controls/squColor.h"
 #include "inspector/AnaListBox.h"
 #include "inspector/EfAlphaOnly.h"
@@ -35,6 +36,8 @@ Inspector::Inspector() : QWidget(nullptr, Qt::Tool) {
   createControls();
   connectHandlers();
   squC_Text_Open();
+  ScreenFit::pageForControls(this);
+  ScreenFit::fitWhenShown(this);
 }
 
 Inspector::~Inspector() {

@@ -8,6 +8,7 @@
 #include "app/BuiltInPictures.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "mainwindow/winSeeAna.h"
@@ -83,6 +84,7 @@ winDeity::winDeity(winSeeAna& main)
   setFixedSize(700, 48);
   createControls();
   bindEvents();
+  ScreenFit::fitWhenShown(this);
 }
 
 void winDeity::createControls() {

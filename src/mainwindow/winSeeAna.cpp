@@ -24,6 +24,7 @@
 #include "canvas/AnaCanvas.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
 #include "controls/squColor.h"
@@ -118,6 +119,7 @@ winSeeAna::winSeeAna()
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     connect(menu, &QMenu::aboutToShow, this, [this] { Event_EnableMenuItems(); });
   resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
+  ScreenFit::fitWhenShown(this);
 }
 
 winSeeAna::~winSeeAna() = default;

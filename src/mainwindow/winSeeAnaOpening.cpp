@@ -3,10 +3,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +15,7 @@
 #include "canvas/PictureCache.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "common/ShownText.h"
 #include "controls/OrdinalOne.h"
 #include "controls/TransparentControl.h"
@@ -131,14 +130,14 @@ void winSeeAna::openNewImageSeries() {
   const AppWindows& h = AppWindows::hooks();
   QWidget* chooser = h.showChooseAna ? h.showChooseAna() : nullptr;
   if (!chooser) return;
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  const int available = screens.isEmpty() ? 0 : screens.first()->availableGeometry().width();
+  const int available = ScreenFit::availableArea(chooser).width();
   if (RememberWinInfo::winChoseAnaLeft == -1)
     RememberWinInfo::rememberFirstPlacement(available, chooser->width(), chooser->height());
   chooser->setGeometry(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
                        static_cast<int>(RememberWinInfo::winChoseAnaTop),
                        static_cast<int>(RememberWinInfo::winChoseAnaWidth),
                        static_cast<int>(RememberWinInfo::winChoseAnaHeight));
+  ScreenFit::fit(chooser);
   chooser->setWindowTitle("Choose Folder of Pictures");
   chooser->show();
   chooser->raise();

@@ -1,15 +1,14 @@
 // The editing-mode controls of the main window and the mouse answers of its two chosen-object
 // name labels.
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/AppWindows.h"
 #include "canvas/AnaCanvas.h"
 #include "common/ErrorHandling.h"
+#include "common/ScreenFit.h"
 #include "database/SpecificMethods.h"
 #include "database/oneAnaObjRecord.h"
 #include "mainwindow/MainWindowRules.h"
@@ -97,13 +96,13 @@ void winSeeAna::pbDotInfo_Action() {
 }
 
 void winSeeAna::pbInspect_Action() {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  const int available = screens.isEmpty() ? 0 : screens.first()->availableGeometry().width();
   const AppWindows& h = AppWindows::hooks();
   QWidget* inspector = h.showInspector ? h.showInspector() : nullptr;
   if (inspector) {
+    const int available = ScreenFit::availableArea(inspector).width();
     inspector->setGeometry(available - 20 - inspector->width(), 50, inspector->width(),
                            inspector->height());
+    ScreenFit::fit(inspector);
     inspector->setWindowTitle("Dot Specifier");
     // Without an Inspector the keys keep stepping through the series.
     InspectorIsOpen = true;

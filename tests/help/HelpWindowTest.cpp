@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
+#include "common/ScreenFit.h"
 #include "help/HelpSizing.h"
 #include "help/winHelp.h"
 #include "help/winHelpSimple.h"
@@ -64,7 +65,7 @@ TEST_F(HelpWindowTest, AGivenSizeIsKeptAndOnlyOneSideGivenIsMeasured) {
   auto* w = new winHelp;
   w->PrepareAndShowWindow("<p>Short page</p>", "Select Series", 640, 610);
   EXPECT_EQ(w->size(), QSize(640, 610));
-  const QRect available = HelpSizing::availableArea();
+  const QRect available = ScreenFit::availableArea(w);
   EXPECT_EQ(w->pos(), QPoint(available.width() - 644, available.top() + 22));
   EXPECT_EQ(w->HV_Help->geometry(), QRect(20, 20, 600, 543));
 

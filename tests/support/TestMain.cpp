@@ -7,6 +7,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/Speech.h"
 #include "platform/SystemLog.h"
+#include "support/ScreenFile.h"
 #include "support/TestSupport.h"
 
 extern QString testHomePath;
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
   testHomePath = home.path();
   if (!SpecialFolders::useOwnHome(home.path())) return 2;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A desktop's screen, 1920 x 1080, on which every window keeps its design size; the
+  // offscreen platform's own is smaller.
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !useOffscreenScreen(1920, 1080, "1")) return 2;
 
   testing::InitGoogleTest(&argc, argv);
   App app(argc, argv);

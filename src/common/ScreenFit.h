@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// A window that its screen cannot show whole is shown within the screen's available area: its
+// size is limited there, its controls scroll on a page that keeps their design places, and its
+// frame is moved inside the area. A window that fits keeps its size and place.
+namespace ScreenFit {
+// The available area of the screen that shows the window (before it shows, the main screen's;
+// without a window, the main screen's). Empty when there is no screen.
+QRect availableArea(const QWidget* window = nullptr);
+// The frame the window system puts around the window: its own once the window has one, else a
+// usual title bar and border, so that a window placed before it shows still fits.
+QMargins frameOf(const QWidget* window);
+// The frame moved as little as it takes to lie inside the area; a frame larger than the area
+// keeps its top or left side at the area's.
+QRect movedInside(const QRect& frame, const QRect& area);
+// The least size a scroll area needs to show a page of that least size in the room, a scroll
+// bar of that breadth added across each side that must scroll; never more than the room.
+QSize leastToShow(const QSize& pageLeast, const QSize& room, int barBreadth);
+
+// Puts the page in a scroll area without a frame of its own that shows the page whole, as
+// before, wherever the window has room for it, and scrolls it where fit() limits the window.
+// The caller puts the scroll area where the page was.
+QWidget* scrollingPage(QWidget* page);
+// For a window whose controls are placed by hand at its fixed size: moves them, their order for
+// the Tab key and what they show kept, onto such a page of that size filling the window.
+void pageForControls(QWidget* window);
+
+// Limits the window to its screen's available area and moves its frame inside it.
+void fit(QWidget* window);
+// Fits the window each time it is shown.
+void fitWhenShown(QWidget* window);
+}  // namespace ScreenFit

@@ -1,0 +1,43 @@
+// A desktop's screen, 1920 x 1080 at one screen pixel per layout pixel: every window fits, and
+// keeps its design size with nothing scrolling; the chooser's list shows its last column whole
+// beside its scroll bar.
+#include <QHeaderView>
+
+#include "support/ScreenFile.h"
+#include "support/WindowTable.h"
+
+namespace {
+[[maybe_unused]] const bool kScreen = useOffscreenScreen(1920, 1080, "1");
+}  // namespace
+
+using WindowTable::WindowsTest;
+
+TEST_F(WindowsTest, EveryWindowKeepsItsDesignSize) {
+  ASSERT_EQ(ScreenFit::availableArea().size(), QSize(1920, 1080));
+  eachWindow([](const WindowTable::Case& c, QWidget* window) {
+    WindowTable::expectWithinReach(window);
+    if (c.design.isValid()) {
+      EXPECT_EQ(window->size() - QSize(0, WindowTable::menuBarHeight(window)), c.design);
+    }
+    if (QScrollArea* scroll = WindowTable::pageScroll(window)) {
+      EXPECT_EQ(scroll->size(), scroll->widget()->size());
+      EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+      EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    }
+  });
+}
+
+TEST_F(WindowsTest, TheChoosersListShowsTheImageCountWholeBesideItsScrollBar) {
+  w->tiAutoOpen_Action();
+  winChooseAna* chooser = winChooseAna::existing();
+  ASSERT_NE(chooser, nullptr);
+  QApplication::processEvents();
+  // The demo atlas lists more series than the list shows at once.
+  ASSERT_TRUE(chooser->lbFolder->verticalScrollBar()->isVisible());
+  const QHeaderView* header = chooser->lbFolder->header();
+  EXPECT_LE(header->sectionViewportPosition(SeriesRows::kNumImg) +
+                header->sectionSize(SeriesRows::kNumImg),
+            chooser->lbFolder->viewport()->width());
+  chooser->previewLoader().waitForIdle();
+  chooser->close();
+}
