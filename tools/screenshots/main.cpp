@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
   // Windows are drawn offscreen unless another platform is asked for.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryFile screens(QDir::temp().filePath("screenshots-screen-XXXXXX.json"));
-  if (args.scale > 0 && !scaleScreen(args.scale, screens)) {
+  // Always a desktop's screen: on the default offscreen one the windows would be fitted to it.
+  if (!scaleScreen(args.scale > 0 ? args.scale : 1, screens)) {
     err << "screenshots: cannot describe the screen at scale " << args.scale << "\n";
     return 1;
   }
