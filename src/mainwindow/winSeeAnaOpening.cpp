@@ -14,7 +14,6 @@
 #include "app/AppWindows.h"
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
-#include "canvas/PictureCache.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "common/ShownText.h"
@@ -57,10 +56,7 @@ void winSeeAna::installSeries() {
     if (exists()) current_->endThumbnails(seconds * 1000);
   };
   h.endPictureDecodes = [] {
-    if (!exists()) return;
-    PictureCache& cache = current_->myAnatomyCanvas->pictureCache();
-    cache.clear();
-    cache.waitForIdle();
+    if (exists()) current_->myAnatomyCanvas->callOffDecodes();
   };
   h.inspectorClosed = [] {
     if (exists()) current_->InspectorIsOpen = false;
