@@ -188,6 +188,9 @@ void winSeeAna::AfterSelectImagesFolder() {
     }
     // Edited texts reach the picture they were typed for before the records are replaced.
     commitCaptionAndHeadings();
+    // The series left hears no more of its thumbnails: a message about the new one, which lets
+    // events through, must not let the left one's reports in.
+    thumbnails_->end(-1);
     SeriesOnPane::emptyShown(pane);
     pane.FindAndOrderPictInfo();
     for (QWidget* b : {bbCCW, bbCW, bbRL, bbSS}) b->setVisible(true);

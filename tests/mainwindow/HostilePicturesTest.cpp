@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "HostilePicturesFixture.h"
 #include "app/AppMenuCommands.h"
@@ -397,4 +398,44 @@ TEST_F(HostilePicturesTest, APictureWhoseDecodeIsCalledOffIsAskedForAgain) {
   EXPECT_EQ(shown(), 4);
   EXPECT_FALSE(pane.scaledShowPict.isNull());
   EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
+namespace {
+// Message boxes that let the events through while they are up, as a modal box does.
+class ModalMessages : public RecordingUiServices {
+ public:
+  std::function<void()> whileUp;
+  void messageBox(const QString& text) override {
+    RecordingUiServices::messageBox(text);
+    if (whileUp) whileUp();
+  }
+};
+}  // namespace
+
+// Another series chosen while the thumbnails of the one on show are made, some of its pictures
+// unreadable; the new series' first picture cannot be opened, and its message box is up until
+// the thumbnails of the series left would have ended. No report of theirs comes: only the new
+// series' own.
+TEST_F(HostilePicturesTest, ThumbnailReportsOfASeriesLeftAreDropped) {
+  makeSeries("Left_Series", {{"p001.png", {}},
+                             {"p002.png", {}, true},
+                             {"p003.png", {2000, 2000}},
+                             {"p004.png", {2000, 2000}},
+                             {"p005.png", {2000, 2000}},
+                             {"p006.png", {2000, 2000}}});
+  makeSeries("Next_Series", {{"p001.png", {}, true}, {"p002.png", {}}});
+  ModalMessages modal;
+  modal.whileUp = [this] {
+    spinUntil([&] { return !w->thumbnails().loader().isRunning(); });
+    QCoreApplication::processEvents();
+  };
+  UiServices::setInstance(&modal);
+  openSeries("Left_Series");
+  openSeries("Next_Series");
+  thumbnailsDone();
+  UiServices::setInstance(&TestSupport::ui());
+  EXPECT_EQ(modal.messages, QStringList{"The picture \"p001.png\" could not be opened."});
+  ASSERT_EQ(modal.reports.size(), 1) << modal.reports.join("\n---\n").toStdString();
+  EXPECT_TRUE(modal.reports[0].contains("The picture \"p001.png\" cannot be opened as a picture"))
+      << modal.reports[0].toStdString();
 }
