@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "BenchHang.h"
 #include "app/App.h"
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
@@ -14,11 +15,11 @@
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 
-// Waits until the shown picture, when it is decoded on a worker, is on the pane (a generous
-// bound only stops a hung run).
+// Waits until the shown picture, when it is decoded on a worker, is on the pane.
 inline void waitForShownPicture(winSeeAna& w) {
-  QDeadlineTimer bound(600000);
-  while (w.myAnatomyCanvas->pictureOnItsWay() && !bound.hasExpired()) {
+  QDeadlineTimer bound(kHangMs);
+  while (w.myAnatomyCanvas->pictureOnItsWay()) {
+    if (bound.hasExpired()) benchmarkHung("the wait for the shown picture");
     // The picture's arrival wakes the wait; the timer only bounds it.
     QTimer::singleShot(50, [] {});
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -26,11 +27,13 @@ inline void waitForShownPicture(winSeeAna& w) {
 }
 
 // Lets the main window finish what a step or an opening left running: the thumbnails, the
-// shown picture and the neighbours decoded ahead (a generous bound only stops a hung run).
+// shown picture and the neighbours decoded ahead.
 inline void settleMainWindow(winSeeAna& w) {
-  QDeadlineTimer bound(600000);
-  while (w.thumbRunning && !bound.hasExpired())
+  QDeadlineTimer bound(kHangMs);
+  while (w.thumbRunning) {
+    if (bound.hasExpired()) benchmarkHung("the thumbnail pass");
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   waitForShownPicture(w);
   QCoreApplication::processEvents();
   w.myAnatomyCanvas->pictureCache().waitForIdle();
@@ -39,7 +42,8 @@ inline void settleMainWindow(winSeeAna& w) {
 // The whole run of a benchmark program over the main window: offscreen, its message boxes going
 // to ui, a settings memory of its own, and the window closed at the end.
 inline int runMainWindowBenchmarks(int argc, char** argv, UiServices& ui) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, on the screens a program set up already, if it did.
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
   App app(argc, argv);
   UiServices::setInstance(&ui);
   app.recentMemory = std::make_shared<ReadWriteMemory>();

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "BenchDrawing.h"
+#include "BenchHang.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "platform/UiServices.h"
 
@@ -43,9 +44,11 @@ double passSeconds(SeriesThumbnails& thumbs, const QStringList& paths) {
   QElapsedTimer clock;
   clock.start();
   thumbs.create(paths);
-  QDeadlineTimer bound(600000);
-  while (thumbs.thumbRunning() && !bound.hasExpired())
+  QDeadlineTimer bound(kHangMs);
+  while (thumbs.thumbRunning()) {
+    if (bound.hasExpired()) benchmarkHung("a thumbnail pass");
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
   return clock.nsecsElapsed() / 1e9;
 }
 

@@ -5,22 +5,7 @@
 
 #include "mainwindow/HostilePicturesFixture.h"
 #include "support/BudgetGate.h"
-
-namespace {
-
-QScreen* screenNamed(const QString& name) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->name() == name) return s;
-  return nullptr;
-}
-
-// Moves the window onto the screen as a user drags it there.
-void moveOnto(QWidget* window, QScreen* screen) {
-  window->move(screen->geometry().topLeft() + QPoint(40, 40));
-  QCoreApplication::processEvents();
-}
-
-}  // namespace
+#include "support/TwoScreens.h"
 
 // Three right presses at once onto pictures too big for the pane to wait for, and the window
 // moved to the other screen before the picture has its share of the decode budget, in both
@@ -38,7 +23,7 @@ TEST_F(HostilePicturesTest, APictureOnItsWayIsShownAfterAMoveToAScreenOfAnotherD
   for (const Move& move : {Move{plain, dense}, Move{dense, plain}}) {
     SCOPED_TRACE(("to " + move.to->name()).toStdString());
     w->show();
-    moveOnto(w, move.from);
+    moveOnto(*w, move.from);
     openBigSeries(QStringLiteral("Move_To_%1").arg(move.to->name()));
     AnaCanvas& pane = *w->myAnatomyCanvas;
     ASSERT_EQ(pane.devicePixelRatioF(), move.from->devicePixelRatio());
@@ -47,7 +32,7 @@ TEST_F(HostilePicturesTest, APictureOnItsWayIsShownAfterAMoveToAScreenOfAnotherD
       postRightPresses(3);
       QCoreApplication::processEvents();
       ASSERT_TRUE(pane.pictureOnItsWay());
-      moveOnto(w, move.to);
+      moveOnto(*w, move.to);
       ASSERT_EQ(pane.devicePixelRatioF(), move.to->devicePixelRatio());
       EXPECT_FALSE(gate.lapsed());
     }
