@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "BenchHang.h"
@@ -12,26 +13,33 @@
 #include "app/ReadWriteMemory.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/PictureCache.h"
+#include "mainwindow/SeriesThumbnails.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 
 // Waits until the shown picture, when it is decoded on a worker, is on the pane.
 inline void waitForShownPicture(winSeeAna& w) {
-  QDeadlineTimer bound(kHangMs);
+  HangWatch watch("the wait for the shown picture");
   while (w.myAnatomyCanvas->pictureOnItsWay()) {
-    if (bound.hasExpired()) benchmarkHung("the wait for the shown picture");
+    watch.check(0);
     // The picture's arrival wakes the wait; the timer only bounds it.
     QTimer::singleShot(50, [] {});
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
+// How many thumbnails a pass has made so far.
+inline qint64 thumbnailsMade(const SeriesThumbnails& thumbs) {
+  return std::count_if(thumbs.apThumb().begin(), thumbs.apThumb().end(),
+                       [](const QImage& t) { return !t.isNull(); });
+}
+
 // Lets the main window finish what a step or an opening left running: the thumbnails, the
 // shown picture and the neighbours decoded ahead.
 inline void settleMainWindow(winSeeAna& w) {
-  QDeadlineTimer bound(kHangMs);
+  HangWatch watch("the thumbnail pass");
   while (w.thumbRunning) {
-    if (bound.hasExpired()) benchmarkHung("the thumbnail pass");
+    watch.check(thumbnailsMade(w.thumbnails()));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   waitForShownPicture(w);

@@ -167,7 +167,7 @@ void BM_StepWhileThumbnailsRun(benchmark::State& state) {
 BENCHMARK(BM_StepWhileThumbnailsRun)
     ->Args({9000, 0})
     ->Args({9999, 1})
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -230,9 +230,9 @@ void BM_HeldKeyOnBigPictures(benchmark::State& state) {
     for (int i = 0; i < 7; ++i)
       QCoreApplication::postEvent(&w,
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
-    QDeadlineTimer bound(kHangMs);
+    HangWatch watch("the held key's presses");
     while (pane.indexPictInfo != 7 || pane.pictureOnItsWay()) {
-      if (bound.hasExpired()) benchmarkHung("the held key's presses");
+      watch.check(pane.indexPictInfo);
       QTimer::singleShot(50, [] {});
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

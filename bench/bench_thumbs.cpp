@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -15,6 +14,7 @@
 
 #include "BenchDrawing.h"
 #include "BenchHang.h"
+#include "BenchMainWindow.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "platform/UiServices.h"
 
@@ -44,9 +44,9 @@ double passSeconds(SeriesThumbnails& thumbs, const QStringList& paths) {
   QElapsedTimer clock;
   clock.start();
   thumbs.create(paths);
-  QDeadlineTimer bound(kHangMs);
+  HangWatch watch("a thumbnail pass");
   while (thumbs.thumbRunning()) {
-    if (bound.hasExpired()) benchmarkHung("a thumbnail pass");
+    watch.check(thumbnailsMade(thumbs));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   return clock.nsecsElapsed() / 1e9;
