@@ -167,7 +167,7 @@ void BM_StepWhileThumbnailsRun(benchmark::State& state) {
 BENCHMARK(BM_StepWhileThumbnailsRun)
     ->Args({9000, 0})
     ->Args({9999, 1})
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -187,11 +187,10 @@ void BM_QuitWhileThumbnailsRun(benchmark::State& state) {
     running += w.thumbRunning ? 1 : 0;
     QElapsedTimer clock;
     clock.start();
-    // What the quit waits for: the thumbnails (the quit command's one wait), then the decodes
-    // of the pane's neighbours (its cache is dropped with the window).
+    // What the quit waits for: the thumbnails (the quit command's one wait), then the pane's
+    // decodes, called off.
     w.endThumbnails(10000);
-    pane.pictureCache().clear();
-    pane.pictureCache().waitForIdle();
+    AppWindows::hooks().endPictureDecodes();
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     benchmark::DoNotOptimize(w.thumbRunning);
     settleMainWindow(w);
@@ -231,8 +230,9 @@ void BM_HeldKeyOnBigPictures(benchmark::State& state) {
     for (int i = 0; i < 7; ++i)
       QCoreApplication::postEvent(&w,
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
-    QDeadlineTimer bound(600000);
-    while ((pane.indexPictInfo != 7 || pane.pictureOnItsWay()) && !bound.hasExpired()) {
+    HangWatch watch("the held key's presses");
+    while (pane.indexPictInfo != 7 || pane.pictureOnItsWay()) {
+      watch.check(pane.indexPictInfo);
       QTimer::singleShot(50, [] {});
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

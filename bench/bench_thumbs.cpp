@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -14,6 +13,8 @@
 #include <cstdio>
 
 #include "BenchDrawing.h"
+#include "BenchHang.h"
+#include "BenchMainWindow.h"
 #include "mainwindow/SeriesThumbnails.h"
 #include "platform/UiServices.h"
 
@@ -43,9 +44,11 @@ double passSeconds(SeriesThumbnails& thumbs, const QStringList& paths) {
   QElapsedTimer clock;
   clock.start();
   thumbs.create(paths);
-  QDeadlineTimer bound(600000);
-  while (thumbs.thumbRunning() && !bound.hasExpired())
+  HangWatch watch("a thumbnail pass");
+  while (thumbs.thumbRunning()) {
+    watch.check(thumbnailsMade(thumbs));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
   return clock.nsecsElapsed() / 1e9;
 }
 

@@ -25,7 +25,7 @@ AnaCanvas::AnaCanvas(AnaCanvasHost* host, QWidget* parent) : QWidget(parent), ho
 
 AnaCanvas::~AnaCanvas() {
   // The decodes in flight end (and stop telling the pane) before the pane goes.
-  if (pictureCache_) pictureCache_->setOnReady(nullptr);
+  if (pictureCache_) pictureCache_->setOnEnded(nullptr);
   pictureCache_.reset();
 }
 
@@ -185,11 +185,12 @@ void AnaCanvas::paintEvent(QPaintEvent*) {
         screen.fillRect(rect(), kNeutralFill);
         return;
       }
-      // The pane came to a screen of another density: its picture is made anew for it once
-      // this paint is over (a failure to read it is no painting failure).
+      // The pane came to a screen of another density: its picture is made (or asked for)
+      // anew for it once this paint is over (a failure to read it is no painting failure).
       const qreal ratio = screenRatio();
-      if (!scaledShowPict.isNull() && scaledShowPict.devicePixelRatio() != ratio &&
-          (scaledShowPict.cacheKey() != rescaleTriedPicture_ || ratio != rescaleTriedRatio_))
+      if ((onItsWay_ && waitedRatio_ != ratio) ||
+          (!scaledShowPict.isNull() && scaledShowPict.devicePixelRatio() != ratio &&
+           (scaledShowPict.cacheKey() != rescaleTriedPicture_ || ratio != rescaleTriedRatio_)))
         QMetaObject::invokeMethod(
             this, [this]() { rescaleForScreen(); }, Qt::QueuedConnection);
       redraw_ac(0, 0, width(), height());
@@ -206,6 +207,12 @@ qreal AnaCanvas::screenRatio() const { return devicePixelRatioF(); }
 
 void AnaCanvas::rescaleForScreen() {
   const qreal ratio = screenRatio();
+  if (onItsWay_) {
+    // The picture on its way was asked for the screen left: its decode is called off and the
+    // picture asked for this screen instead.
+    if (waitedRatio_ != ratio) CreateScaledPict();
+    return;
+  }
   if (scaledShowPict.isNull() || scaledShowPict.devicePixelRatio() == ratio) return;
   if (scaledShowPict.cacheKey() == rescaleTriedPicture_ && ratio == rescaleTriedRatio_) return;
   rescaleTriedPicture_ = scaledShowPict.cacheKey();

@@ -12,9 +12,9 @@
 #include "canvas/Dtxt.h"
 #include "canvas/PaneGeometry.h"
 #include "canvas/PictInfo.h"
+#include "canvas/PictureCache.h"
 
 class AnaCanvasHost;
-class PictureCache;
 class RuntimeException;
 struct Location;
 
@@ -176,6 +176,9 @@ class AnaCanvas : public QWidget {
   // True while the shown picture is being decoded on a worker; until then the pane shows the
   // picture it showed before when that is the same picture (at another size), else no picture.
   bool pictureOnItsWay() const { return onItsWay_; }
+  // Calls off every decode of the pane and waits for those under way; the picture on its way
+  // is no longer wanted (the quit).
+  void callOffDecodes();
 
   // ---- Editing (AnaCanvasEditing.cpp) ----
   // The pointer handlers; the press answers whether drags and the release follow.
@@ -261,7 +264,8 @@ class AnaCanvas : public QWidget {
   // The label chosen in the editing mode (an element of aDtxt), or null.
   DtxtPtr chosenDtxt;
 
-  // Makes the scaled picture anew when it was made for a screen of another density.
+  // Makes the scaled picture anew when it was made for a screen of another density, and asks
+  // for the picture on its way anew when it was asked for one.
   void rescaleForScreen();
   // The scaled picture (its cache key) and the screen density a remake was last tried for: one
   // that could not be made (no picture shown any more, no memory) is not asked for again by
@@ -272,9 +276,15 @@ class AnaCanvas : public QWidget {
   // Series side.
   void pictureFailedToOpen();
   void prefetchNeighbours();
-  // A picture decoded on a worker is ready: shown when it is the one the pane waits for.
-  void pictureArrived();
+  // The cache's key of the shown picture for the pane as it is now.
+  PictureCache::Key shownKey() const;
+  // A decode of the cache ended: the picture the pane waits for is shown when it is ready, and
+  // asked for again when its decode was called off or was asked under a key the pane no longer
+  // has (another screen density, another room).
+  void decodeEnded();
   bool onItsWay_ = false;
+  // The screen density the picture on its way was asked for.
+  qreal waitedRatio_ = 0;
   // scaledShowPict is the picture shown before, drawn scaled to the pane until its remake comes.
   bool standIn_ = false;
   // The picture and orientation code scaledShowPict was made of.

@@ -41,7 +41,7 @@ qint64 labelStatusFor(qint64 status, bool hasDots) {
 PictureCache& AnaCanvas::pictureCache() {
   if (!pictureCache_) {
     pictureCache_ = std::make_shared<PictureCache>();
-    pictureCache_->setOnReady([this] { ThreadHandOver::post(this, [this] { pictureArrived(); }); });
+    pictureCache_->setOnEnded([this] { ThreadHandOver::post(this, [this] { decodeEnded(); }); });
   }
   return *pictureCache_;
 }
@@ -178,9 +178,7 @@ void AnaCanvas::showPicture_indexPriPict() {
     Dp::labelStatus = Dp::labelStatusAfterShowing(Dp::labelStatus, hasDots);
     // The pixels are decoded on a worker while the dots and labels are made ready here.
     if (hasShownPicture() && showPict.isNull())
-      pictureCache().prefetch(
-          {PictureCache::Key{showPictPath_, orientation, paneRoom(), screenRatio()}},
-          DecodeBudget::Priority::Shown);
+      pictureCache().prefetch({shownKey()}, DecodeBudget::Priority::Shown);
     if (hasDots || !SpecificMethods::omnipotent) copyTo_aDot_aDotData(indexPictInfo);
     CopyTo_aDtxt_aDtxtData(indexPictInfo);
     if (hasShownPicture()) {
@@ -286,7 +284,7 @@ void AnaCanvas::CreateScaledPict() {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(QRect(0, 0, width(), height()), showPict);
     } else {
-      const PictureCache::Key key{showPictPath_, orientation, paneRoom(), ratio};
+      const PictureCache::Key key = shownKey();
       PictureCache& cache = pictureCache();
       const qint64 pixels = qint64(storedPictSize.width()) * storedPictSize.height();
       if (pixels > kWaitedPixels && !cache.contains(key)) {
@@ -296,6 +294,7 @@ void AnaCanvas::CreateScaledPict() {
         if (!samePicture) scaledShowPict = QImage();
         standIn_ = samePicture && !scaledShowPict.isNull();
         onItsWay_ = true;
+        waitedRatio_ = ratio;
         return;
       }
       PictureLoader::Shown shown = cache.get(key);
@@ -324,16 +323,30 @@ void AnaCanvas::CreateScaledPict() {
   }
 }
 
-void AnaCanvas::pictureArrived() {
+PictureCache::Key AnaCanvas::shownKey() const {
+  return PictureCache::Key{showPictPath_, orientation, paneRoom(), screenRatio()};
+}
+
+void AnaCanvas::decodeEnded() {
   try {
     if (!onItsWay_ || !hasShownPicture() || indexPictInfo < 0) return;
-    const PictureCache::Key key{showPictPath_, orientation, paneRoom(), screenRatio()};
-    if (!pictureCache().contains(key)) return;  // another picture came
+    const PictureCache::Key key = shownKey();
+    PictureCache& cache = pictureCache();
+    if (!cache.contains(key) && cache.pending(key)) return;  // another decode ended
+    // Ready, or no longer asked for under this key: shown, or asked for again.
     CreateScaledPict();
     update();
   } catch (const RuntimeException& e) {
-    ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "pictureArrived"));
+    ErrorHandling::ReportCatch(e, Location::customControl("AnaCanvas", "decodeEnded"));
   }
+}
+
+void AnaCanvas::callOffDecodes() {
+  // Set first: the decodes called off here are not asked for again when they end.
+  onItsWay_ = false;
+  PictureCache& cache = pictureCache();
+  cache.clear();
+  cache.waitForIdle();
 }
 
 void AnaCanvas::prefetchNeighbours() {

@@ -179,7 +179,7 @@ struct PictureCache::State {
   quint64 useCounter = 0;
   int inFlight = 0;
   int capacity = 6;
-  std::function<void()> onReady;
+  std::function<void()> onEnded;
 
   // Drops the least recently used ready entries beyond the capacity. Mutex held.
   void trim() {
@@ -294,20 +294,28 @@ void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority prior
     }
     std::shared_ptr<State> state = d;
     ThreadHandOver::start(pool_, [state, key, k, generation, ticket]() {
+      // Told of every end, so that whoever waits for the key learns of a decode called off too.
+      std::function<void()> onEnded;
+      bool ended = false;
       {
         QMutexLocker lock(&state->mutex);
         const bool mine = state->generation == generation && state->owns(k, ticket);
-        if (!mine || state->slots[k].takenOver || ticket->cancelled()) {
+        ended = !mine || state->slots[k].takenOver || ticket->cancelled();
+        if (ended) {
           if (mine && !state->slots[k].takenOver) state->slots.remove(k);
           --state->inFlight;
           state->done.wakeAll();
-          return;
+          onEnded = state->onEnded;
+        } else {
+          state->slots[k].started = true;
         }
-        state->slots[k].started = true;
+      }
+      if (ended) {
+        if (onEnded) onEnded();
+        return;
       }
       PictureLoader::Shown s =
           PictureLoader::make(key.path, key.code, key.room, key.ratio, ticket.get());
-      std::function<void()> onReady;
       {
         QMutexLocker lock(&state->mutex);
         if (state->generation == generation && state->owns(k, ticket)) {
@@ -317,7 +325,6 @@ void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority prior
             slot.value = std::move(s);
             slot.ticket.reset();
             state->trim();
-            onReady = state->onReady;
           } else {
             // Called off before it was decoded whole: nothing to keep.
             state->slots.remove(k);
@@ -325,21 +332,28 @@ void PictureCache::prefetch(const QList<Key>& keys, DecodeBudget::Priority prior
         }
         --state->inFlight;
         state->done.wakeAll();
+        onEnded = state->onEnded;
       }
-      if (onReady) onReady();
+      if (onEnded) onEnded();
     });
   }
 }
 
-void PictureCache::setOnReady(std::function<void()> onReady) {
+void PictureCache::setOnEnded(std::function<void()> onEnded) {
   QMutexLocker lock(&d->mutex);
-  d->onReady = std::move(onReady);
+  d->onEnded = std::move(onEnded);
 }
 
 bool PictureCache::contains(const Key& key) const {
   QMutexLocker lock(&d->mutex);
   auto it = d->slots.constFind(keyText(key));
   return it != d->slots.constEnd() && it->ready;
+}
+
+bool PictureCache::pending(const Key& key) const {
+  QMutexLocker lock(&d->mutex);
+  auto it = d->slots.constFind(keyText(key));
+  return it != d->slots.constEnd() && !it->ready && !(it->ticket && it->ticket->cancelled());
 }
 
 void PictureCache::clear() {

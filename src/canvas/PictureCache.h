@@ -80,10 +80,13 @@ class PictureCache {
   // past). The shown picture (Shown) goes first.
   void prefetch(const QList<Key>& keys,
                 DecodeBudget::Priority priority = DecodeBudget::Priority::Background);
-  // Called on a worker thread each time a picture made there is ready (read or failed).
-  void setOnReady(std::function<void()> onReady);
+  // Called on a worker thread each time a decode started by prefetch ends: ready (read or
+  // failed), called off, or dropped by clear().
+  void setOnEnded(std::function<void()> onEnded);
   // True when the key is ready without waiting.
   bool contains(const Key& key) const;
+  // True while the key's decode is asked for and has neither ended nor been called off.
+  bool pending(const Key& key) const;
   // Drops everything; decodes in flight are discarded when they end.
   void clear();
   // Waits for every decode in flight (tests and benchmarks).

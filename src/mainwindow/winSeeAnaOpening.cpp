@@ -12,7 +12,6 @@
 #include "app/AppWindows.h"
 #include "app/RememberWinInfo.h"
 #include "canvas/AnaCanvas.h"
-#include "canvas/PictureCache.h"
 #include "common/Dp.h"
 #include "common/ErrorHandling.h"
 #include "common/ScreenFit.h"
@@ -56,10 +55,7 @@ void winSeeAna::installSeries() {
     if (exists()) current_->endThumbnails(seconds * 1000);
   };
   h.endPictureDecodes = [] {
-    if (!exists()) return;
-    PictureCache& cache = current_->myAnatomyCanvas->pictureCache();
-    cache.clear();
-    cache.waitForIdle();
+    if (exists()) current_->myAnatomyCanvas->callOffDecodes();
   };
   h.inspectorClosed = [] {
     if (exists()) current_->InspectorIsOpen = false;
@@ -191,6 +187,9 @@ void winSeeAna::AfterSelectImagesFolder() {
     }
     // Edited texts reach the picture they were typed for before the records are replaced.
     commitCaptionAndHeadings();
+    // The series left hears no more of its thumbnails: a message about the new one, which lets
+    // events through, must not let the left one's reports in.
+    thumbnails_->end(-1);
     SeriesOnPane::emptyShown(pane);
     pane.FindAndOrderPictInfo();
     for (QWidget* b : {bbCCW, bbCW, bbRL, bbSS}) b->setVisible(true);

@@ -74,16 +74,22 @@ TEST(DecodeBudget, ABigDecodeIsNotKeptWaitingByAStreamOfSmallOnes) {
       });
     ASSERT_TRUE(TestSupport::spinUntil([&] { return given >= 10 * kWorkers; }));
     DecodeBudget::Ticket neighbour;
-    const int before = given;
-    std::optional<DecodeBudget::Share> share = budget.take(big, &neighbour);
-    const int after = given;
-    ASSERT_TRUE(share.has_value());
-    EXPECT_LE(after - before, 2 * kWorkers)
-        << big / kMB << " MB waited while " << after - before << " small shares were given";
-    if (big > 512 * kMB) {
-      EXPECT_EQ(budget.held(), 512 * kMB) << "it runs alone";
+    {
+      // Counted from the moment the big decode is in line (the workers alone never wait), so
+      // that however late this thread gets to run, no share given before it asked is counted.
+      Decode decode(budget, big, neighbour);
+      ASSERT_TRUE(TestSupport::spinUntil([&] { return budget.waiting() > 0 || decode.done(); }));
+      const int before = given;
+      ASSERT_TRUE(TestSupport::spinUntil([&] { return decode.done(); }));
+      // No small share fits beside the big one: the count stands still until it lets go.
+      const int after = given;
+      ASSERT_GT(decode.shareBytes(), 0);
+      EXPECT_LE(after - before, 2 * kWorkers)
+          << big / kMB << " MB waited while " << after - before << " small shares were given";
+      if (big > 512 * kMB) {
+        EXPECT_EQ(budget.held(), 512 * kMB) << "it runs alone";
+      }
     }
-    share.reset();
     for (std::thread& t : workers) t.join();
     EXPECT_EQ(budget.held(), 0);
   }

@@ -9,126 +9,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <functional>
 
-#include "SeriesWindowFixture.h"
+#include "HostilePicturesFixture.h"
 #include "app/AppMenuCommands.h"
 #include "canvas/DecodeBudget.h"
 #include "canvas/PictureFile.h"
 #include "controls/OrdinalOne.h"
 #include "mainwindow/LoadThumb.h"
 #include "mainwindow/SeriesThumbnails.h"
+#include "support/BudgetGate.h"
 #include "support/FifoInPlace.h"
 #include "support/GreyProgressiveJpeg.h"
 #include "support/IconAroundPng.h"
 #include "support/ZeroPng.h"
 
 namespace {
-
-// A main window over a support folder of the test's own (the demo atlas's database, for the
-// series' title lookup).
-class HostilePicturesTest : public SeriesWindowTest {
- protected:
-  void SetUp() override {
-    SeriesWindowTest::SetUp();
-    ASSERT_TRUE(support.isValid());
-    App::instance()->appSupportFolder = support.path();
-  }
-  void TearDown() override {
-    SeriesWindowTest::TearDown();
-    App::instance()->appSupportFolder.clear();
-    DecodeBudget::shared().resize(DecodeBudget::kSharedBytes);
-  }
-
-  // A series folder whose pictures are given by name: a normal picture, a picture of the size
-  // given (grey zeros), bytes that are no picture, or the file's bytes themselves.
-  struct Picture {
-    const char* name;
-    QSize zeros;          // empty: a normal small picture
-    bool broken = false;  // no picture at all
-    QByteArray bytes = {};
-  };
-  QString makeSeries(const QString& series, const QList<Picture>& pictures) {
-    const QString folder = support.filePath("Rar_Azodav/" + series);
-    EXPECT_TRUE(QDir().mkpath(folder));
-    int n = 0;
-    for (const Picture& p : pictures) {
-      const QString path = QDir(folder).filePath(p.name);
-      if (p.broken || !p.bytes.isEmpty()) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(p.broken ? QByteArray("these bytes are not a picture") : p.bytes);
-      } else if (!p.zeros.isEmpty()) {
-        EXPECT_TRUE(ZeroPng::write(path, p.zeros.width(), p.zeros.height()));
-      } else {
-        QImage img(64, 48, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv(n++ * 40 % 360, 200, 200));
-        EXPECT_TRUE(img.save(path));
-      }
-    }
-    return folder;
-  }
-  // A step with the right arrow key, and the neighbours decoded ahead after it.
-  void stepRight() {
-    w->Event_KeyDown(Qt::Key_Right, false);
-    QCoreApplication::processEvents();
-    w->myAnatomyCanvas->pictureCache().waitForIdle();
-  }
-  // Opens a series while the gate holds part of the budget, and waits until every thumbnail
-  // worker waits for a share that does not fit beside it.
-  void openBehindTheGate(const QString& series) {
-    openSeries(series);
-    const int workers = w->thumbnails().loader().workers();
-    ASSERT_TRUE(spinUntil([&] { return DecodeBudget::shared().waiting() >= workers; }));
-  }
-  // A series of eight pictures too big for the pane to wait for, the last one transparent so
-  // that it is told apart; opened, its thumbnails and the neighbour decoded ahead done.
-  void openBigSeries(const QString& series) {
-    const QSize big(4100, 4100);
-    ASSERT_GT(qint64(big.width()) * big.height(), AnaCanvas::kWaitedPixels);
-    QList<Picture> pictures;
-    static const char* names[] = {"p001.png", "p002.png", "p003.png", "p004.png",
-                                  "p005.png", "p006.png", "p007.png"};
-    for (const char* name : names) pictures.append(Picture{name, big});
-    pictures.append(Picture{"p008.png", {}, false, ZeroPng::bytes(4100, 4100, 4)});
-    makeSeries(series, pictures);
-    openSeries(series);
-    thumbnailsDone();
-    w->myAnatomyCanvas->pictureCache().waitForIdle();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->totNumPicture, 8);
-  }
-  // Queues right arrow presses at the window, as a user's held key leaves them.
-  void postRightPresses(int count) {
-    for (int i = 0; i < count; ++i)
-      QCoreApplication::postEvent(w,
-                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
-  }
-  // Notes the name of every picture decoded while it lives.
-  class DecodeLog {
-   public:
-    DecodeLog() {
-      PictureFile::setDecodeWatch([this](const QString& path) {
-        std::lock_guard lock(mutex_);
-        names_.append(QFileInfo(path).fileName());
-      });
-    }
-    ~DecodeLog() { PictureFile::setDecodeWatch(nullptr); }
-    QStringList names() {
-      std::lock_guard lock(mutex_);
-      return names_;
-    }
-
-   private:
-    std::mutex mutex_;
-    QStringList names_;
-  };
-  QTemporaryDir support;
-};
 
 QByteArray pngOf(QSize size, QColor colour) {
   QImage img(size, QImage::Format_RGB32);
@@ -139,40 +35,6 @@ QByteArray pngOf(QSize size, QColor colour) {
   img.save(&buffer, "PNG");
   return bytes;
 }
-
-// Holds part of the decode budget, as a long decode would. It lets go by itself only after a
-// generous while, so that a decode waiting behind it fails the test instead of hanging it.
-class BudgetGate {
- public:
-  explicit BudgetGate(qint64 bytes) : share_(DecodeBudget::shared().take(bytes)) {
-    watchdog_ = std::thread([this] {
-      std::unique_lock lock(mutex_);
-      lapsed_ = !opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-      share_.reset();
-    });
-  }
-  ~BudgetGate() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    opened_.notify_all();
-    watchdog_.join();
-  }
-  // True when the gate let go by itself: something waited behind it all that while.
-  bool lapsed() {
-    std::lock_guard lock(mutex_);
-    return lapsed_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  bool lapsed_ = false;
-  std::optional<DecodeBudget::Share> share_;
-  std::thread watchdog_;
-};
 
 constexpr qint64 kMB = qint64(1) << 20;
 
@@ -514,4 +376,66 @@ TEST_F(HostilePicturesTest, ABigPictureThatBreaksOffGivesItsMessageWhenItsDecode
   EXPECT_EQ(TestSupport::ui().messages,
             QStringList{"The picture \"p003.png\" could not be opened."});
   EXPECT_TRUE(pane.scaledShowPict.isNull());
+}
+
+// The shown picture's decode called off while the pane waits for it: the pane asks for it
+// again and shows it.
+TEST_F(HostilePicturesTest, APictureWhoseDecodeIsCalledOffIsAskedForAgain) {
+  openBigSeries("Called_Off_Series");
+  AnaCanvas& pane = *w->myAnatomyCanvas;
+  {
+    BudgetGate gate(DecodeBudget::kSharedBytes);
+    postRightPresses(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane.pictureOnItsWay());
+    pane.pictureCache().clear();
+    EXPECT_FALSE(gate.lapsed());
+  }
+  ASSERT_TRUE(spinUntil([&] {
+    QCoreApplication::processEvents();
+    return !pane.pictureOnItsWay();
+  })) << "the pane still waits for a decode called off";
+  EXPECT_EQ(shown(), 4);
+  EXPECT_FALSE(pane.scaledShowPict.isNull());
+  EXPECT_TRUE(TestSupport::ui().messages.isEmpty());
+}
+
+namespace {
+// Message boxes that let the events through while they are up, as a modal box does.
+class ModalMessages : public RecordingUiServices {
+ public:
+  std::function<void()> whileUp;
+  void messageBox(const QString& text) override {
+    RecordingUiServices::messageBox(text);
+    if (whileUp) whileUp();
+  }
+};
+}  // namespace
+
+// Another series chosen while the thumbnails of the one on show are made, some of its pictures
+// unreadable; the new series' first picture cannot be opened, and its message box is up until
+// the thumbnails of the series left would have ended. No report of theirs comes: only the new
+// series' own.
+TEST_F(HostilePicturesTest, ThumbnailReportsOfASeriesLeftAreDropped) {
+  makeSeries("Left_Series", {{"p001.png", {}},
+                             {"p002.png", {}, true},
+                             {"p003.png", {2000, 2000}},
+                             {"p004.png", {2000, 2000}},
+                             {"p005.png", {2000, 2000}},
+                             {"p006.png", {2000, 2000}}});
+  makeSeries("Next_Series", {{"p001.png", {}, true}, {"p002.png", {}}});
+  ModalMessages modal;
+  modal.whileUp = [this] {
+    spinUntil([&] { return !w->thumbnails().loader().isRunning(); });
+    QCoreApplication::processEvents();
+  };
+  UiServices::setInstance(&modal);
+  openSeries("Left_Series");
+  openSeries("Next_Series");
+  thumbnailsDone();
+  UiServices::setInstance(&TestSupport::ui());
+  EXPECT_EQ(modal.messages, QStringList{"The picture \"p001.png\" could not be opened."});
+  ASSERT_EQ(modal.reports.size(), 1) << modal.reports.join("\n---\n").toStdString();
+  EXPECT_TRUE(modal.reports[0].contains("The picture \"p001.png\" cannot be opened as a picture"))
+      << modal.reports[0].toStdString();
 }

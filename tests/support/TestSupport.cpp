@@ -1,5 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,7 +14,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
+#include <csignal>
+#include <cstring>
+#include <vector>
 
 #include "database/DatabaseMethods.h"
 #include "platform/Speech.h"
@@ -43,6 +51,55 @@ QString TestSupport::demoAtlasGenerator() {
   return QDir(QCoreApplication::applicationDirPath()).filePath("../tools/make_demo_atlas");
 }
 
+namespace {
+// Runs the generator into folder, its output going to the log file; true when it ended well
+// within a generous bound. Started with posix_spawn, which the thread checker follows: QProcess
+// starts its child by a clone of its own, in the test program's memory, and the calls that child
+// makes leave the checker blind to the main thread's locks from then on, so races that are none
+// would be reported.
+bool runGenerator(const QString& program, const QString& folder, const QString& log,
+                  QString* output) {
+  // Under the thread checker the generator is a tool, not what is checked: its Qt drawing
+  // threads must not fail it.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TSAN_OPTIONS", env.value("TSAN_OPTIONS") + " report_bugs=0");
+  QList<QByteArray> envBytes;
+  for (const QString& entry : env.toStringList()) envBytes << entry.toLocal8Bit();
+  std::vector<char*> envp;
+  for (QByteArray& entry : envBytes) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  QByteArray programBytes = QFile::encodeName(program);
+  QByteArray folderBytes = QFile::encodeName(folder);
+  char* argv[] = {programBytes.data(), folderBytes.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, QFile::encodeName(log).constData(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) {
+    *output = QString::fromLocal8Bit(std::strerror(started));
+    return false;
+  }
+  int status = 0;
+  QDeadlineTimer bound(600000);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (bound.hasExpired()) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      *output = "did not end";
+      return false;
+    }
+    QThread::msleep(50);
+  }
+  QFile written(log);
+  if (written.open(QIODevice::ReadOnly)) *output = QString::fromUtf8(written.readAll());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
 QString TestSupport::demoAtlas(QString* error) {
   const QFileInfo generator(demoAtlasGenerator());
   if (!generator.exists()) {
@@ -64,17 +121,9 @@ QString TestSupport::demoAtlas(QString* error) {
   if (!QFileInfo::exists(folder + "/made")) {
     for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
       QDir(cache.filePath(old)).removeRecursively();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // Under the thread checker the generator is a tool, not what is checked: its Qt drawing
-    // threads must not fail it.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TSAN_OPTIONS", env.value("TSAN_OPTIONS") + " report_bugs=0");
-    p.setProcessEnvironment(env);
-    p.start(generator.filePath(), {folder});
-    const bool finished = p.waitForFinished(600000);
-    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-      if (error) *error = "make_demo_atlas failed: " + QString::fromUtf8(p.readAll());
+    QString output;
+    if (!runGenerator(generator.filePath(), folder, cache.filePath("generator.log"), &output)) {
+      if (error) *error = "make_demo_atlas failed: " + output;
       return {};
     }
     QFile marker(folder + "/made");
