@@ -73,7 +73,7 @@ void BM_StepInMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StepInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A series whose big RGB PNGs (side x side) alternate with 2400 x 1800 ones, the small first;
-// with allBig, twelve big ones. Each picture is a link to one file of its kind.
+// with allBig, eight big ones. Each picture is a link to one file of its kind.
 struct BusySeries {
   QString folder;
   QString big;
@@ -90,7 +90,7 @@ BusySeries busySeries(int side, bool allBig) {
     benchDrawing(2400, 4).copy(0, 0, 2400, 1800).save(s.small, "PNG");
   if (!QDir(s.folder).exists()) {
     QDir().mkpath(s.folder);
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < (allBig ? 8 : 12); ++i)
       QFile::link(allBig || i % 2 == 1 ? s.big : s.small,
                   QDir(s.folder).filePath(QStringLiteral("p%1.png").arg(i + 1, 2, 10, QChar('0'))));
   }
