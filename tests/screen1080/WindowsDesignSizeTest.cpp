@@ -1,8 +1,6 @@
 // A desktop's screen, 1920 x 1080 at one screen pixel per layout pixel: every window fits, and
 // keeps its design size with nothing scrolling; the chooser's list shows its last column whole
 // beside its scroll bar.
-#include <QHeaderView>
-
 #include "support/ScreenFile.h"
 #include "support/WindowTable.h"
 
@@ -28,16 +26,5 @@ TEST_F(WindowsTest, EveryWindowKeepsItsDesignSize) {
 }
 
 TEST_F(WindowsTest, TheChoosersListShowsTheImageCountWholeBesideItsScrollBar) {
-  w->tiAutoOpen_Action();
-  winChooseAna* chooser = winChooseAna::existing();
-  ASSERT_NE(chooser, nullptr);
-  QApplication::processEvents();
-  // The demo atlas lists more series than the list shows at once.
-  ASSERT_TRUE(chooser->lbFolder->verticalScrollBar()->isVisible());
-  const QHeaderView* header = chooser->lbFolder->header();
-  EXPECT_LE(header->sectionViewportPosition(SeriesRows::kNumImg) +
-                header->sectionSize(SeriesRows::kNumImg),
-            chooser->lbFolder->viewport()->width());
-  chooser->previewLoader().waitForIdle();
-  chooser->close();
+  expectImageCountWhole(true);
 }

@@ -1,8 +1,6 @@
 // A common laptop's screen: 1920 x 1080 at 1.5 screen pixels per layout pixel, 1280 x 720 in
 // layout pixels. Every window lies within the screen, and every button and field can be
 // reached; the chooser's list shows its last column whole.
-#include <QHeaderView>
-
 #include "support/ScreenFile.h"
 #include "support/WindowTable.h"
 
@@ -20,14 +18,5 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndEveryControlCanBeReached) {
 
 TEST_F(WindowsTest, TheChoosersCompactListShowsTheImageCountWhole) {
   ASSERT_TRUE(RememberWinInfo::isNetbook);
-  w->tiAutoOpen_Action();
-  winChooseAna* chooser = winChooseAna::existing();
-  ASSERT_NE(chooser, nullptr);
-  QApplication::processEvents();
-  const QHeaderView* header = chooser->lbFolder->header();
-  EXPECT_LE(header->sectionViewportPosition(SeriesRows::kNumImg) +
-                header->sectionSize(SeriesRows::kNumImg),
-            chooser->lbFolder->viewport()->width());
-  chooser->previewLoader().waitForIdle();
-  chooser->close();
+  expectImageCountWhole(false);
 }

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -284,6 +285,25 @@ class WindowsTest : public testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       }
     }
+  }
+
+  // Opens the chooser as the application does at start and checks that its list shows the
+  // "#Img" column whole; withScrollBar asks that the list's scroll bar shows meanwhile.
+  void expectImageCountWhole(bool withScrollBar) {
+    w->tiAutoOpen_Action();
+    winChooseAna* chooser = winChooseAna::existing();
+    ASSERT_NE(chooser, nullptr);
+    QApplication::processEvents();
+    // The demo atlas lists more series than the list shows at once.
+    if (withScrollBar) {
+      ASSERT_TRUE(chooser->lbFolder->verticalScrollBar()->isVisible());
+    }
+    const QHeaderView* header = chooser->lbFolder->header();
+    EXPECT_LE(header->sectionViewportPosition(SeriesRows::kNumImg) +
+                  header->sectionSize(SeriesRows::kNumImg),
+              chooser->lbFolder->viewport()->width());
+    chooser->previewLoader().waitForIdle();
+    chooser->close();
   }
 
   QString atlas;
