@@ -156,7 +156,9 @@ void PictureArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BareRead)->Apply(PictureArgs);
 BENCHMARK(BareScaledRead)->Apply(PictureArgs)->UseRealTime();
 BENCHMARK(FirstShow)->Apply(PictureArgs)->UseRealTime();
-BENCHMARK(StepToNeighbour)->Apply(PictureArgs)->UseRealTime();
+// A set count: each step is timed alone after untimed work many times its length, which an
+// open-ended count would repeat for minutes.
+BENCHMARK(StepToNeighbour)->Apply(PictureArgs)->UseRealTime()->Iterations(200);
 
 // ---------------------------------------------------------------- dot-data file
 
