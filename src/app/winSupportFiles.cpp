@@ -121,15 +121,6 @@ QString body(char row) {
              companion.toHtmlEscaped() + "</fyl> beside it " +
              (journal ? "holds a change to it that was broken off and is not yet undone. "
                       : "holds changes not yet merged into it. ") +
-             // A companion too large or too odd to check says so.
-             (FilesCorrectLocation::sqlFault.contains(" cannot be checked: ")
-                  ? "<p>" +
-                        FilesCorrectLocation::faultSentence(
-                            SupportPlaces::supportFolder() + "/ZorData.sqlite",
-                            FilesCorrectLocation::sqlFault)
-                            .toHtmlEscaped() +
-                        "</p>"
-                  : QString()) +
              "<p>Quit, and open the database once with the program that changed it, so that " +
              (journal ? "the broken-off change is undone" : "the changes are written into it") +
              "; then start again. "

@@ -172,11 +172,12 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
              " holds a change that was broken off and is not yet undone";
     return "cannot be read yet, as " + first + " holds changes not yet merged into it";
   };
+  // Not known to hold changes: told as a fault of the file, with no companion named.
   const auto unchecked = [&](const QString& why) {
-    return Pending{first, "cannot be read yet, as " + first +
-                              " may hold changes not yet merged into it, and it cannot be "
-                              "checked: " +
-                              why};
+    return Pending{QString(), "cannot be read yet, as " + first +
+                                  " may hold changes not yet merged into it, and it cannot be "
+                                  "checked: " +
+                                  why};
   };
   qint64 total = size;
   for (const QString& suffix : applied) total += QFileInfo(companionPath(database, suffix)).size();

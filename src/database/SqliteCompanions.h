@@ -16,7 +16,7 @@ QString companionPath(const QString& database, const QString& suffix);
 // What SQLite's own open of the database would do with its companions.
 struct Pending {
   // The companion (-journal or -wal) whose content SQLite would apply, changing what the file
-  // reads; empty when applying them would change nothing.
+  // reads; empty when applying them would change nothing, or when that cannot be checked.
   QString companion;
   // Why the database cannot be read as it is, as a clause ("cannot be read yet, as …"); empty
   // when it can.
