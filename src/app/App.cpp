@@ -21,6 +21,7 @@
 #include "common/GeneralMethods.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
+#include "database/SqliteCompanions.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
@@ -145,6 +146,9 @@ App::OpenResult App::Event_Open() {
       appSupportFolder = folder;
       QDir().mkpath(folder);
     }
+
+    // What checks of a database killed before their end left in the temporary folder.
+    SqliteCompanions::removeLeftCopies();
 
     // 3. A delivery beside the application.
     const QString appFolder = SupportPlaces::appFolder();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,20 @@ bool isRegularFile(const QString& path) {
 bool isSymbolicLink(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString notRegularReason(const QString& path) {
+  if (isRegularFile(path)) return {};
+  const QFileInfo info(path);
+  if (info.isSymLink() && !info.exists())
+    return "is a link to " + info.symLinkTarget() + ", which does not exist";
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    return QStringLiteral("does not exist");
+  if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
+  if (S_ISFIFO(st.st_mode)) return QStringLiteral("is a FIFO, not a regular file");
+  if (S_ISSOCK(st.st_mode)) return QStringLiteral("is a socket, not a regular file");
+  return QStringLiteral("is a device, not a regular file");
 }
 
 namespace {

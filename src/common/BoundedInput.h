@@ -16,6 +16,9 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
 bool isRegularFile(const QString& path);
 // True when path itself is a symbolic link (not followed). Never blocks.
 bool isSymbolicLink(const QString& path);
+// Why path is no regular file, said as what it is ("is a folder, not a file"); empty when it is
+// one. Never blocks.
+QString notRegularReason(const QString& path);
 
 // Opens a regular file for reading as *file (closed first). It is opened without waiting and
 // checked once open, so a FIFO or a device put in its place, even meanwhile, is refused rather

@@ -1,7 +1,5 @@
 #include "database/DatabaseMethods.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,29 +80,11 @@ QString schemaFault(const QSqlDatabase& db) {
   return {};
 }
 
-}  // namespace
-
-namespace {
-// Why path is no regular file, said as what it is; empty when it is one.
-QString notRegularFault(const QString& path) {
-  if (BoundedInput::isRegularFile(path)) return {};
-  const QFileInfo info(path);
-  if (info.isSymLink() && !info.exists())
-    return "is a link to " + info.symLinkTarget() + ", which does not exist";
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-    return QStringLiteral("does not exist");
-  if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
-  if (S_ISFIFO(st.st_mode)) return QStringLiteral("is a FIFO, not a regular file");
-  if (S_ISSOCK(st.st_mode)) return QStringLiteral("is a socket, not a regular file");
-  return QStringLiteral("is a device, not a regular file");
-}
-
 // Opens db read-only on path and tells why it is no atlas the viewer can read; empty when it
 // is. The one check of the start-up, a delivery, Locate and the opening.
 QString openAndCheck(QSqlDatabase& db, const QString& path, QString* changesWaitIn = nullptr) {
   // Only a regular file: opening a FIFO would wait for a writer for ever.
-  QString fault = notRegularFault(path);
+  QString fault = BoundedInput::notRegularReason(path);
   if (!fault.isEmpty()) return fault;
   // The read-only, unchanging open does not see a journal or a log: a file whose changes wait
   // there would be read as it was before them, or half-written.

@@ -1,5 +1,11 @@
 #include "database/SqliteCompanions.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 #include "common/BoundedInput.h"
 
@@ -19,8 +28,24 @@ constexpr int kWalHeader = 32;
 constexpr int kFrameHeader = 24;
 constexpr qint64 kChunk = qint64(1) << 20;
 const char* const kTooLarge = "with the database it holds more than 2 GiB";
+// The start of every check's private folder: a name no other program gives its folders.
+const char* const kScratchPrefix = "divevazud-check-";
+// What ends a rollback journal that names a super-journal; also the journal's own magic.
+const char kJournalMagic[8] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+// The longest super-journal name SQLite reads on this system, with its end.
+constexpr quint32 kMaxSuperJournalName = 513;
+
+std::function<void(const QString&)>& afterCopyHook() {
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
 
 quint32 be32(const char* p) { return qFromBigEndian<quint32>(p); }
+
+bool entryExists(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
 
 // The log's running checksum over pairs of 32-bit words, in the byte order its magic names.
 void walChecksum(bool bigEndianWords, const char* data, qint64 size, quint32& s0, quint32& s1) {
@@ -71,6 +96,99 @@ bool journalIsHot(QFile& journal, qint64 databaseSize) {
   char first = 0;
   return databaseSize > 0 && journal.size() > 0 && journal.read(&first, 1) == 1 && first != 0;
 }
+
+// The super-journal a rollback journal names at its end, read as SQLite reads it when it rolls
+// back: a length below SQLite's longest path, a checksum of the name's bytes (as this system's
+// char, as SQLite sums them) and the journal's magic last. Empty when it names none. Reads the
+// last bytes of the journal only.
+QByteArray superJournalNamed(const QString& journalPath) {
+  QFile journal;
+  if (BoundedInput::openRegularFile(journalPath, &journal) != BoundedInput::ReadStatus::Ok)
+    return {};
+  const qint64 size = journal.size();
+  if (size < 16 || !journal.seek(size - 16)) return {};
+  const QByteArray tail = journal.read(16);
+  if (tail.size() != 16 || std::memcmp(tail.constData() + 8, kJournalMagic, 8) != 0) return {};
+  const quint32 length = be32(tail.constData());
+  quint32 sum = be32(tail.constData() + 4);
+  if (length == 0 || length >= kMaxSuperJournalName || length > size - 16) return {};
+  if (!journal.seek(size - 16 - length)) return {};
+  const QByteArray name = journal.read(length);
+  if (name.size() != static_cast<int>(length)) return {};
+  for (const char c : name) sum -= static_cast<quint32>(static_cast<int>(c));
+  if (sum != 0) return {};
+  // SQLite takes the name as a C string.
+  const qsizetype end = name.indexOf('\0');
+  return end < 0 ? name : name.left(end);
+}
+
+// Whether SQLite counts the named file as there: it exists (through links) and, when it is a
+// regular file, is not empty. Only looked at, never opened.
+bool superJournalExists(const QByteArray& name) {
+  struct stat st {};
+  return ::stat(name.constData(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0);
+}
+
+// How many of the file's bytes SQLite reads: the pages within the database size it computes
+// from the header (the page count there when the header vouches for it, else the file's length),
+// or the whole file when it has no header SQLite would take.
+qint64 readableLength(QFile& file) {
+  const qint64 size = file.size();
+  if (!file.seek(0)) return size;
+  const QByteArray h = file.read(100);
+  if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return size;
+  const quint32 stored = qFromBigEndian<quint16>(h.constData() + 16);
+  const qint64 pageSize = stored == 1 ? 65536 : stored;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return size;
+  const qint64 pagesInFile = (size + pageSize - 1) / pageSize;
+  qint64 pages = be32(h.constData() + 28);
+  if (pages == 0 || std::memcmp(h.constData() + 24, h.constData() + 92, 4) != 0)
+    pages = pagesInFile;
+  // More pages than the file holds: SQLite calls it damaged, so every byte counts.
+  if (pages > pagesInFile) return size;
+  return qMin(size, pages * pageSize);
+}
+
+// A private folder for one check, locked while the check runs: a start-up tells a folder that a
+// killed check left from one still in use by its lock, which the system drops with the process.
+class Scratch {
+ public:
+  Scratch() {
+    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+      auto dir =
+          std::make_unique<QTemporaryDir>(QDir::tempPath() + "/" + kScratchPrefix + "XXXXXX");
+      if (!dir->isValid()) return;
+      const QByteArray path = QFile::encodeName(dir->path());
+      const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat held {};
+      struct stat named {};
+      // A start-up's clean-up may have taken the folder between its making and its lock.
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+          ::lstat(path.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+          held.st_dev == named.st_dev) {
+        dir_ = std::move(dir);
+        fd_ = fd;
+      } else {
+        ::close(fd);
+      }
+    }
+  }
+  ~Scratch() {
+    // Removed while still locked, so no clean-up ever meets it half-removed.
+    dir_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  bool isValid() const { return fd_ >= 0; }
+  QString filePath(const QString& name) const { return dir_->filePath(name); }
+  QString path() const { return dir_->path(); }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  int fd_ = -1;
+};
 
 // Whether SQLite would look into the companion at all; a companion that is no regular file is
 // never read.
@@ -130,9 +248,10 @@ QString letSqliteOpen(const QString& copy) {
   return why;
 }
 
-// True when the two regular files hold the same bytes; the reason in *why when one cannot be
-// read.
-bool sameBytes(const QString& a, const QString& b, QString* why) {
+// True when SQLite reads the same from the two regular files: the same readable length and the
+// same bytes within it (a file longer than its header says reads as its pages alone). The reason
+// in *why when one cannot be read.
+bool sameContent(const QString& a, const QString& b, QString* why) {
   QFile fa;
   QFile fb;
   if (BoundedInput::openRegularFile(a, &fa) != BoundedInput::ReadStatus::Ok ||
@@ -140,8 +259,9 @@ bool sameBytes(const QString& a, const QString& b, QString* why) {
     *why = a + " cannot be read";
     return false;
   }
-  if (fa.size() != fb.size()) return false;
-  for (qint64 left = fa.size(); left > 0;) {
+  const qint64 length = readableLength(fa);
+  if (length != readableLength(fb) || !fa.seek(0) || !fb.seek(0)) return false;
+  for (qint64 left = length; left > 0;) {
     const QByteArray x = fa.read(qMin(kChunk, left));
     if (x.isEmpty() || fb.read(x.size()) != x) return false;
     left -= x.size();
@@ -162,6 +282,9 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   QStringList applied;
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
     const QString path = companionPath(database, suffix);
+    // SQLite's own open fails on such a companion, or passes it by where it could not be read.
+    if (entryExists(path) && !BoundedInput::isRegularFile(path))
+      return {QString(), "cannot be read, as " + path + " " + BoundedInput::notRegularReason(path)};
     if (worthChecking(path, suffix, size)) applied << suffix;
   }
   if (applied.isEmpty()) return {};
@@ -183,16 +306,70 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   for (const QString& suffix : applied) total += QFileInfo(companionPath(database, suffix)).size();
   if (total > kMaxCheckedBytes) return unchecked(QString::fromLatin1(kTooLarge));
   // A private folder: the copy and what SQLite makes beside it are nobody else's.
-  QTemporaryDir scratch(QDir::tempPath() + "/divevazud-check-XXXXXX");
+  const Scratch scratch;
   if (!scratch.isValid()) return unchecked("no private folder can be made for a copy");
   const QString copy = scratch.filePath(QFileInfo(database).fileName());
   qint64 budget = kMaxCheckedBytes;
   QString why = copyWithin(database, copy, budget);
   for (const QString& suffix : applied)
     if (why.isEmpty()) why = copyWithin(companionPath(database, suffix), copy + suffix, budget);
-  if (why.isEmpty()) why = letSqliteOpen(copy);
   if (!why.isEmpty()) return unchecked(why);
-  if (sameBytes(database, copy, &why)) return {};
+  if (afterCopyHook()) afterCopyHook()(scratch.path());
+  // A journal that names a super-journal is answered here, from the private copy, as SQLite
+  // answers it, so that SQLite never opens, reads or deletes a file outside the copy's folder:
+  // while the super-journal exists the change was broken off; once it is gone the change counts
+  // as made and the journal as spent.
+  if (applied.first() == "-journal") {
+    const QByteArray super = superJournalNamed(copy + "-journal");
+    if (!super.isEmpty()) {
+      if (superJournalExists(super)) return {first, held()};
+      if (!QFile::remove(copy + "-journal")) return unchecked(copy + "-journal cannot be removed");
+      applied.removeFirst();
+      if (applied.isEmpty()) return {};
+    }
+  }
+  why = letSqliteOpen(copy);
+  if (!why.isEmpty()) return unchecked(why);
+  if (sameContent(database, copy, &why)) return {};
   if (!why.isEmpty()) return unchecked(why);
   return {first, held()};
+}
+
+void SqliteCompanions::removeLeftCopies() {
+  const QByteArray temp = QFile::encodeName(QDir::tempPath());
+  DIR* dir = ::opendir(temp.constData());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  const uid_t me = ::geteuid();
+  const std::size_t prefixLength = std::strlen(kScratchPrefix);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, kScratchPrefix, prefixLength) != 0) continue;
+    // Never through a link, only the user's own folders, and never one a check still holds.
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != me || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
+    // A check leaves plain files alone: anything else keeps the folder.
+    if (DIR* inner = ::fdopendir(::dup(fd))) {
+      while (const dirent* item = ::readdir(inner)) {
+        const bool dots =
+            std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0;
+        struct stat is {};
+        if (!dots && ::fstatat(fd, item->d_name, &is, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(is.st_mode))
+          ::unlinkat(fd, item->d_name, 0);
+      }
+      ::closedir(inner);
+    }
+    ::unlinkat(dirFd, entry->d_name, AT_REMOVEDIR);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+void SqliteCompanions::setAfterCopyHook(std::function<void(const QString& folder)> hook) {
+  afterCopyHook() = std::move(hook);
 }

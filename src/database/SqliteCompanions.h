@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The files SQLite keeps beside a database while it changes it: a rollback journal (-journal)
 // holding the pages an unfinished change overwrote, or a write-ahead log (-wal) with its index
@@ -23,10 +24,20 @@ struct Pending {
   QString fault;
 };
 // Tells it exactly: a journal that is not hot and a log with no valid first frame are read
-// from their first bytes, as SQLite itself reads them; anything else is decided by letting
-// SQLite open a private copy of the database with that companion, which rolls back or
-// recovers, and comparing the result with the file. A companion that is no regular file is
-// never read and never waited on. Copies at most kMaxCheckedBytes.
+// from their first bytes, as SQLite itself reads them; a journal naming a super-journal is
+// answered by whether that file exists; anything else is decided by letting SQLite open a
+// private copy of the database with that companion, which rolls back or recovers, and comparing
+// what SQLite reads from the result with what it reads from the file. A -journal or -wal that
+// exists but is no regular file is a fault of its own, never read and never waited on. Copies
+// at most kMaxCheckedBytes.
 inline constexpr qint64 kMaxCheckedBytes = qint64(2) << 30;
 Pending pendingChanges(const QString& database);
+
+// Removes the private folders of checks that were killed before they could remove their own
+// (the user's own, not in use by a running check, never through a link).
+void removeLeftCopies();
+
+// Tests run something once the private copy is made, before SQLite opens it (nullptr: no
+// longer).
+void setAfterCopyHook(std::function<void(const QString& folder)> hook);
 }  // namespace SqliteCompanions

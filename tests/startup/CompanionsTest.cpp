@@ -2,15 +2,19 @@
 // exactly, a database whose companions would change what it reads is refused at start-up, by a
 // delivery and by Locate, and wherever a database goes, what SQLite keeps beside it goes too.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QtEndian>
+#include <csignal>
 
 #include "app/SupportMove.h"
 #include "common/RuntimeException.h"
 #include "database/DatabaseMethods.h"
+#include "database/SqliteCompanions.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -150,21 +154,72 @@ void hugeSparseWal(const QString& path, bool realHead) {
   ASSERT_TRUE(wal.resize(qint64(64) << 30));
 }
 
-enum class Expect { Read, Refused, NotMoved };
+const QByteArray kJournalMagic = QByteArray::fromHex("d9d505f920a163d7");
+
+QByteArray be32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+// Replaces the database's journal with a journal header alone (no page records) that gives the
+// database's present page count as its size before the change.
+void headerOnlyJournal(const QString& path) {
+  const QByteArray head = StartupFixture::readFile(path).left(100);
+  const quint32 pageSize = qFromBigEndian<quint16>(head.constData() + 16);
+  const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
+  QByteArray journal =
+      kJournalMagic + be32(0) + be32(0x1234567) + be32(pages) + be32(512) + be32(pageSize);
+  journal.append(QByteArray(512 - journal.size(), '\0'));
+  StartupFixture::writeFile(path + "-journal", journal);
+}
+
+// A file a killed writer grew by pages beyond the page count its header still gives, with a
+// journal that holds nothing but its header: rolling back cuts the file to that count.
+void grownPastItsHeader(const QString& path) {
+  makeBigAtlasDatabase(path);
+  headerOnlyJournal(path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  f.write(QByteArray(3 * 4096, 'x'));
+}
+
+// A file outside the database's folder that a journal may name.
+QString canaryOf(const QString& database) {
+  return QFileInfo(database).absolutePath() + "/../canary-" + QFileInfo(database).dir().dirName();
+}
+const QByteArray kCanary = "canary: a file of the user's that no check may touch";
+
+// Ends the database's journal with a record naming a super-journal, as SQLite writes one when a
+// change spans several databases.
+void nameSuperJournal(const QString& database, const QString& superJournal) {
+  const QByteArray name = QFile::encodeName(superJournal);
+  quint32 sum = 0;
+  for (const char c : name) sum += static_cast<quint32>(static_cast<int>(c));
+  QFile journal(database + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::Append));
+  journal.write(be32(0x40000000u / 4096 + 1) + name + be32(name.size()) + be32(sum) +
+                kJournalMagic);
+}
+
+enum class Expect { Read, Refused, NotRegular, NotMoved };
 
 struct Case {
   const char* name;
   std::function<void(const QString& path)> make;
   Expect expect;
-  // What the refusal says after the database's path; %1 is that path.
+  // Refused: which companion holds the change ("journal" or "wal"); NotRegular: what the
+  // companion is, after its path; NotMoved: the suffix of the companion that cannot be moved.
   const char* said = "";
+  // A canary file outside the folder that must keep its bytes.
+  bool canary = false;
 };
 
 const QString kHeldChange =
     " cannot be read yet, as %1-journal holds a change that was broken "
     "off and is not yet undone.";
 const QString kHeldWal = " cannot be read yet, as %1-wal holds changes not yet merged into it.";
-const QString kNotRegular = "%1-wal is not a regular file, so it cannot be moved with %1.";
+const QString kNotMovable = "%1%2 is not a regular file, so it cannot be moved with %1.";
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
@@ -190,28 +245,77 @@ const std::vector<Case>& cases() {
          makeBigAtlasDatabase(p);
          ASSERT_EQ(::mkfifo(QFile::encodeName(p + "-wal").constData(), 0600), 0);
        },
-       Expect::NotMoved},
+       Expect::NotRegular, "-wal is a FIFO, not a regular file"},
       {"a -wal that links to /dev/zero",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
          ASSERT_TRUE(QFile::link("/dev/zero", p + "-wal"));
        },
-       Expect::NotMoved},
+       Expect::NotRegular, "-wal is a device, not a regular file"},
       {"a -wal that is a folder",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
          ASSERT_TRUE(QDir().mkpath(p + "-wal"));
        },
-       Expect::NotMoved},
+       Expect::NotRegular, "-wal is a folder, not a file"},
+      {"a -journal that is a folder beside a half-written file",
+       [](const QString& p) {
+         hotJournal(p, kSameSize);
+         ASSERT_TRUE(QFile::remove(p + "-journal"));
+         ASSERT_TRUE(QDir().mkpath(p + "-journal"));
+       },
+       Expect::NotRegular, "-journal is a folder, not a file"},
+      {"a -journal that links to nothing",
+       [](const QString& p) {
+         makeBigAtlasDatabase(p);
+         ASSERT_TRUE(QFile::link(p + "-gone", p + "-journal"));
+       },
+       Expect::NotRegular, "-journal is a link to %1-gone, which does not exist"},
+      {"a -shm that is a folder",
+       [](const QString& p) {
+         makeBigAtlasDatabase(p);
+         ASSERT_TRUE(QDir().mkpath(p + "-shm"));
+       },
+       Expect::NotMoved, "-shm"},
+      {"a file longer than its header says, with a journal of its header alone", grownPastItsHeader,
+       Expect::Read},
+      {"a hot journal naming a super-journal that exists",
+       [](const QString& p) {
+         hotJournal(p, kSameSize);
+         StartupFixture::writeFile(canaryOf(p), kCanary);
+         nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath());
+       },
+       Expect::Refused, "journal", true},
+      {"a journal naming a super-journal that is gone",
+       [](const QString& p) {
+         makeBigAtlasDatabase(p);
+         headerOnlyJournal(p);
+         nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
+       },
+       Expect::Read},
   };
   return table;
 }
 
+// What a delivery or Locate says of the case's database at path.
 QString refusal(const Case& c, const QString& path) {
-  const QString said = QString(c.said) == "journal" ? kHeldChange
-                       : QString(c.said) == "wal"   ? kHeldWal
-                                                    : QString();
-  return path + said.arg(path);
+  switch (c.expect) {
+    case Expect::Refused:
+      return path + (QString(c.said) == "journal" ? kHeldChange : kHeldWal).arg(path);
+    case Expect::NotRegular:
+      return path + " cannot be read, as " + path + QString(c.said).replace("%1", path) + ".";
+    case Expect::NotMoved:
+      return kNotMovable.arg(path, c.said);
+    case Expect::Read:
+      break;
+  }
+  return {};
+}
+
+void expectCanaryKept(const Case& c, const QString& database) {
+  if (c.canary) {
+    EXPECT_EQ(StartupFixture::readFile(canaryOf(database)), kCanary);
+  }
 }
 
 // The names of the database and its companions in a folder.
@@ -241,13 +345,15 @@ TEST_F(Companions, StartUpReadsADatabaseAsSqliteItselfWould) {
       w->pbQuit->click();
     }};
     const App::OpenResult r = App::instance()->Event_Open();
-    if (c.expect == Expect::Refused) {
+    if (c.expect == Expect::Refused || c.expect == Expect::NotRegular) {
       EXPECT_FALSE(r.completed);
       EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
       EXPECT_EQ(ui.locateShown, QList<bool>({true}));
       const QString companion = database + "-" + c.said;
-      EXPECT_TRUE(page.contains("cannot be read yet: the file " + companion + " beside it holds"))
-          << page.toStdString();
+      const QString says = c.expect == Expect::Refused
+                               ? "cannot be read yet: the file " + companion + " beside it holds"
+                               : refusal(c, database);
+      EXPECT_TRUE(page.contains(says)) << page.toStdString();
       EXPECT_FALSE(App::instance()->sqlDB.isOpen());
     } else {
       EXPECT_TRUE(r.completed) << page.toStdString();
@@ -259,6 +365,7 @@ TEST_F(Companions, StartUpReadsADatabaseAsSqliteItselfWould) {
     for (const QString& name : databaseItems(support))
       EXPECT_EQ(after.value("/" + name), before.value("/" + name)) << name.toStdString();
     EXPECT_EQ(databaseItems(support).size(), before.keys().filter("/ZorData.sqlite").size());
+    expectCanaryKept(c, database);
     App::instance()->sqlDB.close();
   }
 }
@@ -282,9 +389,9 @@ TEST_F(Companions, ADeliveryTakesTheDatabaseInWithItsCompanionsOrNothing) {
     ui.clear();
     ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); }};
     const App::OpenResult r = App::instance()->Event_Open();
+    expectCanaryKept(c, delivered);
     if (c.expect != Expect::Read) {
-      const QString why =
-          c.expect == Expect::Refused ? refusal(c, delivered) : QString(kNotRegular).arg(delivered);
+      const QString why = refusal(c, delivered);
       EXPECT_EQ(ui.messages,
                 QStringList({"The atlas delivered beside the application was not taken in: " + why +
                              " The atlas in use stays as it is."}));
@@ -327,9 +434,9 @@ TEST_F(Companions, LocateTakesTheDatabaseInWithItsCompanionsOrNothing) {
     ui.clear();
     ui.titles.clear();
     const App::OpenResult r = startUpLocating(located);
+    expectCanaryKept(c, located);
     if (c.expect != Expect::Read) {
-      const QString why =
-          c.expect == Expect::Refused ? refusal(c, located) : QString(kNotRegular).arg(located);
+      const QString why = refusal(c, located);
       EXPECT_FALSE(r.completed);
       EXPECT_EQ(ui.messages, QStringList({why + " Nothing was moved."}));
       EXPECT_EQ(snapshot(support), supportBefore);
@@ -402,6 +509,85 @@ TEST_F(Companions, ALogTooLargeToCheckIsRefusedAtOnce) {
             "cannot be read yet, as " + database +
                 "-wal may hold changes not yet merged into it, and it cannot be checked: with the "
                 "database it holds more than 2 GiB");
+}
+
+// The private folders of checks in the temporary folder, by name.
+QStringList checkFolders(const QString& temp) {
+  return QDir(temp).entryList({"divevazud-check-*"},
+                              QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                              QDir::Name);
+}
+
+// Runs the database check in a child process whose check, once its copy is made, runs then.
+pid_t checkInChild(const QString& database, std::function<void()> then) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SqliteCompanions::setAfterCopyHook([&](const QString&) { then(); });
+    DatabaseMethods::AtlasFault(database);
+    ::_exit(0);
+  }
+  return pid;
+}
+
+// A check killed while it runs leaves its copy of the database in the temporary folder; the
+// next start-up removes it, and only it: a check still running in another viewer, a link and a
+// file of that name are left as they are.
+TEST_F(Companions, WhatAKilledCheckLeftIsGoneAfterTheNextStartUp) {
+  const QString temp = root + "/tmp";
+  ASSERT_TRUE(QDir().mkpath(temp));
+  const QByteArray savedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.toUtf8());
+  const QString database = root + "/db/ZorData.sqlite";
+  hotJournal(database, kSameSize);
+
+  const pid_t killed = checkInChild(database, [] { ::raise(SIGKILL); });
+  ASSERT_GT(killed, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  const QStringList left = checkFolders(temp);
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(temp + "/" + left[0] + "/ZorData.sqlite-journal"));
+
+  int release[2];
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t running = checkInChild(database, [&] {
+    char c = 0;
+    ::close(release[1]);
+    (void)!::read(release[0], &c, 1);
+  });
+  ASSERT_GT(running, 0);
+  ::close(release[0]);
+  // The running check has made its copy when its folder holds the journal's.
+  QStringList inUse;
+  for (int i = 0; i < 6000 && inUse.isEmpty(); ++i) {
+    for (const QString& name : checkFolders(temp))
+      if (name != left[0] && QFileInfo::exists(temp + "/" + name + "/ZorData.sqlite-journal"))
+        inUse << name;
+    if (inUse.isEmpty()) ::usleep(10000);
+  }
+  ASSERT_EQ(inUse.size(), 1);
+  writeFile(root + "/elsewhere/keep", "kept");
+  ASSERT_TRUE(QFile::link(root + "/elsewhere", temp + "/divevazud-check-link"));
+  writeFile(temp + "/divevazud-check-file", "a file");
+
+  makeAtlas(support);
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  QStringList kept = {"divevazud-check-file", "divevazud-check-link", inUse[0]};
+  kept.sort();
+  EXPECT_EQ(checkFolders(temp), kept);
+  EXPECT_EQ(readFile(root + "/elsewhere/keep"), "kept");
+  EXPECT_EQ(readFile(temp + "/divevazud-check-file"), "a file");
+  EXPECT_TRUE(QFileInfo::exists(temp + "/" + inUse[0] + "/ZorData.sqlite-journal"));
+
+  // The running check ends as any check ends, its folder with it.
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  ::close(release[1]);
+  ASSERT_EQ(::waitpid(running, &status, 0), running);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(checkFolders(temp), QStringList({"divevazud-check-file", "divevazud-check-link"}));
+  qputenv("TMPDIR", savedTemp);
+  if (savedTemp.isEmpty()) qunsetenv("TMPDIR");
 }
 
 }  // namespace
