@@ -5,9 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QtEndian>
 
 #include "app/App.h"
 #include "app/SupportPlaces.h"
@@ -49,6 +53,71 @@ void BM_OpenEventAndMainWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenEventAndMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// An atlas database of about 45 MB: many objects with long names.
+void makeLargeDatabase(const QString& path) {
+  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_large");
+  db.setDatabaseName(path);
+  db.open();
+  AtlasSchema::create(db, true);
+  QSqlQuery(db).exec(
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+      "INSERT INTO Universal (uID, u48) SELECT x, printf('%0400d', x) FROM n");
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase("bench_large");
+}
+
+// A hot journal that holds no page: the check copies the database with it, lets SQLite roll the
+// copy back and compares, and the database is read.
+void writeHeaderOnlyJournal(const QString& database) {
+  QFile file(database);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray head = file.read(100);
+  const auto be32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+  };
+  QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + be32(0) + be32(1) +
+                       head.mid(28, 4) + be32(512) +
+                       be32(qFromBigEndian<quint16>(head.data() + 16));
+  journal.append(QByteArray(512 - journal.size(), '\0'));
+  QFile out(database + "-journal");
+  out.open(QIODevice::WriteOnly);
+  out.write(journal);
+}
+
+// The open event (the start-up's checks and the database opened) on a 45 MB database, without
+// (0) and with (1) a journal beside it that the check must settle.
+void BM_OpenEventBesideACompanion(benchmark::State& state) {
+  App* app = App::instance();
+  const QString support = SupportPlaces::supportFolder();
+  const QString database = support + "/ZorData.sqlite";
+  QFile::rename(database, support + "/kept.sqlite");
+  makeLargeDatabase(database);
+  if (state.range(0) == 1) writeHeaderOnlyJournal(database);
+  for (auto _ : state) {
+    app->appSupportFolder.clear();
+    if (!app->Event_Open().completed) {
+      state.SkipWithError("the open event did not complete");
+      break;
+    }
+  }
+  state.counters["MB"] = QFileInfo(database).size() / 1.0e6;
+  app->sqlDB.close();
+  QFile::remove(database + "-journal");
+  QFile::remove(database);
+  QFile::rename(support + "/kept.sqlite", database);
+}
+BENCHMARK(BM_OpenEventBesideACompanion)
+    ->ArgName("companion")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 }  // namespace
 
 int main(int argc, char** argv) {
