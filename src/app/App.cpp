@@ -14,6 +14,7 @@
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
 #include "app/SupportMove.h"
+#include "app/SupportMoveRecord.h"
 #include "app/SupportPlaces.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
@@ -158,6 +159,9 @@ App::OpenResult App::Event_Open() {
       appSupportFolder = folder;
       QDir().mkpath(folder);
     }
+    // What a move cut off left is put right before anything else looks at the support folder.
+    const SupportMoveRecord::Outcome cut = SupportMoveRecord::finishCutMove(appSupportFolder);
+    if (!cut.message.isEmpty()) UiServices::instance().messageBox(cut.message);
 
     // 3. A delivery beside the application.
     const QString appFolder = SupportPlaces::appFolder();
