@@ -333,6 +333,13 @@ SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folde
     outcome.message += mend.keptAside()
                            ? ", and what was replaced was kept in " + record.aside + "."
                            : QStringLiteral(".");
+    // A copy's source is removed only by the move that counted it: it is left as it is.
+    QStringList stayed;
+    for (const Entry& e : record.entries)
+      if (e.copied && existsNoFollow(e.source)) stayed << e.source;
+    if (!stayed.isEmpty())
+      outcome.message +=
+          " What was copied from another disk is still there too: " + spoken(stayed) + ".";
   } else {
     outcome.kind = Outcome::Kind::Undone;
     outcome.message = opening +

@@ -1,0 +1,253 @@
+// A move into the support folder cut off at any step (renames failing from there on, as when a
+// folder turns read-only, or the viewer killed) is put right at the next start-up: the support
+// folder holds a whole atlas again, the new one or the old one, each database with its
+// companions, and a message says which.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <sstream>
+
+#include "app/SupportMoveRecord.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+enum class Cut { RenamesFail, Killed };
+enum class Path { Delivery, Locate, LocateFromAnotherDisk };
+
+struct CutCase {
+  Path path;
+  Cut cut;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << (c.path == Path::Delivery ? "delivery"
+          : c.path == Path::Locate ? "locate"
+                                   : "locate-disk")
+      << (c.cut == Cut::Killed ? "-killed" : "-renames-fail");
+}
+
+// The process dies, as if killed, just before step `at` of a move.
+void dieAt(int at) {
+  auto count = std::make_shared<int>(0);
+  SupportMoveRecord::setStepHook([count, at](const QString&) {
+    if (++*count >= at) ::kill(::getpid(), SIGKILL);
+    return 0;
+  });
+}
+
+// The entries of a snapshot below one of its names, or under every name that begins so.
+QMap<QString, QString> below(const QMap<QString, QString>& all, const QString& prefix) {
+  QMap<QString, QString> part;
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it.key().startsWith(prefix)) part.insert(it.key(), it.value());
+  return part;
+}
+
+QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
+  QMap<QString, QString> part = below(all, "/ZorData.sqlite");
+  part.insert(below(all, "/Rar_Azodav"));
+  return part;
+}
+
+// The snapshot's entries as they are when the folder named prefix (with its slash) holds them.
+QMap<QString, QString> under(const QMap<QString, QString>& all, const QString& prefix) {
+  QMap<QString, QString> moved;
+  for (auto it = all.begin(); it != all.end(); ++it) moved.insert(prefix + it.key(), it.value());
+  return moved;
+}
+
+// A snapshot as lines a failure can show.
+std::string shown(const QMap<QString, QString>& items) {
+  QString text;
+  for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
+  return text.toStdString();
+}
+
+class CutMove : public StartupFixture, public testing::WithParamInterface<CutCase> {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+
+  // Where the atlas comes from: beside the application, or the folder Locate is given.
+  QString from() const { return GetParam().path == Path::Delivery ? appFolder : downloads; }
+
+  // The atlas in use and the one that is to replace it, with companions of their own.
+  void makeAtlases() {
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    QDir(appFolder).mkpath(".");
+    if (!downloads.isEmpty()) QDir(downloads).removeRecursively();
+    if (GetParam().path == Path::LocateFromAnotherDisk) {
+      other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+      downloads = other->path() + "/Downloads";
+    } else {
+      downloads = root + "/Downloads";
+    }
+    makeAtlas(support);
+    writeFile(support + "/ZorData.sqlite-shm", "old shm");
+    if (GetParam().path == Path::Delivery) {
+      makeAtlas(appFolder);
+      writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    } else {
+      // Locate is offered for a database that cannot be read.
+      stripUniversal(support + "/ZorData.sqlite");
+      makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
+    }
+    alter(from() + "/ZorData.sqlite", {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    writeFile(from() + "/ZorData.sqlite-journal", "");
+  }
+
+  // Start-up as the user goes through it: the delivery is taken in, or Locate is given the
+  // database; a support-files window shown otherwise is quit.
+  App::OpenResult startUp() {
+    ui.clear();
+    ui.titles.clear();
+    if (GetParam().path == Path::Delivery) {
+      ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                            [](winSupportFiles* w) { w->pbQuit->click(); }};
+      return App::instance()->Event_Open();
+    }
+    return startUpLocating(downloads + "/ZorData.sqlite");
+  }
+
+  // Start-up with the move cut off at step `step`; false when the move had fewer steps.
+  bool cutAt(int step) {
+    if (GetParam().cut == Cut::RenamesFail) {
+      int steps = 0;
+      SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= step ? EACCES : 0; });
+      const App::OpenResult r = startUp();
+      SupportMoveRecord::setStepHook(nullptr);
+      App::instance()->sqlDB.close();
+      if (steps < step) return false;
+      // A move that fails ends no start-up with a failure report.
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+      return true;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      dieAt(step);
+      startUp();
+      ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) return false;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return true;
+  }
+
+  QString downloads;
+  std::unique_ptr<QTemporaryDir> other;
+};
+
+TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
+  if (GetParam().path == Path::LocateFromAnotherDisk) {
+    QTemporaryDir probe(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+    if (!probe.isValid()) GTEST_SKIP() << "no second file system";
+  }
+  int finished = 0, undone = 0;
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("cut at step " + std::to_string(step));
+    ASSERT_LT(step, 100);
+    makeAtlases();
+    const auto supportBefore = snapshot(support);
+    const auto fromBefore = snapshot(from());
+    if (!cutAt(step)) break;
+    const bool recorded = QFileInfo::exists(support + "/" + SupportMoveRecord::kName);
+
+    // The next start-up, with nothing failing any more.
+    ui.clear();
+    ui.titles.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    const bool open = App::instance()->sqlDB.isOpen();
+    App::instance()->sqlDB.close();
+    const QStringList told = ui.messages.filter("The last move into the support folder");
+    const auto supportAfter = snapshot(support);
+    const auto fromAfter = snapshot(from());
+    // Nothing is left under a hidden name, nor a record.
+    for (const QString& name : supportAfter.keys())
+      EXPECT_FALSE(QFileInfo(name).fileName().startsWith('.')) << name.toStdString();
+
+    const QStringList kept =
+        QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const bool isNew = !kept.isEmpty();
+    if (isNew) {
+      // The new atlas is in place whole, and the old one whole in the folder it was kept in.
+      ASSERT_EQ(kept.size(), 1);
+      const bool delivery = GetParam().path == Path::Delivery;
+      EXPECT_EQ(shown(below(supportAfter, "/ZorData.sqlite")),
+                shown(below(fromBefore, "/ZorData.sqlite")));
+      EXPECT_EQ(shown(below(supportAfter, "/Rar_Azodav")),
+                shown(below(delivery ? fromBefore : supportBefore, "/Rar_Azodav")));
+      const QString aside = "/" + kept[0];
+      EXPECT_EQ(
+          shown(below(supportAfter, aside + "/")),
+          shown(under(delivery ? atlasOf(supportBefore) : below(supportBefore, "/ZorData.sqlite"),
+                      aside)));
+      // A copy from another disk whose source the move had not yet removed leaves it there.
+      const bool copyLeft = GetParam().path == Path::LocateFromAnotherDisk && !fromAfter.isEmpty();
+      EXPECT_EQ(shown(fromAfter), copyLeft ? shown(fromBefore) : std::string());
+      EXPECT_EQ(copyLeft, told.size() == 1 && told[0].contains("What was copied from another disk "
+                                                               "is still there too: " +
+                                                               downloads + "/ZorData.sqlite and "));
+      EXPECT_TRUE(r.completed);
+      EXPECT_TRUE(open);
+    } else {
+      // The old atlas is as it was, and what was to come is back where it was.
+      EXPECT_EQ(shown(supportAfter), shown(supportBefore));
+      EXPECT_EQ(shown(fromAfter), shown(fromBefore));
+      EXPECT_FALSE(r.completed);
+    }
+    // A delivery put back is taken in again by the same start-up; Locate is only offered.
+    const bool putBack = told.size() == 1 && told[0].contains("so it was undone");
+    if (!recorded) {
+      EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+    } else if (GetParam().path == Path::Delivery) {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(putBack || told[0].contains("so it was finished: the new ZorData.sqlite, "
+                                              "ZorData.sqlite-journal and Rar_Azodav are in place"))
+          << told[0].toStdString();
+    } else {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(isNew ? told[0].contains("so it was finished: the new ZorData.sqlite and "
+                                           "ZorData.sqlite-journal are in place")
+                        : told[0].contains("so it was undone: the support folder holds what it "
+                                           "held before, and " +
+                                           downloads + "/ZorData.sqlite and " + downloads +
+                                           "/ZorData.sqlite-journal are back where they were."))
+          << told[0].toStdString();
+    }
+    if (recorded) (putBack || !isNew ? undone : finished)++;
+  }
+  // Both ways were taken, depending on the step.
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(undone, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, CutMove,
+                         testing::Values(CutCase{Path::Delivery, Cut::RenamesFail},
+                                         CutCase{Path::Delivery, Cut::Killed},
+                                         CutCase{Path::Locate, Cut::RenamesFail},
+                                         CutCase{Path::Locate, Cut::Killed},
+                                         CutCase{Path::LocateFromAnotherDisk, Cut::RenamesFail},
+                                         CutCase{Path::LocateFromAnotherDisk, Cut::Killed}),
+                         [](const testing::TestParamInfo<CutCase>& info) {
+                           std::ostringstream os;
+                           PrintTo(info.param, &os);
+                           std::string name = os.str();
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
