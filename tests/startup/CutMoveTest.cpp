@@ -15,7 +15,9 @@
 
 namespace {
 
-enum class Cut { RenamesFail, Killed };
+// Renames failing from a step on; the viewer killed at a step; or one step failing and the
+// viewer killed while the move puts things back.
+enum class Cut { RenamesFail, Killed, FailsThenKilled };
 enum class Path { Delivery, Locate, LocateFromAnotherDisk };
 
 struct CutCase {
@@ -27,16 +29,9 @@ void PrintTo(const CutCase& c, std::ostream* os) {
   *os << (c.path == Path::Delivery ? "delivery"
           : c.path == Path::Locate ? "locate"
                                    : "locate-disk")
-      << (c.cut == Cut::Killed ? "-killed" : "-renames-fail");
-}
-
-// The process dies, as if killed, just before step `at` of a move.
-void dieAt(int at) {
-  auto count = std::make_shared<int>(0);
-  SupportMoveRecord::setStepHook([count, at](const QString&) {
-    if (++*count >= at) ::kill(::getpid(), SIGKILL);
-    return 0;
-  });
+      << (c.cut == Cut::Killed            ? "-killed"
+          : c.cut == Cut::FailsThenKilled ? "-fails-then-killed"
+                                          : "-renames-fail");
 }
 
 // The entries of a snapshot below one of its names, or under every name that begins so.
@@ -133,14 +128,21 @@ class CutMove : public StartupFixture, public testing::WithParamInterface<CutCas
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-      dieAt(step);
+      int steps = 0;
+      const bool failFirst = GetParam().cut == Cut::FailsThenKilled;
+      const int killAt = failFirst ? step + 3 : step;
+      SupportMoveRecord::setStepHook([&](const QString&) {
+        if (++steps >= killAt) ::kill(::getpid(), SIGKILL);
+        return failFirst && steps == step ? EACCES : 0;
+      });
       startUp();
-      ::_exit(0);
+      ::_exit(steps >= step ? 1 : 0);
     }
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) return false;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return false;
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                (GetParam().cut == Cut::FailsThenKilled && WIFEXITED(status)));
     return true;
   }
 
@@ -237,8 +239,10 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
 INSTANTIATE_TEST_SUITE_P(Startup, CutMove,
                          testing::Values(CutCase{Path::Delivery, Cut::RenamesFail},
                                          CutCase{Path::Delivery, Cut::Killed},
+                                         CutCase{Path::Delivery, Cut::FailsThenKilled},
                                          CutCase{Path::Locate, Cut::RenamesFail},
                                          CutCase{Path::Locate, Cut::Killed},
+                                         CutCase{Path::Locate, Cut::FailsThenKilled},
                                          CutCase{Path::LocateFromAnotherDisk, Cut::RenamesFail},
                                          CutCase{Path::LocateFromAnotherDisk, Cut::Killed}),
                          [](const testing::TestParamInfo<CutCase>& info) {
