@@ -295,7 +295,10 @@ bool SupportMoveRecord::remove(const QString& folder) {
 
 SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folder) {
   Outcome outcome;
-  if (folder.isEmpty() || !exists(folder)) return outcome;
+  if (folder.isEmpty()) return outcome;
+  // A record cut off while it was written never counted: the one before it, if any, holds.
+  ::unlink(bytesOf(folder + "/" + kName + ".new").constData());
+  if (!exists(folder)) return outcome;
   const QString opening = "The last move into the support folder " + folder + " was cut off";
   Record record;
   const QString unusable = read(folder, record);

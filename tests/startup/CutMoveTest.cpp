@@ -3,6 +3,7 @@
 // folder holds a whole atlas again, the new one or the old one, each database with its
 // companions, and a message says which.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,6 +235,62 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
   // Both ways were taken, depending on the step.
   EXPECT_GT(finished, 0);
   EXPECT_GT(undone, 0);
+}
+
+class CutMoveRecord : public StartupFixture {};
+
+// A record that is no record of this viewer's is refused with a clear message: start-up reads no
+// more than it bounds, waits on nothing, changes nothing and goes on with the atlas in use.
+TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsToldAndChangesNothing) {
+  const QString hex = QString::fromLatin1(QByteArray("ZorData.sqlite").toHex());
+  const QString outside = QString::fromLatin1(QByteArray("../../victim").toHex());
+  struct RecordCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* why;
+  };
+  const std::vector<RecordCase> cases = {
+      {"a FIFO",
+       [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       " is not a regular file"},
+      {"a link to a record",
+       [this](const QString& p) {
+         writeFile(root + "/elsewhere", "divevazud move record 1\nphase placing\naside -\n");
+         ASSERT_TRUE(QFile::link(root + "/elsewhere", p));
+       },
+       " is a link"},
+      {"too large", [](const QString& p) { writeFile(p, QByteArray(65 * 1024, 'x')); },
+       " is too large to be a record of a move"},
+      {"not a record", [](const QString& p) { writeFile(p, "hello"); },
+       " is no record of a move this viewer knows"},
+      {"a name outside the folder",
+       [&](const QString& p) {
+         writeFile(p, ("divevazud move record 1\nphase placing\naside -\nitem 0 1 " + hex + " - " +
+                       outside + " " + outside + "\n")
+                          .toUtf8());
+       },
+       " is no record of a move this viewer knows"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    makeAtlas(support);
+    writeFile(root + "/victim", "victim");
+    const QString record = support + "/" + SupportMoveRecord::kName;
+    c.make(record);
+    const auto before = snapshot(root);
+    ui.clear();
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+    EXPECT_EQ(
+        ui.messages,
+        QStringList({"The last move into the support folder " + support +
+                     " was cut off, and its record cannot be used: " + record + c.why +
+                     ". Nothing was changed; what that move left stays under hidden names."}));
+    EXPECT_EQ(shown(snapshot(root)), shown(before));
+    App::instance()->sqlDB.close();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, CutMove,
