@@ -164,11 +164,16 @@ class Mend {
 
   // Puts every item brought in in place, the replaced ones kept aside.
   void finish() {
+    // Every old item is set aside before the first new one is placed: once none is left to
+    // place, an item of a name the group brings nothing of is one made since, not an old one.
+    bool placing = false;
+    for (const SupportMoveRecord::Entry& e : record_.entries)
+      if (!e.source.isEmpty() && existsNoFollow(at(e.staging))) placing = true;
     for (const SupportMoveRecord::Entry& e : record_.entries) {
       const QString target = at(e.name), staging = at(e.staging), old = at(e.old);
       const bool arriving = !e.source.isEmpty() && existsNoFollow(staging);
       if (e.replacing && existsNoFollow(target) && !existsNoFollow(old) &&
-          (arriving || e.source.isEmpty()) && !rename(target, old))
+          (arriving || (e.source.isEmpty() && placing)) && !rename(target, old))
         continue;
       if (arriving && !rename(staging, target)) continue;
       if (!e.replacing || record_.aside.isEmpty() || !existsNoFollow(old)) continue;
