@@ -212,7 +212,12 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
       EXPECT_FALSE(r.completed);
     }
     // A delivery put back is taken in again by the same start-up; Locate is only offered.
-    const bool putBack = told.size() == 1 && told[0].contains("so it was undone");
+    const QString a = appFolder + "/";
+    const bool putBack =
+        told.size() == 1 &&
+        told[0].endsWith("so it was undone: the support folder holds what it held before, and " +
+                         a + "ZorData.sqlite, " + a + "ZorData.sqlite-journal and " + a +
+                         "Rar_Azodav are back where they were.");
     if (!recorded) {
       EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
     } else if (GetParam().path == Path::Delivery) {
