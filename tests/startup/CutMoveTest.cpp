@@ -242,7 +242,13 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
   EXPECT_GT(undone, 0);
 }
 
-class CutMoveRecord : public StartupFixture {};
+class CutMoveRecord : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+};
 
 // A record that is no record of this viewer's is refused with a clear message: start-up reads no
 // more than it bounds, waits on nothing, changes nothing and goes on with the atlas in use.
@@ -296,6 +302,47 @@ TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsToldAndChangesNothing) {
     EXPECT_EQ(shown(snapshot(root)), shown(before));
     App::instance()->sqlDB.close();
   }
+}
+
+// A start-up that cannot put a cut move right either (renames still failing) says so and changes
+// nothing; a later one that can, does.
+TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
+  makeAtlas(support);
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto appBefore = snapshot(appFolder);
+  // Renames fail once the old database has been set aside (the sixth step).
+  int steps = 0;
+  SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= 6 ? EACCES : 0; });
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                        [](winSupportFiles* w) { w->pbQuit->click(); }};
+  App::instance()->Event_Open();
+  ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
+  const auto cut = snapshot(support);
+  ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
+
+  SupportMoveRecord::setStepHook([](const QString&) { return EACCES; });
+  ui.clear();
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                        [](winSupportFiles* w) { w->pbQuit->click(); }};
+  EXPECT_FALSE(App::instance()->Event_Open().completed);
+  const QStringList told = ui.messages.filter("The last move into the support folder");
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(", and it could not be finished now: Moving "));
+  EXPECT_TRUE(
+      told[0].endsWith("What it moved stays under hidden names beside the atlas; the next "
+                       "start tries again."));
+  EXPECT_EQ(shown(snapshot(support)), shown(cut));
+
+  SupportMoveRecord::setStepHook(nullptr);
+  ui.clear();
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+  EXPECT_EQ(ui.messages.filter("so it was finished").size(), 1);
+  const auto after = snapshot(support);
+  EXPECT_EQ(shown(atlasOf(after)), shown(atlasOf(appBefore)));
+  EXPECT_TRUE(snapshot(appFolder).isEmpty());
+  App::instance()->sqlDB.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, CutMove,
