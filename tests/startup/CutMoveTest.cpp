@@ -37,16 +37,16 @@ void PrintTo(const CutCase& c, std::ostream* os) {
 
 // The entries of a snapshot below one of its names, or under every name that begins so.
 QMap<QString, QString> below(const QMap<QString, QString>& all, const QString& prefix) {
-  QMap<QString, QString> part;
+  QMap<QString, QString> found;
   for (auto it = all.begin(); it != all.end(); ++it)
-    if (it.key().startsWith(prefix)) part.insert(it.key(), it.value());
-  return part;
+    if (it.key().startsWith(prefix)) found.insert(it.key(), it.value());
+  return found;
 }
 
 QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
-  QMap<QString, QString> part = below(all, "/ZorData.sqlite");
-  part.insert(below(all, "/Rar_Azodav"));
-  return part;
+  QMap<QString, QString> found = below(all, "/ZorData.sqlite");
+  found.insert(below(all, "/Rar_Azodav"));
+  return found;
 }
 
 // The snapshot's entries as they are when the folder named prefix (with its slash) holds them.
@@ -54,13 +54,6 @@ QMap<QString, QString> under(const QMap<QString, QString>& all, const QString& p
   QMap<QString, QString> moved;
   for (auto it = all.begin(); it != all.end(); ++it) moved.insert(prefix + it.key(), it.value());
   return moved;
-}
-
-// A snapshot as lines a failure can show.
-std::string shown(const QMap<QString, QString>& items) {
-  QString text;
-  for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
-  return text.toStdString();
 }
 
 class CutMove : public StartupFixture, public testing::WithParamInterface<CutCase> {

@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string shown(const QMap<QString, QString>& items) {
-  QString text;
-  for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
-  return text.toStdString();
-}
-
 class FailedMove : public StartupFixture {
  protected:
   void TearDown() override {

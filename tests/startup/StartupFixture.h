@@ -52,6 +52,13 @@ inline QMap<QString, QString> snapshot(const QString& folder) {
   return items;
 }
 
+// A snapshot as lines a failure can show.
+inline std::string shown(const QMap<QString, QString>& items) {
+  QString text;
+  for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
+  return text.toStdString();
+}
+
 // Recorder that also plays the user in modal windows: each modal showing runs the next action.
 class ScriptedUi : public RecordingUiServices {
  public:
