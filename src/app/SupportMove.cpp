@@ -407,6 +407,9 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
           EINVAL);
     if (canonicalOf(it.src) == canonicalOf(it.target)) return 0;  // already in place
   }
+  const SupportMoveRecord::FolderLock lock(folder);
+  if (lock.busy())
+    throw IOException("Another move into " + folder + " is under way, so nothing was moved", EBUSY);
   // What an earlier move left must be put right first, or its record would be lost.
   if (SupportMoveRecord::exists(folder))
     throw IOException("An earlier move into " + folder +

@@ -1,6 +1,7 @@
 #include "app/SupportMoveRecord.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +250,19 @@ int SupportMoveRecord::renameStep(const QString& from, const QString& to) {
   return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
 }
 
+SupportMoveRecord::FolderLock::FolderLock(const QString& folder) {
+  fd_ = ::open(bytesOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+  busy_ = errno == EWOULDBLOCK;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+SupportMoveRecord::FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool SupportMoveRecord::exists(const QString& folder) {
   return existsNoFollow(folder + "/" + kName);
 }
@@ -301,6 +315,8 @@ bool SupportMoveRecord::remove(const QString& folder) {
 SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folder) {
   Outcome outcome;
   if (folder.isEmpty()) return outcome;
+  const FolderLock lock(folder);
+  if (lock.busy()) return outcome;
   // A record cut off while it was written never counted: the one before it, if any, holds.
   ::unlink(bytesOf(folder + "/" + kName + ".new").constData());
   if (!exists(folder)) return outcome;

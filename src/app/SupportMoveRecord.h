@@ -42,6 +42,22 @@ int beforeStep(const QString& step);
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int renameStep(const QString& from, const QString& to);
 
+// Held while a move works in a folder, so that another viewer's start-up never takes a move under
+// way for one cut off. Taken without waiting; the system lets it go however the process ends.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // True when another process holds the folder's lock.
+  bool busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
 // True when folder holds a record (whatever it is).
 bool exists(const QString& folder);
 // Writes the record into folder as a whole or not at all; throws IOException.
@@ -56,7 +72,7 @@ struct Outcome {
   QString message;
 };
 // Finishes (every item had arrived) or undoes (not all had) the move whose record folder holds,
-// then removes the record; with none, does nothing. What cannot be put right stays as it is,
-// with its record, for the next start-up.
+// then removes the record; with none, or while a move is under way there, does nothing. What
+// cannot be put right stays as it is, with its record, for the next start-up.
 Outcome finishCutMove(const QString& folder);
 }  // namespace SupportMoveRecord

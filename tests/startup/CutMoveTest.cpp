@@ -2,7 +2,9 @@
 // folder turns read-only, or the viewer killed) is put right at the next start-up: the support
 // folder holds a whole atlas again, the new one or the old one, each database with its
 // companions, and a message says which.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,7 +300,7 @@ TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsToldAndChangesNothing) {
 }
 
 // A start-up that cannot put a cut move right either (renames still failing) says so and changes
-// nothing; a later one that can, does.
+// nothing, one beside a move under way leaves it alone, and a later one that can, puts it right.
 TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   makeAtlas(support);
   makeAtlas(appFolder);
@@ -327,7 +329,21 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
                        "start tries again."));
   EXPECT_EQ(shown(snapshot(support)), shown(cut));
 
+  // While another viewer holds the folder, its move is under way, not cut off: nothing is touched.
   SupportMoveRecord::setStepHook(nullptr);
+  {
+    const int held = ::open(QFile::encodeName(support).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ui.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    EXPECT_FALSE(App::instance()->Event_Open().completed);
+    EXPECT_TRUE(ui.messages.filter("The last move into the support folder").isEmpty());
+    EXPECT_EQ(shown(snapshot(support)), shown(cut));
+    ::close(held);
+  }
+
   ui.clear();
   EXPECT_TRUE(App::instance()->Event_Open().completed);
   EXPECT_TRUE(App::instance()->sqlDB.isOpen());
