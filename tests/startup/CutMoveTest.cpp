@@ -51,7 +51,7 @@ QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
   return found;
 }
 
-// The snapshot's entries as they are when the folder named prefix (with its slash) holds them.
+// The snapshot's entries as they are when they lie in its folder named prefix (such as "/kept").
 QMap<QString, QString> under(const QMap<QString, QString>& all, const QString& prefix) {
   QMap<QString, QString> moved;
   for (auto it = all.begin(); it != all.end(); ++it) moved.insert(prefix + it.key(), it.value());
@@ -354,22 +354,22 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   App::instance()->sqlDB.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, CutMove,
-                         testing::Values(CutCase{Path::Delivery, Cut::RenamesFail},
-                                         CutCase{Path::Delivery, Cut::Killed},
-                                         CutCase{Path::Delivery, Cut::FailsThenKilled},
-                                         CutCase{Path::Locate, Cut::RenamesFail},
-                                         CutCase{Path::Locate, Cut::Killed},
-                                         CutCase{Path::Locate, Cut::FailsThenKilled},
-                                         CutCase{Path::LocateFromAnotherDisk, Cut::RenamesFail},
-                                         CutCase{Path::LocateFromAnotherDisk, Cut::Killed}),
-                         [](const testing::TestParamInfo<CutCase>& info) {
-                           std::ostringstream os;
-                           PrintTo(info.param, &os);
-                           std::string name = os.str();
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CutMove,
+    testing::Values(CutCase{Path::Delivery, Cut::RenamesFail}, CutCase{Path::Delivery, Cut::Killed},
+                    CutCase{Path::Delivery, Cut::FailsThenKilled},
+                    CutCase{Path::Locate, Cut::RenamesFail}, CutCase{Path::Locate, Cut::Killed},
+                    CutCase{Path::Locate, Cut::FailsThenKilled},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::RenamesFail},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::Killed},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::FailsThenKilled}),
+    [](const testing::TestParamInfo<CutCase>& info) {
+      std::ostringstream os;
+      PrintTo(info.param, &os);
+      std::string name = os.str();
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
 
 }  // namespace
