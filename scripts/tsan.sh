@@ -22,7 +22,8 @@ cmake --build build/tsan -j "$jobs" --target "${targets[@]}" make_demo_atlas
 export QT_QPA_PLATFORM=offscreen
 # Debian's Qt is not built with the checker: what Qt's own code does (its image threads, its
 # allocations) cannot be judged, so only races seen from the system's own code are reported.
-# The tests start the demo atlas generator with QProcess, a fork of a threaded process.
+# The tests start the demo atlas generator with posix_spawn, from a threaded process: the checker
+# must let that child run.
 export TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 die_after_fork=0 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
 for t in "${targets[@]}"; do

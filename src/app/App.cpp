@@ -14,6 +14,7 @@
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
 #include "app/SupportMove.h"
+#include "app/SupportMoveRecord.h"
 #include "app/SupportPlaces.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
@@ -35,6 +36,9 @@ const QString kImagesWithoutDatabase = QStringLiteral(
 
 const QString kDeliveryRefused =
     QStringLiteral("The atlas delivered beside the application was not taken in: %1");
+const QString kDeliveryNotMoved = QStringLiteral(
+    "The atlas delivered beside the application was not taken in, as moving it failed: %1.");
+const QString kDeliveryStays = QStringLiteral(" It stays beside the application.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
@@ -116,24 +120,34 @@ void App::takeInDelivery(const QString& appFolder) {
                                       (inUse ? kInUseStays : QString()));
     return;
   }
-  // A replaced pair is kept aside under a date stamp, never deleted.
+  // The support folder itself missing is no fault of the delivery: start-up cannot go on.
+  if (!QFileInfo(appSupportFolder).isDir())
+    throw IOException("The support folder " + appSupportFolder + " is not a folder.", ENOTDIR);
+  // A replaced pair is kept aside under a date stamp, never deleted. The pair moves as one group,
+  // so the database never arrives without its pictures or the other way round.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
-  QStringList sourcesLeft;
-  for (const char* name : {SupportPlaces::kDatabaseName, SupportPlaces::kImagesName}) {
-    const QString source = appFolder + "/" + name;
-    QString left;
-    // The database goes with what SQLite keeps beside it, and so does the one it replaces.
-    const int leftOver =
-        QLatin1String(name) == QLatin1String(SupportPlaces::kDatabaseName)
-            ? FilesCorrectLocation::moveDatabaseInto(source, appSupportFolder, aside, &left)
-            : SupportMove::moveInto(source, appSupportFolder, QString(name), aside, &left);
+  QString left;
+  try {
+    const int leftOver = FilesCorrectLocation::moveDatabaseInto(
+        databasePath, appSupportFolder, aside, &left,
+        {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}});
     if (leftOver != 0)
-      SystemLog::write(QStringLiteral("App.Open: the replaced ") + name +
-                       " could not be kept aside (error " + QString::number(leftOver) + ")");
-    if (!left.isEmpty()) sourcesLeft << SupportMove::sourceLeftMessage(source, left);
+      SystemLog::write("App.Open: the replaced atlas could not be kept aside (error " +
+                       QString::number(leftOver) + ")");
+  } catch (IOException& e) {
+    // As for a refused delivery: it stays where it is, and start-up goes on with what is in use.
+    const bool inUse =
+        DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
+    UiServices::instance().messageBox(kDeliveryNotMoved.arg(e.message()) +
+                                      (itemExists(databasePath) ? kDeliveryStays : QString()) +
+                                      (inUse ? kInUseStays : QString()));
+    return;
   }
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
-  for (const QString& text : sourcesLeft) UiServices::instance().messageBox(text);
+  if (!left.isEmpty()) {
+    const QString source = SupportMove::holds(imagesPath, left) ? imagesPath : databasePath;
+    UiServices::instance().messageBox(SupportMove::sourceLeftMessage(source, left));
+  }
 }
 
 App::OpenResult App::Event_Open() {
@@ -146,6 +160,9 @@ App::OpenResult App::Event_Open() {
       appSupportFolder = folder;
       QDir().mkpath(folder);
     }
+    // What a move cut off left is put right before anything else looks at the support folder.
+    const SupportMoveRecord::Outcome cut = SupportMoveRecord::finishCutMove(appSupportFolder);
+    if (!cut.message.isEmpty()) UiServices::instance().messageBox(cut.message);
 
     // What checks of a database killed before their end left in the temporary folder.
     SqliteCompanions::removeLeftCopies();

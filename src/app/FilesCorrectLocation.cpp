@@ -157,17 +157,32 @@ QString FilesCorrectLocation::replacedAtlasFolder() {
 }
 
 int FilesCorrectLocation::moveDatabaseInto(const QString& source, const QString& folder,
-                                           const QString& aside, QString* leftInSource) {
+                                           const QString& aside, QString* leftInSource,
+                                           const QList<SupportMove::Item>& with) {
   const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
   QList<SupportMove::Item> group{{source, name}};
   for (const QString& suffix : SqliteCompanions::suffixes()) {
     const QString companion = source + suffix;
     group.append({itemExists(companion) ? companion : QString(), name + suffix});
   }
+  group.append(with);
   return SupportMove::moveGroupInto(group, folder, aside, leftInSource);
 }
 
 namespace {
+// What a move that replaced targetName kept in aside. Without the item itself, what was kept are
+// companions SQLite left beside a database that is no longer there: they are named.
+QString keptAsideSentence(const QString& targetName, const QString& aside) {
+  const QStringList kept = QDir(aside).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  if (kept.isEmpty() || kept.contains(targetName))
+    return "The replaced " + targetName + " was kept in " + aside + ".";
+  QString names = kept.constLast();
+  if (kept.size() > 1)
+    names = QStringList(kept.mid(0, kept.size() - 1)).join(", ") + " and " + names;
+  return "The stray " + names + (kept.size() > 1 ? " were" : " was") + " kept in " + aside + ".";
+}
+
 // Moves an item into the support folder under a name. One already there is kept aside in a
 // folder "Replaced atlas <date>", and the user is told where.
 void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName) {
@@ -181,7 +196,7 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
       message("The replaced " + targetName + " could not be put in " + aside +
               "; it stays hidden in " + support + ".");
     else if (itemExists(aside))
-      message("The replaced " + targetName + " was kept in " + aside + ".");
+      message(keptAsideSentence(targetName, aside));
     if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
   } catch (IOException& e) {
     message(e.message());

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/SupportMove.h"
+
 // Whether the application and its support files lie where the system expects them, and the
 // moves that put a database file or image folder the user located into the support folder.
 // A folder item is an absolute path; an empty path is no item.
@@ -51,10 +53,10 @@ void LocatedImagesFolder(const QString& f);
 QString replacedAtlasFolder();
 // Moves a database file into folder under the database's name, with the files SQLite keeps
 // beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
-// already in folder is kept in aside, the companions with the database they belong to. Returns
-// and throws as SupportMove::moveGroupInto.
+// already in folder is kept in aside, the companions with the database they belong to. The items
+// of with go in the same group. Returns and throws as SupportMove::moveGroupInto.
 int moveDatabaseInto(const QString& source, const QString& folder, const QString& aside,
-                     QString* leftInSource);
+                     QString* leftInSource, const QList<SupportMove::Item>& with = {});
 // How the name of every such folder begins.
 inline const QString kReplacedAtlasPrefix = QStringLiteral("Replaced atlas ");
 

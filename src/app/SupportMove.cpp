@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/SupportMoveRecord.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "platform/SpecialFolders.h"
@@ -335,24 +336,51 @@ struct OnItsWay {
   fs::path src, target, staging, old;
   bool staged = false;
   bool copied = false;
+  bool hadOld = false;
   bool replacing = false;
   bool placed = false;
   Counted counted;
 };
 
+// Renames within the move, as the record's steps do; an error code, empty on success.
+std::error_code renamed(const fs::path& from, const fs::path& to) {
+  const int error = SupportMoveRecord::renameStep(toText(from), toText(to));
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+SupportMoveRecord::Record recordOf(const std::vector<OnItsWay>& items, const QString& keepOldIn,
+                                   SupportMoveRecord::Phase phase) {
+  SupportMoveRecord::Record record;
+  record.phase = phase;
+  record.aside = keepOldIn.isEmpty() ? QString() : toText(canonicalOf(toPath(keepOldIn)));
+  for (const OnItsWay& it : items)
+    record.entries.append({it.name, it.source.isEmpty() ? QString() : toText(fs::absolute(it.src)),
+                           toText(it.staging.filename()), toText(it.old.filename()), it.copied,
+                           it.hadOld});
+  return record;
+}
+
 // Puts back what the group moved so far: the items placed back to their hidden names, the
-// replaced ones back in place, and the sources where they were.
-void undo(std::vector<OnItsWay>& items) {
-  std::error_code ignore;
+// replaced ones back in place, and the sources where they were. An item whose step back fails
+// stays as it is. True when everything is back.
+bool undo(std::vector<OnItsWay>& items) {
+  bool whole = true;
   for (OnItsWay& it : items) {
-    if (it.placed) fs::rename(it.target, it.staging, ignore);
-    if (it.replacing) fs::rename(it.old, it.target, ignore);
+    if (it.placed && renamed(it.target, it.staging)) {
+      whole = false;
+      continue;
+    }
+    if (it.replacing && renamed(it.old, it.target)) {
+      whole = false;
+      continue;
+    }
     if (!it.staged) continue;
     if (it.copied)
       discardCopy(it.staging);
-    else
-      fs::rename(it.staging, it.src, ignore);
+    else if (renamed(it.staging, it.src))
+      whole = false;
   }
+  return whole;
 }
 }  // namespace
 
@@ -379,6 +407,14 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
           EINVAL);
     if (canonicalOf(it.src) == canonicalOf(it.target)) return 0;  // already in place
   }
+  const SupportMoveRecord::FolderLock lock(folder);
+  if (lock.busy())
+    throw IOException("Another move into " + folder + " is under way, so nothing was moved", EBUSY);
+  // What an earlier move left must be put right first, or its record would be lost.
+  if (SupportMoveRecord::exists(folder))
+    throw IOException("An earlier move into " + folder +
+                          " was cut off and is not yet put right, so nothing was moved",
+                      EBUSY);
 
   std::error_code ec;
   // Every item is brought in under a hidden name first, so that none is put in place unless all
@@ -388,40 +424,72 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
     it.staging = unusedName(dir, "." + it.name + ".incoming");
     it.old = unusedName(dir, "." + it.name + ".old");
   }
+  // The record goes first, so that a move cut off anywhere is put right at the next start-up.
+  SupportMoveRecord::Record record =
+      recordOf(items, keepOldIn, SupportMoveRecord::Phase::BringingIn);
+  try {
+    SupportMoveRecord::write(folder, record);
+  } catch (IOException& e) {
+    throw IOException("Moving into " + folder + " failed: " + e.message(), e.errorNumber());
+  }
+  // A failure puts everything back; what cannot go back is put right at the next start-up.
+  const auto failWith = [&](qint64 errorNumber, const QString& why) {
+    bool back = false;
+    try {
+      if (record.phase == SupportMoveRecord::Phase::Placing) {
+        record.phase = SupportMoveRecord::Phase::Undoing;
+        SupportMoveRecord::write(folder, record);
+      }
+      back = undo(items) && SupportMoveRecord::remove(folder);
+    } catch (IOException&) {
+      // The record still says to finish the move: nothing is put back here.
+    }
+    const QString rest =
+        back ? QString()
+             : QStringLiteral(", and what it moved so far is put right at the next start");
+    throw IOException(why + rest, errorNumber ? errorNumber : EIO);
+  };
+  const auto failed = [](const std::error_code& err, const QString& what) {
+    return what + ": " + QString::fromStdString(err.message());
+  };
   for (OnItsWay& it : items) {
     if (it.source.isEmpty()) continue;
-    fs::rename(it.src, it.staging, ec);
+    ec = renamed(it.src, it.staging);
     if (ec == std::errc::cross_device_link) {
-      try {
-        it.counted = copyChecked(it.src, it.staging);
-      } catch (IOException&) {
-        undo(items);
-        throw;
-      }
+      // Recorded as a copy before it begins: its source is never touched until all is placed.
       it.copied = true;
+      record = recordOf(items, keepOldIn, SupportMoveRecord::Phase::BringingIn);
+      try {
+        SupportMoveRecord::write(folder, record);
+        if (const int error = SupportMoveRecord::beforeStep("copy " + it.source))
+          fail(std::error_code(error, std::generic_category()), "Copying " + it.source + " failed");
+        it.counted = copyChecked(it.src, it.staging);
+      } catch (IOException& e) {
+        failWith(e.errorNumber(), e.message());
+      }
     } else if (ec) {
-      const std::error_code err = ec;
-      undo(items);
-      fail(err, "Moving " + it.source + " into " + folder + " failed");
+      failWith(ec.value(), failed(ec, "Moving " + it.source + " into " + folder + " failed"));
     }
     it.staged = true;
   }
-  // Renames within the folder; on failure everything is put back as it was.
-  const auto renameOrUndo = [&](const fs::path& from, const fs::path& to, const QString& what) {
-    fs::rename(from, to, ec);
-    if (!ec) return;
-    const std::error_code err = ec;
-    undo(items);
-    fail(err, what);
-  };
+  // Every item has arrived whole: from here on a move cut off is finished, not undone.
+  for (OnItsWay& it : items) it.hadOld = existsNoFollow(it.target);
+  record = recordOf(items, keepOldIn, SupportMoveRecord::Phase::Placing);
+  try {
+    SupportMoveRecord::write(folder, record);
+  } catch (IOException& e) {
+    failWith(e.errorNumber(), "Moving into " + folder + " failed: " + e.message());
+  }
   for (OnItsWay& it : items) {
-    if (!existsNoFollow(it.target)) continue;
-    renameOrUndo(it.target, it.old, "Setting aside the old " + it.name + " failed");
+    if (!it.hadOld) continue;
+    ec = renamed(it.target, it.old);
+    if (ec) failWith(ec.value(), failed(ec, "Setting aside the old " + it.name + " failed"));
     it.replacing = true;
   }
   for (OnItsWay& it : items) {
     if (!it.staged) continue;
-    renameOrUndo(it.staging, it.target, "Putting " + it.name + " in place failed");
+    ec = renamed(it.staging, it.target);
+    if (ec) failWith(ec.value(), failed(ec, "Putting " + it.name + " in place failed"));
     it.placed = true;
   }
   for (OnItsWay& it : items) {
@@ -436,7 +504,7 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
       // Kept aside, not deleted: the old item goes where the caller says it is.
       const fs::path aside = toPath(keepOldIn);
       fs::create_directories(aside, ec);
-      if (!ec) fs::rename(it.old, aside / toPath(it.name), ec);
+      if (!ec) ec = renamed(it.old, aside / toPath(it.name));
       if (!ec) continue;
       SystemLog::write("SupportMove: the replaced " + it.name + " could not be kept in " +
                        keepOldIn + "; it stays beside as " + toText(it.old.filename()));
@@ -445,5 +513,7 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
     }
     if (ec && error == 0) error = ec.value();
   }
+  // A replaced item that could not go aside is put there at the next start-up.
+  if (error == 0 || keepOldIn.isEmpty()) SupportMoveRecord::remove(folder);
   return error;
 }

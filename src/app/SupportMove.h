@@ -24,7 +24,9 @@ int moveInto(const QString& source, const QString& folder, const QString& name,
 // moves one: none is put in place unless all can be, and an item of a name already there is
 // replaced (kept in keepOldIn, or removed) even when the group brings nothing of that name (an
 // item with no source). Returns the first error of removing or keeping aside a replaced item;
-// leftInSource is given the first item left in any source.
+// leftInSource is given the first item left in any source. While it works, the move keeps a
+// record in folder (SupportMoveRecord): what a failure cannot put back, or a move cut off by a
+// kill, is put right at the next start-up, and no other move into folder starts before.
 struct Item {
   QString source;
   QString name;

@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QProcess>
 #include <QtEndian>
 #include <csignal>
@@ -18,31 +16,6 @@
 #include "startup/StartupFixture.h"
 
 namespace {
-
-// Every entry below a folder, without following links or opening anything but regular files:
-// its kind, and a regular file's size and digest.
-QMap<QString, QString> snapshot(const QString& folder) {
-  QMap<QString, QString> items;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
-    QString what = QString::number(st.st_mode & S_IFMT, 8);
-    if (S_ISREG(st.st_mode)) {
-      what += " " + QString::number(st.st_size);
-      QFile f(path);
-      // A huge sparse file is told by its size alone.
-      if (st.st_size < (qint64(64) << 20) && f.open(QIODevice::ReadOnly))
-        what += " " + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
-    } else if (S_ISLNK(st.st_mode)) {
-      what += " " + QFileInfo(path).symLinkTarget();
-    }
-    items.insert(path.mid(folder.size()), what);
-  }
-  return items;
-}
 
 // Runs sqlite3 on the database with the statements, then kills it where they end, as a writer
 // that dies: what it has not committed stays in its journal or log.

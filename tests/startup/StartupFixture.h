@@ -1,12 +1,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,6 +26,38 @@
 #include "database/AtlasSchema.h"
 #include "platform/SpecialFolders.h"
 #include "support/TestSupport.h"
+
+// Every entry below a folder, without following links or opening anything but regular files:
+// its kind, and a regular file's size and digest.
+inline QMap<QString, QString> snapshot(const QString& folder) {
+  QMap<QString, QString> items;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    QString what = QString::number(st.st_mode & S_IFMT, 8);
+    if (S_ISREG(st.st_mode)) {
+      what += " " + QString::number(st.st_size);
+      QFile f(path);
+      // A huge sparse file is told by its size alone.
+      if (st.st_size < (qint64(64) << 20) && f.open(QIODevice::ReadOnly))
+        what += " " + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+    } else if (S_ISLNK(st.st_mode)) {
+      what += " " + QFileInfo(path).symLinkTarget();
+    }
+    items.insert(path.mid(folder.size()), what);
+  }
+  return items;
+}
+
+// A snapshot as lines a failure can show.
+inline std::string shown(const QMap<QString, QString>& items) {
+  QString text;
+  for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
+  return text.toStdString();
+}
 
 // Recorder that also plays the user in modal windows: each modal showing runs the next action.
 class ScriptedUi : public RecordingUiServices {

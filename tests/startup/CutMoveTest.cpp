@@ -1,0 +1,375 @@
+// A move into the support folder cut off at any step (renames failing from there on, as when a
+// folder turns read-only, or the viewer killed) is put right at the next start-up: the support
+// folder holds a whole atlas again, the new one or the old one, each database with its
+// companions, and a message says which.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <sstream>
+
+#include "app/SupportMoveRecord.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+// Renames failing from a step on; the viewer killed at a step; or one step failing and the
+// viewer killed while the move puts things back.
+enum class Cut { RenamesFail, Killed, FailsThenKilled };
+enum class Path { Delivery, Locate, LocateFromAnotherDisk };
+
+struct CutCase {
+  Path path;
+  Cut cut;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << (c.path == Path::Delivery ? "delivery"
+          : c.path == Path::Locate ? "locate"
+                                   : "locate-disk")
+      << (c.cut == Cut::Killed            ? "-killed"
+          : c.cut == Cut::FailsThenKilled ? "-fails-then-killed"
+                                          : "-renames-fail");
+}
+
+// The entries of a snapshot below one of its names, or under every name that begins so.
+QMap<QString, QString> below(const QMap<QString, QString>& all, const QString& prefix) {
+  QMap<QString, QString> found;
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it.key().startsWith(prefix)) found.insert(it.key(), it.value());
+  return found;
+}
+
+QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
+  QMap<QString, QString> found = below(all, "/ZorData.sqlite");
+  found.insert(below(all, "/Rar_Azodav"));
+  return found;
+}
+
+// The snapshot's entries as they are when they lie in its folder named prefix (such as "/kept").
+QMap<QString, QString> under(const QMap<QString, QString>& all, const QString& prefix) {
+  QMap<QString, QString> moved;
+  for (auto it = all.begin(); it != all.end(); ++it) moved.insert(prefix + it.key(), it.value());
+  return moved;
+}
+
+class CutMove : public StartupFixture, public testing::WithParamInterface<CutCase> {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+
+  // Where the atlas comes from: beside the application, or the folder Locate is given.
+  QString from() const { return GetParam().path == Path::Delivery ? appFolder : downloads; }
+
+  // The atlas in use and the one that is to replace it, with companions of their own.
+  void makeAtlases() {
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    QDir(appFolder).mkpath(".");
+    if (!downloads.isEmpty()) QDir(downloads).removeRecursively();
+    if (GetParam().path == Path::LocateFromAnotherDisk) {
+      other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+      downloads = other->path() + "/Downloads";
+    } else {
+      downloads = root + "/Downloads";
+    }
+    makeAtlas(support);
+    writeFile(support + "/ZorData.sqlite-shm", "old shm");
+    if (GetParam().path == Path::Delivery) {
+      makeAtlas(appFolder);
+      writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    } else {
+      // Locate is offered for a database that cannot be read.
+      stripUniversal(support + "/ZorData.sqlite");
+      makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
+    }
+    alter(from() + "/ZorData.sqlite", {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    writeFile(from() + "/ZorData.sqlite-journal", "");
+  }
+
+  // Start-up as the user goes through it: the delivery is taken in, or Locate is given the
+  // database; a support-files window shown otherwise is quit.
+  App::OpenResult startUp() {
+    ui.clear();
+    ui.titles.clear();
+    if (GetParam().path == Path::Delivery) {
+      ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                            [](winSupportFiles* w) { w->pbQuit->click(); }};
+      return App::instance()->Event_Open();
+    }
+    return startUpLocating(downloads + "/ZorData.sqlite");
+  }
+
+  // Start-up with the move cut off at step `step`; false when the move had fewer steps.
+  bool cutAt(int step) {
+    if (GetParam().cut == Cut::RenamesFail) {
+      int steps = 0;
+      SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= step ? EACCES : 0; });
+      const App::OpenResult r = startUp();
+      SupportMoveRecord::setStepHook(nullptr);
+      App::instance()->sqlDB.close();
+      if (steps < step) return false;
+      // A move that fails ends no start-up with a failure report.
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+      return true;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int steps = 0;
+      const bool failFirst = GetParam().cut == Cut::FailsThenKilled;
+      const int killAt = failFirst ? step + 3 : step;
+      SupportMoveRecord::setStepHook([&](const QString&) {
+        if (++steps >= killAt) ::kill(::getpid(), SIGKILL);
+        return failFirst && steps == step ? EACCES : 0;
+      });
+      startUp();
+      ::_exit(steps >= step ? 1 : 0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return false;
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                (GetParam().cut == Cut::FailsThenKilled && WIFEXITED(status)));
+    return true;
+  }
+
+  QString downloads;
+  std::unique_ptr<QTemporaryDir> other;
+};
+
+TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
+  if (GetParam().path == Path::LocateFromAnotherDisk) {
+    QTemporaryDir probe(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+    if (!probe.isValid()) GTEST_SKIP() << "no second file system";
+  }
+  int finished = 0, undone = 0;
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("cut at step " + std::to_string(step));
+    ASSERT_LT(step, 100);
+    makeAtlases();
+    const auto supportBefore = snapshot(support);
+    const auto fromBefore = snapshot(from());
+    if (!cutAt(step)) break;
+    const bool recorded = QFileInfo::exists(support + "/" + SupportMoveRecord::kName);
+
+    // The next start-up, with nothing failing any more.
+    ui.clear();
+    ui.titles.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    const bool open = App::instance()->sqlDB.isOpen();
+    App::instance()->sqlDB.close();
+    const QStringList told = ui.messages.filter("The last move into the support folder");
+    const auto supportAfter = snapshot(support);
+    const auto fromAfter = snapshot(from());
+    // Nothing is left under a hidden name, nor a record.
+    for (const QString& name : supportAfter.keys())
+      EXPECT_FALSE(QFileInfo(name).fileName().startsWith('.')) << name.toStdString();
+
+    const QStringList kept =
+        QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const bool isNew = !kept.isEmpty();
+    if (isNew) {
+      // The new atlas is in place whole, and the old one whole in the folder it was kept in.
+      ASSERT_EQ(kept.size(), 1);
+      const bool delivery = GetParam().path == Path::Delivery;
+      EXPECT_EQ(shown(below(supportAfter, "/ZorData.sqlite")),
+                shown(below(fromBefore, "/ZorData.sqlite")));
+      EXPECT_EQ(shown(below(supportAfter, "/Rar_Azodav")),
+                shown(below(delivery ? fromBefore : supportBefore, "/Rar_Azodav")));
+      const QString aside = "/" + kept[0];
+      EXPECT_EQ(
+          shown(below(supportAfter, aside + "/")),
+          shown(under(delivery ? atlasOf(supportBefore) : below(supportBefore, "/ZorData.sqlite"),
+                      aside)));
+      // A copy from another disk whose source the move had not yet removed leaves it there.
+      const bool copyLeft = GetParam().path == Path::LocateFromAnotherDisk && !fromAfter.isEmpty();
+      EXPECT_EQ(shown(fromAfter), copyLeft ? shown(fromBefore) : std::string());
+      EXPECT_EQ(copyLeft, told.size() == 1 && told[0].contains("What was copied from another disk "
+                                                               "is still there too: " +
+                                                               downloads + "/ZorData.sqlite and "));
+      EXPECT_TRUE(r.completed);
+      EXPECT_TRUE(open);
+    } else {
+      // The old atlas is as it was, and what was to come is back where it was.
+      EXPECT_EQ(shown(supportAfter), shown(supportBefore));
+      EXPECT_EQ(shown(fromAfter), shown(fromBefore));
+      EXPECT_FALSE(r.completed);
+    }
+    // A delivery put back is taken in again by the same start-up; Locate is only offered.
+    const QString a = appFolder + "/";
+    const bool putBack =
+        told.size() == 1 &&
+        told[0].endsWith("so it was undone: the support folder holds what it held before, and " +
+                         a + "ZorData.sqlite, " + a + "ZorData.sqlite-journal and " + a +
+                         "Rar_Azodav are back where they were.");
+    if (!recorded) {
+      EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+    } else if (GetParam().path == Path::Delivery) {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(putBack || told[0].contains("so it was finished: the new ZorData.sqlite, "
+                                              "ZorData.sqlite-journal and Rar_Azodav are in place"))
+          << told[0].toStdString();
+    } else {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(isNew ? told[0].contains("so it was finished: the new ZorData.sqlite and "
+                                           "ZorData.sqlite-journal are in place")
+                        : told[0].contains("so it was undone: the support folder holds what it "
+                                           "held before, and " +
+                                           downloads + "/ZorData.sqlite and " + downloads +
+                                           "/ZorData.sqlite-journal are back where they were."))
+          << told[0].toStdString();
+    }
+    if (recorded) (putBack || !isNew ? undone : finished)++;
+  }
+  // Both ways were taken, depending on the step.
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(undone, 0);
+}
+
+class CutMoveRecord : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+};
+
+// A record that is no record of this viewer's is refused with a clear message: start-up reads no
+// more than it bounds, waits on nothing, changes nothing and goes on with the atlas in use.
+TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsToldAndChangesNothing) {
+  const QString hex = QString::fromLatin1(QByteArray("ZorData.sqlite").toHex());
+  const QString outside = QString::fromLatin1(QByteArray("../../victim").toHex());
+  struct RecordCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* why;
+  };
+  const std::vector<RecordCase> cases = {
+      {"a FIFO",
+       [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       " is not a regular file"},
+      {"a link to a record",
+       [this](const QString& p) {
+         writeFile(root + "/elsewhere", "divevazud move record 1\nphase placing\naside -\n");
+         ASSERT_TRUE(QFile::link(root + "/elsewhere", p));
+       },
+       " is a link"},
+      {"too large", [](const QString& p) { writeFile(p, QByteArray(65 * 1024, 'x')); },
+       " is too large to be a record of a move"},
+      {"not a record", [](const QString& p) { writeFile(p, "hello"); },
+       " is no record of a move this viewer knows"},
+      {"a name outside the folder",
+       [&](const QString& p) {
+         writeFile(p, ("divevazud move record 1\nphase placing\naside -\nitem 0 1 " + hex + " - " +
+                       outside + " " + outside + "\n")
+                          .toUtf8());
+       },
+       " is no record of a move this viewer knows"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    makeAtlas(support);
+    writeFile(root + "/victim", "victim");
+    const QString record = support + "/" + SupportMoveRecord::kName;
+    c.make(record);
+    const auto before = snapshot(root);
+    ui.clear();
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+    EXPECT_EQ(
+        ui.messages,
+        QStringList({"The last move into the support folder " + support +
+                     " was cut off, and its record cannot be used: " + record + c.why +
+                     ". Nothing was changed; what that move left stays under hidden names."}));
+    EXPECT_EQ(shown(snapshot(root)), shown(before));
+    App::instance()->sqlDB.close();
+  }
+}
+
+// A start-up that cannot put a cut move right either (renames still failing) says so and changes
+// nothing, one beside a move under way leaves it alone, and a later one that can, puts it right.
+TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
+  makeAtlas(support);
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto appBefore = snapshot(appFolder);
+  // Renames fail once the old database has been set aside (the sixth step).
+  int steps = 0;
+  SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= 6 ? EACCES : 0; });
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                        [](winSupportFiles* w) { w->pbQuit->click(); }};
+  App::instance()->Event_Open();
+  ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
+  const auto cut = snapshot(support);
+  ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
+
+  SupportMoveRecord::setStepHook([](const QString&) { return EACCES; });
+  ui.clear();
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                        [](winSupportFiles* w) { w->pbQuit->click(); }};
+  EXPECT_FALSE(App::instance()->Event_Open().completed);
+  const QStringList told = ui.messages.filter("The last move into the support folder");
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(", and it could not be finished now: Moving "));
+  EXPECT_TRUE(
+      told[0].endsWith("What it moved stays under hidden names beside the atlas; the next "
+                       "start tries again."));
+  EXPECT_EQ(shown(snapshot(support)), shown(cut));
+
+  // While another viewer holds the folder, its move is under way, not cut off: nothing is touched.
+  SupportMoveRecord::setStepHook(nullptr);
+  {
+    const int held = ::open(QFile::encodeName(support).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ui.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    EXPECT_FALSE(App::instance()->Event_Open().completed);
+    EXPECT_TRUE(ui.messages.filter("The last move into the support folder").isEmpty());
+    EXPECT_EQ(shown(snapshot(support)), shown(cut));
+    ::close(held);
+  }
+
+  ui.clear();
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+  EXPECT_EQ(ui.messages.filter("so it was finished").size(), 1);
+  const auto after = snapshot(support);
+  EXPECT_EQ(shown(atlasOf(after)), shown(atlasOf(appBefore)));
+  EXPECT_TRUE(snapshot(appFolder).isEmpty());
+  App::instance()->sqlDB.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CutMove,
+    testing::Values(CutCase{Path::Delivery, Cut::RenamesFail}, CutCase{Path::Delivery, Cut::Killed},
+                    CutCase{Path::Delivery, Cut::FailsThenKilled},
+                    CutCase{Path::Locate, Cut::RenamesFail}, CutCase{Path::Locate, Cut::Killed},
+                    CutCase{Path::Locate, Cut::FailsThenKilled},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::RenamesFail},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::Killed},
+                    CutCase{Path::LocateFromAnotherDisk, Cut::FailsThenKilled}),
+    [](const testing::TestParamInfo<CutCase>& info) {
+      std::ostringstream os;
+      PrintTo(info.param, &os);
+      std::string name = os.str();
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+}  // namespace

@@ -1,0 +1,136 @@
+// A move into the support folder that fails because the atlas in use cannot be set aside moves
+// nothing and ends no start-up; and what Locate keeps aside is named as what it is.
+#include <cerrno>
+
+#include "app/SupportMoveRecord.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+class FailedMove : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+  // Renaming the item of that name in the support folder is not permitted, as for a file made
+  // immutable; everything else moves.
+  void pinned(const QString& name) {
+    const QString path = support + "/" + name;
+    SupportMoveRecord::setStepHook([path](const QString& step) {
+      return step.startsWith("rename " + path + " ") ? EPERM : 0;
+    });
+  }
+};
+
+// The old items of the atlas in use that may be the one that cannot be set aside.
+const QStringList kPinned = {"ZorData.sqlite", "ZorData.sqlite-shm", "Rar_Azodav"};
+
+// A delivery that cannot be moved in stays beside the application, with a message saying why,
+// and start-up goes on with the atlas in use.
+TEST_F(FailedMove, ADeliveryWhoseMoveFailsStaysBesideAndStartUpGoesOn) {
+  for (const QString& name : kPinned) {
+    SCOPED_TRACE(name.toStdString());
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    writeFile(support + "/ZorData.sqlite-shm", "old shm");
+    makeAtlas(appFolder);
+    writeFile(appFolder + "/ZorData.sqlite-journal", "");
+    const auto supportBefore = snapshot(support);
+    const auto appBefore = snapshot(appFolder);
+    ui.clear();
+    pinned(name);
+    const App::OpenResult r = App::instance()->Event_Open();
+    SupportMoveRecord::setStepHook(nullptr);
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_TRUE(App::instance()->sqlDB.isOpen());
+    EXPECT_EQ(ui.messages,
+              QStringList({"The atlas delivered beside the application was not taken in, as "
+                           "moving it failed: Setting aside the old " +
+                           name +
+                           " failed: Operation not permitted. It stays beside the application. "
+                           "The atlas in use stays as it is."}));
+    EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
+    App::instance()->sqlDB.close();
+  }
+}
+
+// Locate under the same failure says so, moves nothing and goes on.
+TEST_F(FailedMove, LocateWhoseMoveFailsSaysSoAndMovesNothing) {
+  for (const QString& name : kPinned.mid(0, 2)) {
+    SCOPED_TRACE(name.toStdString());
+    QDir(support).removeRecursively();
+    QDir(root + "/Downloads").removeRecursively();
+    makeAtlas(support);
+    stripUniversal(support + "/ZorData.sqlite");
+    writeFile(support + "/ZorData.sqlite-shm", "old shm");
+    makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
+    const auto supportBefore = snapshot(support);
+    const auto downloadsBefore = snapshot(root + "/Downloads");
+    ui.clear();
+    pinned(name);
+    const App::OpenResult r = startUpLocating(root + "/Downloads/ZorData.sqlite");
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_EQ(ui.messages,
+              QStringList({"Setting aside the old " + name + " failed: Operation not permitted"}));
+    EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    EXPECT_EQ(shown(snapshot(root + "/Downloads")), shown(downloadsBefore));
+  }
+}
+
+struct Kept {
+  const char* name;
+  QStringList inSupport;  // besides the picture folder
+  QString said;           // %1: the folder they were kept in
+};
+
+// What Locate keeps aside when it brings a database in is named as what it is: the replaced
+// database, or stray companions that had none.
+TEST_F(FailedMove, LocateNamesWhatItKeptAside) {
+  const std::vector<Kept> cases = {
+      {"a stray journal",
+       {"ZorData.sqlite-journal"},
+       "The stray ZorData.sqlite-journal was kept in %1."},
+      {"a stray log and its index",
+       {"ZorData.sqlite-wal", "ZorData.sqlite-shm"},
+       "The stray ZorData.sqlite-shm and ZorData.sqlite-wal were kept in %1."},
+      {"a database that cannot be read, with its index",
+       {"ZorData.sqlite", "ZorData.sqlite-shm"},
+       "The replaced ZorData.sqlite was kept in %1."},
+  };
+  for (const Kept& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir(root + "/Downloads").removeRecursively();
+    makeImages(support + "/Rar_Azodav", 32);
+    for (const QString& item : c.inSupport) writeFile(support + "/" + item, item.toUtf8());
+    makeDatabase(root + "/Downloads/ZorData.sqlite", seriesNames(32));
+    const auto supportBefore = snapshot(support);
+    const auto downloadsBefore = snapshot(root + "/Downloads");
+    ui.clear();
+    const App::OpenResult r = startUpLocating(root + "/Downloads/ZorData.sqlite");
+    EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+    const QStringList aside =
+        QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = support + "/" + aside[0];
+    EXPECT_EQ(ui.messages, QStringList({QString(c.said).arg(kept)}));
+    // The strays are kept whole, the located database is in place, and nothing else moved.
+    auto expected = supportBefore;
+    for (const QString& item : c.inSupport)
+      expected.insert("/" + aside[0] + "/" + item, expected.take("/" + item));
+    expected.insert("/" + aside[0], "40000");
+    expected.insert("/ZorData.sqlite", downloadsBefore.value("/ZorData.sqlite"));
+    EXPECT_EQ(shown(snapshot(support)), shown(expected));
+    EXPECT_TRUE(snapshot(root + "/Downloads").isEmpty());
+    App::instance()->sqlDB.close();
+  }
+}
+
+}  // namespace
