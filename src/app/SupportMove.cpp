@@ -18,6 +18,7 @@
 
 #include "app/SupportMoveRecord.h"
 #include "common/FileTools.h"
+#include "common/FolderLock.h"
 #include "common/RuntimeException.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemLog.h"
@@ -407,7 +408,7 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
           EINVAL);
     if (canonicalOf(it.src) == canonicalOf(it.target)) return 0;  // already in place
   }
-  const SupportMoveRecord::FolderLock lock(folder);
+  const FolderLock lock(folder);
   if (lock.busy())
     throw IOException("Another move into " + folder + " is under way, so nothing was moved", EBUSY);
   // What an earlier move left must be put right first, or its record would be lost.

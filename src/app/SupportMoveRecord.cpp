@@ -1,7 +1,6 @@
 #include "app/SupportMoveRecord.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "app/SupportMove.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
+#include "common/FolderLock.h"
 #include "common/RuntimeException.h"
 
 namespace {
@@ -248,19 +248,6 @@ int SupportMoveRecord::renameStep(const QString& from, const QString& to) {
   // A file system that cannot refuse to replace: the check and the rename are as close as can be.
   if (existsNoFollow(to)) return EEXIST;
   return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
-}
-
-SupportMoveRecord::FolderLock::FolderLock(const QString& folder) {
-  fd_ = ::open(bytesOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-  busy_ = errno == EWOULDBLOCK;
-  ::close(fd_);
-  fd_ = -1;
-}
-
-SupportMoveRecord::FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 bool SupportMoveRecord::exists(const QString& folder) {

@@ -42,22 +42,6 @@ int beforeStep(const QString& step);
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int renameStep(const QString& from, const QString& to);
 
-// Held while a move works in a folder, so that another viewer's start-up never takes a move under
-// way for one cut off. Taken without waiting; the system lets it go however the process ends.
-class FolderLock {
- public:
-  explicit FolderLock(const QString& folder);
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  // True when another process holds the folder's lock.
-  bool busy() const { return busy_; }
-
- private:
-  int fd_ = -1;
-  bool busy_ = false;
-};
-
 // True when folder holds a record (whatever it is).
 bool exists(const QString& folder);
 // Writes the record into folder as a whole or not at all; throws IOException.

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "common/BoundedInput.h"
+#include "common/FolderLock.h"
 
 namespace {
 constexpr quint32 kWalMagic = 0x377f0682u;
@@ -154,40 +154,36 @@ qint64 readableLength(QFile& file) {
 class Scratch {
  public:
   Scratch() {
-    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !lock_; ++attempt) {
       auto dir =
           std::make_unique<QTemporaryDir>(QDir::tempPath() + "/" + kScratchPrefix + "XXXXXX");
       if (!dir->isValid()) return;
-      const QByteArray path = QFile::encodeName(dir->path());
-      const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) continue;
+      auto lock = std::make_unique<FolderLock>(dir->path(), false);
       struct stat held {};
       struct stat named {};
       // A start-up's clean-up may have taken the folder between its making and its lock.
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-          ::lstat(path.constData(), &named) == 0 && held.st_ino == named.st_ino &&
-          held.st_dev == named.st_dev) {
+      if (lock->held() && ::fstat(lock->fd(), &held) == 0 &&
+          ::lstat(QFile::encodeName(dir->path()).constData(), &named) == 0 &&
+          held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
         dir_ = std::move(dir);
-        fd_ = fd;
-      } else {
-        ::close(fd);
+        lock_ = std::move(lock);
       }
     }
   }
   ~Scratch() {
     // Removed while still locked, so no clean-up ever meets it half-removed.
     dir_.reset();
-    if (fd_ >= 0) ::close(fd_);
+    lock_.reset();
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
-  bool isValid() const { return fd_ >= 0; }
+  bool isValid() const { return lock_ != nullptr; }
   QString filePath(const QString& name) const { return dir_->filePath(name); }
   QString path() const { return dir_->path(); }
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  int fd_ = -1;
+  std::unique_ptr<FolderLock> lock_;
 };
 
 // Whether SQLite would look into the companion at all; a companion that is no regular file is
@@ -345,27 +341,25 @@ void SqliteCompanions::removeLeftCopies() {
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strncmp(entry->d_name, kScratchPrefix, prefixLength) != 0) continue;
     // Never through a link, only the user's own folders, and never one a check still holds.
-    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
+    const FolderLock lock(dirFd, entry->d_name);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != me || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      continue;
-    }
+    if (!lock.held() || ::fstat(lock.fd(), &st) != 0 || st.st_uid != me) continue;
     // A check leaves plain files alone: anything else keeps the folder.
-    if (DIR* inner = ::fdopendir(::dup(fd))) {
+    const int listed = ::dup(lock.fd());
+    DIR* inner = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!inner && listed >= 0) ::close(listed);
+    if (inner) {
       while (const dirent* item = ::readdir(inner)) {
         const bool dots =
             std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0;
         struct stat is {};
-        if (!dots && ::fstatat(fd, item->d_name, &is, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (!dots && ::fstatat(lock.fd(), item->d_name, &is, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISDIR(is.st_mode))
-          ::unlinkat(fd, item->d_name, 0);
+          ::unlinkat(lock.fd(), item->d_name, 0);
       }
       ::closedir(inner);
     }
     ::unlinkat(dirFd, entry->d_name, AT_REMOVEDIR);
-    ::close(fd);
   }
   ::closedir(dir);
 }
