@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "mainwindow/winDeity.h"
 #include "support/WindowTable.h"
 #include "windowmanager/XFrames.h"
 
@@ -41,6 +42,14 @@ class WindowFramesTest : public WindowTable::WindowsTest {
 TEST_F(WindowFramesTest, EveryWindowsFrameLiesWithinTheWorkArea) {
   eachWindow(
       [&](const WindowTable::Case& c, QWidget* window) { expectFramedWithin(c.name, window); });
+}
+
+// The full-window palette, opened from the View menu over the main window.
+TEST_F(WindowFramesTest, TheFullWindowPalettesFrameLiesWithinTheWorkArea) {
+  MenuBarBuilder::findItem(w->menuBar(), "ViewFullWindow")->trigger();
+  ASSERT_NE(winDeity::existing(), nullptr);
+  expectFramedWithin("full-window palette", winDeity::existing());
+  MenuBarBuilder::findItem(w->menuBar(), "ViewNormalWindow")->trigger();
 }
 
 // Placed again by the code that opens them while they are up: the Inspector by its button, the
