@@ -241,13 +241,14 @@ void ScreenFit::fit(QWidget* window) {
     window->resize(window->size().boundedTo(room));
   // A window that no code placed is left where the window system puts it until it is framed.
   if (!window->testAttribute(Qt::WA_Moved) && !frameKnown(window)) return;
-  // Placed by its client area: the window system puts the client where asked, whether or not it
-  // has framed the window yet, while a frame's place asked before then lands on the client.
-  const QRect client = window->geometry();
-  const QRect placed = client.marginsAdded(frame);
+  // The window's place is its frame's, as a move asks for it. The window is put back by its
+  // client area, which the window system puts where asked whether or not it has framed the
+  // window yet: a frame's place asked before then lands on the client.
+  const QRect placed(window->pos(), window->size().grownBy(frame));
   const QRect inside = movedInside(placed, area);
   if (inside.topLeft() != placed.topLeft())
-    window->setGeometry(QRect(inside.topLeft() + QPoint(frame.left(), frame.top()), client.size()));
+    window->setGeometry(
+        QRect(inside.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void ScreenFit::fitWhenShown(QWidget* window) { new FitKeeper(window); }
