@@ -87,6 +87,8 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       ASSERT_TRUE(TestSupport::spinUntil([&] { return window->screen() == screen; }));
       XFrames::settledFrame(window);
     };
+    // Dragged once the window manager has shown it, as a user can.
+    XFrames::settledFrame(window);
     onto(plain);
     const QSize size = window->size();
     for (QScreen* screen : {dense, plain}) {
