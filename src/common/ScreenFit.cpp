@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -73,10 +74,6 @@ QSize besidePage(const QWidget* window) {
   return QSize(0, bar && !bar->isHidden() ? bar->sizeHint().height() : 0);
 }
 
-// Keeps a window whole on its screen: fits it each time it shows, again once the window system
-// has framed it (a window placed before that was placed by a guessed frame), and after a move to
-// a screen of another density, where the window system keeps its size in screen pixels while
-// its contents are drawn for the new density.
 // Whether the window system has framed the window (or will put no frame around it).
 bool frameKnown(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
@@ -84,6 +81,10 @@ bool frameKnown(const QWidget* window) {
          (handle && !handle->frameMargins().isNull());
 }
 
+// Keeps a window whole on its screen: fits it each time it shows, again once the window system
+// has framed it (a window placed before that was placed by a guessed frame), and after a move to
+// a screen of another density, where the window system keeps its size in screen pixels while
+// its contents are drawn for the new density.
 class FitKeeper : public QObject {
  public:
   explicit FitKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -165,7 +166,7 @@ class FitKeeper : public QObject {
   };
 
   QWidget* window_;
-  QWindow* watched_ = nullptr;
+  QPointer<QWindow> watched_;
   bool framePending_ = false;
   bool restoring_ = false;
   Shown shown_;
