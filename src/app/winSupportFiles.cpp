@@ -19,11 +19,20 @@ const QString kWindow = QStringLiteral("winSupportFiles");
 
 QString identifier() { return QString::fromLatin1(SpecialFolders::kAppIdentifier); }
 
-// Where the user's Application Support folder is on this machine, for the page's full paths.
+// Where the folder of the applications' data is on this machine, for the page's full paths.
 QString supportRootText() {
   const QString root = SupportPlaces::applicationSupport();
-  return root.isEmpty() ? QStringLiteral("/Users/UserName/Library/Application Support")
-                        : root.toHtmlEscaped();
+  return root.isEmpty() ? QStringLiteral("~/.local/share") : root.toHtmlEscaped();
+}
+
+// The same folder as a user of this system names it: from "~" when it lies in the home folder.
+QString supportRootName() {
+  const QString root = SupportPlaces::applicationSupport();
+  const QString home = SpecialFolders::home();
+  if (root.isEmpty()) return QStringLiteral("~/.local/share");
+  if (!home.isEmpty() && root.startsWith(home + "/"))
+    return ("~" + root.mid(home.size())).toHtmlEscaped();
+  return root.toHtmlEscaped();
 }
 
 const char* const kHead =
@@ -71,6 +80,7 @@ const char* const kHead =
 QString body(char row) {
   const QString id = identifier();
   const QString root = supportRootText();
+  const QString named = supportRootName();
   switch (row) {
     case 'A':
       return QString(
@@ -78,18 +88,17 @@ QString body(char row) {
                  "<fld>Applications</fld> folder. To properly function, it must be here. ") +
              "Quit the application now and use the <fndr>Finder</fndr> to place it correctly. ";
     case 'B':
-      return "There should be a folder called <fld>" + id +
-             "</fld> in the <fld>Application Support</fld> folder. " + "The full path would be " +
-             "<p><fld>" + root + "/" + id + "</fld> </p>" +
-             "<p>It can be considered a bug that it is not there. " +
+      return "There should be a folder called <fld>" + id + "</fld> in the <fld>" + named +
+             "</fld> folder. " + "The full path would be " + "<p><fld>" + root + "/" + id +
+             "</fld> </p>" + "<p>It can be considered a bug that it is not there. " +
              "Please quit the application and write an e-mail to the author at "
              "support@divevazud.org, explaining that you ran into this problem." +
              "</p>";
     case 'C':
       return "The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
-             "work properly, it must be placed in the <fld>Application Support/" +
-             id + "</fld> folder. " + "The full path should be " + " <p> <fyl>" + root + "/" + id +
-             "/ZorData.sqlite</fyl></p>" +
+             "work properly, it must be placed in the <fld>" +
+             named + "/" + id + "</fld> folder. " + "The full path should be " + " <p> <fyl>" +
+             root + "/" + id + "/ZorData.sqlite</fyl></p>" +
              "<p>Currently this file is not in the correct location. " +
              "It is normal that, when the application is run for the first time after it is "
              "downloaded, you have to place this file. " +
@@ -131,9 +140,10 @@ QString body(char row) {
     }
     case 'D':
       return "The application comes with a folder called <fld>Rar_Azodav</fld>. For things to "
-             "work properly, it must be placed in the <fld>Application Support/" +
-             id + "</fld> folder. " + "The full path should be <p>  <fld> " + root + "/" + id +
-             "/Rar_Azodav</fld></p>" + "<p>Currently this folder is not in the correct location. " +
+             "work properly, it must be placed in the <fld>" +
+             named + "/" + id + "</fld> folder. " + "The full path should be <p>  <fld> " + root +
+             "/" + id + "/Rar_Azodav</fld></p>" +
+             "<p>Currently this folder is not in the correct location. " +
              "It is normal that when the application is run for the first time after it is "
              "downloaded you have to do the initial placement of this folder. " +
              "If you can find this folder, <fld>Rar_Azodav</fld>, elsewhere on the hard drive, I "

@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/App.h"
 #include "app/AppWindows.h"
@@ -84,6 +86,17 @@ void winChooseAna::place(QWidget* control, int left, int top, int width, int hei
   anchors_.add(control, locks);
 }
 
+void winChooseAna::placeRightAligned(QLabel* label, int right, int top, int width, int height) {
+  // A screen of fractional density may draw the text wider than its design width; the label
+  // grows to the left, where it has room, so no letter loses its edge.
+  const QFontMetricsF metrics(label->font(), label);
+  const QRectF ink = metrics.boundingRect(label->text());
+  const qreal needed = std::max(metrics.horizontalAdvance(label->text()), ink.right()) -
+                       std::min<qreal>(0, ink.left());
+  width = std::max(width, static_cast<int>(std::ceil(needed)) + 1);
+  place(label, right - width, top, width, height, L::Left | L::Top);
+}
+
 void winChooseAna::buildControls() {
   QWidget* c = content_;
   const QFont small10 = Fonts::named("System", 10);
@@ -142,14 +155,14 @@ void winChooseAna::buildControls() {
   stOrientation->setFont(bold10);
   stOrientation->setTextFormat(Qt::PlainText);
   stOrientation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(stOrientation, 56, 694, 63, 17, L::Left | L::Top);
+  placeRightAligned(stOrientation, 119, 694, 63, 17);
 
   stType = new QLabel("Type", c);
   stType->setFont(bold10);
   stType->setTextFormat(Qt::PlainText);
   stType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   stType->setWordWrap(true);
-  place(stType, 56, 671, 29, 17, L::Left | L::Top);
+  placeRightAligned(stType, 85, 671, 29, 17);
 
   cnvPreview = new BackdropCanvas(c);
   place(cnvPreview, 280, 480, 246, 172, L::Left | L::Top);

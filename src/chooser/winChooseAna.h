@@ -138,6 +138,8 @@ class winChooseAna : public QMainWindow {
   void buildControls();
   void connectControls();
   void place(QWidget* control, int left, int top, int width, int height, int locks);
+  // A label whose text ends at its right edge: its design place, wider where its text needs it.
+  void placeRightAligned(QLabel* label, int right, int top, int width, int height);
   void applyCompactLayout();
   void runQuery(const QString& member, const std::function<SqlStatement()>& build);
   void showPreview(bool rowChanged);

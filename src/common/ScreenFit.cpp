@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 // Before the window system has framed a window: a usual title bar and a thin border.
@@ -71,20 +74,104 @@ QSize besidePage(const QWidget* window) {
   return QSize(0, bar && !bar->isHidden() ? bar->sizeHint().height() : 0);
 }
 
-class FitOnShow : public QObject {
+// Whether the window system has framed the window (or will put no frame around it).
+bool frameKnown(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return (window->windowFlags() & Qt::FramelessWindowHint) ||
+         (handle && !handle->frameMargins().isNull());
+}
+
+// Keeps a window whole on its screen: fits it each time it shows, again once the window system
+// has framed it (a window placed before that was placed by a guessed frame), and after a move to
+// a screen of another density, where the window system keeps its size in screen pixels while
+// its contents are drawn for the new density.
+class FitKeeper : public QObject {
  public:
-  explicit FitOnShow(QWidget* window) : QObject(window), window_(window) {
+  explicit FitKeeper(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show) ScreenFit::fit(window_);
+    if (watched == window_) {
+      switch (event->type()) {
+        case QEvent::Show:
+          watchHandle();
+          framePending_ = !frameKnown(window_);
+          ScreenFit::fit(window_);
+          break;
+        case QEvent::Hide:
+          framePending_ = false;
+          break;
+        case QEvent::Resize:
+          sizeChanged();
+          [[fallthrough]];
+        case QEvent::Move:
+          fitOnceFramed();
+          break;
+        default:
+          break;
+      }
+    } else if (event->type() == QEvent::Expose) {
+      fitOnceFramed();
+    }
     return false;
   }
 
  private:
+  void watchHandle() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || handle == watched_) return;
+    watched_ = handle;
+    handle->installEventFilter(this);
+  }
+
+  void fitOnceFramed() {
+    if (!framePending_ || !frameKnown(window_)) return;
+    framePending_ = false;
+    ScreenFit::fit(window_);
+  }
+
+  // A size that is the last one kept in screen pixels on a screen of another density is put
+  // back to the size wanted in layout pixels, as far as the new screen allows; a size a screen
+  // limited the window to is not taken as wanted, so the window is whole again on a larger one.
+  void sizeChanged() {
+    const QSize size = window_->size();
+    const qreal ratio = window_->devicePixelRatioF();
+    if (!restoring_ && shown_.ratio > 0 && ratio != shown_.ratio) {
+      const QSizeF kept = QSizeF(shown_.size) * shown_.ratio / ratio;
+      if (std::abs(kept.width() - size.width()) <= 1 &&
+          std::abs(kept.height() - size.height()) <= 1) {
+        restoring_ = true;
+        // After the window system's own handling of the move has ended.
+        QTimer::singleShot(0, this, [this] { restore(); });
+        return;
+      }
+    }
+    shown_ = {size, ratio};
+    if (!restoring_ && size != limited_) wanted_ = size;
+  }
+
+  void restore() {
+    window_->resize(wanted_);
+    ScreenFit::fit(window_);
+    restoring_ = false;
+    limited_ = window_->size();
+    shown_ = {window_->size(), window_->devicePixelRatioF()};
+  }
+
+  struct Shown {
+    QSize size;
+    qreal ratio = 0;
+  };
+
   QWidget* window_;
+  QPointer<QWindow> watched_;
+  bool framePending_ = false;
+  bool restoring_ = false;
+  Shown shown_;
+  QSize wanted_;
+  QSize limited_;
 };
 }  // namespace
 
@@ -153,9 +240,16 @@ void ScreenFit::fit(QWidget* window) {
   }
   if (window->width() > room.width() || window->height() > room.height())
     window->resize(window->size().boundedTo(room));
+  // A window that no code placed is left where the window system puts it until it is framed.
+  if (!window->testAttribute(Qt::WA_Moved) && !frameKnown(window)) return;
+  // The window's place is its frame's, as a move asks for it. The window is put back by its
+  // client area, which the window system puts where asked whether or not it has framed the
+  // window yet: a frame's place asked before then lands on the client.
   const QRect placed(window->pos(), window->size().grownBy(frame));
   const QRect inside = movedInside(placed, area);
-  if (inside.topLeft() != placed.topLeft()) window->move(inside.topLeft());
+  if (inside.topLeft() != placed.topLeft())
+    window->setGeometry(
+        QRect(inside.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
-void ScreenFit::fitWhenShown(QWidget* window) { new FitOnShow(window); }
+void ScreenFit::fitWhenShown(QWidget* window) { new FitKeeper(window); }

@@ -33,6 +33,7 @@ void pageForControls(QWidget* window);
 
 // Limits the window to its screen's available area and moves its frame inside it.
 void fit(QWidget* window);
-// Fits the window each time it is shown.
+// Fits the window each time it is shown, again once the window system has framed it, and keeps
+// its size in layout pixels when it moves to a screen of another density.
 void fitWhenShown(QWidget* window);
 }  // namespace ScreenFit

@@ -1,6 +1,8 @@
 // A common laptop's screen: 1920 x 1080 at 1.5 screen pixels per layout pixel, 1280 x 720 in
 // layout pixels. Every window lies within the screen, and every button and field can be
 // reached; the chooser's list shows its last column whole.
+#include <QLabel>
+
 #include "support/ScreenFile.h"
 #include "support/WindowTable.h"
 
@@ -19,4 +21,26 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndEveryControlCanBeReached) {
 TEST_F(WindowsTest, TheChoosersCompactListShowsTheImageCountWhole) {
   ASSERT_TRUE(RememberWinInfo::isNetbook);
   expectImageCountWhole(false);
+}
+
+// Every label of the chooser has room for its text whole, the ink of its first and last letters
+// included, at this screen's density.
+TEST_F(WindowsTest, TheChoosersLabelsShowTheirTextWhole) {
+  w->tiAutoOpen_Action();
+  winChooseAna* chooser = winChooseAna::existing();
+  ASSERT_NE(chooser, nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(chooser->devicePixelRatioF(), 1.5);
+  for (QLabel* label : chooser->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->textFormat() != Qt::PlainText)
+      continue;
+    SCOPED_TRACE(label->text().toStdString());
+    const QFontMetricsF metrics(label->font(), label);
+    const QRectF ink = metrics.boundingRect(label->text());
+    const qreal needed = std::max(metrics.horizontalAdvance(label->text()), ink.right()) -
+                         std::min<qreal>(0, ink.left());
+    EXPECT_GE(label->contentsRect().width(), needed);
+  }
+  chooser->previewLoader().waitForIdle();
+  chooser->close();
 }

@@ -113,8 +113,8 @@ TEST_F(SupportWindow, PageHeadAndBodyAreJoinedExactly) {
   EXPECT_EQ(lines[35], "</style>");
   EXPECT_TRUE(lines[39].startsWith(
       "<body>The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
-      "work properly, it must be placed in the <fld>Application "
-      "Support/org.divevazud.DivEvazud</fld> folder. The full path should be  <p> <fyl>"));
+      "work properly, it must be placed in the <fld>" +
+      support + "</fld> folder. The full path should be  <p> <fyl>"));
   EXPECT_TRUE(lines[39].contains(support + "/ZorData.sqlite</fyl></p><p>Currently this file"));
   EXPECT_TRUE(lines[39].endsWith("Click on the <ctrl>Locate</ctrl> button below.</p></body>"));
   EXPECT_EQ(lines[40], "</html>");

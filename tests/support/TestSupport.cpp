@@ -63,6 +63,12 @@ bool runGenerator(const QString& program, const QString& folder, const QString& 
   // threads must not fail it.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("TSAN_OPTIONS", env.value("TSAN_OPTIONS") + " report_bugs=0");
+  // The atlas is the same whichever test program makes it first: drawn offscreen at one pixel
+  // per layout pixel, not on the X server or at the scale a program runs on, which change how
+  // its text is drawn.
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "DISPLAY"})
+    env.remove(QString::fromLatin1(name));
   QList<QByteArray> envBytes;
   for (const QString& entry : env.toStringList()) envBytes << entry.toLocal8Bit();
   std::vector<char*> envp;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the window frames test program on X with a window manager: for each screen below, a new
+# Xvfb of that size with openbox on it, the program at that scale; then one X screen split into
+# two monitors, the right one of twice the density, for the moves between them. Exits 77
+# (skipped) where no X server or window manager can start. Every wait is bounded, and the X
+# server and the window manager it started are ended however the run ends.
+set -uo pipefail
+program=$1
+screens=("1280x720 1" "1920x1080 1.5" "1920x1080 2" "3840x1200 two")
+
+skip() {
+  echo "SKIPPED: $*: the window frames are checked only on X with a window manager"
+  exit 77
+}
+for tool in Xvfb openbox xprop xwininfo xrandr xdotool timeout; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+stop() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  wm=""
+  xvfb=""
+}
+trap 'stop; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
+
+# Waits up to five seconds for the command to succeed.
+await() {
+  for _ in $(seq 50); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+failed=0
+for screen in "${screens[@]}"; do
+  read -r size scale <<<"$screen"
+  : >"$work/display"
+  # The server picks a free display and writes its number once it listens.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  if ! await test -s "$work/display"; then
+    cat "$work/xvfb.log"
+    skip "Xvfb did not start"
+  fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  if ! await bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" &&
+                      xprop -root _NET_WORKAREA | grep -q ='; then
+    cat "$work/openbox.log"
+    skip "openbox did not start"
+  fi
+  if [ "$scale" = two ]; then
+    echo "== screens Left 1920x1200 at scale 1 and Right 1920x1200 at scale 2"
+    { xrandr --setmonitor Left 1920/500x1200/300+0+0 screen &&
+      xrandr --setmonitor Right 1920/250x1200/150+1920+0 none; } >/dev/null ||
+      skip "the X server splits no screen into monitors"
+    QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="Left=1;Right=2" timeout -k 10 300 "$program" \
+      --gtest_filter='*AScreenOfAnotherDensity' || failed=1
+  else
+    echo "== screen $size at scale $scale"
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale timeout -k 10 300 "$program" \
+      --gtest_filter='-*AScreenOfAnotherDensity' || failed=1
+  fi
+  stop
+done
+exit $failed
