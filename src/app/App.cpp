@@ -16,6 +16,7 @@
 #include "app/SupportMove.h"
 #include "app/SupportMoveRecord.h"
 #include "app/SupportPlaces.h"
+#include "common/BoundedInput.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
@@ -44,9 +45,6 @@ const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
 
-bool itemExists(const QString& path) {
-  return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -138,9 +136,10 @@ void App::takeInDelivery(const QString& appFolder) {
     // As for a refused delivery: it stays where it is, and start-up goes on with what is in use.
     const bool inUse =
         DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
-    UiServices::instance().messageBox(kDeliveryNotMoved.arg(e.message()) +
-                                      (itemExists(databasePath) ? kDeliveryStays : QString()) +
-                                      (inUse ? kInUseStays : QString()));
+    UiServices::instance().messageBox(
+        kDeliveryNotMoved.arg(e.message()) +
+        (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
+        (inUse ? kInUseStays : QString()));
     return;
   }
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
@@ -171,8 +170,8 @@ App::OpenResult App::Event_Open() {
     const QString appFolder = SupportPlaces::appFolder();
     const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
     const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
-    const bool imagesBeside = itemExists(imagesBesidePath);
-    const bool databaseBeside = itemExists(databaseBesidePath);
+    const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);
+    const bool databaseBeside = BoundedInput::entryExists(databaseBesidePath);
 
     // 4. No translocation warning: the platform moves no application at launch.
 

@@ -8,6 +8,7 @@
 #include "app/SupportMove.h"
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
+#include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
@@ -17,11 +18,6 @@
 
 namespace {
 const QString kModule = QStringLiteral("FilesCorrectLocation");
-
-// An item exists when anything (a file, a folder or a link) has that name.
-bool itemExists(const QString& path) {
-  return !path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
-}
 
 void message(const QString& text) { UiServices::instance().messageBox(text); }
 
@@ -50,7 +46,7 @@ QString FilesCorrectLocation::databaseFault(const QString& path) {
   // What SQLite keeps beside a database goes wherever the database goes.
   for (const QString& suffix : SqliteCompanions::suffixes()) {
     const QString companion = path + suffix;
-    if (itemExists(companion) &&
+    if (BoundedInput::entryExists(companion) &&
         (QFileInfo(companion).isSymLink() || !QFileInfo(companion).isFile()))
       return companion + " is not a regular file, so it cannot be moved with " + path + ".";
   }
@@ -151,7 +147,7 @@ QString FilesCorrectLocation::replacedAtlasFolder() {
   const QString base = SupportPlaces::supportFolder() + "/" + kReplacedAtlasPrefix +
                        Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
   QString folder = base;
-  for (int n = 2; itemExists(folder) && n < 10000; ++n)
+  for (int n = 2; BoundedInput::entryExists(folder) && n < 10000; ++n)
     folder = base + " (" + QString::number(n) + ")";
   return folder;
 }
@@ -163,7 +159,7 @@ int FilesCorrectLocation::moveDatabaseInto(const QString& source, const QString&
   QList<SupportMove::Item> group{{source, name}};
   for (const QString& suffix : SqliteCompanions::suffixes()) {
     const QString companion = source + suffix;
-    group.append({itemExists(companion) ? companion : QString(), name + suffix});
+    group.append({BoundedInput::entryExists(companion) ? companion : QString(), name + suffix});
   }
   group.append(with);
   return SupportMove::moveGroupInto(group, folder, aside, leftInSource);
@@ -195,7 +191,7 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
     if (kept != 0)
       message("The replaced " + targetName + " could not be put in " + aside +
               "; it stays hidden in " + support + ".");
-    else if (itemExists(aside))
+    else if (BoundedInput::entryExists(aside))
       message(keptAsideSentence(targetName, aside));
     if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
   } catch (IOException& e) {
@@ -217,7 +213,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
     message("FilesCorrectLocation.FileToSupportFolder passed a FolderItem parameter that is Nil.");
     return;
   }
-  if (!itemExists(f)) {
+  if (!BoundedInput::entryExists(f)) {
     message(
         "FilesCorrectLocation.FileToSupportFolder passed a FolderItem parameter that does not "
         "exist.");
@@ -230,7 +226,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
   const QString support = supportFolderForMove();
   // A database always goes through the replacing move: what SQLite kept beside an earlier one
   // may be there even without it.
-  if (itemExists(support + "/" + targetName) ||
+  if (BoundedInput::entryExists(support + "/" + targetName) ||
       targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
     return replaceKeepingAside(f, support, targetName);
   moveTelling(f, support, targetName);
@@ -243,7 +239,7 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
         "is Nil.");
     return;
   }
-  if (!itemExists(f)) {
+  if (!BoundedInput::entryExists(f)) {
     message(
         "FilesCorrectLocation.FolderAndContentsToSupportFolder passed a FolderItem parameter that "
         "does not exist.");
@@ -256,7 +252,8 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
     return;
   }
   const QString support = supportFolderForMove();
-  if (itemExists(support + "/" + targetName)) return replaceKeepingAside(f, support, targetName);
+  if (BoundedInput::entryExists(support + "/" + targetName))
+    return replaceKeepingAside(f, support, targetName);
   moveTelling(f, support, targetName);
 }
 // True for an atlas's picture folder; anything else is refused with the reason.
@@ -306,10 +303,10 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     // There is no Applications folder to lie in on this platform: the check always passes.
     isAppCorrectLoc = true;
     const QString support = SupportPlaces::supportFolder();
-    isSupportCorrectLoc = itemExists(support);
+    isSupportCorrectLoc = BoundedInput::entryExists(support);
     if (!isSupportCorrectLoc) all = false;
     if (isSupportCorrectLoc) {
-      isSQL_CorrectLoc = itemExists(supportChild(SupportPlaces::kDatabaseName));
+      isSQL_CorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kDatabaseName));
       if (!isSQL_CorrectLoc) all = false;
       // A database that is there but cannot be read, or lacks a table or column the windows
       // read, is a problem the user can mend by Locate; the same check a delivery passes.
@@ -317,7 +314,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       if (isSQL_CorrectLoc) sqlFault = DatabaseMethods::AtlasFault(database, &sqlChangesWaitIn);
       isSQL_Sound = isSQL_CorrectLoc && sqlFault.isEmpty();
       if (!isSQL_Sound) all = false;
-      isImagesCorrectLoc = itemExists(supportChild(SupportPlaces::kImagesName));
+      isImagesCorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;
     } else {
       all = false;
@@ -381,7 +378,8 @@ void FilesCorrectLocation::MoveDataSQL_File(const QString& f) {
       ErrorHandling::ReportCatch(e, Location::module(kModule, "FileToSupportFolder"));
     }
     const QString besideImages = parent + "/" + SupportPlaces::kImagesName;
-    if (itemExists(besideImages) && !itemExists(supportChild(SupportPlaces::kImagesName)))
+    if (BoundedInput::entryExists(besideImages) &&
+        !BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName)))
       MoveRar_AzodavFolder(besideImages);
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::module(kModule, "MoveDataSQL_File"));

@@ -31,11 +31,6 @@ std::function<int(const QString&)>& stepHook() {
 
 QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
 
-bool existsNoFollow(const QString& path) {
-  struct stat st {};
-  return ::lstat(bytesOf(path).constData(), &st) == 0;
-}
-
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray field(const QString& text) {
@@ -150,12 +145,13 @@ class Mend {
       const QString target = at(e.name), staging = at(e.staging), old = at(e.old);
       // Only a move that was placing knows which items in place are the ones it brought.
       if (record_.phase == SupportMoveRecord::Phase::Undoing && !e.source.isEmpty() &&
-          existsNoFollow(target) && (!e.replacing || existsNoFollow(old)) &&
+          BoundedInput::entryExists(target) && (!e.replacing || BoundedInput::entryExists(old)) &&
           !rename(target, staging))
         continue;
-      if (e.replacing && existsNoFollow(old) && !existsNoFollow(target) && !rename(old, target))
+      if (e.replacing && BoundedInput::entryExists(old) && !BoundedInput::entryExists(target) &&
+          !rename(old, target))
         continue;
-      if (e.source.isEmpty() || !existsNoFollow(staging)) continue;
+      if (e.source.isEmpty() || !BoundedInput::entryExists(staging)) continue;
       if (e.copied)
         discard(staging);
       else
@@ -169,15 +165,15 @@ class Mend {
     // place, an item of a name the group brings nothing of is one made since, not an old one.
     bool placing = false;
     for (const SupportMoveRecord::Entry& e : record_.entries)
-      if (!e.source.isEmpty() && existsNoFollow(at(e.staging))) placing = true;
+      if (!e.source.isEmpty() && BoundedInput::entryExists(at(e.staging))) placing = true;
     for (const SupportMoveRecord::Entry& e : record_.entries) {
       const QString target = at(e.name), staging = at(e.staging), old = at(e.old);
-      const bool arriving = !e.source.isEmpty() && existsNoFollow(staging);
-      if (e.replacing && existsNoFollow(target) && !existsNoFollow(old) &&
+      const bool arriving = !e.source.isEmpty() && BoundedInput::entryExists(staging);
+      if (e.replacing && BoundedInput::entryExists(target) && !BoundedInput::entryExists(old) &&
           (arriving || (e.source.isEmpty() && placing)) && !rename(target, old))
         continue;
       if (arriving && !rename(staging, target)) continue;
-      if (!e.replacing || record_.aside.isEmpty() || !existsNoFollow(old)) continue;
+      if (!e.replacing || record_.aside.isEmpty() || !BoundedInput::entryExists(old)) continue;
       if (!QDir().mkpath(record_.aside)) {
         note("The folder " + record_.aside + " cannot be made");
         continue;
@@ -190,13 +186,14 @@ class Mend {
   // (a replaced item with nowhere to go aside).
   bool whole(bool finished) const {
     for (const SupportMoveRecord::Entry& e : record_.entries) {
-      if (!e.source.isEmpty() && existsNoFollow(at(e.staging))) return false;
+      if (!e.source.isEmpty() && BoundedInput::entryExists(at(e.staging))) return false;
       if (finished) {
-        if (!e.source.isEmpty() && !existsNoFollow(at(e.name))) return false;
-        if (e.replacing && !record_.aside.isEmpty() && existsNoFollow(at(e.old))) return false;
+        if (!e.source.isEmpty() && !BoundedInput::entryExists(at(e.name))) return false;
+        if (e.replacing && !record_.aside.isEmpty() && BoundedInput::entryExists(at(e.old)))
+          return false;
       } else {
-        if (existsNoFollow(at(e.old))) return false;
-        if (!e.source.isEmpty() && !e.copied && !existsNoFollow(e.source)) return false;
+        if (BoundedInput::entryExists(at(e.old))) return false;
+        if (!e.source.isEmpty() && !e.copied && !BoundedInput::entryExists(e.source)) return false;
       }
     }
     return true;
@@ -246,12 +243,12 @@ int SupportMoveRecord::renameStep(const QString& from, const QString& to) {
     return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system that cannot refuse to replace: the check and the rename are as close as can be.
-  if (existsNoFollow(to)) return EEXIST;
+  if (BoundedInput::entryExists(to)) return EEXIST;
   return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
 }
 
 bool SupportMoveRecord::exists(const QString& folder) {
-  return existsNoFollow(folder + "/" + kName);
+  return BoundedInput::entryExists(folder + "/" + kName);
 }
 
 void SupportMoveRecord::write(const QString& folder, const Record& record) {
@@ -347,7 +344,7 @@ SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folde
     // A copy's source is removed only by the move that counted it: it is left as it is.
     QStringList stayed;
     for (const Entry& e : record.entries)
-      if (e.copied && existsNoFollow(e.source)) stayed << e.source;
+      if (e.copied && BoundedInput::entryExists(e.source)) stayed << e.source;
     if (!stayed.isEmpty())
       outcome.message +=
           " What was copied from another disk is still there too: " + spoken(stayed) + ".";

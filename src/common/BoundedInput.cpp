@@ -23,6 +23,11 @@ bool isSymbolicLink(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool entryExists(const QString& path) {
+  struct stat st {};
+  return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 QString notRegularReason(const QString& path) {
   if (isRegularFile(path)) return {};
   const QFileInfo info(path);

@@ -16,6 +16,9 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
 bool isRegularFile(const QString& path);
 // True when path itself is a symbolic link (not followed). Never blocks.
 bool isSymbolicLink(const QString& path);
+// True when anything has that name: a file, a folder, a link (not followed, so one that leads
+// nowhere counts). Never blocks.
+bool entryExists(const QString& path);
 // Why path is no regular file, said as what it is ("is a folder, not a file"); empty when it is
 // one. Never blocks.
 QString notRegularReason(const QString& path);

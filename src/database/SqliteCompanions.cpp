@@ -42,11 +42,6 @@ std::function<void(const QString&)>& afterCopyHook() {
 
 quint32 be32(const char* p) { return qFromBigEndian<quint32>(p); }
 
-bool entryExists(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // The log's running checksum over pairs of 32-bit words, in the byte order its magic names.
 void walChecksum(bool bigEndianWords, const char* data, qint64 size, quint32& s0, quint32& s1) {
   for (qint64 i = 0; i + 8 <= size; i += 8) {
@@ -279,8 +274,9 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
     const QString path = companionPath(database, suffix);
     // SQLite's own open fails on such a companion, or passes it by where it could not be read.
-    if (entryExists(path) && !BoundedInput::isRegularFile(path))
-      return {QString(), "cannot be read, as " + path + " " + BoundedInput::notRegularReason(path)};
+    const QString notRegular =
+        BoundedInput::entryExists(path) ? BoundedInput::notRegularReason(path) : QString();
+    if (!notRegular.isEmpty()) return {QString(), "cannot be read, as " + path + " " + notRegular};
     if (worthChecking(path, suffix, size)) applied << suffix;
   }
   if (applied.isEmpty()) return {};
