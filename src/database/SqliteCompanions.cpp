@@ -166,7 +166,8 @@ class Scratch {
     }
   }
   ~Scratch() {
-    // Removed while still locked, so no clean-up ever meets it half-removed.
+    // Removed while still locked, lock file and all: a clean-up that meets what is left only
+    // removes it.
     dir_.reset();
     lock_.reset();
   }
@@ -336,11 +337,17 @@ void SqliteCompanions::removeLeftCopies() {
   const std::size_t prefixLength = std::strlen(kScratchPrefix);
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strncmp(entry->d_name, kScratchPrefix, prefixLength) != 0) continue;
-    // Never through a link, only the user's own folders, and never one a check still holds.
+    // Never through a link, only the user's own folders (nothing is made in anyone else's), and
+    // never one a check still holds.
+    struct stat seen {};
+    if (::fstatat(dirFd, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(seen.st_mode) || seen.st_uid != me)
+      continue;
     const FolderLock lock(dirFd, entry->d_name);
     struct stat st {};
     if (!lock.held() || ::fstat(lock.fd(), &st) != 0 || st.st_uid != me) continue;
-    // A check leaves plain files alone: anything else keeps the folder.
+    // A check leaves plain files alone, its lock file among them (removed while still held):
+    // anything else keeps the folder.
     const int listed = ::dup(lock.fd());
     DIR* inner = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!inner && listed >= 0) ::close(listed);
