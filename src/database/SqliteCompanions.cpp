@@ -281,16 +281,19 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
     if (worthChecking(path, suffix, size)) applied << suffix;
   }
   if (applied.isEmpty()) return {};
-  const QString first = companionPath(database, applied.first());
+  // Told of the companion whose changes SQLite applies first: a spent journal set aside below is
+  // not it.
   const auto held = [&] {
+    const QString companion = companionPath(database, applied.first());
     if (applied.first() == "-journal")
-      return "cannot be read yet, as " + first +
-             " holds a change that was broken off and is not yet undone";
-    return "cannot be read yet, as " + first + " holds changes not yet merged into it";
+      return Pending{companion, "cannot be read yet, as " + companion +
+                                    " holds a change that was broken off and is not yet undone"};
+    return Pending{companion,
+                   "cannot be read yet, as " + companion + " holds changes not yet merged into it"};
   };
   // Not known to hold changes: told as a fault of the file, with no companion named.
   const auto unchecked = [&](const QString& why) {
-    return Pending{QString(), "cannot be read yet, as " + first +
+    return Pending{QString(), "cannot be read yet, as " + companionPath(database, applied.first()) +
                                   " may hold changes not yet merged into it, and it cannot be "
                                   "checked: " +
                                   why};
@@ -315,7 +318,7 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   if (applied.first() == "-journal") {
     const QByteArray super = superJournalNamed(copy + "-journal");
     if (!super.isEmpty()) {
-      if (superJournalExists(super)) return {first, held()};
+      if (superJournalExists(super)) return held();
       if (!QFile::remove(copy + "-journal")) return unchecked(copy + "-journal cannot be removed");
       applied.removeFirst();
       if (applied.isEmpty()) return {};
@@ -325,7 +328,7 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   if (!why.isEmpty()) return unchecked(why);
   if (sameContent(database, copy, &why)) return {};
   if (!why.isEmpty()) return unchecked(why);
-  return {first, held()};
+  return held();
 }
 
 void SqliteCompanions::removeLeftCopies() {

@@ -267,6 +267,14 @@ const std::vector<Case>& cases() {
          nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
        },
        Expect::Read},
+      // SQLite deletes the spent journal and applies the log.
+      {"a hot journal naming a super-journal that is gone, beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         headerOnlyJournal(p);
+         nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
+       },
+       Expect::Refused, "wal"},
   };
   return table;
 }
