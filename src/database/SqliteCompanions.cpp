@@ -182,6 +182,16 @@ class Scratch {
   std::unique_ptr<FolderLock> lock_;
 };
 
+// Why SQLite's own open fails on the companion at path, or passes it by, said as what it is; empty
+// when nothing has that name or it is a regular file itself. SQLite opens a -journal or -wal
+// without following a link.
+QString notPlainFileReason(const QString& path) {
+  if (!BoundedInput::entryExists(path)) return {};
+  const QString reason = BoundedInput::notRegularReason(path);
+  if (!reason.isEmpty() || !BoundedInput::isSymbolicLink(path)) return reason;
+  return "is a link to " + QFileInfo(path).symLinkTarget() + ", not a regular file";
+}
+
 // Whether SQLite would look into the companion at all; a companion that is no regular file is
 // never read.
 bool worthChecking(const QString& path, const QString& suffix, qint64 databaseSize) {
@@ -275,8 +285,7 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
     const QString path = companionPath(database, suffix);
     // SQLite's own open fails on such a companion, or passes it by where it could not be read.
-    const QString notRegular =
-        BoundedInput::entryExists(path) ? BoundedInput::notRegularReason(path) : QString();
+    const QString notRegular = notPlainFileReason(path);
     if (!notRegular.isEmpty()) return {QString(), "cannot be read, as " + path + " " + notRegular};
     if (worthChecking(path, suffix, size)) applied << suffix;
   }

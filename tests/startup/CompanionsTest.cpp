@@ -275,6 +275,21 @@ const std::vector<Case>& cases() {
          nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
        },
        Expect::Refused, "wal"},
+      // SQLite opens neither through a link.
+      {"a -journal that links to a journal whose header is zeroed",
+       [](const QString& p) {
+         committedJournal(p, "PERSIST");
+         ASSERT_TRUE(QFile::rename(p + "-journal", p + ".kept-journal"));
+         ASSERT_TRUE(QFile::link(p + ".kept-journal", p + "-journal"));
+       },
+       Expect::NotRegular, "-journal is a link to %1.kept-journal, not a regular file"},
+      {"a -wal that links to a log with no commit",
+       [](const QString& p) {
+         uncommittedWal(p);
+         ASSERT_TRUE(QFile::rename(p + "-wal", p + ".kept-wal"));
+         ASSERT_TRUE(QFile::link(p + ".kept-wal", p + "-wal"));
+       },
+       Expect::NotRegular, "-wal is a link to %1.kept-wal, not a regular file"},
   };
   return table;
 }
