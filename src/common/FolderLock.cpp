@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/BoundedInput.h"
+
 namespace {
 // A lock file that the holder letting go removed between its opening here and its lock is opened
 // anew; failing that so many times in a row, something keeps replacing it.
@@ -16,14 +18,6 @@ constexpr int kAttempts = 8;
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// What an entry that is no regular file is, said after its name.
-QString kindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return QStringLiteral("is a link, not a regular file");
-  if (S_ISDIR(mode)) return QStringLiteral("is a folder, not a file");
-  if (S_ISFIFO(mode)) return QStringLiteral("is a FIFO, not a regular file");
-  if (S_ISSOCK(mode)) return QStringLiteral("is a socket, not a regular file");
-  return QStringLiteral("is a device, not a regular file");
-}
 }  // namespace
 
 FolderLock::FolderLock(const QString& path, bool followLink) : path_(path) {
@@ -63,7 +57,7 @@ void FolderLock::lock() {
     struct stat named {};
     if (::fstatat(folderFd_, kFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISREG(named.st_mode)) {
-      fail(lockPath + " " + kindOf(named.st_mode), EEXIST);
+      fail(lockPath + " " + BoundedInput::notRegularKind(named.st_mode), EEXIST);
       break;
     }
     const int fd =
@@ -74,15 +68,20 @@ void FolderLock::lock() {
       // Something else took the name meanwhile: said as what it is.
       if (::fstatat(folderFd_, kFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
           !S_ISREG(named.st_mode))
-        fail(lockPath + " " + kindOf(named.st_mode), EEXIST);
+        fail(lockPath + " " + BoundedInput::notRegularKind(named.st_mode), EEXIST);
       else
         fail(lockPath + " cannot be made: " + errorText(error), error);
       break;
     }
+    // Checked on the open file, so nothing put in its place meanwhile slips through.
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      const int error = errno;
       ::close(fd);
-      fail(lockPath + " " + kindOf(opened.st_mode), EEXIST);
+      if (opened.st_mode != 0)
+        fail(lockPath + " " + BoundedInput::notRegularKind(opened.st_mode), EEXIST);
+      else
+        fail(lockPath + " cannot be made: " + errorText(error), error);
       break;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
