@@ -98,18 +98,27 @@ void FolderLock::lock() {
     else
       ::close(fd);
   }
-  if (lockFd_ >= 0) return;
-  if (!busy_ && failure_.isEmpty()) fail(lockPath + " is replaced each time it is locked", EAGAIN);
-  ::close(folderFd_);
-  folderFd_ = -1;
+  if (lockFd_ >= 0) {
+    // A viewer of an earlier version locks the folder itself: that lock is taken too, where the
+    // system grants it (a file server does not, on a folder), so that the two never act at once.
+    if (::flock(folderFd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    busy_ = true;
+  } else if (!busy_ && failure_.isEmpty()) {
+    fail(lockPath + " is replaced each time it is locked", EAGAIN);
+  }
+  letGo();
 }
 
-FolderLock::~FolderLock() {
+void FolderLock::letGo() {
   if (lockFd_ >= 0) {
     // Removed while still held: whoever opened it meanwhile finds it gone once it has the lock,
     // and opens the one now in its place.
     if (stillNamed(lockFd_)) ::unlinkat(folderFd_, kFileName, 0);
     ::close(lockFd_);
+    lockFd_ = -1;
   }
   if (folderFd_ >= 0) ::close(folderFd_);
+  folderFd_ = -1;
 }
+
+FolderLock::~FolderLock() { letGo(); }

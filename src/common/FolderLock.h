@@ -5,7 +5,9 @@
 // An exclusive lock on a folder, taken without waiting, that the system lets go however the
 // process ends: a process that finds it held knows the folder is in use by a live one. It is held
 // on a lock file in the folder (kFileName), opened for writing, since a file server grants a lock
-// on nothing else; a lock file that is no regular file is refused, never followed or waited on.
+// on nothing else, and on the folder itself where the system grants that too, as viewers of
+// earlier versions lock it. A lock file that is no regular file is refused, never followed or
+// waited on.
 // Letting go removes the lock file, so a folder holds it only while it is locked, or after a
 // holder was killed until the next lock.
 class FolderLock {
@@ -34,6 +36,8 @@ class FolderLock {
 
  private:
   void lock();
+  // Removes the lock file while still held, then lets go of the lock and the folder.
+  void letGo();
   void fail(const QString& why, int error);
   // True when the folder's lock file is still the open file fd: a holder that let go removed it.
   bool stillNamed(int fd) const;

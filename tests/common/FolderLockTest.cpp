@@ -1,6 +1,7 @@
 // A folder's lock: one holder at a time, in this process or another, held on a regular lock file
-// in the folder opened for writing (the only lock a file server grants), gone once let go; a
-// lock file's name taken by anything else is refused, never followed and never waited on.
+// in the folder opened for writing (the only lock a file server grants) and on the folder as
+// earlier versions hold it, the lock file gone once let go; a lock file's name taken by anything
+// else is refused, never followed and never waited on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -106,6 +107,29 @@ TEST_F(FolderLockTest, AHolderInAnotherProcessExcludesUntilItIsKilled) {
     EXPECT_TRUE(mine.held()) << mine.failure().toStdString();
   }
   EXPECT_EQ(entries(folder), QStringList({"kept"}));
+}
+
+// A viewer of an earlier version locks the folder itself: while it does, the lock is busy and no
+// lock file is left; while the lock is held, such a viewer finds the folder busy too.
+TEST_F(FolderLockTest, AHolderOfTheFolderItselfAsEarlierVersionsLockItExcludesBothWays) {
+  const int earlier = ::open(bytesOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(earlier, 0);
+  ASSERT_EQ(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+  {
+    const FolderLock lock(folder);
+    EXPECT_FALSE(lock.held());
+    EXPECT_TRUE(lock.busy());
+  }
+  EXPECT_EQ(entries(folder), QStringList({"kept"}));
+  ASSERT_EQ(::flock(earlier, LOCK_UN), 0);
+  {
+    const FolderLock lock(folder);
+    ASSERT_TRUE(lock.held());
+    EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+  }
+  EXPECT_EQ(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+  ::close(earlier);
 }
 
 // What a snapshot compares: each entry below a folder with its kind and, for a file, its bytes.

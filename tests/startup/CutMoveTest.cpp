@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "app/SupportMoveRecord.h"
-#include "common/FolderLock.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -333,17 +332,16 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   // While another viewer holds the folder, its move is under way, not cut off: nothing is touched.
   SupportMoveRecord::setStepHook(nullptr);
   {
-    const FolderLock held(support);
-    ASSERT_TRUE(held.held());
+    const int held = ::open(QFile::encodeName(support).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ui.clear();
     ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
                           [](winSupportFiles* w) { w->pbQuit->click(); }};
     EXPECT_FALSE(App::instance()->Event_Open().completed);
     EXPECT_TRUE(ui.messages.filter("The last move into the support folder").isEmpty());
-    // Everything but the other viewer's lock file is as it was.
-    auto now = snapshot(support);
-    EXPECT_TRUE(now.remove("/" + QString(FolderLock::kFileName)));
-    EXPECT_EQ(shown(now), shown(cut));
+    EXPECT_EQ(shown(snapshot(support)), shown(cut));
+    ::close(held);
   }
 
   ui.clear();
