@@ -411,6 +411,12 @@ int SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
   const FolderLock lock(folder);
   if (lock.busy())
     throw IOException("Another move into " + folder + " is under way, so nothing was moved", EBUSY);
+  // Never unlocked: another viewer could move into the folder at the same time.
+  if (!lock.held())
+    throw IOException(
+        "The folder " + folder +
+            " cannot be locked against another move, so nothing was moved: " + lock.failure(),
+        lock.error());
   // What an earlier move left must be put right first, or its record would be lost.
   if (SupportMoveRecord::exists(folder))
     throw IOException("An earlier move into " + folder +

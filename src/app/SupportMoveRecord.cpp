@@ -301,6 +301,17 @@ SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folde
   if (folder.isEmpty()) return outcome;
   const FolderLock lock(folder);
   if (lock.busy()) return outcome;
+  // Never settled unlocked, as another viewer may be settling it too.
+  if (!lock.held()) {
+    if (exists(folder)) {
+      outcome.kind = Outcome::Kind::Stuck;
+      outcome.message = "The last move into the support folder " + folder +
+                        " was cut off, and it cannot be put right now, as the folder cannot be "
+                        "locked against another move: " +
+                        lock.failure() + ". Nothing was changed; the next start tries again.";
+    }
+    return outcome;
+  }
   // A record cut off while it was written never counted: the one before it, if any, holds.
   ::unlink(bytesOf(folder + "/" + kName + ".new").constData());
   if (!exists(folder)) return outcome;

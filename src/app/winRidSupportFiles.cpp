@@ -1,6 +1,8 @@
 #include "app/winRidSupportFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@
 #include "app/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
+#include "common/FolderLock.h"
 #include "common/ScreenFit.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
@@ -41,6 +44,16 @@ constexpr qint64 kMaxEntriesRead = 1000000;
 
 bool isKeptAtlas(const QByteArray& name) {
   return name.startsWith(FilesCorrectLocation::kReplacedAtlasPrefix.toUtf8());
+}
+
+// The lock file a move holds while it works (or a killed one left until the next): a file of the
+// viewer's own, not the user's. Anything else of that name is the user's.
+bool isLockFile(DIR* dir, const dirent* entry) {
+  if (std::strcmp(entry->d_name, FolderLock::kFileName) != 0) return false;
+  if (entry->d_type != DT_UNKNOWN) return entry->d_type == DT_REG;
+  struct stat st {};
+  return ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(st.st_mode);
 }
 
 // What the support folder holds besides the database, the image folder and the settings
@@ -73,7 +86,7 @@ OtherItems otherItems(const QString& folder) {
       break;
     }
     const QByteArray name(entry->d_name);
-    if (kSupportFiles.contains(name)) continue;
+    if (kSupportFiles.contains(name) || isLockFile(dir, entry)) continue;
     ++items.count;
     const auto at = std::lower_bound(items.named.begin(), items.named.end(), name, before);
     if (at - items.named.begin() >= winRidSupportFiles::kItemsNamed) continue;

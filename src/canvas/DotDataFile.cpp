@@ -552,6 +552,11 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         tr.widthTxt = boxSide(d->child(0), "widthTxt");
         tr.heightTxt = boxSide(d->child(1), "heightTxt");
         tr.fontTxt = optionalText(d->child(2), "fontTxt");
+        // Measuring text in a font of so long a name stalls in the search for fallback fonts.
+        if (tr.fontTxt.size() > kMaxFontNameLength) {
+          tr.fontTxt = kDefaultFont;
+          ++result.longFontNames;
+        }
         bool colorOk = false;
         tr.colorText = requiredText(d->child(3), "colorTxt");
         tr.colorTxt = colorFromString(tr.colorText, &colorOk);

@@ -19,6 +19,10 @@ inline const QString kMaker = QStringLiteral("Quillfen Anatomy");
 // Elements nest at most this deep (dotData, pictInfo, dotInfo, dot, center); a deeper file is
 // refused before any tree is built.
 inline constexpr int kMaxDepth = 5;
+// A label's font name longer than this (far longer than any family's) names no font: the label is
+// read with kDefaultFont instead, and counted.
+inline constexpr int kMaxFontNameLength = 256;
+inline const QString kDefaultFont = QStringLiteral("System");
 
 struct DotRecord {
   int center = 0;
@@ -113,6 +117,7 @@ struct ReadResult {
   int failedPicture = 0;  // 1-based picture of a Broken or BadNumber file, 0 at document level
   QString failedElement;  // the element that was missing or unusable
   int badColors = 0;      // colour texts read as black
+  int longFontNames = 0;  // font names over kMaxFontNameLength, read as kDefaultFont
 };
 
 // Reads and checks the whole text; nothing is partial: doc is filled only on Ok.
@@ -146,5 +151,8 @@ inline const QString kMsgDotmender = QStringLiteral(
 inline const QString kMsgUnreadable = QStringLiteral("dd (dot data file) could not be read.");
 inline const QString kMsgBadColor =
     QStringLiteral("rcColorFromString passed an incorrect parameter");
+inline const QString kMsgLongFontName = QStringLiteral(
+    "dd (dot data file) gives a label a font name longer than any font's name. Such labels are "
+    "shown in the System font.");
 
 }  // namespace DotDataFile

@@ -63,7 +63,8 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     for (const DotRecord& d : p.dots)
       scratch.appendDotWithThesePropertiesTo_aDotPI(
           d.diaDot, d.relativeX, d.relativeY, pane.width(), pane.height(), d.table, d.recordID);
-    // A colour that cannot be read is black (told once below, not once per label).
+    // A colour that cannot be read is black, a font name too long the default font (each told
+    // once below, not once per label).
     for (const DtxtRecord& t : p.labels)
       scratch.appendDtxtWithThesePropertiesTo_aDtxtPI(t.widthTxt, t.heightTxt, t.fontTxt,
                                                       t.colorTxt, t.content, t.relativeX,
@@ -71,6 +72,7 @@ bool getDotDtxtDataFromXML_File(AnaCanvas& pane, const QString& filePath) {
     staged.append({scratch.aDotPI, scratch.aDtxtPI});
   }
   if (result.badColors > 0) message(kMsgBadColor);
+  if (result.longFontNames > 0) message(kMsgLongFontName);
   for (int n = 0; n < staged.size(); ++n) {
     const PictInfoPtr& rec = pane.aPictInfo.at(n);
     if (!rec) continue;

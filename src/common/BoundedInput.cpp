@@ -36,9 +36,15 @@ QString notRegularReason(const QString& path) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0)
     return QStringLiteral("does not exist");
-  if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
-  if (S_ISFIFO(st.st_mode)) return QStringLiteral("is a FIFO, not a regular file");
-  if (S_ISSOCK(st.st_mode)) return QStringLiteral("is a socket, not a regular file");
+  return notRegularKind(st.st_mode);
+}
+
+QString notRegularKind(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISLNK(mode)) return QStringLiteral("is a link, not a regular file");
+  if (S_ISDIR(mode)) return QStringLiteral("is a folder, not a file");
+  if (S_ISFIFO(mode)) return QStringLiteral("is a FIFO, not a regular file");
+  if (S_ISSOCK(mode)) return QStringLiteral("is a socket, not a regular file");
   return QStringLiteral("is a device, not a regular file");
 }
 

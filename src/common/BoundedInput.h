@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,9 @@ bool entryExists(const QString& path);
 // Why path is no regular file, said as what it is ("is a folder, not a file"); empty when it is
 // one. Never blocks.
 QString notRegularReason(const QString& path);
+// What an entry of that file mode is, said as notRegularReason says it; a link's own mode (not
+// followed) is "is a link, not a regular file". Empty for a regular file.
+QString notRegularKind(mode_t mode);
 
 // Opens a regular file for reading as *file (closed first). It is opened without waiting and
 // checked once open, so a FIFO or a device put in its place, even meanwhile, is refused rather

@@ -166,7 +166,8 @@ class Scratch {
     }
   }
   ~Scratch() {
-    // Removed while still locked, so no clean-up ever meets it half-removed.
+    // Removed while still locked, lock file and all: a clean-up that meets what is left only
+    // removes it.
     dir_.reset();
     lock_.reset();
   }
@@ -180,6 +181,16 @@ class Scratch {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<FolderLock> lock_;
 };
+
+// Why SQLite's own open fails on the companion at path, or passes it by, said as what it is; empty
+// when nothing has that name or it is a regular file itself. SQLite opens a -journal or -wal
+// without following a link.
+QString notPlainFileReason(const QString& path) {
+  if (!BoundedInput::entryExists(path)) return {};
+  const QString reason = BoundedInput::notRegularReason(path);
+  if (!reason.isEmpty() || !BoundedInput::isSymbolicLink(path)) return reason;
+  return "is a link to " + QFileInfo(path).symLinkTarget() + ", not a regular file";
+}
 
 // Whether SQLite would look into the companion at all; a companion that is no regular file is
 // never read.
@@ -274,22 +285,24 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
     const QString path = companionPath(database, suffix);
     // SQLite's own open fails on such a companion, or passes it by where it could not be read.
-    const QString notRegular =
-        BoundedInput::entryExists(path) ? BoundedInput::notRegularReason(path) : QString();
+    const QString notRegular = notPlainFileReason(path);
     if (!notRegular.isEmpty()) return {QString(), "cannot be read, as " + path + " " + notRegular};
     if (worthChecking(path, suffix, size)) applied << suffix;
   }
   if (applied.isEmpty()) return {};
-  const QString first = companionPath(database, applied.first());
+  // Told of the companion whose changes SQLite applies first: a spent journal set aside below is
+  // not it.
   const auto held = [&] {
+    const QString companion = companionPath(database, applied.first());
     if (applied.first() == "-journal")
-      return "cannot be read yet, as " + first +
-             " holds a change that was broken off and is not yet undone";
-    return "cannot be read yet, as " + first + " holds changes not yet merged into it";
+      return Pending{companion, "cannot be read yet, as " + companion +
+                                    " holds a change that was broken off and is not yet undone"};
+    return Pending{companion,
+                   "cannot be read yet, as " + companion + " holds changes not yet merged into it"};
   };
   // Not known to hold changes: told as a fault of the file, with no companion named.
   const auto unchecked = [&](const QString& why) {
-    return Pending{QString(), "cannot be read yet, as " + first +
+    return Pending{QString(), "cannot be read yet, as " + companionPath(database, applied.first()) +
                                   " may hold changes not yet merged into it, and it cannot be "
                                   "checked: " +
                                   why};
@@ -314,7 +327,7 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   if (applied.first() == "-journal") {
     const QByteArray super = superJournalNamed(copy + "-journal");
     if (!super.isEmpty()) {
-      if (superJournalExists(super)) return {first, held()};
+      if (superJournalExists(super)) return held();
       if (!QFile::remove(copy + "-journal")) return unchecked(copy + "-journal cannot be removed");
       applied.removeFirst();
       if (applied.isEmpty()) return {};
@@ -324,7 +337,7 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   if (!why.isEmpty()) return unchecked(why);
   if (sameContent(database, copy, &why)) return {};
   if (!why.isEmpty()) return unchecked(why);
-  return {first, held()};
+  return held();
 }
 
 void SqliteCompanions::removeLeftCopies() {
@@ -336,11 +349,17 @@ void SqliteCompanions::removeLeftCopies() {
   const std::size_t prefixLength = std::strlen(kScratchPrefix);
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strncmp(entry->d_name, kScratchPrefix, prefixLength) != 0) continue;
-    // Never through a link, only the user's own folders, and never one a check still holds.
+    // Never through a link, only the user's own folders (nothing is made in anyone else's), and
+    // never one a check still holds.
+    struct stat seen {};
+    if (::fstatat(dirFd, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(seen.st_mode) || seen.st_uid != me)
+      continue;
     const FolderLock lock(dirFd, entry->d_name);
     struct stat st {};
     if (!lock.held() || ::fstat(lock.fd(), &st) != 0 || st.st_uid != me) continue;
-    // A check leaves plain files alone: anything else keeps the folder.
+    // A check leaves plain files alone, its lock file among them (removed while still held):
+    // anything else keeps the folder.
     const int listed = ::dup(lock.fd());
     DIR* inner = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!inner && listed >= 0) ::close(listed);

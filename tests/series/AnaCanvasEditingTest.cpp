@@ -644,6 +644,37 @@ TEST_F(FilePane, LabelPicturesTakeOnlyWhatTheirTextsNeedAndBadColoursSpeakOnce) 
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
+// A font name far longer than any family's (here 200,000 CJK characters, which the system's
+// search for fallback fonts takes seconds over) is read as the System font and told once; one of
+// the longest length a name may have is kept as read.
+TEST_F(FilePane, AFontNameLongerThanAnyFamilyIsReadAsTheSystemFont) {
+  const QString longest(DotDataFile::kMaxFontNameLength, QChar(u'F'));
+  pane->aPictInfo[1]->appendDtxtWithThesePropertiesTo_aDtxtPI(60, 15, longest, Qt::black, "Tibia",
+                                                              0.5, 0.5, 0, 0);
+  pane->aPictInfo[2]->appendDtxtWithThesePropertiesTo_aDtxtPI(60, 15, "Mincho", Qt::black, "Fibula",
+                                                              0.5, 0.5, 0, 0);
+  pane->saveDotDtxtDataXML();
+  QByteArray bytes = readAll(ddFile);
+  const QByteArray huge = QString(200000, QChar(0x9aa8)).toUtf8();
+  ASSERT_LT(bytes.size() + huge.size(), DotDataFile::kMaxBytes);
+  bytes.replace("<fontTxt>Mincho</fontTxt>", "<fontTxt>" + huge + "</fontTxt>");
+  writeFile(bytes);
+  open(path);
+  pane->showPicture_indexPriPict();
+  TestSupport::ui().messages.clear();
+  ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
+  EXPECT_EQ(TestSupport::ui().messages, QStringList({DotDataFile::kMsgLongFontName}));
+  ASSERT_EQ(pane->aPictInfo[2]->aDtxtPI.size(), 1);
+  const DtxtPtr& read = pane->aPictInfo[2]->aDtxtPI[0];
+  EXPECT_EQ(read->txtFont, "System");
+  EXPECT_EQ(read->txtContent, "Fibula");
+  ASSERT_TRUE(read->dtxtImage);
+  EXPECT_FALSE(read->dtxtImage->isNull());
+  ASSERT_EQ(pane->aPictInfo[1]->aDtxtPI.size(), 1);
+  EXPECT_EQ(pane->aPictInfo[1]->aDtxtPI[0]->txtFont, longest);
+  EXPECT_EQ(pane->aPictInfo[0]->aDtxtPI[0]->txtFont, "System");
+}
+
 TEST_F(FilePane, RecordIdsAboveThirtyTwoBitsSurviveExportAndImport) {
   pane->aPictInfo[0]->aDotPI[0]->recordID = Q_INT64_C(3000000000);
   pane->saveDotDtxtDataXML();

@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "app/SupportMove.h"
+#include "common/FolderLock.h"
 #include "common/RuntimeException.h"
 #include "database/DatabaseMethods.h"
 #include "database/SqliteCompanions.h"
@@ -266,6 +267,29 @@ const std::vector<Case>& cases() {
          nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
        },
        Expect::Read},
+      // SQLite deletes the spent journal and applies the log.
+      {"a hot journal naming a super-journal that is gone, beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         headerOnlyJournal(p);
+         nameSuperJournal(p, QFileInfo(canaryOf(p)).absoluteFilePath() + "-gone");
+       },
+       Expect::Refused, "wal"},
+      // SQLite opens neither through a link.
+      {"a -journal that links to a journal whose header is zeroed",
+       [](const QString& p) {
+         committedJournal(p, "PERSIST");
+         ASSERT_TRUE(QFile::rename(p + "-journal", p + ".kept-journal"));
+         ASSERT_TRUE(QFile::link(p + ".kept-journal", p + "-journal"));
+       },
+       Expect::NotRegular, "-journal is a link to %1.kept-journal, not a regular file"},
+      {"a -wal that links to a log with no commit",
+       [](const QString& p) {
+         uncommittedWal(p);
+         ASSERT_TRUE(QFile::rename(p + "-wal", p + ".kept-wal"));
+         ASSERT_TRUE(QFile::link(p + ".kept-wal", p + "-wal"));
+       },
+       Expect::NotRegular, "-wal is a link to %1.kept-wal, not a regular file"},
   };
   return table;
 }
@@ -521,6 +545,7 @@ TEST_F(Companions, WhatAKilledCheckLeftIsGoneAfterTheNextStartUp) {
   const QStringList left = checkFolders(temp);
   ASSERT_EQ(left.size(), 1);
   EXPECT_TRUE(QFileInfo::exists(temp + "/" + left[0] + "/ZorData.sqlite-journal"));
+  EXPECT_TRUE(QFileInfo(temp + "/" + left[0] + "/" + FolderLock::kFileName).isFile());
 
   int release[2];
   ASSERT_EQ(::pipe(release), 0);
@@ -543,14 +568,27 @@ TEST_F(Companions, WhatAKilledCheckLeftIsGoneAfterTheNextStartUp) {
   writeFile(root + "/elsewhere/keep", "kept");
   ASSERT_TRUE(QFile::link(root + "/elsewhere", temp + "/divevazud-check-link"));
   writeFile(temp + "/divevazud-check-file", "a file");
+  // Folders no check made: their lock files' names are taken by a link and a FIFO.
+  const QString linkedLock = temp + "/divevazud-check-linkedlock";
+  writeFile(linkedLock + "/copy", "a copy");
+  ASSERT_TRUE(QFile::link(root + "/elsewhere/keep", linkedLock + "/" + FolderLock::kFileName));
+  const QString fifoLock = temp + "/divevazud-check-fifolock";
+  writeFile(fifoLock + "/copy", "a copy");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifoLock + "/" + FolderLock::kFileName).constData(), 0600),
+            0);
+  const auto linkedBefore = snapshot(linkedLock);
+  const auto fifoBefore = snapshot(fifoLock);
 
   makeAtlas(support);
   EXPECT_TRUE(App::instance()->Event_Open().completed);
-  QStringList kept = {"divevazud-check-file", "divevazud-check-link", inUse[0]};
+  QStringList kept = {"divevazud-check-file", "divevazud-check-link", "divevazud-check-linkedlock",
+                      "divevazud-check-fifolock", inUse[0]};
   kept.sort();
   EXPECT_EQ(checkFolders(temp), kept);
   EXPECT_EQ(readFile(root + "/elsewhere/keep"), "kept");
   EXPECT_EQ(readFile(temp + "/divevazud-check-file"), "a file");
+  EXPECT_EQ(snapshot(linkedLock), linkedBefore);
+  EXPECT_EQ(snapshot(fifoLock), fifoBefore);
   EXPECT_TRUE(QFileInfo::exists(temp + "/" + inUse[0] + "/ZorData.sqlite-journal"));
 
   // The running check ends as any check ends, its folder with it.
@@ -558,7 +596,9 @@ TEST_F(Companions, WhatAKilledCheckLeftIsGoneAfterTheNextStartUp) {
   ::close(release[1]);
   ASSERT_EQ(::waitpid(running, &status, 0), running);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(checkFolders(temp), QStringList({"divevazud-check-file", "divevazud-check-link"}));
+  EXPECT_EQ(checkFolders(temp),
+            QStringList({"divevazud-check-fifolock", "divevazud-check-file", "divevazud-check-link",
+                         "divevazud-check-linkedlock"}));
   qputenv("TMPDIR", savedTemp);
   if (savedTemp.isEmpty()) qunsetenv("TMPDIR");
 }

@@ -8,6 +8,7 @@
 #include "StartupFixture.h"
 #include "app/BuiltInPictures.h"
 #include "app/winRidSupportFiles.h"
+#include "common/FolderLock.h"
 
 namespace {
 // A file made by its name's bytes, which need not be UTF-8.
@@ -246,12 +247,18 @@ TEST_F(RidSupportFiles, ThePageNamesEveryOtherItemTheRemovalTakes) {
   writeFile(support + "/ZorMemory", "<memory/>");
   App::instance()->appSupportFolder = support;
   {
+    // A move under way holds the folder's lock file: the viewer's, not the user's.
+    const FolderLock moving(support);
+    ASSERT_TRUE(moving.held());
     winRidSupportFiles* w = winRidSupportFiles::instance();
     const QString page = w->html_Info->toPlainText();
     EXPECT_TRUE(page.contains("with its two files")) << page.toStdString();
     EXPECT_FALSE(page.contains("ZorMemory")) << page.toStdString();
+    EXPECT_FALSE(page.contains(FolderLock::kFileName)) << page.toStdString();
     delete w;
   }
+  // The lock file a killed move left is not named either, and goes with the folder.
+  writeFile(support + "/" + FolderLock::kFileName, "");
   const QString kept = "Replaced atlas 2024-05-01 10.00.00";
   writeFile(support + "/" + kept + "/Rar_Azodav/MyKnee/dd_MyKnee.xml", "my dots");
   writeFile(support + "/.Rar_Azodav.incoming/Series00/p001.png", "png");
@@ -263,7 +270,9 @@ TEST_F(RidSupportFiles, ThePageNamesEveryOtherItemTheRemovalTakes) {
                               QString("caf\\xE9-notes.txt")})
     EXPECT_TRUE(page.contains(name)) << name.toStdString() << "\n" << page.toStdString();
   EXPECT_FALSE(page.contains("ZorMemory")) << page.toStdString();
+  EXPECT_FALSE(page.contains(FolderLock::kFileName)) << page.toStdString();
   EXPECT_FALSE(page.contains("with its two files")) << page.toStdString();
+  EXPECT_TRUE(page.contains("4 other items")) << page.toStdString();
   // Deleting stays one press.
   w->show();
   w->pbOK->click();
