@@ -36,6 +36,7 @@ TEST_F(FailedMove, ADeliveryWhoseMoveFailsStaysBesideAndStartUpGoesOn) {
     makeAtlas(support);
     writeFile(support + "/ZorData.sqlite-shm", "old shm");
     makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     writeFile(appFolder + "/ZorData.sqlite-journal", "");
     const auto supportBefore = snapshot(support);
     const auto appBefore = snapshot(appFolder);
@@ -78,7 +79,7 @@ TEST_F(FailedMove, LocateWhoseMoveFailsSaysSoAndMovesNothing) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
     EXPECT_EQ(ui.messages,
-              QStringList({"Setting aside the old " + name + " failed: Operation not permitted"}));
+              QStringList({"Setting aside the old " + name + " failed: Operation not permitted."}));
     EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
     EXPECT_EQ(shown(snapshot(root + "/Downloads")), shown(downloadsBefore));
   }
