@@ -1,8 +1,10 @@
 // A move into the support folder that fails because the atlas in use cannot be set aside moves
 // nothing and ends no start-up; and what Locate keeps aside is named as what it is.
 #include <cerrno>
+#include <memory>
 
 #include "app/SupportMoveRecord.h"
+#include "common/FolderLock.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -132,6 +134,44 @@ TEST_F(FailedMove, LocateNamesWhatItKeptAside) {
     EXPECT_TRUE(snapshot(root + "/Downloads").isEmpty());
     App::instance()->sqlDB.close();
   }
+}
+
+// Locate moves the database and the image folder beside it as one group: when the database
+// cannot be moved, neither is the image folder.
+TEST_F(FailedMove, LocateMovesTheDatabaseAndItsImageFolderAsOne) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  stripUniversal(support + "/ZorData.sqlite");
+  makeAtlas(root + "/Downloads");
+  const auto supportBefore = snapshot(support);
+  const auto downloadsBefore = snapshot(root + "/Downloads");
+  pinned("ZorData.sqlite");
+  const App::OpenResult r = startUpLocating(root + "/Downloads/ZorData.sqlite");
+  EXPECT_FALSE(r.completed);
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_EQ(ui.messages,
+            QStringList({"Setting aside the old ZorData.sqlite failed: Operation not permitted."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+  EXPECT_EQ(shown(snapshot(root + "/Downloads")), shown(downloadsBefore));
+}
+
+// Locate of the image folder while another viewer's move into the support folder is under way
+// is refused with a message in words, and nothing moves.
+TEST_F(FailedMove, ARefusedImageFolderLocateIsToldInWords) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  makeImages(root + "/Pictures/Rar_Azodav", 32);
+  const auto picturesBefore = snapshot(root + "/Pictures");
+  auto held = std::make_unique<FolderLock>(support);
+  ASSERT_TRUE(held->held());
+  const App::OpenResult r = startUpLocating(root + "/Pictures/Rar_Azodav");
+  held.reset();
+  EXPECT_FALSE(r.completed);
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_EQ(ui.messages, QStringList({"Another move into " + support +
+                                      " is under way, so nothing was moved."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(root + "/Pictures")), shown(picturesBefore));
+  EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav"));
 }
 
 }  // namespace

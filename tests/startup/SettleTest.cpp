@@ -195,4 +195,70 @@ TEST_F(Settle, TheBlockedWayBack) {
   }
 }
 
+// Finishing a cut move sets aside only the items it set out to replace: a -shm that SQLite made
+// beside the new database after it was placed keeps its place.
+TEST_F(Settle, ACompanionMadeAfterTheNewDatabaseWasPlacedKeepsItsPlace) {
+  makeAtlas(support);
+  writeFile(support + "/ZorData.sqlite-shm", "old shm");
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const QByteArray deliveredDatabase = readFile(appFolder + "/ZorData.sqlite");
+  // Killed once everything is placed and kept aside, just before the record goes.
+  const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step == recordRemoved) killNow();
+        return 0;
+      },
+      [&] { nextStartUp(); }));
+  ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  const QString aside = support + "/" + keptFolders("Replaced atlas ")[0];
+  ASSERT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
+  writeFile(support + "/ZorData.sqlite-shm", "new shm");
+
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite-shm"), "new shm");
+  EXPECT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), deliveredDatabase);
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
+// A move whose record cannot be removed is never told done: neither the move itself nor the
+// start-up that puts a cut one right. A later start-up that can, removes it.
+TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
+  makeAtlas(support);
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const QString record = support + "/" + SupportMoveRecord::kName;
+  const QString recordRemoved = "remove " + record;
+  SupportMoveRecord::setStepHook(
+      [&](const QString& step) { return step == recordRemoved ? EACCES : 0; });
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(ui.messages.contains("The record of that move, " + record +
+                                   ", could not be removed: Permission denied. Until it is gone "
+                                   "no other move into the support folder starts; the next start "
+                                   "removes it."))
+      << ui.messages.join("|").toStdString();
+  ASSERT_TRUE(QFileInfo::exists(record));
+
+  // The next start-up finds the move done, but cannot remove its record either.
+  EXPECT_TRUE(nextStartUp().completed);
+  ASSERT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(told()[0].endsWith(" Its record " + record +
+                                 " could not be removed: Permission denied; until it is gone no "
+                                 "other move into the support folder starts, and the next start "
+                                 "tries again."))
+      << told()[0].toStdString();
+  ASSERT_TRUE(QFileInfo::exists(record));
+
+  SupportMoveRecord::setStepHook(nullptr);
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_EQ(told().size(), 1);
+  EXPECT_TRUE(told().value(0).contains("so it was finished")) << told().value(0).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(record));
+  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
 }  // namespace
