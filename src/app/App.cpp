@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -17,8 +17,8 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
-#include "app/SupportMove.h"
 #include "app/SupportCopy.h"
+#include "app/SupportMove.h"
 #include "app/SupportMoveMend.h"
 #include "app/SupportPlaces.h"
 #include "common/BoundedInput.h"
@@ -62,7 +62,8 @@ constexpr int kMaxEntriesCompared = 200000;
 // delivered again.
 bool heldIn(const QString& beside, const QString& inUse) {
   const auto same = [](const QString& a, const QString& b) {
-    struct stat x {}, y {};
+    struct stat x {
+    }, y{};
     return ::lstat(QFile::encodeName(a).constData(), &x) == 0 &&
            ::lstat(QFile::encodeName(b).constData(), &y) == 0 &&
            (x.st_mode & S_IFMT) == (y.st_mode & S_IFMT) &&

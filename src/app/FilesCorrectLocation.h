@@ -57,9 +57,11 @@ QString replacedAtlasFolder();
 // already in folder is kept in aside, the companions with the database they belong to. The items
 // of with go in the same group. Returns and throws as SupportMove::moveGroupInto.
 SupportMove::Moved moveDatabaseInto(const QString& source, const QString& folder,
-                                    const QString& aside, const QList<SupportMove::Item>& with = {});
+                                    const QString& aside,
+                                    const QList<SupportMove::Item>& with = {});
 // How the name of every such folder begins.
-inline const QString kReplacedAtlasPrefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
+inline const QString kReplacedAtlasPrefix =
+    QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

@@ -82,13 +82,12 @@ int countAt(int dirFd, const char* name, SupportCopy::Counted& item, int depth) 
 
 void digestInto(QCryptographicHash& hash, const SupportCopy::Counted& item) {
   const struct stat& st = item.st;
-  const QByteArray line =
-      QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
-      QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
-      QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-      QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
-      QByteArray::fromStdString(item.name).toHex() + ' ' +
-      QByteArray::fromStdString(item.target).toHex() + '\n';
+  const QByteArray line = QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
+                          QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
+                          QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+                          QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
+                          QByteArray::fromStdString(item.name).toHex() + ' ' +
+                          QByteArray::fromStdString(item.target).toHex() + '\n';
   hash.addData(line);
   for (const SupportCopy::Counted& child : item.children) digestInto(hash, child);
   hash.addData("end\n");
@@ -220,7 +219,8 @@ class Remover {
   // The copied way: what the copy holds byte for byte goes.
   bool copied(int dirFd, const char* name, const QByteArray& path, const QByteArray& copy,
               int depth) {
-    struct stat st {}, there {};
+    struct stat st {
+    }, there{};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT || failed(errno, path);
     if (::lstat(copy.constData(), &there) != 0 || (st.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
@@ -292,8 +292,8 @@ SupportCopy::Counted SupportCopy::count(const QString& path) {
   const QByteArray bytes = bytesOf(path);
   item.name = bytes.toStdString();
   if (const int error = countAt(AT_FDCWD, bytes.constData(), item, 0))
-    throw IOException("Copying " + path + " failed: " + QString::fromLocal8Bit(std::strerror(error)),
-                      error);
+    throw IOException(
+        "Copying " + path + " failed: " + QString::fromLocal8Bit(std::strerror(error)), error);
   return item;
 }
 
@@ -388,7 +388,8 @@ QString SupportCopy::leftSentence(const Left& left) {
 bool SupportCopy::sameContents(const QString& a, const QString& b) {
   const OpenFd x{::open(bytesOf(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
   const OpenFd y{::open(bytesOf(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  struct stat sx {}, sy {};
+  struct stat sx {
+  }, sy{};
   return x.fd >= 0 && y.fd >= 0 && ::fstat(x.fd, &sx) == 0 && ::fstat(y.fd, &sy) == 0 &&
          S_ISREG(sx.st_mode) && S_ISREG(sy.st_mode) && sx.st_size == sy.st_size &&
          sameBytes(x.fd, y.fd);

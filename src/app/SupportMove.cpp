@@ -49,8 +49,7 @@ fs::path unusedName(const fs::path& dir, const QString& name) {
   fs::path candidate = dir / toPath(name);
   for (int n = 2; existsNoFollow(candidate) && n < 10000; ++n)
     candidate = dir / toPath(name + "." + QString::number(n));
-  if (existsNoFollow(candidate))
-    throw IOException("No free name for " + name + " is left", EEXIST);
+  if (existsNoFollow(candidate)) throw IOException("No free name for " + name + " is left", EEXIST);
   return candidate;
 }
 
@@ -198,8 +197,8 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   // A failure is put back by the record, as a move cut off is at the next start-up.
   const auto failWith = [&](qint64 errorNumber, const QString& why) {
     const qint64 number = errorNumber ? errorNumber : EIO;
-    record = recordOf(items, aside,
-                      record.phase == Phase::Placing ? Phase::Undoing : Phase::BringingIn);
+    record =
+        recordOf(items, aside, record.phase == Phase::Placing ? Phase::Undoing : Phase::BringingIn);
     try {
       SupportMoveRecord::write(folder, record);
     } catch (IOException&) {
@@ -226,9 +225,9 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
     const QString copy = toText(it.staging);
     try {
       if (const int error = SupportMoveRecord::beforeStep("copy " + it.source))
-        throw IOException("Copying " + it.source + " failed: " + QString::fromLocal8Bit(
-                                                                     std::strerror(error)),
-                          error);
+        throw IOException(
+            "Copying " + it.source + " failed: " + QString::fromLocal8Bit(std::strerror(error)),
+            error);
       it.counted = SupportCopy::count(it.source);
     } catch (IOException& e) {
       failWith(e.errorNumber(), e.message());
@@ -246,8 +245,8 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
       error = SupportCopy::fill(it.source, copy, it.counted);
     }
     if (error != 0)
-      failWith(error, "Copying " + it.source + " failed: " +
-                          QString::fromLocal8Bit(std::strerror(error)));
+      failWith(error,
+               "Copying " + it.source + " failed: " + QString::fromLocal8Bit(std::strerror(error)));
     if (!SupportCopy::matches(it.counted, copy))
       failWith(EIO, "The copy of " + it.source + " differs from the original");
   }

@@ -137,7 +137,8 @@ class Mend {
     if (!error_.isEmpty()) return;
     // What was copied goes from its source once the copy is in place.
     QStringList sources;
-    for (const Entry& e : record_.entries) sources << (e.copied && placed(e) ? e.source : QString());
+    for (const Entry& e : record_.entries)
+      sources << (e.copied && placed(e) ? e.source : QString());
     sourcesLeft_ = SupportCopy::removeSources(sources, [&](qsizetype i) {
       const Entry& e = record_.entries[i];
       return SupportCopy::removeCopied(e.source, at(e.name));
@@ -295,7 +296,8 @@ class Mend {
     text += keptAside_ ? ", and what was replaced was kept in " + at(record_.aside) + "."
                        : QStringLiteral(".");
     text += notes();
-    for (const SupportCopy::Left& left : sourcesLeft_) text += " " + SupportCopy::leftSentence(left);
+    for (const SupportCopy::Left& left : sourcesLeft_)
+      text += " " + SupportCopy::leftSentence(left);
     return text;
   }
 
@@ -313,8 +315,8 @@ class Mend {
     text += spoken(back) + isOrAre(back) + " back where " +
             (back.size() == 1 ? "it was." : "they were.");
     if (!missing.isEmpty())
-      text += " " + spoken(missing) + isOrAre(missing) +
-              " not back, as the move no longer finds " + (missing.size() == 1 ? "it." : "them.");
+      text += " " + spoken(missing) + isOrAre(missing) + " not back, as the move no longer finds " +
+              (missing.size() == 1 ? "it." : "them.");
     return text + notes();
   }
 
@@ -329,7 +331,8 @@ class Mend {
 
   // Keeps what the move left, with its record, in a folder of visible names.
   Outcome keep(const QStringList& hidden, const QString& why) {
-    const QString kept = at(SupportPlaces::unusedDatedName(folder_, SupportMoveMend::kUnfinishedPrefix));
+    const QString kept =
+        at(SupportPlaces::unusedDatedName(folder_, SupportMoveMend::kUnfinishedPrefix));
     QStringList visible;
     if (!QDir().mkdir(kept)) {
       note("The folder " + kept + " cannot be made");
@@ -374,7 +377,8 @@ Outcome keepUnusable(const QString& folder, const QString& why, const QString& o
   if (!QDir().mkdir(kept)) error = "the folder " + kept + " cannot be made";
   for (const QString& name : hidden) {
     if (!error.isEmpty()) break;
-    const int e = SupportMoveRecord::renameStep(folder + "/" + name, kept + "/" + visibleName(name));
+    const int e =
+        SupportMoveRecord::renameStep(folder + "/" + name, kept + "/" + visibleName(name));
     if (e == 0)
       visible << visibleName(name);
     else
@@ -392,8 +396,9 @@ Outcome keepUnusable(const QString& folder, const QString& why, const QString& o
   QString text = opened + ". It is kept in " + kept;
   if (!visible.isEmpty())
     text += ", with what lay under hidden names beside it: " + spoken(visible);
-  text += ". Nothing else was changed. Look through that folder and keep what you need of it; "
-          "later moves into the support folder go on.";
+  text +=
+      ". Nothing else was changed. Look through that folder and keep what you need of it; "
+      "later moves into the support folder go on.";
   return {Outcome::Kind::SetAside, text};
 }
 }  // namespace

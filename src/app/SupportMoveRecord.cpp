@@ -131,8 +131,8 @@ bool cleanSource(const QString& source, const QString& name) {
 
 // The hidden name a move gives an item of that name on its way in, or the one it replaces.
 bool workingNameOf(const QString& hidden, const QString& name, const char* role) {
-  const QRegularExpression pattern(
-      "^\\." + QRegularExpression::escape(name) + "\\." + role + "(\\.[1-9][0-9]{0,3})?$");
+  const QRegularExpression pattern("^\\." + QRegularExpression::escape(name) + "\\." + role +
+                                   "(\\.[1-9][0-9]{0,3})?$");
   return pattern.match(hidden).hasMatch();
 }
 
@@ -209,9 +209,9 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   QByteArray text =
       kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " + field(record.aside) + "\n";
   for (const Entry& e : record.entries)
-    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " +
-            field(e.source) + " " + field(e.staging) + " " + field(e.old) + " " +
-            identityField(e.brought) + " " + identityField(e.replaced) + " " +
+    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " + field(e.source) +
+            " " + field(e.staging) + " " + field(e.old) + " " + identityField(e.brought) + " " +
+            identityField(e.replaced) + " " +
             (e.sourceSum.isEmpty() ? QByteArray("-") : e.sourceSum) + "\n";
   // A damaged record is refused rather than acted on.
   text += "check " + checkOf(text) + "\n";

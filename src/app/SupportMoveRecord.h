@@ -39,9 +39,9 @@ struct Entry {
   QString source;   // where it came from; empty when the group brings nothing of that name
   QString staging;  // the hidden names in the folder of the item brought in and the one replaced
   QString old;
-  bool copied = false;  // brought in by a copy, its source untouched until all is placed
-  Identity brought;     // the item brought in, under staging or name
-  Identity replaced;    // the item of that name it replaces, set aside under old; unknown: none
+  bool copied = false;   // brought in by a copy, its source untouched until all is placed
+  Identity brought;      // the item brought in, under staging or name
+  Identity replaced;     // the item of that name it replaces, set aside under old; unknown: none
   QByteArray sourceSum;  // a copy's: its source as counted (SupportCopy::digest)
 };
 

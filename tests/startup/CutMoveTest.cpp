@@ -9,11 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <cerrno>
 #include <memory>
 #include <sstream>
-
-#include <QCryptographicHash>
 
 #include "app/SupportMoveRecord.h"
 #include "platform/SpecialFolders.h"
@@ -256,8 +255,8 @@ QByteArray itemLine(const QString& name, const QString& source, const QString& s
 TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsKeptAsideAndChangesNothingElse) {
   const QString db = "ZorData.sqlite";
   const QByteArray head = "divevazud move record 2\nphase placing\naside -\n";
-  const QByteArray good = head + itemLine(db, root + "/app/" + db, "." + db + ".incoming",
-                                          "." + db + ".old");
+  const QByteArray good =
+      head + itemLine(db, root + "/app/" + db, "." + db + ".incoming", "." + db + ".old");
   struct RecordCase {
     const char* name;
     std::function<void(const QString& path)> make;
@@ -297,24 +296,24 @@ TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsKeptAsideAndChangesNothingElse) {
        text(recordText(head + itemLine(db, root + "/app/" + db, "../../victim", "../../victim"))),
        " gives ZorData.sqlite a hidden name no move gives"},
       {"a source with ..",
-       text(recordText(head + itemLine(db, root + "/app/../" + db, "." + db + ".incoming",
-                                       "." + db + ".old"))),
+       text(recordText(
+           head + itemLine(db, root + "/app/../" + db, "." + db + ".incoming", "." + db + ".old"))),
        " names " + root + "/app/../" + db + " as where ZorData.sqlite came from"},
       {"a source of another name",
-       text(recordText(head + itemLine(db, root + "/victim", "." + db + ".incoming",
-                                       "." + db + ".old"))),
+       text(recordText(head +
+                       itemLine(db, root + "/victim", "." + db + ".incoming", "." + db + ".old"))),
        " names " + root + "/victim as where ZorData.sqlite came from"},
       {"a relative source",
-       text(recordText(head + itemLine(db, "app/" + db, "." + db + ".incoming", "." + db + ".old"))),
+       text(
+           recordText(head + itemLine(db, "app/" + db, "." + db + ".incoming", "." + db + ".old"))),
        " names app/" + db + " as where ZorData.sqlite came from"},
       {"aside elsewhere",
        text(recordText("divevazud move record 2\nphase placing\naside " +
-                       hex(root + "/elsewhere/new/folders") + "\n" +
-                       good.mid(head.size()))),
+                       hex(root + "/elsewhere/new/folders") + "\n" + good.mid(head.size()))),
        " names " + root + "/elsewhere/new/folders as where replaced items go"},
       {"aside not a kept atlas",
-       text(recordText("divevazud move record 2\nphase placing\naside " + hex("Rar_Azodav") +
-                       "\n" + good.mid(head.size()))),
+       text(recordText("divevazud move record 2\nphase placing\naside " + hex("Rar_Azodav") + "\n" +
+                       good.mid(head.size()))),
        " names Rar_Azodav as where replaced items go"},
   };
   for (const RecordCase& c : cases) {
@@ -367,8 +366,9 @@ TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsKeptAsideAndChangesNothingElse) {
   const QStringList kept =
       QDir(support).entryList({"Unfinished move *"}, QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(kept.size(), 1);
-  EXPECT_TRUE(ui.messages.value(0).contains(", with what lay under hidden names beside it: "
-                                            "ZorData.sqlite (brought in)."))
+  EXPECT_TRUE(
+      ui.messages.value(0).contains(", with what lay under hidden names beside it: "
+                                    "ZorData.sqlite (brought in)."))
       << ui.messages.join("|").toStdString();
   EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"), "the only copy");
   EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));

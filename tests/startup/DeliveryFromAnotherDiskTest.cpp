@@ -27,7 +27,8 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     makeAtlas(support);
     writeFile(support + "/ZorData.sqlite-shm", "old shm");
     makeAtlas(appFolder, 3);
-    alter(appFolder + "/ZorData.sqlite", {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    alter(appFolder + "/ZorData.sqlite",
+          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
     writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     writeFile(appFolder + "/ZorData.sqlite-journal", "");
   }
@@ -57,11 +58,11 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     const auto now = snapshot(support);
     EXPECT_EQ(shown(atlasOf(now)), shown(atlasOf(delivered)));
     EXPECT_EQ(kept().size(), 1);
-    EXPECT_TRUE(QDir(support)
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                               QDir::NoDotAndDotDot)
-                    .filter(QRegularExpression("^\\."))
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(support)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^\\."))
+            .isEmpty());
   }
 };
 

@@ -167,11 +167,54 @@ TEST_F(FailedMove, ARefusedImageFolderLocateIsToldInWords) {
   held.reset();
   EXPECT_FALSE(r.completed);
   EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
-  EXPECT_EQ(ui.messages, QStringList({"Another move into " + support +
-                                      " is under way, so nothing was moved."}))
+  EXPECT_EQ(ui.messages,
+            QStringList({"Another move into " + support + " is under way, so nothing was moved."}))
       << ui.messages.join("|").toStdString();
   EXPECT_EQ(shown(snapshot(root + "/Pictures")), shown(picturesBefore));
   EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav"));
+}
+
+// A delivery whose copy from another disk differs from the original (it changed meanwhile) is
+// refused in sentences that each end once, whether what it moved was kept aside at once or waits
+// for the next start.
+TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
+  for (const bool stepsFail : {false, true}) {
+    SCOPED_TRACE(stepsFail ? "waits for the next start" : "put back");
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    // As between two file systems; the database grows once its copy has begun. Removing the
+    // copy may fail then.
+    int writes = 0;
+    bool grown = false;
+    const QString database = appFolder + "/ZorData.sqlite";
+    SupportMoveRecord::setStepHook([&](const QString& step) {
+      if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
+      if (step.startsWith("write ") && ++writes == 2) {
+        QFile f(database);
+        if (f.open(QIODevice::Append)) f.write("grown");
+        grown = true;
+      }
+      return stepsFail && grown && step.startsWith("remove ") ? EACCES : 0;
+    });
+    ui.clear();
+    EXPECT_TRUE(App::instance()->Event_Open().completed);
+    SupportMoveRecord::setStepHook(nullptr);
+    App::instance()->sqlDB.close();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+    const QString said = ui.messages[0];
+    const QString opening =
+        "The atlas delivered beside the application was not taken in, as moving it failed: The "
+        "copy of " +
+        database + " differs from the original";
+    EXPECT_TRUE(said.startsWith(opening)) << said.toStdString();
+    EXPECT_FALSE(said.contains("..") || said.contains("., ")) << said.toStdString();
+    EXPECT_TRUE(
+        said.endsWith(". It stays beside the application. The atlas in use stays as it is."))
+        << said.toStdString();
+  }
 }
 
 }  // namespace

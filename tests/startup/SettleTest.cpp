@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 
 #include "app/SupportMoveRecord.h"
@@ -52,8 +52,8 @@ class Settle : public StartupFixture {
   QStringList told() const { return ui.messages.filter("The last move into the support folder"); }
 
   QStringList hiddenInSupport() const {
-    return QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot)
+    return QDir(support)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(QRegularExpression("^\\."));
   }
 
@@ -79,9 +79,8 @@ TEST_F(Settle, AHandPlacedDatabaseSurvivesAStaleRecord) {
   makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
   writeFile(downloads + "/ZorData.sqlite-journal", "");
   const auto downloadsBefore = snapshot(downloads);
-  const QString journalInPlace =
-      "rename " + support + "/.ZorData.sqlite-journal.incoming to " + support +
-      "/ZorData.sqlite-journal";
+  const QString journalInPlace = "rename " + support + "/.ZorData.sqlite-journal.incoming to " +
+                                 support + "/ZorData.sqlite-journal";
   const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
   ASSERT_TRUE(killedDuring(
       [&](const QString& step) {
@@ -172,13 +171,15 @@ TEST_F(Settle, TheBlockedWayBack) {
     const QStringList kept = keptFolders("Unfinished move ");
     ASSERT_EQ(kept.size(), 1);
     const QString folder = support + "/" + kept[0];
-    EXPECT_EQ(said[0], "The last move into the support folder " + support +
-                           " was cut off, and it could be neither finished nor undone: " +
-                           appFolder + "/ZorData.sqlite cannot be put back: No such file or "
-                           "directory. What it left is kept in " + folder +
-                           ": ZorData.sqlite (brought in) and ZorData.sqlite-journal (brought "
-                           "in), with its record. Look through that folder and keep what you "
-                           "need of it; later moves into the support folder go on.");
+    EXPECT_EQ(said[0],
+              "The last move into the support folder " + support +
+                  " was cut off, and it could be neither finished nor undone: " + appFolder +
+                  "/ZorData.sqlite cannot be put back: No such file or "
+                  "directory. What it left is kept in " +
+                  folder +
+                  ": ZorData.sqlite (brought in) and ZorData.sqlite-journal (brought "
+                  "in), with its record. Look through that folder and keep what you "
+                  "need of it; later moves into the support folder go on.");
     EXPECT_EQ(readFile(folder + "/ZorData.sqlite (brought in)"), deliveredDatabase);
     EXPECT_TRUE(QFileInfo::exists(folder + "/record of the move"));
     // The atlas in use is as it was, and a later delivery is taken in.

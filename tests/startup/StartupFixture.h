@@ -28,7 +28,9 @@
 #include "support/TestSupport.h"
 
 // Messages and names read as text in a failure.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 // Every entry below a folder, without following links or opening anything but regular files:
 // its kind, and a regular file's size and digest.
