@@ -129,11 +129,16 @@ bool cleanSource(const QString& source, const QString& name) {
          parts.constLast().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// The hidden name a move gives an item of that name on its way in, or the one it replaces.
-bool workingNameOf(const QString& hidden, const QString& name, const char* role) {
-  const QRegularExpression pattern("^\\." + QRegularExpression::escape(name) + "\\." + role +
-                                   "(\\.[1-9][0-9]{0,3})?$");
-  return pattern.match(hidden).hasMatch();
+// The hidden name a move gives an item of that name on its way in, or the one it replaces:
+// ".<name>.<role>", a number from 2 after it when that was taken.
+bool workingNameOf(const QString& hidden, const QString& name, const QString& role) {
+  const QString base = "." + name + "." + role;
+  if (hidden == base) return true;
+  if (!hidden.startsWith(base + ".")) return false;
+  const QString number = hidden.mid(base.size() + 1);
+  bool ok = false;
+  const int n = number.toInt(&ok);
+  return ok && n >= 2 && n < 10000 && number == QString::number(n);
 }
 
 QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
@@ -150,7 +155,8 @@ QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
     e.sourceSum = parts[8];
   }
   if (!groupNames().contains(e.name)) return "names an item " + e.name + " that no move brings";
-  if (!workingNameOf(e.staging, e.name, "incoming") || !workingNameOf(e.old, e.name, "old"))
+  if (!workingNameOf(e.staging, e.name, QStringLiteral("incoming")) ||
+      !workingNameOf(e.old, e.name, QStringLiteral("old")))
     return "gives " + e.name + " a hidden name no move gives";
   if (!e.source.isEmpty() && !cleanSource(e.source, e.name))
     return "names " + e.source + " as where " + e.name + " came from";
