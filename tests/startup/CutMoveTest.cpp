@@ -334,7 +334,8 @@ TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsKeptAsideAndChangesNothingElse) {
     App::instance()->sqlDB.close();
     const QStringList kept =
         QDir(support).entryList({"Unfinished move *"}, QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.size(), 1);
+    if (kept.size() != 1) continue;
     const QString folder = support + "/" + kept[0];
     EXPECT_EQ(ui.messages,
               QStringList({"The last move into the support folder " + support +
