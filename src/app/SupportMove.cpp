@@ -244,11 +244,18 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
       }
       error = SupportCopy::fill(it.source, copy, it.counted);
     }
+    if (error == 0 && SupportCopy::matches(it.counted, copy)) continue;
+    // The source, which this move never touched, is recorded as it is now: the copy is then
+    // discarded only while it stays so.
+    try {
+      it.sourceSum = SupportCopy::digest(SupportCopy::count(it.source));
+    } catch (IOException&) {
+      it.sourceSum.clear();
+    }
     if (error != 0)
       failWith(error,
                "Copying " + it.source + " failed: " + QString::fromLocal8Bit(std::strerror(error)));
-    if (!SupportCopy::matches(it.counted, copy))
-      failWith(EIO, "The copy of " + it.source + " differs from the original");
+    failWith(EIO, "The copy of " + it.source + " differs from the original");
   }
   // Every item has arrived whole: from here on a move cut off is finished, not undone.
   for (OnItsWay& it : items) {

@@ -175,8 +175,8 @@ TEST_F(FailedMove, ARefusedImageFolderLocateIsToldInWords) {
 }
 
 // A delivery whose copy from another disk differs from the original (it changed meanwhile) is
-// refused in sentences that each end once, whether what it moved was kept aside at once or waits
-// for the next start.
+// refused in sentences that each end once, whether what it moved went back at once or waits for
+// the next start.
 TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
   for (const bool stepsFail : {false, true}) {
     SCOPED_TRACE(stepsFail ? "waits for the next start" : "put back");
@@ -185,6 +185,7 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
     makeAtlas(support);
     makeAtlas(appFolder);
     writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    const auto supportBefore = snapshot(support);
     // As between two file systems; the database grows once its copy has begun. Removing the
     // copy may fail then.
     int writes = 0;
@@ -214,6 +215,12 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
     EXPECT_TRUE(
         said.endsWith(". It stays beside the application. The atlas in use stays as it is."))
         << said.toStdString();
+    if (!stepsFail) {
+      EXPECT_EQ(said.toStdString(),
+                (opening + ". It stays beside the application. The atlas in use stays as it is.")
+                    .toStdString());
+      EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    }
   }
 }
 
