@@ -235,7 +235,7 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
     int error = SupportCopy::makeTop(it.counted, copy);
     if (error == 0) {
       it.brought = SupportMoveRecord::identityOf(copy);
-      it.brought.size = -1;  // still to be filled
+      it.brought.size = it.brought.modified = -1;  // still to be filled
       it.sourceSum = SupportCopy::digest(it.counted);
       try {
         SupportMoveRecord::write(folder, recordOf(items, aside, Phase::BringingIn));

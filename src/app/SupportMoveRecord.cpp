@@ -41,9 +41,9 @@ QByteArray field(const QString& text) {
 
 QByteArray identityField(const SupportMoveRecord::Identity& id) {
   if (!id.known()) return "-";
+  const auto known = [](qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); };
   return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
-         QByteArray::number(id.kind, 8) + ':' +
-         (id.size < 0 ? QByteArray("-") : QByteArray::number(id.size));
+         QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified);
 }
 
 QByteArray checkOf(const QByteArray& text) {
@@ -89,17 +89,21 @@ bool readNumber(const QByteArray& bytes, int base, quint64& out) {
 bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id) {
   if (bytes == "-") return true;
   const QList<QByteArray> parts = bytes.split(':');
-  quint64 kind = 0, size = 0;
-  if (parts.size() != 4 || !readNumber(parts[0], 10, id.device) ||
+  quint64 kind = 0;
+  if (parts.size() != 5 || !readNumber(parts[0], 10, id.device) ||
       !readNumber(parts[1], 10, id.inode) || !readNumber(parts[2], 8, kind) ||
       (kind != S_IFREG && kind != S_IFDIR && kind != S_IFLNK))
     return false;
   id.kind = static_cast<quint32>(kind);
-  if (parts[3] == "-") return true;
-  if (!readNumber(parts[3], 10, size) || size > quint64(std::numeric_limits<qint64>::max()))
-    return false;
-  id.size = static_cast<qint64>(size);
-  return true;
+  // A size or time still to be known is "-".
+  const auto known = [](const QByteArray& field, qint64& out) {
+    quint64 n = 0;
+    if (field == "-") return true;
+    if (!readNumber(field, 10, n) || n > quint64(std::numeric_limits<qint64>::max())) return false;
+    out = static_cast<qint64>(n);
+    return true;
+  };
+  return known(parts[3], id.size) && known(parts[4], id.modified);
 }
 
 // A single plain name of an entry of the folder.
@@ -174,6 +178,7 @@ SupportMoveRecord::Identity SupportMoveRecord::identityOf(const QString& path) {
   id.inode = st.st_ino;
   id.kind = st.st_mode & S_IFMT;
   if (S_ISREG(st.st_mode)) id.size = st.st_size;
+  id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return id;
 }
 
@@ -181,7 +186,8 @@ bool SupportMoveRecord::is(const QString& path, const Identity& identity) {
   if (!identity.known()) return false;
   const Identity now = identityOf(path);
   return now.known() && now.device == identity.device && now.inode == identity.inode &&
-         now.kind == identity.kind && (identity.size < 0 || now.size == identity.size);
+         now.kind == identity.kind && (identity.size < 0 || now.size == identity.size) &&
+         (identity.modified < 0 || now.modified == identity.modified);
 }
 
 void SupportMoveRecord::setStepHook(std::function<int(const QString& step)> hook) {

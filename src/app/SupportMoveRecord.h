@@ -20,13 +20,16 @@ enum class Phase {
   Undoing,     // the move failed after every item had arrived and is being put back
 };
 
-// An item as the move made or found it. The same device, inode and kind (and for a regular file
-// of known size, that size) prove that what has a name now is that very item.
+// An item as the move made or found it. The same device, inode and kind, and once known the same
+// size (of a regular file) and time of last change to its content, prove that what has a name
+// now is that very item: an inode number freed and given to a file made since, even of the same
+// size, does not pass for it.
 struct Identity {
   quint64 device = 0;
   quint64 inode = 0;
-  quint32 kind = 0;  // the file type bits; 0: nothing recorded
-  qint64 size = -1;  // a regular file's; -1 while a copy is still being filled
+  quint32 kind = 0;      // the file type bits; 0: nothing recorded
+  qint64 size = -1;      // a regular file's; -1 while a copy is still being filled
+  qint64 modified = -1;  // in nanoseconds since the epoch; -1 while a copy is being filled
   bool known() const { return kind != 0; }
 };
 // What the item at path is (links not followed); unknown when nothing has that name.

@@ -245,7 +245,7 @@ QByteArray hex(const QString& text) { return QFile::encodeName(text).toHex(); }
 QByteArray itemLine(const QString& name, const QString& source, const QString& staging,
                     const QString& old) {
   return "item 0 " + hex(name) + " " + hex(source) + " " + hex(staging) + " " + hex(old) +
-         " 1:2:100000:5 - -\n";
+         " 1:2:100000:5:7 - -\n";
 }
 
 // A record that cannot be used, whatever makes it so, is refused with a clear message and kept,
