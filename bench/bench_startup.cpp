@@ -14,9 +14,12 @@
 #include <QtEndian>
 
 #include "app/App.h"
+#include "app/SupportMoveMend.h"
+#include "app/SupportMoveRecord.h"
 #include "app/SupportPlaces.h"
 #include "database/AtlasSchema.h"
 #include "mainwindow/winSeeAna.h"
+#include "platform/UiServices.h"
 
 namespace {
 QString atlasFolder;
@@ -118,6 +121,73 @@ BENCHMARK(BM_OpenEventBesideACompanion)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(false);
+// A record of a move cut off once everything was in place: what start-up then has to check
+// (each item is the one the record names) before it removes the record.
+void writeSettledRecord(const QString& support) {
+  SupportMoveRecord::Record record;
+  record.phase = SupportMoveRecord::Phase::Placing;
+  for (const QString name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
+    SupportMoveRecord::Entry e;
+    e.name = name;
+    e.source = "/delivered/" + name;
+    e.staging = "." + name + ".incoming";
+    e.old = "." + name + ".old";
+    e.brought = SupportMoveRecord::identityOf(support + "/" + name);
+    record.entries.append(e);
+  }
+  SupportMoveRecord::write(support, record);
+}
+
+// What putting right a cut move adds to start-up: finishCutMove with no record (0), as at
+// every start, and with the record of a move cut off after all was placed (1).
+void BM_FinishCutMove(benchmark::State& state) {
+  const QString support = SupportPlaces::supportFolder();
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      writeSettledRecord(support);
+      state.ResumeTiming();
+    }
+    const SupportMoveMend::Outcome outcome = SupportMoveMend::finishCutMove(support);
+    benchmark::DoNotOptimize(outcome.kind);
+  }
+}
+BENCHMARK(BM_FinishCutMove)
+    ->ArgName("record")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The open event (checks, database, settings memory) without (0) and with (1) such a record.
+void BM_OpenEventWithCutMoveRecord(benchmark::State& state) {
+  App* app = App::instance();
+  const QString support = SupportPlaces::supportFolder();
+  // The message that the move was finished is recorded, not shown.
+  RecordingUiServices quiet;
+  UiServices::setInstance(&quiet);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) == 1) writeSettledRecord(support);
+    app->appSupportFolder.clear();
+    state.ResumeTiming();
+    if (!app->Event_Open().completed) {
+      state.SkipWithError("the open event did not complete");
+      break;
+    }
+    quiet.clear();
+  }
+  app->sqlDB.close();
+  UiServices::setInstance(nullptr);
+}
+BENCHMARK(BM_OpenEventWithCutMoveRecord)
+    ->ArgName("record")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,7 +1,11 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -13,8 +17,9 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
+#include "app/SupportCopy.h"
 #include "app/SupportMove.h"
-#include "app/SupportMoveRecord.h"
+#include "app/SupportMoveMend.h"
 #include "app/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/Debug.h"
@@ -41,10 +46,40 @@ const QString kDeliveryNotMoved = QStringLiteral(
     "The atlas delivered beside the application was not taken in, as moving it failed: %1.");
 const QString kDeliveryStays = QStringLiteral(" It stays beside the application.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
+const QString kLeftBeside = QStringLiteral(
+    "Later starts leave what stays beside the application alone, as its database is now the one "
+    "in use.");
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
 
+// Entries looked at when telling whether what is beside the application is held in the atlas in
+// use.
+constexpr int kMaxEntriesCompared = 200000;
+
+// True when everything below beside (if anything is there) is in inUse too, of the same kind and
+// size: what stays of a delivery whose source removal stopped part-way, or the very atlas in use
+// delivered again.
+bool heldIn(const QString& beside, const QString& inUse) {
+  const auto same = [](const QString& a, const QString& b) {
+    struct stat x {
+    }, y{};
+    return ::lstat(QFile::encodeName(a).constData(), &x) == 0 &&
+           ::lstat(QFile::encodeName(b).constData(), &y) == 0 &&
+           (x.st_mode & S_IFMT) == (y.st_mode & S_IFMT) &&
+           (!S_ISREG(x.st_mode) || x.st_size == y.st_size);
+  };
+  if (!BoundedInput::entryExists(beside)) return true;
+  if (!same(beside, inUse)) return false;
+  int budget = kMaxEntriesCompared;
+  QDirIterator it(beside, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (--budget < 0 || !same(path, inUse + path.mid(beside.size()))) return false;
+  }
+  return true;
+}
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -124,14 +159,14 @@ void App::takeInDelivery(const QString& appFolder) {
   // A replaced pair is kept aside under a date stamp, never deleted. The pair moves as one group,
   // so the database never arrives without its pictures or the other way round.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
-  QString left;
+  SupportMove::Moved moved;
   try {
-    const int leftOver = FilesCorrectLocation::moveDatabaseInto(
-        databasePath, appSupportFolder, aside, &left,
+    moved = FilesCorrectLocation::moveDatabaseInto(
+        databasePath, appSupportFolder, aside,
         {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}});
-    if (leftOver != 0)
+    if (moved.asideError != 0)
       SystemLog::write("App.Open: the replaced atlas could not be kept aside (error " +
-                       QString::number(leftOver) + ")");
+                       QString::number(moved.asideError) + ")");
   } catch (IOException& e) {
     // As for a refused delivery: it stays where it is, and start-up goes on with what is in use.
     const bool inUse =
@@ -143,10 +178,8 @@ void App::takeInDelivery(const QString& appFolder) {
     return;
   }
   if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
-  if (!left.isEmpty()) {
-    const QString source = SupportMove::holds(imagesPath, left) ? imagesPath : databasePath;
-    UiServices::instance().messageBox(SupportMove::sourceLeftMessage(source, left));
-  }
+  for (const QString& sentence : moved.sentences()) UiServices::instance().messageBox(sentence);
+  if (BoundedInput::entryExists(databasePath)) UiServices::instance().messageBox(kLeftBeside);
 }
 
 App::OpenResult App::Event_Open() {
@@ -160,7 +193,7 @@ App::OpenResult App::Event_Open() {
       QDir().mkpath(folder);
     }
     // What a move cut off left is put right before anything else looks at the support folder.
-    const SupportMoveRecord::Outcome cut = SupportMoveRecord::finishCutMove(appSupportFolder);
+    const SupportMoveMend::Outcome cut = SupportMoveMend::finishCutMove(appSupportFolder);
     if (!cut.message.isEmpty()) UiServices::instance().messageBox(cut.message);
 
     // What checks of a database killed before their end left in the temporary folder.
@@ -170,8 +203,15 @@ App::OpenResult App::Event_Open() {
     const QString appFolder = SupportPlaces::appFolder();
     const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
     const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
-    const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);
-    const bool databaseBeside = BoundedInput::entryExists(databaseBesidePath);
+    // What stays beside the application of a delivery taken in already (its source could not
+    // all be removed) is neither taken in again nor half a delivery: its database is the one in
+    // use.
+    const bool leftOfDelivery =
+        SupportCopy::sameContents(databaseBesidePath,
+                                  appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
+        heldIn(imagesBesidePath, appSupportFolder + "/" + SupportPlaces::kImagesName);
+    const bool imagesBeside = !leftOfDelivery && BoundedInput::entryExists(imagesBesidePath);
+    const bool databaseBeside = !leftOfDelivery && BoundedInput::entryExists(databaseBesidePath);
 
     // 4. No translocation warning: the platform moves no application at launch.
 

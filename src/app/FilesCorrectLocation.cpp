@@ -13,7 +13,6 @@
 #include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
 #include "database/SqliteCompanions.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -144,17 +143,14 @@ QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStr
 }
 
 QString FilesCorrectLocation::replacedAtlasFolder() {
-  const QString base = SupportPlaces::supportFolder() + "/" + kReplacedAtlasPrefix +
-                       Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-  QString folder = base;
-  for (int n = 2; BoundedInput::entryExists(folder) && n < 10000; ++n)
-    folder = base + " (" + QString::number(n) + ")";
-  return folder;
+  const QString support = SupportPlaces::supportFolder();
+  return support + "/" + SupportPlaces::unusedDatedName(support, kReplacedAtlasPrefix);
 }
 
-int FilesCorrectLocation::moveDatabaseInto(const QString& source, const QString& folder,
-                                           const QString& aside, QString* leftInSource,
-                                           const QList<SupportMove::Item>& with) {
+SupportMove::Moved FilesCorrectLocation::moveDatabaseInto(const QString& source,
+                                                          const QString& folder,
+                                                          const QString& aside,
+                                                          const QList<SupportMove::Item>& with) {
   const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
   QList<SupportMove::Item> group{{source, name}};
   for (const QString& suffix : SqliteCompanions::suffixes()) {
@@ -162,7 +158,7 @@ int FilesCorrectLocation::moveDatabaseInto(const QString& source, const QString&
     group.append({BoundedInput::entryExists(companion) ? companion : QString(), name + suffix});
   }
   group.append(with);
-  return SupportMove::moveGroupInto(group, folder, aside, leftInSource);
+  return SupportMove::moveGroupInto(group, folder, aside);
 }
 
 namespace {
@@ -179,36 +175,46 @@ QString keptAsideSentence(const QString& targetName, const QString& aside) {
   return "The stray " + names + (kept.size() > 1 ? " were" : " was") + " kept in " + aside + ".";
 }
 
-// Moves an item into the support folder under a name. One already there is kept aside in a
-// folder "Replaced atlas <date>", and the user is told where.
-void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName) {
+// What a move that succeeded leaves to tell, a message each.
+void tell(const SupportMove::Moved& moved) {
+  for (const QString& sentence : moved.sentences()) message(sentence);
+}
+
+// Moves an item into the support folder under a name, with the items of with in the same group.
+// One already there is kept aside in a folder "Replaced atlas <date>", and the user is told
+// where; a move refused or failed is told in words.
+void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName,
+                         const QList<SupportMove::Item>& with = {}) {
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
   try {
-    QString left;
-    const int kept = targetName == QString::fromLatin1(SupportPlaces::kDatabaseName)
-                         ? FilesCorrectLocation::moveDatabaseInto(f, support, aside, &left)
-                         : SupportMove::moveInto(f, support, targetName, aside, &left);
-    if (kept != 0)
+    const SupportMove::Moved moved =
+        targetName == QString::fromLatin1(SupportPlaces::kDatabaseName)
+            ? FilesCorrectLocation::moveDatabaseInto(f, support, aside, with)
+            : SupportMove::moveInto(f, support, targetName, aside);
+    if (moved.asideError != 0)
       message("The replaced " + targetName + " could not be put in " + aside +
               "; it stays hidden in " + support + ".");
     else if (BoundedInput::entryExists(aside))
       message(keptAsideSentence(targetName, aside));
-    if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
+    tell(moved);
   } catch (IOException& e) {
-    message(e.message());
+    message(e.message() + ".");
   }
 }
 
-// Moves an item into the support folder, where nothing has its name; a source left because it
-// changed while it was copied is told.
+// Moves an item into the support folder, where nothing has its name.
 void moveTelling(const QString& f, const QString& support, const QString& targetName) {
-  QString left;
-  SupportMove::moveInto(f, support, targetName, QString(), &left);
-  if (!left.isEmpty()) message(SupportMove::sourceLeftMessage(f, left));
+  try {
+    tell(SupportMove::moveInto(f, support, targetName));
+  } catch (IOException& e) {
+    message(e.message() + ".");
+  }
 }
 
-// FileToSupportFolder under a given name in the support folder.
-void fileToSupportFolderAs(const QString& f, const QString& targetName) {
+// FileToSupportFolder under a given name in the support folder, the items of with in the same
+// group.
+void fileToSupportFolderAs(const QString& f, const QString& targetName,
+                           const QList<SupportMove::Item>& with = {}) {
   if (f.isEmpty()) {
     message("FilesCorrectLocation.FileToSupportFolder passed a FolderItem parameter that is Nil.");
     return;
@@ -228,7 +234,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName) {
   // may be there even without it.
   if (BoundedInput::entryExists(support + "/" + targetName) ||
       targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
-    return replaceKeepingAside(f, support, targetName);
+    return replaceKeepingAside(f, support, targetName, with);
   moveTelling(f, support, targetName);
 }
 
@@ -370,17 +376,28 @@ void FilesCorrectLocation::MoveDataSQL_File(const QString& f) {
       message(fault + " Nothing was moved.");
       return;
     }
-    const QString parent = QFileInfo(f).absolutePath();
+    // The image folder lying beside comes along in the same group when the support folder has
+    // none and it is a picture folder of the located database: both move, or neither.
+    const QString besideImages =
+        QFileInfo(f).absolutePath() + "/" + QString::fromLatin1(SupportPlaces::kImagesName);
+    QList<SupportMove::Item> with;
+    QString imagesRefused;
+    if (BoundedInput::entryExists(besideImages) && QFileInfo(besideImages).isDir() &&
+        !BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName))) {
+      const QStringList listed = DatabaseMethods::ListedSeries(f, nullptr);
+      const QString imagesFault = locatedImagesFault(besideImages, &listed);
+      if (imagesFault.isEmpty())
+        with = {{besideImages, QString::fromLatin1(SupportPlaces::kImagesName)}};
+      else
+        imagesRefused = imagesFault + " It was not moved.";
+    }
     // The file system tells letters apart, so the file takes the exact name the checks look for.
     try {
-      fileToSupportFolderAs(f, wanted);
+      fileToSupportFolderAs(f, wanted, with);
     } catch (RuntimeException& e) {
       ErrorHandling::ReportCatch(e, Location::module(kModule, "FileToSupportFolder"));
     }
-    const QString besideImages = parent + "/" + SupportPlaces::kImagesName;
-    if (BoundedInput::entryExists(besideImages) &&
-        !BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName)))
-      MoveRar_AzodavFolder(besideImages);
+    if (!imagesRefused.isEmpty()) message(imagesRefused);
   } catch (RuntimeException& e) {
     ErrorHandling::ReportCatch(e, Location::module(kModule, "MoveDataSQL_File"));
   }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/SupportMove.h"
+#include "app/SupportPlaces.h"
 
 // Whether the application and its support files lie where the system expects them, and the
 // moves that put a database file or image folder the user located into the support folder.
@@ -55,10 +56,12 @@ QString replacedAtlasFolder();
 // beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
 // already in folder is kept in aside, the companions with the database they belong to. The items
 // of with go in the same group. Returns and throws as SupportMove::moveGroupInto.
-int moveDatabaseInto(const QString& source, const QString& folder, const QString& aside,
-                     QString* leftInSource, const QList<SupportMove::Item>& with = {});
+SupportMove::Moved moveDatabaseInto(const QString& source, const QString& folder,
+                                    const QString& aside,
+                                    const QList<SupportMove::Item>& with = {});
 // How the name of every such folder begins.
-inline const QString kReplacedAtlasPrefix = QStringLiteral("Replaced atlas ");
+inline const QString kReplacedAtlasPrefix =
+    QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

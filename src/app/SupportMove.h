@@ -2,41 +2,53 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "app/SupportCopy.h"
+
 // Moving support files into the support folder without ever losing the old or the new copy.
 namespace SupportMove {
+// What a move that succeeded leaves to tell.
+struct Moved {
+  // The first error of removing or keeping aside a replaced item, which is then left beside under
+  // a hidden name and put aside at the next start-up; 0 when there was none.
+  int asideError = 0;
+  // Copied sources that stay, whole or in part (SupportCopy::removeSources).
+  QList<SupportCopy::Left> sourcesLeft;
+  // Why the move's record could not be removed; empty when it was. Until it is, no other move
+  // into the folder starts, and the next start-up removes it.
+  QString recordStays;
+  // What the user is told of the sources and the record, a sentence each.
+  QStringList sentences() const;
+};
+
 // Moves source (a file or a folder) into folder under name. An item of that name already there
 // is replaced only after the new one is in place; across file systems the source is copied,
-// checked, and removed last. Returns 0, or the error number of removing (or keeping aside) the
-// replaced item, which is then left beside under a hidden name. Throws IOException when the move
-// itself fails, in which case source and the old item are where they were. The Desktop, the support
-// folder and any folder that holds the support folder are refused. With keepOldIn given, a replaced
+// checked, and removed last. Throws IOException when the move itself fails, in which case source
+// and the old item are where they were; its message is a clause, without a full stop. The
+// Desktop, the support folder and any folder that holds the support folder are refused. With
+// keepOldIn given (a folder directly in folder, whose name begins "Replaced atlas "), a replaced
 // item is not removed but moved into that folder (made when needed) under its name.
 // A source copied across file systems loses only what the check of the copy counted and what is
-// still as it was counted; with leftInSource given, it is set to the first item (shown readably)
-// left there because it was added, changed or replaced meanwhile, and stays empty otherwise.
-int moveInto(const QString& source, const QString& folder, const QString& name,
-             const QString& keepOldIn = QString(), QString* leftInSource = nullptr);
+// still as it was counted.
+Moved moveInto(const QString& source, const QString& folder, const QString& name,
+               const QString& keepOldIn = QString());
 
 // Moves a group of items that belong together into folder, each under its name, as moveInto
 // moves one: none is put in place unless all can be, and an item of a name already there is
 // replaced (kept in keepOldIn, or removed) even when the group brings nothing of that name (an
-// item with no source). Returns the first error of removing or keeping aside a replaced item;
-// leftInSource is given the first item left in any source. While it works, the move keeps a
-// record in folder (SupportMoveRecord): what a failure cannot put back, or a move cut off by a
-// kill, is put right at the next start-up, and no other move into folder starts before.
+// item with no source). The copied sources are removed last to first, the first item's only once
+// the others are gone. While it works, the move keeps a record in folder (SupportMoveRecord): a
+// failure is put back as a move cut off by a kill is at the next start-up (SupportMoveMend), and
+// no other move into folder starts before its record is gone.
 struct Item {
   QString source;
   QString name;
 };
-int moveGroupInto(const QList<Item>& group, const QString& folder,
-                  const QString& keepOldIn = QString(), QString* leftInSource = nullptr);
-
-// What the user is told when a copied source was left because it changed: leftItem is what
-// moveInto gave for it.
-QString sourceLeftMessage(const QString& source, const QString& leftItem);
+Moved moveGroupInto(const QList<Item>& group, const QString& folder,
+                    const QString& keepOldIn = QString());
 
 // Tests run something between the check of a copy and the removal of its source (nullptr: no
 // longer).

@@ -4,25 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <limits>
 
-#include "app/SupportMove.h"
+#include "app/SupportPlaces.h"
 #include "common/BoundedInput.h"
-#include "common/FileTools.h"
-#include "common/FolderLock.h"
 #include "common/RuntimeException.h"
+#include "database/SqliteCompanions.h"
 
 namespace {
 // A record names a group of a database, its companions and an image folder; far more is no
 // record of this viewer's.
 constexpr int kMaxEntries = 64;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
-const QByteArray kFirstLine = "divevazud move record 1";
+// The second form: each item's identity, and a check line. A record of the first form cannot be
+// used.
+const QByteArray kFirstLine = "divevazud move record 2";
 
 std::function<int(const QString&)>& stepHook() {
   static std::function<int(const QString&)> hook;
@@ -35,6 +37,17 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 QByteArray field(const QString& text) {
   return text.isEmpty() ? QByteArray("-") : bytesOf(text).toHex();
+}
+
+QByteArray identityField(const SupportMoveRecord::Identity& id) {
+  if (!id.known()) return "-";
+  const auto known = [](qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); };
+  return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
+         QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified);
+}
+
+QByteArray checkOf(const QByteArray& text) {
+  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
 
 const char* phaseWord(SupportMoveRecord::Phase phase) {
@@ -64,171 +77,118 @@ bool readField(const QByteArray& bytes, QString& out) {
   return true;
 }
 
+bool readNumber(const QByteArray& bytes, int base, quint64& out) {
+  if (bytes.isEmpty() || bytes.size() > 20 || bytes.startsWith('+') || bytes.startsWith('-'))
+    return false;
+  bool ok = false;
+  out = bytes.toULongLong(&ok, base);
+  return ok;
+}
+
+// Only the kinds of item a move makes: a file, a folder or a link.
+bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id) {
+  if (bytes == "-") return true;
+  const QList<QByteArray> parts = bytes.split(':');
+  quint64 kind = 0;
+  if (parts.size() != 5 || !readNumber(parts[0], 10, id.device) ||
+      !readNumber(parts[1], 10, id.inode) || !readNumber(parts[2], 8, kind) ||
+      (kind != S_IFREG && kind != S_IFDIR && kind != S_IFLNK))
+    return false;
+  id.kind = static_cast<quint32>(kind);
+  // A size or time still to be known is "-".
+  const auto known = [](const QByteArray& field, qint64& out) {
+    quint64 n = 0;
+    if (field == "-") return true;
+    if (!readNumber(field, 10, n) || n > quint64(std::numeric_limits<qint64>::max())) return false;
+    out = static_cast<qint64>(n);
+    return true;
+  };
+  return known(parts[3], id.size) && known(parts[4], id.modified);
+}
+
 // A single plain name of an entry of the folder.
 bool plainName(const QString& name) {
   return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
 }
 
-// Reads and checks the record in folder; an empty text, or why it cannot be used.
-QString read(const QString& folder, SupportMoveRecord::Record& record) {
-  const QString path = folder + "/" + SupportMoveRecord::kName;
-  if (BoundedInput::isSymbolicLink(path)) return path + " is a link";
-  QByteArray bytes;
-  switch (BoundedInput::readRegularFile(path, kMaxRecordBytes, &bytes)) {
-    case BoundedInput::ReadStatus::Ok:
-      break;
-    case BoundedInput::ReadStatus::NotRegular:
-      return path + " is not a regular file";
-    case BoundedInput::ReadStatus::TooLarge:
-      return path + " is too large to be a record of a move";
-    default:
-      return path + " cannot be read";
+// The names a move gives the items of an atlas in the support folder.
+const QSet<QString>& groupNames() {
+  static const QSet<QString> names = [] {
+    const QString database = QString::fromLatin1(SupportPlaces::kDatabaseName);
+    QSet<QString> set{database, QString::fromLatin1(SupportPlaces::kImagesName)};
+    for (const QString& suffix : SqliteCompanions::suffixes()) set.insert(database + suffix);
+    return set;
+  }();
+  return names;
+}
+
+// An absolute path with no empty, "." or ".." part, ending in the name the move gave the item
+// (in any letter case; the image folder is located under any name).
+bool cleanSource(const QString& source, const QString& name) {
+  if (!source.startsWith('/')) return false;
+  const QStringList parts = source.mid(1).split('/');
+  for (const QString& part : parts)
+    if (!plainName(part)) return false;
+  return name == QString::fromLatin1(SupportPlaces::kImagesName) ||
+         parts.constLast().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The hidden name a move gives an item of that name on its way in, or the one it replaces:
+// ".<name>.<role>", a number from 2 after it when that was taken.
+bool workingNameOf(const QString& hidden, const QString& name, const QString& role) {
+  const QString base = "." + name + "." + role;
+  if (hidden == base) return true;
+  if (!hidden.startsWith(base + ".")) return false;
+  const QString number = hidden.mid(base.size() + 1);
+  bool ok = false;
+  const int n = number.toInt(&ok);
+  return ok && n >= 2 && n < 10000 && number == QString::number(n);
+}
+
+QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
+  if (parts.size() != 9 || parts[0] != "item" || (parts[1] != "0" && parts[1] != "1") ||
+      !readField(parts[2], e.name) || !readField(parts[3], e.source) ||
+      !readField(parts[4], e.staging) || !readField(parts[5], e.old) ||
+      !readIdentity(parts[6], e.brought) || !readIdentity(parts[7], e.replaced))
+    return QStringLiteral("holds an item line no move writes");
+  e.copied = parts[1] == "1";
+  if (parts[8] != "-") {
+    static const QRegularExpression kDigest(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!kDigest.match(QString::fromLatin1(parts[8])).hasMatch())
+      return QStringLiteral("holds an item line no move writes");
+    e.sourceSum = parts[8];
   }
-  const QString unknown = path + " is no record of a move this viewer knows";
-  const QList<QByteArray> lines = bytes.split('\n');
-  if (lines.size() < 4 || lines[0] != kFirstLine) return unknown;
-  if (lines[1] == "phase bringing-in")
-    record.phase = SupportMoveRecord::Phase::BringingIn;
-  else if (lines[1] == "phase placing")
-    record.phase = SupportMoveRecord::Phase::Placing;
-  else if (lines[1] == "phase undoing")
-    record.phase = SupportMoveRecord::Phase::Undoing;
-  else
-    return unknown;
-  const QList<QByteArray> aside = lines[2].split(' ');
-  if (aside.size() != 2 || aside[0] != "aside" || !readField(aside[1], record.aside) ||
-      (!record.aside.isEmpty() && !record.aside.startsWith('/')))
-    return unknown;
-  QSet<QString> names;
-  for (qsizetype i = 3; i < lines.size(); ++i) {
-    if (lines[i].isEmpty() && i == lines.size() - 1) break;
-    if (record.entries.size() >= kMaxEntries) return unknown;
-    const QList<QByteArray> parts = lines[i].split(' ');
-    SupportMoveRecord::Entry e;
-    if (parts.size() != 7 || parts[0] != "item" || (parts[1] != "0" && parts[1] != "1") ||
-        (parts[2] != "0" && parts[2] != "1") || !readField(parts[3], e.name) ||
-        !readField(parts[4], e.source) || !readField(parts[5], e.staging) ||
-        !readField(parts[6], e.old))
-      return unknown;
-    e.copied = parts[1] == "1";
-    e.replacing = parts[2] == "1";
-    // Only names this move gives its own items in the folder itself are ever touched there.
-    const auto working = [&](const QString& n) {
-      return plainName(n) && SupportMove::isWorkingName(n) && n.startsWith("." + e.name + ".");
-    };
-    if (!plainName(e.name) || names.contains(e.name) || !working(e.staging) || !working(e.old) ||
-        (!e.source.isEmpty() && !e.source.startsWith('/')))
-      return unknown;
-    names.insert(e.name);
-    record.entries.append(e);
-  }
-  if (record.entries.isEmpty()) return unknown;
+  if (!groupNames().contains(e.name)) return "names an item " + e.name + " that no move brings";
+  if (!workingNameOf(e.staging, e.name, QStringLiteral("incoming")) ||
+      !workingNameOf(e.old, e.name, QStringLiteral("old")))
+    return "gives " + e.name + " a hidden name no move gives";
+  if (!e.source.isEmpty() && !cleanSource(e.source, e.name))
+    return "names " + e.source + " as where " + e.name + " came from";
+  if (e.source.isEmpty() && (e.copied || e.brought.known()))
+    return "names a copy of " + e.name + " without a source";
   return {};
 }
+}  // namespace
 
-// The names as a list read aloud: "a", "a and b", "a, b and c".
-QString spoken(const QStringList& names) {
-  if (names.size() < 2) return names.join(QString());
-  return QStringList(names.mid(0, names.size() - 1)).join(", ") + " and " + names.constLast();
+SupportMoveRecord::Identity SupportMoveRecord::identityOf(const QString& path) {
+  Identity id;
+  struct stat st {};
+  if (::lstat(bytesOf(path).constData(), &st) != 0) return id;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.kind = st.st_mode & S_IFMT;
+  if (S_ISREG(st.st_mode)) id.size = st.st_size;
+  id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
 }
 
-// One pass of putting right what the record names: each step that fails is noted, and the items
-// it concerns are left as they are.
-class Mend {
- public:
-  Mend(const QString& folder, const SupportMoveRecord::Record& record)
-      : folder_(folder), record_(record) {}
-
-  // Puts every item back where it was before the move.
-  void undo() {
-    for (const SupportMoveRecord::Entry& e : record_.entries) {
-      const QString target = at(e.name), staging = at(e.staging), old = at(e.old);
-      // Only a move that was placing knows which items in place are the ones it brought.
-      if (record_.phase == SupportMoveRecord::Phase::Undoing && !e.source.isEmpty() &&
-          BoundedInput::entryExists(target) && (!e.replacing || BoundedInput::entryExists(old)) &&
-          !rename(target, staging))
-        continue;
-      if (e.replacing && BoundedInput::entryExists(old) && !BoundedInput::entryExists(target) &&
-          !rename(old, target))
-        continue;
-      if (e.source.isEmpty() || !BoundedInput::entryExists(staging)) continue;
-      if (e.copied)
-        discard(staging);
-      else
-        rename(staging, e.source);
-    }
-  }
-
-  // Puts every item brought in in place, the replaced ones kept aside.
-  void finish() {
-    // Every old item is set aside before the first new one is placed: once none is left to
-    // place, an item of a name the group brings nothing of is one made since, not an old one.
-    bool placing = false;
-    for (const SupportMoveRecord::Entry& e : record_.entries)
-      if (!e.source.isEmpty() && BoundedInput::entryExists(at(e.staging))) placing = true;
-    for (const SupportMoveRecord::Entry& e : record_.entries) {
-      const QString target = at(e.name), staging = at(e.staging), old = at(e.old);
-      const bool arriving = !e.source.isEmpty() && BoundedInput::entryExists(staging);
-      if (e.replacing && BoundedInput::entryExists(target) && !BoundedInput::entryExists(old) &&
-          (arriving || (e.source.isEmpty() && placing)) && !rename(target, old))
-        continue;
-      if (arriving && !rename(staging, target)) continue;
-      if (!e.replacing || record_.aside.isEmpty() || !BoundedInput::entryExists(old)) continue;
-      if (!QDir().mkpath(record_.aside)) {
-        note("The folder " + record_.aside + " cannot be made");
-        continue;
-      }
-      if (rename(old, record_.aside + "/" + e.name)) keptAside_ = true;
-    }
-  }
-
-  // True when the move is done in the direction taken: nothing of it is left under a hidden name
-  // (a replaced item with nowhere to go aside).
-  bool whole(bool finished) const {
-    for (const SupportMoveRecord::Entry& e : record_.entries) {
-      if (!e.source.isEmpty() && BoundedInput::entryExists(at(e.staging))) return false;
-      if (finished) {
-        if (!e.source.isEmpty() && !BoundedInput::entryExists(at(e.name))) return false;
-        if (e.replacing && !record_.aside.isEmpty() && BoundedInput::entryExists(at(e.old)))
-          return false;
-      } else {
-        if (BoundedInput::entryExists(at(e.old))) return false;
-        if (!e.source.isEmpty() && !e.copied && !BoundedInput::entryExists(e.source)) return false;
-      }
-    }
-    return true;
-  }
-
-  const QString& firstError() const { return error_; }
-  bool keptAside() const { return keptAside_; }
-
- private:
-  QString at(const QString& name) const { return folder_ + "/" + name; }
-  void note(const QString& text) {
-    if (error_.isEmpty()) error_ = text;
-  }
-  bool rename(const QString& from, const QString& to) {
-    const int error = SupportMoveRecord::renameStep(from, to);
-    if (error == 0) return true;
-    note("Moving " + from + " to " + to + " failed: " + errorText(error));
-    return false;
-  }
-  // A copy whose source never lost anything.
-  void discard(const QString& copy) {
-    const int error = SupportMoveRecord::beforeStep("remove " + copy);
-    QString left;
-    if (error != 0)
-      note("Removing " + copy + " failed: " + errorText(error));
-    else if (FileTools::RemoveOwnCopy(copy, &left) != 0)
-      note("Removing " + copy + " failed at " + left);
-  }
-
-  QString folder_;
-  const SupportMoveRecord::Record& record_;
-  QString error_;
-  bool keptAside_ = false;
-};
-}  // namespace
+bool SupportMoveRecord::is(const QString& path, const Identity& identity) {
+  if (!identity.known()) return false;
+  const Identity now = identityOf(path);
+  return now.known() && now.device == identity.device && now.inode == identity.inode &&
+         now.kind == identity.kind && (identity.size < 0 || now.size == identity.size) &&
+         (identity.modified < 0 || now.modified == identity.modified);
+}
 
 void SupportMoveRecord::setStepHook(std::function<int(const QString& step)> hook) {
   stepHook() = std::move(hook);
@@ -261,9 +221,12 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   QByteArray text =
       kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " + field(record.aside) + "\n";
   for (const Entry& e : record.entries)
-    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + (e.replacing ? "1 " : "0 ") +
-            field(e.name) + " " + field(e.source) + " " + field(e.staging) + " " + field(e.old) +
-            "\n";
+    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " + field(e.source) +
+            " " + field(e.staging) + " " + field(e.old) + " " + identityField(e.brought) + " " +
+            identityField(e.replaced) + " " +
+            (e.sourceSum.isEmpty() ? QByteArray("-") : e.sourceSum) + "\n";
+  // A damaged record is refused rather than acted on.
+  text += "check " + checkOf(text) + "\n";
   // What a write cut off left under the fresh name is this viewer's own and incomplete.
   ::unlink(bytesOf(fresh).constData());
   const int fd = ::open(bytesOf(fresh).constData(),
@@ -290,82 +253,62 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   failed(error);
 }
 
-bool SupportMoveRecord::remove(const QString& folder) {
+QString SupportMoveRecord::read(const QString& folder, Record& record) {
   const QString path = folder + "/" + kName;
-  if (beforeStep("remove " + path) != 0) return false;
-  return ::unlink(bytesOf(path).constData()) == 0 || errno == ENOENT;
+  if (BoundedInput::isSymbolicLink(path)) return path + " is a link";
+  QByteArray bytes;
+  switch (BoundedInput::readRegularFile(path, kMaxRecordBytes, &bytes)) {
+    case BoundedInput::ReadStatus::Ok:
+      break;
+    case BoundedInput::ReadStatus::NotRegular:
+      return path + " is not a regular file";
+    case BoundedInput::ReadStatus::TooLarge:
+      return path + " is too large to be a record of a move";
+    default:
+      return path + " cannot be read";
+  }
+  const QString unknown = path + " is no record of a move this viewer knows";
+  if (!bytes.startsWith(kFirstLine + "\n")) return unknown;
+  // The check line covers every byte before it.
+  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
+  if (check <= 0 || !bytes.endsWith('\n') || bytes.at(check - 1) != '\n' ||
+      bytes.mid(check + 6, bytes.size() - check - 7) != checkOf(bytes.left(check)))
+    return path + " is damaged: its check does not match what it says";
+  const QList<QByteArray> lines = bytes.left(check - 1).split('\n');
+  if (lines.size() < 4) return unknown;
+  if (lines[1] == "phase bringing-in")
+    record.phase = SupportMoveRecord::Phase::BringingIn;
+  else if (lines[1] == "phase placing")
+    record.phase = SupportMoveRecord::Phase::Placing;
+  else if (lines[1] == "phase undoing")
+    record.phase = SupportMoveRecord::Phase::Undoing;
+  else
+    return unknown;
+  const QList<QByteArray> aside = lines[2].split(' ');
+  if (aside.size() != 2 || aside[0] != "aside" || !readField(aside[1], record.aside))
+    return unknown;
+  if (!record.aside.isEmpty() &&
+      (!plainName(record.aside) ||
+       !record.aside.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix))))
+    return path + " names " + record.aside + " as where replaced items go";
+  QSet<QString> names;
+  for (qsizetype i = 3; i < lines.size(); ++i) {
+    if (record.entries.size() >= kMaxEntries) return unknown;
+    Entry e;
+    const QString why = readEntry(lines[i].split(' '), e);
+    if (!why.isEmpty()) return path + " " + why;
+    if (names.contains(e.name)) return path + " names " + e.name + " twice";
+    if (record.phase != Phase::BringingIn && !e.source.isEmpty() && !e.brought.known())
+      return path + " says all had arrived, but not what " + e.name + " was";
+    names.insert(e.name);
+    record.entries.append(e);
+  }
+  if (record.entries.isEmpty()) return unknown;
+  return {};
 }
 
-SupportMoveRecord::Outcome SupportMoveRecord::finishCutMove(const QString& folder) {
-  Outcome outcome;
-  if (folder.isEmpty()) return outcome;
-  const FolderLock lock(folder);
-  if (lock.busy()) return outcome;
-  // Never settled unlocked, as another viewer may be settling it too.
-  if (!lock.held()) {
-    if (exists(folder)) {
-      outcome.kind = Outcome::Kind::Stuck;
-      outcome.message = "The last move into the support folder " + folder +
-                        " was cut off, and it cannot be put right now, as the folder cannot be "
-                        "locked against another move: " +
-                        lock.failure() + ". Nothing was changed; the next start tries again.";
-    }
-    return outcome;
-  }
-  // A record cut off while it was written never counted: the one before it, if any, holds.
-  ::unlink(bytesOf(folder + "/" + kName + ".new").constData());
-  if (!exists(folder)) return outcome;
-  const QString opening = "The last move into the support folder " + folder + " was cut off";
-  Record record;
-  const QString unusable = read(folder, record);
-  if (!unusable.isEmpty()) {
-    outcome.kind = Outcome::Kind::Stuck;
-    outcome.message = opening + ", and its record cannot be used: " + unusable +
-                      ". Nothing was changed; what that move left stays under hidden names.";
-    return outcome;
-  }
-  const bool forward = record.phase == Phase::Placing;
-  Mend mend(folder, record);
-  if (forward)
-    mend.finish();
-  else
-    mend.undo();
-  if (!mend.whole(forward)) {
-    outcome.kind = Outcome::Kind::Stuck;
-    outcome.message =
-        opening + ", and it could not be " + (forward ? "finished" : "undone") + " now" +
-        (mend.firstError().isEmpty() ? QString() : ": " + mend.firstError()) +
-        ". What it moved stays under hidden names beside the atlas; the next start tries again.";
-    return outcome;
-  }
-  remove(folder);
-  QStringList brought, sources;
-  for (const Entry& e : record.entries) {
-    if (e.source.isEmpty()) continue;
-    brought << e.name;
-    sources << e.source;
-  }
-  if (forward) {
-    outcome.kind = Outcome::Kind::Finished;
-    outcome.message = opening + " after all it brought had arrived, so it was finished: the new " +
-                      spoken(brought) + (brought.size() == 1 ? " is" : " are") + " in place";
-    outcome.message += mend.keptAside()
-                           ? ", and what was replaced was kept in " + record.aside + "."
-                           : QStringLiteral(".");
-    // A copy's source is removed only by the move that counted it: it is left as it is.
-    QStringList stayed;
-    for (const Entry& e : record.entries)
-      if (e.copied && BoundedInput::entryExists(e.source)) stayed << e.source;
-    if (!stayed.isEmpty())
-      outcome.message +=
-          " What was copied from another disk is still there too: " + spoken(stayed) + ".";
-  } else {
-    outcome.kind = Outcome::Kind::Undone;
-    outcome.message = opening +
-                      " before all it brought had arrived, so it was undone: the support folder "
-                      "holds what it held before, and " +
-                      spoken(sources) + (sources.size() == 1 ? " is" : " are") + " back where " +
-                      (sources.size() == 1 ? "it was." : "they were.");
-  }
-  return outcome;
+int SupportMoveRecord::remove(const QString& folder) {
+  const QString path = folder + "/" + kName;
+  if (const int error = beforeStep("remove " + path)) return error;
+  return ::unlink(bytesOf(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
 }

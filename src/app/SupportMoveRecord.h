@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
 
 // The record a group move keeps in the folder it moves into while it works. A move cut off (the
 // viewer killed, or renames failing so that nothing could be put back) leaves its items under
-// hidden names; the record says which belong together and how far the move got, so that the next
-// start-up finishes or undoes it and a database never ends up beside another one's companions.
+// hidden names; the record says which belong together, how far the move got, and what each item
+// was as the move made or found it, so that the next start-up (SupportMoveMend) finishes or
+// undoes it, touching only what is provably the move's own.
 namespace SupportMoveRecord {
 // The record's name in the folder.
 inline const QString kName = QStringLiteral(".divevazud-move");
@@ -18,24 +20,43 @@ enum class Phase {
   Undoing,     // the move failed after every item had arrived and is being put back
 };
 
+// An item as the move made or found it. The same device, inode and kind, and once known the same
+// size (of a regular file) and time of last change to its content, prove that what has a name
+// now is that very item: an inode number freed and given to a file made since, even of the same
+// size, does not pass for it.
+struct Identity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  quint32 kind = 0;      // the file type bits; 0: nothing recorded
+  qint64 size = -1;      // a regular file's; -1 while a copy is still being filled
+  qint64 modified = -1;  // in nanoseconds since the epoch; -1 while a copy is being filled
+  bool known() const { return kind != 0; }
+};
+// What the item at path is (links not followed); unknown when nothing has that name.
+Identity identityOf(const QString& path);
+// True when the item at path is the one recorded.
+bool is(const QString& path, const Identity& identity);
+
 struct Entry {
   QString name;     // in the folder
   QString source;   // where it came from; empty when the group brings nothing of that name
   QString staging;  // the hidden names in the folder of the item brought in and the one replaced
   QString old;
-  bool copied = false;     // brought in by a copy, its source untouched
-  bool replacing = false;  // an item of that name was in the folder when placing began
+  bool copied = false;   // brought in by a copy, its source untouched until all is placed
+  Identity brought;      // the item brought in, under staging or name
+  Identity replaced;     // the item of that name it replaces, set aside under old; unknown: none
+  QByteArray sourceSum;  // a copy's: its source as counted (SupportCopy::digest)
 };
 
 struct Record {
   Phase phase = Phase::BringingIn;
-  QString aside;  // where replaced items are kept; empty: they stay under their hidden names
+  QString aside;  // the name in the folder of the folder replaced items are kept in; empty: none
   QList<Entry> entries;
 };
 
 // Tests fail or stop a move at a step: the hook runs before each change a move makes on disk (a
-// rename, a copy, a write or the removal of the record) and returns 0 to let it go on, or an
-// error number it then fails with (nullptr: no hook).
+// rename, a copy, a write, the removal of a copied source's items or of the record) and returns
+// 0 to let it go on, or an error number it then fails with (nullptr: no hook).
 void setStepHook(std::function<int(const QString& step)> hook);
 // What the hook says of a step: 0, or the error number it fails with.
 int beforeStep(const QString& step);
@@ -46,17 +67,9 @@ int renameStep(const QString& from, const QString& to);
 bool exists(const QString& folder);
 // Writes the record into folder as a whole or not at all; throws IOException.
 void write(const QString& folder, const Record& record);
-// Removes the record from folder; false when it stays.
-bool remove(const QString& folder);
-
-// What start-up did about a move cut off in a folder, and what the user is told.
-struct Outcome {
-  enum class Kind { None, Finished, Undone, Stuck };
-  Kind kind = Kind::None;
-  QString message;
-};
-// Finishes (every item had arrived) or undoes (not all had) the move whose record folder holds,
-// then removes the record; with none, or while a move is under way there, does nothing. What
-// cannot be put right stays as it is, with its record, for the next start-up.
-Outcome finishCutMove(const QString& folder);
+// Reads the record in folder and holds it to what a move writes; an empty text, or why it
+// cannot be used.
+QString read(const QString& folder, Record& record);
+// Removes the record from folder; 0, or the error number it stays for.
+int remove(const QString& folder);
 }  // namespace SupportMoveRecord

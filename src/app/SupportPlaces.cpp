@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include "common/BoundedInput.h"
 #include "common/FileTools.h"
+#include "platform/Clock.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -28,3 +30,11 @@ QString SupportPlaces::appFolder() {
 }
 
 void SupportPlaces::setAppFolder(const QString& appFolder) { overrideApp = appFolder; }
+
+QString SupportPlaces::unusedDatedName(const QString& folder, const QString& prefix) {
+  const QString base = prefix + Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  QString name = base;
+  for (int n = 2; BoundedInput::entryExists(folder + "/" + name) && n < 10000; ++n)
+    name = base + " (" + QString::number(n) + ")";
+  return name;
+}

@@ -7,6 +7,8 @@
 namespace SupportPlaces {
 inline constexpr const char* kDatabaseName = "ZorData.sqlite";
 inline constexpr const char* kImagesName = "Rar_Azodav";
+// How the name of a folder of the support folder that keeps a replaced atlas begins.
+inline constexpr const char* kReplacedAtlasPrefix = "Replaced atlas ";
 
 // Empty when the platform gives no data location (never a relative or root path).
 QString applicationSupport();
@@ -17,4 +19,8 @@ QString appFolder();
 // Puts the application in another folder (empty text restores the real one). Tests move the
 // Application Support folder through XDG_DATA_HOME, so every reader of it agrees.
 void setAppFolder(const QString& appFolder);
+
+// A name in folder that begins with prefix, followed by the date and time and, when that is
+// taken, a number: "<prefix>2024-05-01 10.30.00 (2)".
+QString unusedDatedName(const QString& folder, const QString& prefix);
 }  // namespace SupportPlaces

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <cerrno>
 #include <memory>
 #include <sstream>
 
 #include "app/SupportMoveRecord.h"
+#include "platform/SpecialFolders.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -35,20 +37,6 @@ void PrintTo(const CutCase& c, std::ostream* os) {
       << (c.cut == Cut::Killed            ? "-killed"
           : c.cut == Cut::FailsThenKilled ? "-fails-then-killed"
                                           : "-renames-fail");
-}
-
-// The entries of a snapshot below one of its names, or under every name that begins so.
-QMap<QString, QString> below(const QMap<QString, QString>& all, const QString& prefix) {
-  QMap<QString, QString> found;
-  for (auto it = all.begin(); it != all.end(); ++it)
-    if (it.key().startsWith(prefix)) found.insert(it.key(), it.value());
-  return found;
-}
-
-QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
-  QMap<QString, QString> found = below(all, "/ZorData.sqlite");
-  found.insert(below(all, "/Rar_Azodav"));
-  return found;
 }
 
 // The snapshot's entries as they are when they lie in its folder named prefix (such as "/kept").
@@ -245,58 +233,147 @@ class CutMoveRecord : public StartupFixture {
   }
 };
 
-// A record that is no record of this viewer's is refused with a clear message: start-up reads no
-// more than it bounds, waits on nothing, changes nothing and goes on with the atlas in use.
-TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsToldAndChangesNothing) {
-  const QString hex = QString::fromLatin1(QByteArray("ZorData.sqlite").toHex());
-  const QString outside = QString::fromLatin1(QByteArray("../../victim").toHex());
+// A record of the form moves write, its check line made for what it says.
+QByteArray recordText(const QByteArray& body) {
+  return body + "check " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() +
+         "\n";
+}
+
+QByteArray hex(const QString& text) { return QFile::encodeName(text).toHex(); }
+
+// An item line as a move writes it, with a source, all arrived.
+QByteArray itemLine(const QString& name, const QString& source, const QString& staging,
+                    const QString& old) {
+  return "item 0 " + hex(name) + " " + hex(source) + " " + hex(staging) + " " + hex(old) +
+         " 1:2:100000:5:7 - -\n";
+}
+
+// A record that cannot be used, whatever makes it so, is refused with a clear message and kept,
+// with what lies under the hidden names a move gives, in a folder of the support folder:
+// start-up reads no more than it bounds, waits on nothing, changes nothing else, and goes on
+// with the atlas in use; a later delivery is taken in.
+TEST_F(CutMoveRecord, ARecordThatCannotBeUsedIsKeptAsideAndChangesNothingElse) {
+  const QString db = "ZorData.sqlite";
+  const QByteArray head = "divevazud move record 2\nphase placing\naside -\n";
+  const QByteArray good =
+      head + itemLine(db, root + "/app/" + db, "." + db + ".incoming", "." + db + ".old");
   struct RecordCase {
     const char* name;
     std::function<void(const QString& path)> make;
-    const char* why;
+    QString why;  // after the record's path
+  };
+  const auto text = [](const QByteArray& bytes) {
+    return [bytes](const QString& p) { writeFile(p, bytes); };
   };
   const std::vector<RecordCase> cases = {
       {"a FIFO",
        [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
        " is not a regular file"},
       {"a link to a record",
-       [this](const QString& p) {
-         writeFile(root + "/elsewhere", "divevazud move record 1\nphase placing\naside -\n");
+       [&](const QString& p) {
+         writeFile(root + "/elsewhere", recordText(good));
          ASSERT_TRUE(QFile::link(root + "/elsewhere", p));
        },
        " is a link"},
-      {"too large", [](const QString& p) { writeFile(p, QByteArray(65 * 1024, 'x')); },
-       " is too large to be a record of a move"},
-      {"not a record", [](const QString& p) { writeFile(p, "hello"); },
+      {"too large", text(QByteArray(65 * 1024, 'x')), " is too large to be a record of a move"},
+      {"not a record", text("hello"), " is no record of a move this viewer knows"},
+      {"of the first form",
+       text("divevazud move record 1\nphase placing\naside -\nitem 0 1 " + hex(db) + " - " +
+            hex("." + db + ".incoming") + " " + hex("." + db + ".old") + "\n"),
        " is no record of a move this viewer knows"},
-      {"a name outside the folder",
+      {"its copied flag flipped",
        [&](const QString& p) {
-         writeFile(p, ("divevazud move record 1\nphase placing\naside -\nitem 0 1 " + hex + " - " +
-                       outside + " " + outside + "\n")
-                          .toUtf8());
+         QByteArray bytes = recordText(good);
+         bytes.replace("\nitem 0 ", "\nitem 1 ");
+         writeFile(p, bytes);
        },
-       " is no record of a move this viewer knows"},
+       " is damaged: its check does not match what it says"},
+      {"an item no move brings",
+       text(recordText(head + itemLine("notes.txt", root + "/app/notes.txt", ".notes.txt.incoming",
+                                       ".notes.txt.old"))),
+       " names an item notes.txt that no move brings"},
+      {"a hidden name outside the folder",
+       text(recordText(head + itemLine(db, root + "/app/" + db, "../../victim", "../../victim"))),
+       " gives ZorData.sqlite a hidden name no move gives"},
+      {"a source with ..",
+       text(recordText(
+           head + itemLine(db, root + "/app/../" + db, "." + db + ".incoming", "." + db + ".old"))),
+       " names " + root + "/app/../" + db + " as where ZorData.sqlite came from"},
+      {"a source of another name",
+       text(recordText(head +
+                       itemLine(db, root + "/victim", "." + db + ".incoming", "." + db + ".old"))),
+       " names " + root + "/victim as where ZorData.sqlite came from"},
+      {"a relative source",
+       text(
+           recordText(head + itemLine(db, "app/" + db, "." + db + ".incoming", "." + db + ".old"))),
+       " names app/" + db + " as where ZorData.sqlite came from"},
+      {"aside elsewhere",
+       text(recordText("divevazud move record 2\nphase placing\naside " +
+                       hex(root + "/elsewhere/new/folders") + "\n" + good.mid(head.size()))),
+       " names " + root + "/elsewhere/new/folders as where replaced items go"},
+      {"aside not a kept atlas",
+       text(recordText("divevazud move record 2\nphase placing\naside " + hex("Rar_Azodav") + "\n" +
+                       good.mid(head.size()))),
+       " names Rar_Azodav as where replaced items go"},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    QDir(appFolder).mkpath(".");
     makeAtlas(support);
     writeFile(root + "/victim", "victim");
+    writeFile(root + "/sibling/notes.txt", "mine");
     const QString record = support + "/" + SupportMoveRecord::kName;
     c.make(record);
-    const auto before = snapshot(root);
+    auto expected = snapshot(root);
     ui.clear();
     const App::OpenResult r = App::instance()->Event_Open();
     EXPECT_TRUE(r.completed);
     EXPECT_TRUE(App::instance()->sqlDB.isOpen());
-    EXPECT_EQ(
-        ui.messages,
-        QStringList({"The last move into the support folder " + support +
-                     " was cut off, and its record cannot be used: " + record + c.why +
-                     ". Nothing was changed; what that move left stays under hidden names."}));
-    EXPECT_EQ(shown(snapshot(root)), shown(before));
     App::instance()->sqlDB.close();
+    const QStringList kept =
+        QDir(support).entryList({"Unfinished move *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(kept.size(), 1);
+    if (kept.size() != 1) continue;
+    const QString folder = support + "/" + kept[0];
+    EXPECT_EQ(ui.messages,
+              QStringList({"The last move into the support folder " + support +
+                           " was cut off, and its record cannot be used: " + record + c.why +
+                           ". It is kept in " + folder +
+                           ". Nothing else was changed. Look through that folder and keep what "
+                           "you need of it; later moves into the support folder go on."}))
+        << ui.messages.join("|").toStdString();
+    // Only the record moved, into that folder; everything else is as it was.
+    const QString inSupport = "/data/" + QString(SpecialFolders::kAppIdentifier) + "/";
+    expected.insert(inSupport + kept[0], "40000");
+    expected.insert(inSupport + kept[0] + "/record of the move",
+                    expected.take(inSupport + SupportMoveRecord::kName));
+    EXPECT_EQ(shown(snapshot(root)), shown(expected));
   }
+
+  // Hidden items a move gives its names to are kept with the record, and a later delivery goes
+  // on.
+  QDir(support).removeRecursively();
+  makeAtlas(support);
+  writeFile(support + "/" + SupportMoveRecord::kName, "hello");
+  writeFile(support + "/.ZorData.sqlite.incoming", "the only copy");
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto delivered = snapshot(appFolder);
+  ui.clear();
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  App::instance()->sqlDB.close();
+  const QStringList kept =
+      QDir(support).entryList({"Unfinished move *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(
+      ui.messages.value(0).contains(", with what lay under hidden names beside it: "
+                                    "ZorData.sqlite (brought in)."))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"), "the only copy");
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));
+  EXPECT_TRUE(snapshot(appFolder).isEmpty());
 }
 
 // A start-up that cannot put a cut move right either (renames still failing) says so and changes
@@ -324,9 +401,10 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   const QStringList told = ui.messages.filter("The last move into the support folder");
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(", and it could not be finished now: Moving "));
-  EXPECT_TRUE(
-      told[0].endsWith("What it moved stays under hidden names beside the atlas; the next "
-                       "start tries again."));
+  EXPECT_TRUE(told[0].endsWith("What it moved lies under hidden names in " + support +
+                               ": .ZorData.sqlite.incoming, .ZorData.sqlite.old and "
+                               ".Rar_Azodav.incoming. The next start tries again."))
+      << told[0].toStdString();
   EXPECT_EQ(shown(snapshot(support)), shown(cut));
 
   // While another viewer holds the folder, its move is under way, not cut off: nothing is touched.

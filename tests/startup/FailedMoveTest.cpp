@@ -1,8 +1,10 @@
 // A move into the support folder that fails because the atlas in use cannot be set aside moves
 // nothing and ends no start-up; and what Locate keeps aside is named as what it is.
 #include <cerrno>
+#include <memory>
 
 #include "app/SupportMoveRecord.h"
+#include "common/FolderLock.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -36,6 +38,7 @@ TEST_F(FailedMove, ADeliveryWhoseMoveFailsStaysBesideAndStartUpGoesOn) {
     makeAtlas(support);
     writeFile(support + "/ZorData.sqlite-shm", "old shm");
     makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     writeFile(appFolder + "/ZorData.sqlite-journal", "");
     const auto supportBefore = snapshot(support);
     const auto appBefore = snapshot(appFolder);
@@ -78,7 +81,7 @@ TEST_F(FailedMove, LocateWhoseMoveFailsSaysSoAndMovesNothing) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
     EXPECT_EQ(ui.messages,
-              QStringList({"Setting aside the old " + name + " failed: Operation not permitted"}));
+              QStringList({"Setting aside the old " + name + " failed: Operation not permitted."}));
     EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
     EXPECT_EQ(shown(snapshot(root + "/Downloads")), shown(downloadsBefore));
   }
@@ -130,6 +133,94 @@ TEST_F(FailedMove, LocateNamesWhatItKeptAside) {
     EXPECT_EQ(shown(snapshot(support)), shown(expected));
     EXPECT_TRUE(snapshot(root + "/Downloads").isEmpty());
     App::instance()->sqlDB.close();
+  }
+}
+
+// Locate moves the database and the image folder beside it as one group: when the database
+// cannot be moved, neither is the image folder.
+TEST_F(FailedMove, LocateMovesTheDatabaseAndItsImageFolderAsOne) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  stripUniversal(support + "/ZorData.sqlite");
+  makeAtlas(root + "/Downloads");
+  const auto supportBefore = snapshot(support);
+  const auto downloadsBefore = snapshot(root + "/Downloads");
+  pinned("ZorData.sqlite");
+  const App::OpenResult r = startUpLocating(root + "/Downloads/ZorData.sqlite");
+  EXPECT_FALSE(r.completed);
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_EQ(ui.messages,
+            QStringList({"Setting aside the old ZorData.sqlite failed: Operation not permitted."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+  EXPECT_EQ(shown(snapshot(root + "/Downloads")), shown(downloadsBefore));
+}
+
+// Locate of the image folder while another viewer's move into the support folder is under way
+// is refused with a message in words, and nothing moves.
+TEST_F(FailedMove, ARefusedImageFolderLocateIsToldInWords) {
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  makeImages(root + "/Pictures/Rar_Azodav", 32);
+  const auto picturesBefore = snapshot(root + "/Pictures");
+  auto held = std::make_unique<FolderLock>(support);
+  ASSERT_TRUE(held->held());
+  const App::OpenResult r = startUpLocating(root + "/Pictures/Rar_Azodav");
+  held.reset();
+  EXPECT_FALSE(r.completed);
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_EQ(ui.messages,
+            QStringList({"Another move into " + support + " is under way, so nothing was moved."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(root + "/Pictures")), shown(picturesBefore));
+  EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav"));
+}
+
+// A delivery whose copy from another disk differs from the original (it changed meanwhile) is
+// refused in sentences that each end once, whether what it moved went back at once or waits for
+// the next start.
+TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
+  for (const bool stepsFail : {false, true}) {
+    SCOPED_TRACE(stepsFail ? "waits for the next start" : "put back");
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    const auto supportBefore = snapshot(support);
+    // As between two file systems; the database grows once its copy has begun. Removing the
+    // copy may fail then.
+    int writes = 0;
+    bool grown = false;
+    const QString database = appFolder + "/ZorData.sqlite";
+    SupportMoveRecord::setStepHook([&](const QString& step) {
+      if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
+      if (step.startsWith("write ") && ++writes == 2) {
+        QFile f(database);
+        if (f.open(QIODevice::Append)) f.write("grown");
+        grown = true;
+      }
+      return stepsFail && grown && step.startsWith("remove ") ? EACCES : 0;
+    });
+    ui.clear();
+    EXPECT_TRUE(App::instance()->Event_Open().completed);
+    SupportMoveRecord::setStepHook(nullptr);
+    App::instance()->sqlDB.close();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+    const QString said = ui.messages[0];
+    const QString opening =
+        "The atlas delivered beside the application was not taken in, as moving it failed: The "
+        "copy of " +
+        database + " differs from the original";
+    EXPECT_TRUE(said.startsWith(opening)) << said.toStdString();
+    EXPECT_FALSE(said.contains("..") || said.contains("., ")) << said.toStdString();
+    EXPECT_TRUE(
+        said.endsWith(". It stays beside the application. The atlas in use stays as it is."))
+        << said.toStdString();
+    if (!stepsFail) {
+      EXPECT_EQ(said.toStdString(),
+                (opening + ". It stays beside the application. The atlas in use stays as it is.")
+                    .toStdString());
+      EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    }
   }
 }
 

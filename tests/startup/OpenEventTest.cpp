@@ -357,7 +357,7 @@ TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheDamagedOneAsideAndStarts) {
 }
 
 // A Locate whose copy between file systems fails half-way leaves no partial copy behind; the
-// chosen folder stays whole and the failure is reported.
+// chosen folder stays whole and the failure is told in words.
 TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
   if (!other.isValid()) GTEST_SKIP() << "no second file system";
@@ -375,9 +375,10 @@ TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   TestSupport::dialogs().answer = FolderItem();
   if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
   EXPECT_FALSE(r.completed);
-  ASSERT_EQ(ui.reports.size(), 1);
-  EXPECT_TRUE(ui.reports[0].contains("Copying " + chosen + " failed: Permission denied"))
-      << ui.reports[0].toStdString();
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_EQ(ui.messages.filter("Copying").value(0),
+            "Copying " + chosen + " failed: Permission denied.")
+      << ui.messages.join("|").toStdString();
   EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                     QDir::NoDotAndDotDot),
             QStringList({"ZorData.sqlite"}));

@@ -27,6 +27,11 @@
 #include "platform/SpecialFolders.h"
 #include "support/TestSupport.h"
 
+// Messages and names read as text in a failure.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 // Every entry below a folder, without following links or opening anything but regular files:
 // its kind, and a regular file's size and digest.
 inline QMap<QString, QString> snapshot(const QString& folder) {
@@ -57,6 +62,20 @@ inline std::string shown(const QMap<QString, QString>& items) {
   QString text;
   for (auto it = items.begin(); it != items.end(); ++it) text += it.key() + " " + it.value() + "\n";
   return text.toStdString();
+}
+
+// The entries of a snapshot below one of its names, or under every name that begins so.
+inline QMap<QString, QString> below(const QMap<QString, QString>& all, const QString& prefix) {
+  QMap<QString, QString> found;
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it.key().startsWith(prefix)) found.insert(it.key(), it.value());
+  return found;
+}
+
+inline QMap<QString, QString> atlasOf(const QMap<QString, QString>& all) {
+  QMap<QString, QString> found = below(all, "/ZorData.sqlite");
+  found.insert(below(all, "/Rar_Azodav"));
+  return found;
 }
 
 // Recorder that also plays the user in modal windows: each modal showing runs the next action.

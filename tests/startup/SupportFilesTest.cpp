@@ -196,10 +196,10 @@ TEST_F(Checks, AMoveAcrossFileSystemsCopiesChecksThenRemovesTheSource) {
               other.path() + "/Rar_Azodav/Series01/link.png");
   QDir().mkpath(other.path() + "/Rar_Azodav/Series02/empty");
   writeFile(support + "/Rar_Azodav/old", "old");
-  QString left = "not set";
-  EXPECT_EQ(SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav", {}, &left),
-            0);
-  EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+  const SupportMove::Moved moved =
+      SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav");
+  EXPECT_EQ(moved.asideError, 0);
+  EXPECT_TRUE(moved.sentences().isEmpty()) << moved.sentences().join("|").toStdString();
   EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/a.png"), QByteArray(5000, 'p'));
   EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series01/link.png").isSymLink());
   EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series02/empty").isDir());
@@ -245,10 +245,11 @@ TEST_P(SourceChangedAfterTheCheck, StaysInTheSource) {
     EXPECT_EQ(s, source);
     GetParam().change(s, outside);
   });
-  QString left;
-  EXPECT_EQ(SupportMove::moveInto(source, support, "Rar_Azodav", {}, &left), 0);
+  const SupportMove::Moved moved = SupportMove::moveInto(source, support, "Rar_Azodav");
+  EXPECT_EQ(moved.asideError, 0);
   EXPECT_EQ(hookRuns, 1);
-  EXPECT_EQ(left, source + "/" + GetParam().left);
+  ASSERT_EQ(moved.sourcesLeft.size(), 1);
+  EXPECT_EQ(moved.sourcesLeft[0].removal.firstLeft, source + "/" + GetParam().left);
   // A link counts as there whatever it leads to.
   const auto there = [&](const QString& item) {
     const QFileInfo info(source + "/" + item);
@@ -264,8 +265,9 @@ TEST_P(SourceChangedAfterTheCheck, StaysInTheSource) {
 
   // Moving what stayed takes it all.
   SupportMove::setBeforeSourceRemovalHook(nullptr);
-  EXPECT_EQ(SupportMove::moveInto(source, support, "Second", {}, &left), 0);
-  EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+  const SupportMove::Moved second = SupportMove::moveInto(source, support, "Second");
+  EXPECT_EQ(second.asideError, 0);
+  EXPECT_TRUE(second.sourcesLeft.isEmpty());
   EXPECT_FALSE(there(QString()));
   EXPECT_EQ(readFile(outside + "/precious.png"), "keep");
 }

@@ -1,0 +1,155 @@
+// A delivery beside the application on another disk is copied in, and removing its source is
+// part of the move: a viewer killed at any step of that removal leaves a move the next start-up
+// finishes, and the same delivery is never taken in twice, even when its source cannot go.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
+#include <cerrno>
+
+#include "app/SupportMoveRecord.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+class DeliveryFromAnotherDisk : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+
+  // The atlas in use, and a new one beside the application, with a -journal.
+  void makeAtlases() {
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    writeFile(support + "/ZorData.sqlite-shm", "old shm");
+    makeAtlas(appFolder, 3);
+    alter(appFolder + "/ZorData.sqlite",
+          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    writeFile(appFolder + "/ZorData.sqlite-journal", "");
+  }
+
+  // A step as between two file systems: nothing renames out of the application folder; a
+  // removal there fails with removing (0: it goes).
+  int acrossDisks(const QString& step, int removing) const {
+    if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
+    return step.startsWith("remove " + appFolder + "/") ? removing : 0;
+  }
+
+  App::OpenResult startUp() {
+    ui.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    App::instance()->sqlDB.close();
+    return r;
+  }
+
+  QStringList kept() const {
+    return QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+
+  // The new atlas is in place whole, the old one kept once, and nothing is hidden.
+  void expectTakenIn(const QMap<QString, QString>& delivered) {
+    const auto now = snapshot(support);
+    EXPECT_EQ(shown(atlasOf(now)), shown(atlasOf(delivered)));
+    EXPECT_EQ(kept().size(), 1);
+    EXPECT_TRUE(
+        QDir(support)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^\\."))
+            .isEmpty());
+  }
+};
+
+// Killed at each step of the source's removal: the next start-up finishes the move, removing
+// what is left of the source, starts with the new atlas, and a third start-up changes nothing.
+TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) {
+  int killPoints = 0;
+  for (int kill = 1;; ++kill) {
+    SCOPED_TRACE("killed at removal step " + std::to_string(kill));
+    ASSERT_LT(kill, 60);
+    makeAtlases();
+    const auto delivered = snapshot(appFolder);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int removals = 0;
+      SupportMoveRecord::setStepHook([&](const QString& step) {
+        if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
+          ::kill(::getpid(), SIGKILL);
+        return acrossDisks(step, 0);
+      });
+      startUp();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) break;  // fewer steps than that
+    ++killPoints;
+    ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
+
+    const App::OpenResult r = startUp();
+    EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.messages.value(0).contains(
+        "after all it brought had arrived, so it was finished: the new ZorData.sqlite, "
+        "ZorData.sqlite-journal and Rar_Azodav are in place, and what was replaced was kept in "))
+        << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(snapshot(appFolder).isEmpty()) << shown(snapshot(appFolder));
+    expectTakenIn(delivered);
+
+    const auto settled = snapshot(support);
+    const App::OpenResult again = startUp();
+    EXPECT_TRUE(again.completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(support)), shown(settled));
+  }
+  // The database, its journal, three series of pictures and the folders that hold them.
+  EXPECT_GE(killPoints, 10);
+}
+
+// A delivery whose source cannot be removed (read-only media) is taken in once: it stays, the
+// user is told so and why, and later starts leave it alone.
+TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAgain) {
+  makeAtlases();
+  const auto delivered = snapshot(appFolder);
+  SupportMoveRecord::setStepHook([this](const QString& step) { return acrossDisks(step, EROFS); });
+  EXPECT_TRUE(startUp().completed);
+  const QString a = appFolder + "/";
+  ASSERT_EQ(kept().size(), 1);
+  EXPECT_EQ(
+      ui.messages,
+      QStringList(
+          {"The atlas delivered beside the application replaced the one in use. The replaced one "
+           "was kept in " +
+               support + "/" + kept()[0],
+           "The copy of " + a + "Rar_Azodav is in the support folder, but removing " + a +
+               "Rar_Azodav stopped at " + a +
+               "Rar_Azodav/Series00/p001.png: Read-only file system, so what was not yet "
+               "removed of it stays there.",
+           "The copy of " + a + "ZorData.sqlite-journal is in the support folder, but " + a +
+               "ZorData.sqlite-journal could not be removed: Read-only file system, so it stays "
+               "where it was.",
+           a + "ZorData.sqlite stays where it was too, as it goes only once all that came with "
+               "it has gone.",
+           "Later starts leave what stays beside the application alone, as its database is now "
+           "the one in use."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  expectTakenIn(delivered);
+
+  const auto settled = snapshot(support);
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_TRUE(startUp().completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(support)), shown(settled));
+    EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// What start-up does about a move cut off where its record alone cannot be trusted: an item of
+// the move's name that is not the move's own keeps its place, a blocked way back leads forward or
+// into a folder of visible names, and nothing is told done while its record stays.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
+#include <cerrno>
+#include <memory>
+
+#include "app/SupportMoveRecord.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+class Settle : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
+    StartupFixture::TearDown();
+  }
+
+  // Runs a start-up in a child process under the step hook, which may kill it; true when it was
+  // killed.
+  bool killedDuring(const std::function<int(const QString&)>& hook,
+                    const std::function<void()>& startUp) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SupportMoveRecord::setStepHook(hook);
+      startUp();
+      ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  // The next start-up, quitting a support-files window if one shows.
+  App::OpenResult nextStartUp() {
+    ui.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    App::instance()->sqlDB.close();
+    return r;
+  }
+
+  QStringList told() const { return ui.messages.filter("The last move into the support folder"); }
+
+  QStringList hiddenInSupport() const {
+    return QDir(support)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^\\."));
+  }
+
+  QStringList keptFolders(const QString& prefix) const {
+    return QDir(support).entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+};
+
+[[noreturn]] void killNow() {
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(9);
+}
+
+// Locate from another disk with a -journal; putting the -journal in place fails, the viewer puts
+// everything back and is killed just before it removes the record. The user then copies a
+// database into the support folder by hand: the next start-up leaves it where it is, says so,
+// and the located files are where they were.
+TEST_F(Settle, AHandPlacedDatabaseSurvivesAStaleRecord) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
+  if (!other.isValid()) GTEST_SKIP() << "no second file system";
+  const QString downloads = other.path() + "/Downloads";
+  makeImages(support + "/Rar_Azodav", 32);
+  makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
+  writeFile(downloads + "/ZorData.sqlite-journal", "");
+  const auto downloadsBefore = snapshot(downloads);
+  const QString journalInPlace = "rename " + support + "/.ZorData.sqlite-journal.incoming to " +
+                                 support + "/ZorData.sqlite-journal";
+  const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step == recordRemoved) killNow();
+        return step == journalInPlace ? EACCES : 0;
+      },
+      [&] { startUpLocating(downloads + "/ZorData.sqlite"); }));
+  ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
+  ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
+
+  makeDatabase(root + "/mine/ZorData.sqlite", seriesNames(32));
+  ASSERT_TRUE(QFile::copy(root + "/mine/ZorData.sqlite", support + "/ZorData.sqlite"));
+  const QByteArray mine = readFile(support + "/ZorData.sqlite");
+  const App::OpenResult r = nextStartUp();
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), mine);
+  EXPECT_EQ(shown(snapshot(downloads)), shown(downloadsBefore));
+  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+  EXPECT_EQ(told(), QStringList({"The last move into the support folder " + support +
+                                 " was cut off while it was being put back, so it was undone: " +
+                                 downloads + "/ZorData.sqlite and " + downloads +
+                                 "/ZorData.sqlite-journal are back where they were. The "
+                                 "ZorData.sqlite now in the support folder is not one the move "
+                                 "brought, so it was left as it is."}))
+      << ui.messages.join("|").toStdString();
+}
+
+// The way back blocked: the application folder gone, or the database's place beside it taken.
+// A move whose items had all arrived is finished instead; one whose had not keeps what it left,
+// with its record, in a folder of visible names, and a later delivery goes on.
+TEST_F(Settle, TheBlockedWayBack) {
+  struct Blocked {
+    const char* name;
+    bool allArrived;
+    bool folderGone;
+  };
+  for (const Blocked c : {Blocked{"all arrived, folder gone", true, true},
+                          Blocked{"all arrived, place taken", true, false},
+                          Blocked{"not all arrived, folder gone", false, true}}) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir(root + "/moved").removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    writeFile(appFolder + "/ZorData.sqlite-journal", "");
+    const auto supportBefore = snapshot(support);
+    const auto delivered = snapshot(appFolder);
+    const QByteArray deliveredDatabase = readFile(appFolder + "/ZorData.sqlite");
+    // Everything arrived, and setting the old image folder aside fails: killed while the move is
+    // put back. Or killed before the image folder is brought in.
+    const QString pinned = "rename " + support + "/Rar_Azodav ";
+    const QString backToSource = "rename " + support + "/.ZorData.sqlite.incoming to ";
+    const QString imagesIn = "rename " + appFolder + "/Rar_Azodav ";
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (c.allArrived ? step.startsWith(backToSource) : step.startsWith(imagesIn)) killNow();
+          return c.allArrived && step.startsWith(pinned) ? EPERM : 0;
+        },
+        [&] { nextStartUp(); }));
+    if (c.folderGone)
+      ASSERT_TRUE(QDir().rename(appFolder, root + "/moved"));
+    else
+      writeFile(appFolder + "/ZorData.sqlite", "unpacked since");
+
+    nextStartUp();
+    EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+    const QStringList said = told();
+    ASSERT_EQ(said.size(), 1) << ui.messages.join("|").toStdString();
+    if (c.allArrived) {
+      const QString blocked = c.folderGone ? "the folder " + appFolder + " is gone"
+                                           : appFolder + "/ZorData.sqlite is taken by another item";
+      EXPECT_TRUE(said[0].startsWith("The last move into the support folder " + support +
+                                     " was cut off, and its way back was blocked (" + blocked +
+                                     "), so it was finished instead, as all it brought had "
+                                     "arrived: the new ZorData.sqlite, ZorData.sqlite-journal "
+                                     "and Rar_Azodav are in place, and what was replaced was "
+                                     "kept in "))
+          << said[0].toStdString();
+      EXPECT_EQ(shown(below(snapshot(support), "/Rar_Azodav")),
+                shown(below(delivered, "/Rar_Azodav")));
+      EXPECT_EQ(readFile(support + "/ZorData.sqlite"), deliveredDatabase);
+      EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+      EXPECT_TRUE(keptFolders("Unfinished move ").isEmpty());
+      continue;
+    }
+    const QStringList kept = keptFolders("Unfinished move ");
+    ASSERT_EQ(kept.size(), 1);
+    const QString folder = support + "/" + kept[0];
+    EXPECT_EQ(said[0],
+              "The last move into the support folder " + support +
+                  " was cut off, and it could be neither finished nor undone: " + appFolder +
+                  "/ZorData.sqlite cannot be put back: No such file or "
+                  "directory. What it left is kept in " +
+                  folder +
+                  ": ZorData.sqlite (brought in) and ZorData.sqlite-journal (brought "
+                  "in), with its record. Look through that folder and keep what you "
+                  "need of it; later moves into the support folder go on.");
+    EXPECT_EQ(readFile(folder + "/ZorData.sqlite (brought in)"), deliveredDatabase);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/record of the move"));
+    // The atlas in use is as it was, and a later delivery is taken in.
+    auto now = snapshot(support);
+    for (const QString& key : now.keys())
+      if (key.startsWith("/" + kept[0])) now.remove(key);
+    EXPECT_EQ(shown(now), shown(supportBefore));
+    makeAtlas(appFolder);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p003.png", "newer picture");
+    const auto later = snapshot(appFolder);
+    EXPECT_TRUE(nextStartUp().completed);
+    EXPECT_EQ(shown(below(snapshot(support), "/Rar_Azodav")), shown(below(later, "/Rar_Azodav")));
+    EXPECT_TRUE(snapshot(appFolder).isEmpty());
+  }
+}
+
+// Finishing a cut move sets aside only the items it set out to replace: a -shm that SQLite made
+// beside the new database after it was placed keeps its place.
+TEST_F(Settle, ACompanionMadeAfterTheNewDatabaseWasPlacedKeepsItsPlace) {
+  makeAtlas(support);
+  writeFile(support + "/ZorData.sqlite-shm", "old shm");
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const QByteArray deliveredDatabase = readFile(appFolder + "/ZorData.sqlite");
+  // Killed once everything is placed and kept aside, just before the record goes.
+  const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step == recordRemoved) killNow();
+        return 0;
+      },
+      [&] { nextStartUp(); }));
+  ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  const QString aside = support + "/" + keptFolders("Replaced atlas ")[0];
+  ASSERT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
+  writeFile(support + "/ZorData.sqlite-shm", "new shm");
+
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite-shm"), "new shm");
+  EXPECT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), deliveredDatabase);
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
+// A move whose record cannot be removed is never told done: neither the move itself nor the
+// start-up that puts a cut one right. A later start-up that can, removes it.
+TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
+  makeAtlas(support);
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const QString record = support + "/" + SupportMoveRecord::kName;
+  const QString recordRemoved = "remove " + record;
+  SupportMoveRecord::setStepHook(
+      [&](const QString& step) { return step == recordRemoved ? EACCES : 0; });
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(ui.messages.contains("The record of that move, " + record +
+                                   ", could not be removed: Permission denied. Until it is gone "
+                                   "no other move into the support folder starts; the next start "
+                                   "removes it."))
+      << ui.messages.join("|").toStdString();
+  ASSERT_TRUE(QFileInfo::exists(record));
+
+  // The next start-up finds the move done, but cannot remove its record either.
+  EXPECT_TRUE(nextStartUp().completed);
+  ASSERT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(told()[0].endsWith(" Its record " + record +
+                                 " could not be removed: Permission denied; until it is gone no "
+                                 "other move into the support folder starts, and the next start "
+                                 "tries again."))
+      << told()[0].toStdString();
+  ASSERT_TRUE(QFileInfo::exists(record));
+
+  SupportMoveRecord::setStepHook(nullptr);
+  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_EQ(told().size(), 1);
+  EXPECT_TRUE(told().value(0).contains("so it was finished")) << told().value(0).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(record));
+  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
+}  // namespace
