@@ -51,6 +51,8 @@ TEST_F(MoveLock, ADeliveryIntoAFolderThatCannotBeLockedMovesNothing) {
     QDir().mkpath(root + "/elsewhere");
     makeAtlas(support);
     makeAtlas(appFolder);
+    // A delivery that differs from the atlas in use, which alone is taken in.
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     c.make(lockFile(), root + "/elsewhere");
     const auto before = snapshot(root);
     ui.clear();
