@@ -40,15 +40,6 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     return step.startsWith("remove " + appFolder + "/") ? removing : 0;
   }
 
-  App::OpenResult startUp() {
-    ui.clear();
-    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
-                          [](winSupportFiles* w) { w->pbQuit->click(); }};
-    const App::OpenResult r = App::instance()->Event_Open();
-    App::instance()->sqlDB.close();
-    return r;
-  }
-
   QStringList kept() const {
     return QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
   }
@@ -84,7 +75,7 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
           ::kill(::getpid(), SIGKILL);
         return acrossDisks(step, 0);
       });
-      startUp();
+      startUpQuitting();
       ::_exit(0);
     }
     int status = 0;
@@ -93,7 +84,7 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
     ++killPoints;
     ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
 
-    const App::OpenResult r = startUp();
+    const App::OpenResult r = startUpQuitting();
     EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
     EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(ui.messages.value(0).contains(
@@ -104,7 +95,7 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
     expectTakenIn(delivered);
 
     const auto settled = snapshot(support);
-    const App::OpenResult again = startUp();
+    const App::OpenResult again = startUpQuitting();
     EXPECT_TRUE(again.completed);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_EQ(shown(snapshot(support)), shown(settled));
@@ -119,7 +110,7 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   makeAtlases();
   const auto delivered = snapshot(appFolder);
   SupportMoveRecord::setStepHook([this](const QString& step) { return acrossDisks(step, EROFS); });
-  EXPECT_TRUE(startUp().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
   const QString a = appFolder + "/";
   ASSERT_EQ(kept().size(), 1);
   EXPECT_EQ(
@@ -145,7 +136,7 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
 
   const auto settled = snapshot(support);
   for (int start = 0; start < 2; ++start) {
-    EXPECT_TRUE(startUp().completed);
+    EXPECT_TRUE(startUpQuitting().completed);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_EQ(shown(snapshot(support)), shown(settled));
     EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));

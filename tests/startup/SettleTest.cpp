@@ -39,16 +39,6 @@ class Settle : public StartupFixture {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
-  // The next start-up, quitting a support-files window if one shows.
-  App::OpenResult nextStartUp() {
-    ui.clear();
-    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
-                          [](winSupportFiles* w) { w->pbQuit->click(); }};
-    const App::OpenResult r = App::instance()->Event_Open();
-    App::instance()->sqlDB.close();
-    return r;
-  }
-
   QStringList told() const { return ui.messages.filter("The last move into the support folder"); }
 
   QStringList hiddenInSupport() const {
@@ -94,7 +84,7 @@ TEST_F(Settle, AHandPlacedDatabaseSurvivesAStaleRecord) {
   makeDatabase(root + "/mine/ZorData.sqlite", seriesNames(32));
   ASSERT_TRUE(QFile::copy(root + "/mine/ZorData.sqlite", support + "/ZorData.sqlite"));
   const QByteArray mine = readFile(support + "/ZorData.sqlite");
-  const App::OpenResult r = nextStartUp();
+  const App::OpenResult r = startUpQuitting();
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(readFile(support + "/ZorData.sqlite"), mine);
   EXPECT_EQ(shown(snapshot(downloads)), shown(downloadsBefore));
@@ -141,13 +131,13 @@ TEST_F(Settle, TheBlockedWayBack) {
           if (c.allArrived ? step.startsWith(backToSource) : step.startsWith(imagesIn)) killNow();
           return c.allArrived && step.startsWith(pinned) ? EPERM : 0;
         },
-        [&] { nextStartUp(); }));
+        [&] { startUpQuitting(); }));
     if (c.folderGone)
       ASSERT_TRUE(QDir().rename(appFolder, root + "/moved"));
     else
       writeFile(appFolder + "/ZorData.sqlite", "unpacked since");
 
-    nextStartUp();
+    startUpQuitting();
     EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
     const QStringList said = told();
     ASSERT_EQ(said.size(), 1) << ui.messages.join("|").toStdString();
@@ -190,7 +180,7 @@ TEST_F(Settle, TheBlockedWayBack) {
     makeAtlas(appFolder);
     writeFile(appFolder + "/Rar_Azodav/Series00/p003.png", "newer picture");
     const auto later = snapshot(appFolder);
-    EXPECT_TRUE(nextStartUp().completed);
+    EXPECT_TRUE(startUpQuitting().completed);
     EXPECT_EQ(shown(below(snapshot(support), "/Rar_Azodav")), shown(below(later, "/Rar_Azodav")));
     EXPECT_TRUE(snapshot(appFolder).isEmpty());
   }
@@ -211,13 +201,13 @@ TEST_F(Settle, ACompanionMadeAfterTheNewDatabaseWasPlacedKeepsItsPlace) {
         if (step == recordRemoved) killNow();
         return 0;
       },
-      [&] { nextStartUp(); }));
+      [&] { startUpQuitting(); }));
   ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
   const QString aside = support + "/" + keptFolders("Replaced atlas ")[0];
   ASSERT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
   writeFile(support + "/ZorData.sqlite-shm", "new shm");
 
-  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
   EXPECT_EQ(readFile(support + "/ZorData.sqlite-shm"), "new shm");
   EXPECT_EQ(readFile(aside + "/ZorData.sqlite-shm"), "old shm");
@@ -236,7 +226,7 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   const QString recordRemoved = "remove " + record;
   SupportMoveRecord::setStepHook(
       [&](const QString& step) { return step == recordRemoved ? EACCES : 0; });
-  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_TRUE(ui.messages.contains("The record of that move, " + record +
                                    ", could not be removed: Permission denied. Until it is gone "
                                    "no other move into the support folder starts; the next start "
@@ -245,7 +235,7 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   ASSERT_TRUE(QFileInfo::exists(record));
 
   // The next start-up finds the move done, but cannot remove its record either.
-  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
   ASSERT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
   EXPECT_TRUE(told()[0].endsWith(" Its record " + record +
                                  " could not be removed: Permission denied; until it is gone no "
@@ -255,7 +245,7 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   ASSERT_TRUE(QFileInfo::exists(record));
 
   SupportMoveRecord::setStepHook(nullptr);
-  EXPECT_TRUE(nextStartUp().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_EQ(told().size(), 1);
   EXPECT_TRUE(told().value(0).contains("so it was finished")) << told().value(0).toStdString();
   EXPECT_FALSE(QFileInfo::exists(record));

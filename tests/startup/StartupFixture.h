@@ -218,6 +218,16 @@ class StartupFixture : public testing::Test {
     }
     QSqlDatabase::removeDatabase("wal_writer");
   }
+  // Start-up as the user goes through it, quitting a support-files window if one shows; the
+  // database it opened is closed again.
+  App::OpenResult startUpQuitting() {
+    ui.clear();
+    ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
+                          [](winSupportFiles* w) { w->pbQuit->click(); }};
+    const App::OpenResult r = App::instance()->Event_Open();
+    App::instance()->sqlDB.close();
+    return r;
+  }
   // Start-up as the user goes through it: on the support-files window, Locate with chosen given
   // in the chooser; on a second showing, Quit.
   App::OpenResult startUpLocating(const QString& chosen) {
