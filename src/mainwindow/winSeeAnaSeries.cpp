@@ -97,16 +97,17 @@ void winSeeAna::pbDotInfo_Action() {
 
 void winSeeAna::pbInspect_Action() {
   const AppWindows& h = AppWindows::hooks();
-  QWidget* inspector = h.showInspector ? h.showInspector() : nullptr;
-  if (inspector) {
+  const auto prepare = [](QWidget* inspector) {
+    // Placed by its width as the screen limits it, the same whether it is new or open.
+    ScreenFit::fit(inspector);
     const int available = ScreenFit::availableArea(inspector).width();
     inspector->setGeometry(available - 20 - inspector->width(), 50, inspector->width(),
                            inspector->height());
     ScreenFit::fit(inspector);
     inspector->setWindowTitle("Dot Specifier");
-    // Without an Inspector the keys keep stepping through the series.
-    InspectorIsOpen = true;
-  }
+  };
+  // Without an Inspector the keys keep stepping through the series.
+  if (h.showInspector && h.showInspector(prepare)) InspectorIsOpen = true;
   if (!cbOmnipotent->isChecked()) {
     cbOmnipotent->setChecked(true);
     cbOmnipotent_Action();

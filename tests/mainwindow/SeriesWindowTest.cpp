@@ -276,7 +276,10 @@ TEST_F(SeriesWindowTest, EditingShortcutsActOnlyWhileTheInspectorIsOpen) {
   QWidget inspector;
   inspector.resize(300, 500);
   int created = 0;
-  AppWindows::hooks().showInspector = [&]() -> QWidget* { return &inspector; };
+  AppWindows::hooks().showInspector = [&](const std::function<void(QWidget*)>& prepare) {
+    prepare(&inspector);
+    return &inspector;
+  };
   AppWindows::hooks().inspectorPressCreateDot = [&] { ++created; };
   w->pbInspect->click();  // pushed although hidden
   EXPECT_TRUE(w->InspectorIsOpen);
