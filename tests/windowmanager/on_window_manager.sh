@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the window frames test program on X with a window manager: for each screen below, a new
 # Xvfb of that size with openbox on it, the program at that scale; then one X screen split into
-# two monitors, the right one of twice the density, for the moves between them. Exits 77
+# two monitors, the right one of twice the density, for the moves between them, once with the
+# left one as the primary monitor and once with the right one. Exits 77
 # (skipped) where no X server or window manager can start. Every wait is bounded, and the X
 # server and the window manager it started are ended however the run ends.
 set -uo pipefail
 program=$1
-screens=("1280x720 1" "1920x1080 1.5" "1920x1080 2" "3840x1200 two")
+screens=("1280x720 1" "1920x1080 1.5" "1920x1080 2" "3840x1200 Left" "3840x1200 Right")
 
 skip() {
   echo "SKIPPED: $*: the window frames are checked only on X with a window manager"
@@ -56,11 +57,13 @@ for screen in "${screens[@]}"; do
     cat "$work/openbox.log"
     skip "openbox did not start"
   fi
-  if [ "$scale" = two ]; then
-    echo "== screens Left 1920x1200 at scale 1 and Right 1920x1200 at scale 2"
-    { xrandr --setmonitor Left 1920/500x1200/300+0+0 screen &&
-      xrandr --setmonitor Right 1920/250x1200/150+1920+0 none; } >/dev/null ||
-      skip "the X server splits no screen into monitors"
+  if [ "$scale" = Left ] || [ "$scale" = Right ]; then
+    echo "== screens Left 1920x1200 at scale 1 and Right 1920x1200 at scale 2, $scale primary"
+    # The monitor set first is the one the application takes as its primary screen.
+    left="xrandr --setmonitor Left 1920/500x1200/300+0+0 screen"
+    right="xrandr --setmonitor Right 1920/250x1200/150+1920+0 none"
+    if [ "$scale" = Left ]; then first=$left last=$right; else first=$right last=$left; fi
+    { $first && $last; } >/dev/null || skip "the X server splits no screen into monitors"
     QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="Left=1;Right=2" timeout -k 10 300 "$program" \
       --gtest_filter='*AScreenOfAnotherDensity' || failed=1
   else
