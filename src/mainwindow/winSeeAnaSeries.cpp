@@ -47,6 +47,8 @@ void winSeeAna::cbOmnipotent_Action() {
             static_cast<QWidget*>(pbPict2Showing), static_cast<QWidget*>(pbSaveXML),
             static_cast<QWidget*>(pbInspect), static_cast<QWidget*>(efCaption)})
         w->setVisible(true);
+      // The pane leaves the caption area uncovered.
+      Event_Resized();
       return;
     }
     for (QWidget* w : {static_cast<QWidget*>(pbCopyShowing2Pict), static_cast<QWidget*>(pbDotInfo),
@@ -59,6 +61,7 @@ void winSeeAna::cbOmnipotent_Action() {
     }
     efHead1->setVisible(false);
     efHead2->setVisible(false);
+    Event_Resized();
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna cbOmnipotent Action");
   }

@@ -394,3 +394,28 @@ TEST_F(SeriesWindowTest, NameLabelsAnswerOnlyForNames) {
   w->stChosenDotAnaLat_MouseDown();
   EXPECT_EQ(terms, 1);
 }
+
+// In the editing mode the caption area never covers the picture, whatever the window's size
+// (587 high is the window at its largest on a 960 x 600 screen); leaving the mode gives the
+// picture its room back.
+TEST_F(SeriesWindowTest, TheCaptionAreaNeverCoversThePicture) {
+  openSeries("Thorax_CT_Axial");
+  thumbnailsDone();
+  const QRect plain = w->myAnatomyCanvas->geometry();
+  w->pbInspect->click();
+  ASSERT_TRUE(w->efCaption->isVisibleTo(w));
+  const QSize sizes[] = {{800, 669}, {800, 587}, {700, 587}, {760, 620}, {700, 480}};
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    w->resize(size);
+    w->flushPendingResize();
+    const QRect pane = w->myAnatomyCanvas->geometry();
+    EXPECT_FALSE(pane.intersects(w->efCaption->geometry()))
+        << pane.x() << "," << pane.y() << " " << pane.width() << "x" << pane.height();
+    EXPECT_GT(pane.width(), 200);
+  }
+  w->resize(800, 669);
+  w->flushPendingResize();
+  w->cbOmnipotent->click();
+  EXPECT_EQ(w->myAnatomyCanvas->geometry(), plain);
+}
