@@ -103,6 +103,21 @@ QMargins framedAlike(const QWidget* window) {
   return alike;
 }
 
+// The frame of ScreenFit::frameOf; *seen tells whether it is one a window manager drew (the
+// window's own or that of a window of its kind) rather than the usual one.
+QMargins frameAround(const QWidget* window, bool* seen) {
+  if (seen) *seen = true;
+  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (const QWindow* handle = window->windowHandle()) {
+    const QMargins own = handle->frameMargins();
+    if (!own.isNull()) return own;
+  }
+  const QMargins alike = framedAlike(window);
+  if (!alike.isNull()) return alike;
+  if (seen) *seen = false;
+  return kUsualFrame;
+}
+
 }  // namespace
 
 QRect ScreenFit::availableArea(const QWidget* window) {
@@ -117,15 +132,7 @@ bool ScreenFit::frameKnown(const QWidget* window) {
          (handle && !handle->frameMargins().isNull());
 }
 
-QMargins ScreenFit::frameOf(const QWidget* window) {
-  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
-  if (const QWindow* handle = window->windowHandle()) {
-    const QMargins own = handle->frameMargins();
-    if (!own.isNull()) return own;
-  }
-  const QMargins alike = framedAlike(window);
-  return alike.isNull() ? kUsualFrame : alike;
-}
+QMargins ScreenFit::frameOf(const QWidget* window) { return frameAround(window, nullptr); }
 
 QRect ScreenFit::movedInside(const QRect& frame, const QRect& area) {
   const auto along = [](int start, int length, int areaStart, int areaLength) {
@@ -170,7 +177,8 @@ void ScreenFit::fit(QWidget* window, const QSize& size) {
   const QRect area = availableArea(window);
   if (area.isEmpty()) return;
   const FitKeeper::OwnChange own(window);
-  const QMargins frame = frameOf(window);
+  bool seen = false;
+  const QMargins frame = frameAround(window, &seen);
   const QSize room = area.size().shrunkBy(frame);
   if (PageScroll* scroll = pageScrollOf(window)) {
     scroll->setRoom(room - besidePage(window));
@@ -181,9 +189,10 @@ void ScreenFit::fit(QWidget* window, const QSize& size) {
   // A window that no code placed is left where the window system puts it until it is framed.
   if (!window->testAttribute(Qt::WA_Moved) && !frameKnown(window)) return;
   // The window is put back by its client area, which the window system puts where asked
-  // whether or not it has framed the window yet; before then the frame is the one guessed
-  // around it.
-  const QRect placed = window->geometry().marginsAdded(frame);
+  // whether or not it has framed the window yet. Before then a frame drawn around a window of
+  // its kind lies around it; with none drawn yet, the place asked is taken as the frame's.
+  const QRect placed = seen ? window->geometry().marginsAdded(frame)
+                            : QRect(window->pos(), window->size().grownBy(frame));
   const QRect inside = movedInside(placed, area);
   if (inside.topLeft() != placed.topLeft())
     window->setGeometry(
