@@ -26,6 +26,7 @@
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
 #include "common/GeneralMethods.h"
+#include "common/TextAreaBorders.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
 #include "database/SqliteCompanions.h"
@@ -86,6 +87,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("DivEvazud");
   setOrganizationDomain("divevazud.org");
   setApplicationVersion(Version());
+  installEventFilter(new TextAreaBorders(this));
   // Each application object starts with empty global slots.
   GlobalSlots::instance() = GlobalSlots();
   // The series queries rank by this object's settings memory.

@@ -13,12 +13,16 @@ class QWidget;
 // own hooks when it is built and clears them when it goes; a hook left empty means that window
 // does not exist, and the command then has nothing to do.
 struct AppWindows {
+  // Readies a window (its place, its title) before it first shows, and again when it is open.
+  using Prepare = std::function<void(QWidget*)>;
+
   // The information window winInform: close it.
   std::function<void()> closeInform;
   // The series chooser winChooseAna: close it.
   std::function<void()> closeChooseAna;
-  // The series chooser: shows it (built with its open step when none is open) and returns it.
-  std::function<QWidget*()> showChooseAna;
+  // The series chooser: shows it (built with its open step when none is open), readied by
+  // prepare where given, and returns it.
+  std::function<QWidget*(const Prepare& prepare)> showChooseAna;
   // The main window: hides its chosen-object names and gives its image pane the series folder
   // of that name in Rar_Azodav; false when it cannot take it.
   std::function<bool(const QString& folderName)> openSeriesFolder;
@@ -69,8 +73,9 @@ struct AppWindows {
   // The main window itself, nullptr when there is none.
   std::function<QWidget*()> mainWindowWidget;
 
-  // The Inspector window: made and opened when it is not open; returns it.
-  std::function<QWidget*()> showInspector;
+  // The Inspector window: made and opened when it is not open, readied by prepare where given;
+  // returns it.
+  std::function<QWidget*(const Prepare& prepare)> showInspector;
   // True while the Inspector window exists; never makes it.
   std::function<bool()> inspectorExists;
   // The Inspector's create-dot button pushed; nothing when no Inspector is open.

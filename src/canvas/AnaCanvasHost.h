@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 class oneAnaObjRecord;
@@ -18,6 +19,9 @@ class AnaCanvasHost {
   virtual QList<QImage> apThumb() const = 0;
   // The size of the window's content area that the pane is placed in.
   virtual QSize canvasWindowSize() const = 0;
+  // A part of the content area the pane leaves uncovered (a control over its room); empty for
+  // none.
+  virtual QRect keptClear() const { return {}; }
 
   // Places the window's controls that hang on the pane after its new size and place.
   virtual void controlsAdjustPosition() {}

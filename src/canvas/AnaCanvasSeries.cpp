@@ -235,6 +235,7 @@ PaneGeometry::Room AnaCanvas::paneRoom() const {
   room.deityOpen = host() && host()->winDeityOpen();
   room.labelStatus = static_cast<int>(Dp::labelStatus);
   room.widthForLabels = static_cast<int>(Dp::widthForLabels);
+  if (host()) room.keptClear = host()->keptClear();
   return room;
 }
 

@@ -71,20 +71,15 @@ QPointF toRelative(int code, int x, int y, int width, int height) {
   }
 }
 
-Fit fit(QSize shown, const Room& room) {
+namespace {
+// The picture fitted into availW x availH, centred across the window and down from above.
+Fit fitInto(QSize shown, const Room& room, int availW, int availH, int above) {
   Fit out;
-  const int above = room.deityOpen ? 2 : 45;
-  const int below = room.deityOpen ? 2 : 120;
   const int w = std::max(shown.width(), 1);
   const int h = std::max(shown.height(), 1);
-  int availW = room.windowWidth;
-  if (room.labelStatus == 3) availW -= 2 * room.widthForLabels;
-  int availH = room.windowHeight - above - below;
   // A window too small for the pane still gives a pane of one pixel.
-  availW = std::max(availW, 1);
-  availH = std::max(availH, 1);
-  const double f = std::min(static_cast<double>(availW) / static_cast<double>(w),
-                            static_cast<double>(availH) / static_cast<double>(h));
+  const double f = std::min(static_cast<double>(std::max(availW, 1)) / static_cast<double>(w),
+                            static_cast<double>(std::max(availH, 1)) / static_cast<double>(h));
   out.factor = f;
   out.scaled = f <= 1 ? (1 - f >= 0.001) : (f - 1 >= 0.05);
   int nw = out.scaled ? trunc(w * f) : w;
@@ -94,9 +89,32 @@ Fit fit(QSize shown, const Room& room) {
   out.width = std::max(nw, 1);
   out.height = std::max(nh, 1);
   out.left = (room.windowWidth - out.width) / 2;
-  out.top = above + (room.windowHeight - above - below - out.height) / 2;
+  out.top = above + (availH - out.height) / 2;
   out.percent = trunc(100 * f);
   return out;
+}
+}  // namespace
+
+Fit fit(QSize shown, const Room& room) {
+  const int above = room.deityOpen ? 2 : 45;
+  const int below = room.deityOpen ? 2 : 120;
+  int availW = room.windowWidth;
+  if (room.labelStatus == 3) availW -= 2 * room.widthForLabels;
+  const int availH = room.windowHeight - above - below;
+  const Fit out = fitInto(shown, room, availW, availH, above);
+  const QRect kept = room.keptClear;
+  const auto clears = [&kept](const Fit& f) {
+    return !QRect(f.left, f.top, f.width, f.height).intersects(kept);
+  };
+  if (kept.isEmpty() || clears(out)) return out;
+  // A pane centred across the window ends left of the part when it is at most this wide.
+  const int narrowerW = std::min(availW, 2 * kept.left() - room.windowWidth);
+  const Fit narrower = fitInto(shown, room, narrowerW, availH, above);
+  const int lowerAbove = std::max(above, kept.bottom() + 1);
+  const Fit lower =
+      fitInto(shown, room, availW, room.windowHeight - lowerAbove - below, lowerAbove);
+  const bool larger = narrower.width * narrower.height >= lower.width * lower.height;
+  return clears(narrower) && (larger || !clears(lower)) ? narrower : lower;
 }
 
 QSize scaledPictSize(QSize shown, int paneWidth, int paneHeight) {

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 
 // The image pane's arithmetic, free of widgets: orientation codes, the fit of a picture to the
@@ -26,6 +27,7 @@ struct Room {
   bool deityOpen = false;  // full-window view: 2 above and below instead of 45 and 120
   int labelStatus = 1;     // 3 reserves both margins of names
   int widthForLabels = 174;
+  QRect keptClear = {};  // a part of the window the pane leaves uncovered (empty: none)
 };
 
 struct Fit {
@@ -38,7 +40,9 @@ struct Fit {
   int percent = 100;  // 100 x factor, truncated
 };
 
-// Fits a shown picture of the given size into the room.
+// Fits a shown picture of the given size into the room. A pane that would cover the part kept
+// clear is narrower, so that it ends left of that part, or lower, so that it starts below it,
+// whichever shows the picture larger.
 Fit fit(QSize shown, const Room& room);
 
 // The size of the scaled picture the pane paints: the shown size when the pane is within two

@@ -144,7 +144,7 @@ bool PictureCache::Key::operator==(const Key& o) const {
   return path == o.path && code == o.code && ratio == o.ratio &&
          room.windowWidth == o.room.windowWidth && room.windowHeight == o.room.windowHeight &&
          room.deityOpen == o.room.deityOpen && room.labelStatus == o.room.labelStatus &&
-         room.widthForLabels == o.room.widthForLabels;
+         room.widthForLabels == o.room.widthForLabels && room.keptClear == o.room.keptClear;
 }
 
 namespace {

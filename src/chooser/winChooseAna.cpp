@@ -40,17 +40,24 @@ QPointer<winChooseAna> winChooseAna::current_;
 
 winChooseAna* winChooseAna::existing() { return current_.data(); }
 
-winChooseAna* winChooseAna::instance() {
-  if (current_) return current_;
+winChooseAna* winChooseAna::instance(const std::function<void(QWidget*)>& prepare) {
+  if (current_) {
+    if (prepare) prepare(current_);
+    return current_;
+  }
   auto* w = new winChooseAna;
   current_ = w;
   w->Event_Open();
+  // Shown where it belongs from the start.
+  if (prepare) prepare(w);
   w->show();
   return w;
 }
 
 void winChooseAna::install() {
-  AppWindows::hooks().showChooseAna = []() -> QWidget* { return instance(); };
+  AppWindows::hooks().showChooseAna = [](const AppWindows::Prepare& prepare) -> QWidget* {
+    return instance(prepare);
+  };
   AppWindows::hooks().closeChooseAna = [] {
     if (winChooseAna* w = existing()) w->close();
   };

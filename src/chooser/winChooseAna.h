@@ -29,8 +29,9 @@ class SeriesListBox;
 class winChooseAna : public QMainWindow {
   Q_OBJECT
  public:
-  // The open chooser, or a new one built, opened and shown.
-  static winChooseAna* instance();
+  // The open chooser, or a new one built, opened and shown; prepare, where given, readies it (its
+  // place, its title) before it first shows, and again when it is open.
+  static winChooseAna* instance(const std::function<void(QWidget*)>& prepare = {});
   // The open chooser, or nullptr; never builds one.
   static winChooseAna* existing();
   // Offers the chooser to the other windows (showChooseAna, closeChooseAna).

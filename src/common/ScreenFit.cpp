@@ -1,21 +1,20 @@
 #include "common/ScreenFit.h"
 
-#include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
 
+#include "common/FitKeeper.h"
+
 namespace {
-// Before the window system has framed a window: a usual title bar and a thin border.
+// Before the window system has framed any window: a usual title bar and a thin border.
 constexpr QMargins kUsualFrame(1, 32, 1, 1);
 constexpr QSize kNoLimit(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
@@ -74,105 +73,51 @@ QSize besidePage(const QWidget* window) {
   return QSize(0, bar && !bar->isHidden() ? bar->sizeHint().height() : 0);
 }
 
-// Whether the window system has framed the window (or will put no frame around it).
-bool frameKnown(const QWidget* window) {
-  const QWindow* handle = window->windowHandle();
-  return (window->windowFlags() & Qt::FramelessWindowHint) ||
-         (handle && !handle->frameMargins().isNull());
+// The frame the window manager drew around another window, in this window's layout pixels: a
+// window manager frames its windows alike, but may give one the user can resize a grip below
+// that a window of fixed size lacks, so one of the same kind is taken first, one on the same
+// screen next; a window of fixed size framed like a resizable one has no grip, its bottom as
+// thin as its sides. Null while no other window is framed.
+QMargins framedAlike(const QWidget* window) {
+  const auto fixed = [](const QWidget* w) { return w->minimumSize() == w->maximumSize(); };
+  const QScreen* screen = window->screen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+  QMargins alike;
+  int best = -1;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint))
+      continue;
+    const QWindow* handle = other->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull()) continue;
+    const int score = (fixed(other) == fixed(window) ? 2 : 0) + (other->screen() == screen ? 1 : 0);
+    if (score <= best) continue;
+    best = score;
+    // Drawn in screen pixels; a side never taken as thinner than it is.
+    const qreal scale = handle->devicePixelRatio() / ratio;
+    const auto side = [scale](int n) { return static_cast<int>(std::ceil(n * scale - 0.01)); };
+    const int bottom =
+        fixed(window) && !fixed(other) ? std::max(frame.left(), frame.right()) : frame.bottom();
+    alike = QMargins(side(frame.left()), side(frame.top()), side(frame.right()), side(bottom));
+  }
+  return alike;
 }
 
-// Keeps a window whole on its screen: fits it each time it shows, again once the window system
-// has framed it (a window placed before that was placed by a guessed frame), and after a move to
-// a screen of another density, where the window system keeps its size in screen pixels while
-// its contents are drawn for the new density.
-class FitKeeper : public QObject {
- public:
-  explicit FitKeeper(QWidget* window) : QObject(window), window_(window) {
-    window->installEventFilter(this);
+// The frame of ScreenFit::frameOf; *seen tells whether it is one a window manager drew (the
+// window's own or that of a window of its kind) rather than the usual one.
+QMargins frameAround(const QWidget* window, bool* seen) {
+  if (seen) *seen = true;
+  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (const QWindow* handle = window->windowHandle()) {
+    const QMargins own = handle->frameMargins();
+    if (!own.isNull()) return own;
   }
+  const QMargins alike = framedAlike(window);
+  if (!alike.isNull()) return alike;
+  if (seen) *seen = false;
+  return kUsualFrame;
+}
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_) {
-      switch (event->type()) {
-        case QEvent::Show:
-          watchHandle();
-          framePending_ = !frameKnown(window_);
-          ScreenFit::fit(window_);
-          break;
-        case QEvent::Hide:
-          framePending_ = false;
-          break;
-        case QEvent::Resize:
-          sizeChanged();
-          [[fallthrough]];
-        case QEvent::Move:
-          fitOnceFramed();
-          break;
-        default:
-          break;
-      }
-    } else if (event->type() == QEvent::Expose) {
-      fitOnceFramed();
-    }
-    return false;
-  }
-
- private:
-  void watchHandle() {
-    QWindow* handle = window_->windowHandle();
-    if (!handle || handle == watched_) return;
-    watched_ = handle;
-    handle->installEventFilter(this);
-  }
-
-  void fitOnceFramed() {
-    if (!framePending_ || !frameKnown(window_)) return;
-    framePending_ = false;
-    ScreenFit::fit(window_);
-  }
-
-  // A size that is the last one kept in screen pixels on a screen of another density is put
-  // back to the size wanted in layout pixels, as far as the new screen allows; a size a screen
-  // limited the window to is not taken as wanted, so the window is whole again on a larger one.
-  void sizeChanged() {
-    const QSize size = window_->size();
-    const qreal ratio = window_->devicePixelRatioF();
-    if (!restoring_ && shown_.ratio > 0 && ratio != shown_.ratio) {
-      const QSizeF kept = QSizeF(shown_.size) * shown_.ratio / ratio;
-      if (std::abs(kept.width() - size.width()) <= 1 &&
-          std::abs(kept.height() - size.height()) <= 1) {
-        restoring_ = true;
-        // After the window system's own handling of the move has ended.
-        QTimer::singleShot(0, this, [this] { restore(); });
-        return;
-      }
-    }
-    shown_ = {size, ratio};
-    if (!restoring_ && size != limited_) wanted_ = size;
-  }
-
-  void restore() {
-    window_->resize(wanted_);
-    ScreenFit::fit(window_);
-    restoring_ = false;
-    limited_ = window_->size();
-    shown_ = {window_->size(), window_->devicePixelRatioF()};
-  }
-
-  struct Shown {
-    QSize size;
-    qreal ratio = 0;
-  };
-
-  QWidget* window_;
-  QPointer<QWindow> watched_;
-  bool framePending_ = false;
-  bool restoring_ = false;
-  Shown shown_;
-  QSize wanted_;
-  QSize limited_;
-};
 }  // namespace
 
 QRect ScreenFit::availableArea(const QWidget* window) {
@@ -181,14 +126,13 @@ QRect ScreenFit::availableArea(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-QMargins ScreenFit::frameOf(const QWidget* window) {
-  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
-  if (const QWindow* handle = window->windowHandle()) {
-    const QMargins own = handle->frameMargins();
-    if (!own.isNull()) return own;
-  }
-  return kUsualFrame;
+bool ScreenFit::frameKnown(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return (window->windowFlags() & Qt::FramelessWindowHint) ||
+         (handle && !handle->frameMargins().isNull());
 }
+
+QMargins ScreenFit::frameOf(const QWidget* window) { return frameAround(window, nullptr); }
 
 QRect ScreenFit::movedInside(const QRect& frame, const QRect& area) {
   const auto along = [](int start, int length, int areaStart, int areaLength) {
@@ -228,24 +172,27 @@ void ScreenFit::pageForControls(QWidget* window) {
       control->setParent(page);
 }
 
-void ScreenFit::fit(QWidget* window) {
+void ScreenFit::fit(QWidget* window, const QSize& size) {
   if (!window) return;
   const QRect area = availableArea(window);
   if (area.isEmpty()) return;
-  const QMargins frame = frameOf(window);
+  const FitKeeper::OwnChange own(window);
+  bool seen = false;
+  const QMargins frame = frameAround(window, &seen);
   const QSize room = area.size().shrunkBy(frame);
   if (PageScroll* scroll = pageScrollOf(window)) {
     scroll->setRoom(room - besidePage(window));
     if (window->layout()) window->layout()->activate();
   }
-  if (window->width() > room.width() || window->height() > room.height())
-    window->resize(window->size().boundedTo(room));
+  const QSize bounded = (size.isValid() ? size : window->size()).boundedTo(room);
+  if (bounded != window->size()) window->resize(bounded);
   // A window that no code placed is left where the window system puts it until it is framed.
   if (!window->testAttribute(Qt::WA_Moved) && !frameKnown(window)) return;
-  // The window's place is its frame's, as a move asks for it. The window is put back by its
-  // client area, which the window system puts where asked whether or not it has framed the
-  // window yet: a frame's place asked before then lands on the client.
-  const QRect placed(window->pos(), window->size().grownBy(frame));
+  // The window is put back by its client area, which the window system puts where asked
+  // whether or not it has framed the window yet. Before then a frame drawn around a window of
+  // its kind lies around it; with none drawn yet, the place asked is taken as the frame's.
+  const QRect placed = seen ? window->geometry().marginsAdded(frame)
+                            : QRect(window->pos(), window->size().grownBy(frame));
   const QRect inside = movedInside(placed, area);
   if (inside.topLeft() != placed.topLeft())
     window->setGeometry(

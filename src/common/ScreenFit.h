@@ -13,8 +13,11 @@ namespace ScreenFit {
 // The available area of the screen that shows the window (before it shows, the main screen's;
 // without a window, the main screen's). Empty when there is no screen.
 QRect availableArea(const QWidget* window = nullptr);
-// The frame the window system puts around the window: its own once the window has one, else a
-// usual title bar and border, so that a window placed before it shows still fits.
+// Whether the window system has framed the window (or puts no frame around it).
+bool frameKnown(const QWidget* window);
+// The frame the window system puts around the window: its own once the window has one, else
+// the one it put around a window of the same kind already framed, else a usual title bar and
+// border, so that a window placed and sized before it shows is whole when it first shows.
 QMargins frameOf(const QWidget* window);
 // The frame moved as little as it takes to lie inside the area; a frame larger than the area
 // keeps its top or left side at the area's.
@@ -31,9 +34,11 @@ QWidget* scrollingPage(QWidget* page);
 // the Tab key and what they show kept, onto such a page of that size filling the window.
 void pageForControls(QWidget* window);
 
-// Limits the window to its screen's available area and moves its frame inside it.
-void fit(QWidget* window);
-// Fits the window each time it is shown, again once the window system has framed it, and keeps
-// its size in layout pixels when it moves to a screen of another density.
+// Limits the window, at the size given where one is, to its screen's available area and moves
+// its frame inside it.
+void fit(QWidget* window, const QSize& size = {});
+// Fits the window when it shows (not when shown again where the user left it), again once the
+// window system has framed it, and keeps its size in layout pixels when it moves to a screen of
+// another density (FitKeeper).
 void fitWhenShown(QWidget* window);
 }  // namespace ScreenFit

@@ -44,10 +44,15 @@ Inspector::~Inspector() {
   if (current_ == this) current_ = nullptr;
 }
 
-Inspector* Inspector::instance() {
-  if (current_) return current_;
+Inspector* Inspector::instance(const std::function<void(QWidget*)>& prepare) {
+  if (current_) {
+    if (prepare) prepare(current_);
+    return current_;
+  }
   auto* w = new Inspector();
   current_ = w;
+  // Shown where it belongs from the start, whichever way it was opened.
+  if (prepare) prepare(w);
   w->show();
   w->Event_Open();
   return w;
@@ -57,7 +62,9 @@ Inspector* Inspector::exists() { return current_; }
 
 void Inspector::install() {
   AppWindows& hooks = AppWindows::hooks();
-  hooks.showInspector = [] { return static_cast<QWidget*>(instance()); };
+  hooks.showInspector = [](const AppWindows::Prepare& prepare) {
+    return static_cast<QWidget*>(instance(prepare));
+  };
   hooks.inspectorExists = [] { return exists() != nullptr; };
   // The main window's shortcut timers act only on an Inspector that is open: one that closed
   // meanwhile is not made anew.

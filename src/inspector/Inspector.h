@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "tables/Str1Int1Array.h"
 
@@ -35,8 +36,9 @@ class Inspector : public QWidget {
   Q_OBJECT
 
  public:
-  // The open Inspector, made, opened and shown when there is none.
-  static Inspector* instance();
+  // The open Inspector, made, opened and shown when there is none; prepare, where given, readies
+  // it (its place, its title) before it first shows, and again when it is open.
+  static Inspector* instance(const std::function<void(QWidget*)>& prepare = {});
   // The open Inspector, or nullptr; never makes one.
   static Inspector* exists();
   // Offers the window through the application's hooks (showInspector, inspectorExists and the

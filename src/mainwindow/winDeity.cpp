@@ -60,13 +60,17 @@ QLabel* nameLabel(QWidget* parent, const char* name, QRect r, const QString& tex
 
 QPointer<winDeity> winDeity::current_;
 
-winDeity* winDeity::instance(winSeeAna& main) {
+winDeity* winDeity::instance(winSeeAna& main, const std::function<void(QWidget*)>& prepare) {
   if (current_.isNull()) {
     auto* palette = new winDeity(main);
     // Registered before it opens: its Open event reaches the palette again.
     current_ = palette;
     palette->Event_Open();
+    // Shown where it belongs from the start.
+    if (prepare) prepare(palette);
     palette->show();
+  } else if (prepare) {
+    prepare(current_);
   }
   return current_;
 }

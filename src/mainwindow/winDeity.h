@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class OrdinalOne;
 class QLabel;
@@ -17,8 +18,9 @@ class winDeity : public QWidget {
   Q_OBJECT
 
  public:
-  // The open palette, built and opened (its Open event run) when none is open.
-  static winDeity* instance(winSeeAna& main);
+  // The open palette, built and opened (its Open event run) when none is open; prepare, where
+  // given, places it before it first shows, and again when it is open.
+  static winDeity* instance(winSeeAna& main, const std::function<void(QWidget*)>& prepare = {});
   // The open palette or nullptr; never builds one.
   static winDeity* existing();
 

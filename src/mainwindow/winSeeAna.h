@@ -356,6 +356,8 @@ class winSeeAna : public QMainWindow, public AnaCanvasHost {
   bool winDeityOpen() const override { return winDeityOpen_; }
   QList<QImage> apThumb() const override { return apThumbPictures; }
   QSize canvasWindowSize() const override;
+  // The caption area at its resting size while the editing mode shows it.
+  QRect keptClear() const override;
   void showCornerButtons() override;
   bool developerEnabled() const override { return developerEnabled_; }
   bool omnipotentTicked() const override;

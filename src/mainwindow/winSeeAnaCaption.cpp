@@ -18,6 +18,8 @@
 
 namespace {
 enum Field { Head1, Head2, Caption };
+// The caption area's height while the pointer is not in it.
+constexpr int kCaptionRestHeight = 50;
 
 QString& fieldOf(PictInfo& p, int field) {
   return field == Head1 ? p.pictHead1 : field == Head2 ? p.pictHead2 : p.pictCaption;
@@ -155,13 +157,18 @@ void winSeeAna::efCaption_MouseEnter() {
 }
 
 void winSeeAna::efCaption_MouseExit() {
-  efCaption->resize(efCaption->width(), 50);
+  efCaption->resize(efCaption->width(), kCaptionRestHeight);
   const int index = myAnatomyCanvas->indexPictInfo;
   if (index == -1 || captionPicture_ != index) return;
   recordAt(*myAnatomyCanvas, index).pictCaption = efCaption->toPlainText();
 }
 
 void winSeeAna::efCaption_LostFocus() {}
+
+QRect winSeeAna::keptClear() const {
+  if (!efCaption || !efCaption->isVisibleTo(content_)) return {};
+  return QRect(efCaption->pos(), QSize(efCaption->width(), kCaptionRestHeight));
+}
 
 void winSeeAna::captionAfterPictureChange() {
   commitArea(efCaption, captionPicture_, Caption);

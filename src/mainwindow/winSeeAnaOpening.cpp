@@ -124,17 +124,19 @@ void winSeeAna::openNewImageSeries() {
     eraseOutdatedLabelRelatedData();
   }
   const AppWindows& h = AppWindows::hooks();
-  QWidget* chooser = h.showChooseAna ? h.showChooseAna() : nullptr;
+  const auto prepare = [](QWidget* chooser) {
+    const int available = ScreenFit::availableArea(chooser).width();
+    if (RememberWinInfo::winChoseAnaLeft == -1)
+      RememberWinInfo::rememberFirstPlacement(available, chooser->width(), chooser->height());
+    chooser->setGeometry(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
+                         static_cast<int>(RememberWinInfo::winChoseAnaTop),
+                         static_cast<int>(RememberWinInfo::winChoseAnaWidth),
+                         static_cast<int>(RememberWinInfo::winChoseAnaHeight));
+    ScreenFit::fit(chooser);
+    chooser->setWindowTitle("Choose Folder of Pictures");
+  };
+  QWidget* chooser = h.showChooseAna ? h.showChooseAna(prepare) : nullptr;
   if (!chooser) return;
-  const int available = ScreenFit::availableArea(chooser).width();
-  if (RememberWinInfo::winChoseAnaLeft == -1)
-    RememberWinInfo::rememberFirstPlacement(available, chooser->width(), chooser->height());
-  chooser->setGeometry(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
-                       static_cast<int>(RememberWinInfo::winChoseAnaTop),
-                       static_cast<int>(RememberWinInfo::winChoseAnaWidth),
-                       static_cast<int>(RememberWinInfo::winChoseAnaHeight));
-  ScreenFit::fit(chooser);
-  chooser->setWindowTitle("Choose Folder of Pictures");
   chooser->show();
   chooser->raise();
   chooser->activateWindow();

@@ -105,10 +105,10 @@ void winSeeAna::showDeityPalette() {
   if (totNumPicture <= 0) return;
   // The flag comes first: the palette's opening sizes the pane by it.
   setWinDeityOpen(true);
-  deity_ = winDeity::instance(*this);
-  const QPoint origin = content_->mapToGlobal(QPoint(0, 0));
-  deity_->move(deity_->x(), origin.y() + 22);
-  deity_->move(origin.x(), deity_->y());
+  deity_ = winDeity::instance(*this, [this](QWidget* palette) {
+    const QPoint origin = content_->mapToGlobal(QPoint(0, 0));
+    palette->move(origin.x(), origin.y() + 22);
+  });
   Event_EnableMenuItems();
 }
 

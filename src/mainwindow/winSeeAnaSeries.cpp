@@ -47,6 +47,8 @@ void winSeeAna::cbOmnipotent_Action() {
             static_cast<QWidget*>(pbPict2Showing), static_cast<QWidget*>(pbSaveXML),
             static_cast<QWidget*>(pbInspect), static_cast<QWidget*>(efCaption)})
         w->setVisible(true);
+      // The pane leaves the caption area uncovered.
+      Event_Resized();
       return;
     }
     for (QWidget* w : {static_cast<QWidget*>(pbCopyShowing2Pict), static_cast<QWidget*>(pbDotInfo),
@@ -59,6 +61,7 @@ void winSeeAna::cbOmnipotent_Action() {
     }
     efHead1->setVisible(false);
     efHead2->setVisible(false);
+    Event_Resized();
   } catch (const RuntimeException&) {
     UiServices::instance().messageBox("Exception: winSeeAna cbOmnipotent Action");
   }
@@ -97,16 +100,17 @@ void winSeeAna::pbDotInfo_Action() {
 
 void winSeeAna::pbInspect_Action() {
   const AppWindows& h = AppWindows::hooks();
-  QWidget* inspector = h.showInspector ? h.showInspector() : nullptr;
-  if (inspector) {
+  const auto prepare = [](QWidget* inspector) {
+    // Placed by its width as the screen limits it, the same whether it is new or open.
+    ScreenFit::fit(inspector);
     const int available = ScreenFit::availableArea(inspector).width();
     inspector->setGeometry(available - 20 - inspector->width(), 50, inspector->width(),
                            inspector->height());
     ScreenFit::fit(inspector);
     inspector->setWindowTitle("Dot Specifier");
-    // Without an Inspector the keys keep stepping through the series.
-    InspectorIsOpen = true;
-  }
+  };
+  // Without an Inspector the keys keep stepping through the series.
+  if (h.showInspector && h.showInspector(prepare)) InspectorIsOpen = true;
   if (!cbOmnipotent->isChecked()) {
     cbOmnipotent->setChecked(true);
     cbOmnipotent_Action();

@@ -184,7 +184,7 @@ TEST_F(InspectorTest, CommandKeysPressTheButtonsAndTheHooksActOnlyOnAnOpenInspec
   EXPECT_EQ(pane->aDot.size(), 1);
   AppWindows& h = AppWindows::hooks();
   ASSERT_TRUE(h.inspectorExists());
-  EXPECT_EQ(h.showInspector(), w);
+  EXPECT_EQ(h.showInspector({}), w);
   h.inspectorPressCreateDot();
   h.inspectorPressCreateDotOldSpot();
   EXPECT_EQ(pane->aDot.size(), 3);

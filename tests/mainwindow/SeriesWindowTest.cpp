@@ -276,7 +276,10 @@ TEST_F(SeriesWindowTest, EditingShortcutsActOnlyWhileTheInspectorIsOpen) {
   QWidget inspector;
   inspector.resize(300, 500);
   int created = 0;
-  AppWindows::hooks().showInspector = [&]() -> QWidget* { return &inspector; };
+  AppWindows::hooks().showInspector = [&](const std::function<void(QWidget*)>& prepare) {
+    prepare(&inspector);
+    return &inspector;
+  };
   AppWindows::hooks().inspectorPressCreateDot = [&] { ++created; };
   w->pbInspect->click();  // pushed although hidden
   EXPECT_TRUE(w->InspectorIsOpen);
@@ -390,4 +393,29 @@ TEST_F(SeriesWindowTest, NameLabelsAnswerOnlyForNames) {
   EXPECT_EQ(w->stChosenDotAnaLat->cursor().shape(), Qt::ArrowCursor);
   w->stChosenDotAnaLat_MouseDown();
   EXPECT_EQ(terms, 1);
+}
+
+// In the editing mode the caption area never covers the picture, whatever the window's size
+// (587 high is the window at its largest on a 960 x 600 screen); leaving the mode gives the
+// picture its room back.
+TEST_F(SeriesWindowTest, TheCaptionAreaNeverCoversThePicture) {
+  openSeries("Thorax_CT_Axial");
+  thumbnailsDone();
+  const QRect plain = w->myAnatomyCanvas->geometry();
+  w->pbInspect->click();
+  ASSERT_TRUE(w->efCaption->isVisibleTo(w));
+  const QSize sizes[] = {{800, 669}, {800, 587}, {700, 587}, {760, 620}, {700, 480}};
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    w->resize(size);
+    w->flushPendingResize();
+    const QRect pane = w->myAnatomyCanvas->geometry();
+    EXPECT_FALSE(pane.intersects(w->efCaption->geometry()))
+        << pane.x() << "," << pane.y() << " " << pane.width() << "x" << pane.height();
+    EXPECT_GT(pane.width(), 200);
+  }
+  w->resize(800, 669);
+  w->flushPendingResize();
+  w->cbOmnipotent->click();
+  EXPECT_EQ(w->myAnatomyCanvas->geometry(), plain);
 }

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -52,7 +53,14 @@ struct Case {
   std::function<QWidget*(winSeeAna&)> open;
   // The content area's design size below any menu bar, where the window has one of its own.
   QSize design;
+  // The same on a screen too small for it (RememberWinInfo::isNetbook), where it differs.
+  QSize compact = {};
 };
+
+// The content area's design size on the screen the application opened on.
+inline QSize designOf(const Case& c) {
+  return RememberWinInfo::isNetbook && c.compact.isValid() ? c.compact : c.design;
+}
 
 // The window the recorder was last asked to show, as the real services would show it.
 inline QWidget* shownByServices() {
@@ -64,14 +72,15 @@ inline QWidget* shownByServices() {
 
 inline QList<Case> cases() {
   return {
-      {"main window", [](winSeeAna& w) -> QWidget* { return &w; }, {800, 650}},
+      {"main window", [](winSeeAna& w) -> QWidget* { return &w; }, {800, 650}, {800, 400}},
       {"chooser",
        [](winSeeAna& w) -> QWidget* {
          // A second after the main window opens, it offers the chooser.
          w.tiAutoOpen_Action();
          return winChooseAna::existing();
        },
-       {1042, 718}},
+       {1042, 718},
+       {1000, 570}},
       {"chooser's help",
        [](winSeeAna& w) -> QWidget* {
          w.tiAutoOpen_Action();
@@ -90,7 +99,8 @@ inline QList<Case> cases() {
          AppWindows::hooks().showInform(1);
          return shownByServices();
        },
-       {750, 700}},
+       {750, 700},
+       {750, 570}},
       {"caption",
        [](winSeeAna& w) -> QWidget* {
          w.cnvInfo_MouseDown();
@@ -246,12 +256,16 @@ class WindowsTest : public testing::Test {
     installWindows();
     w = winSeeAna::instance();
     w->show();
+    opened(w);
     ASSERT_TRUE(AppWindows::hooks().openSeriesFolder("Thorax_CT_Axial"));
     AppWindows::hooks().AfterSelectImagesFolder();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !w->thumbRunning; }));
     w->tiMakingThumbnails_Action();
     w->myAnatomyCanvas->aPictInfo[w->myAnatomyCanvas->indexPictInfo]->pictCaption =
         "A caption the information window shows.";
+    // The chooser the main window offers a second after it opens has come and gone, as when the
+    // user opened the series from it: it opens only where a case opens it.
+    w->tiAutoOpen->stop();
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -267,6 +281,9 @@ class WindowsTest : public testing::Test {
     DatabaseMethods::CloseDatabase();
   }
 
+  // Called with each window as it opens, before the event loop runs again.
+  virtual void opened(QWidget*) {}
+
   // Opens each window in turn, runs the check on it, and closes it again.
   void eachWindow(const std::function<void(const Case&, QWidget*)>& check) {
     for (const Case& c : cases()) {
@@ -274,6 +291,7 @@ class WindowsTest : public testing::Test {
       TestSupport::clearRecorders();
       QWidget* window = c.open(*w);
       ASSERT_NE(window, nullptr);
+      opened(window);
       ASSERT_TRUE(window->isVisible());
       QApplication::processEvents();
       check(c, window);

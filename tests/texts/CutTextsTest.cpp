@@ -38,7 +38,7 @@ class CutTexts : public AtlasTextsTest {
 
   // The chooser as the user opens it, its window painted, and the series' row clicked.
   winChooseAna* openChooserAndClickRow() {
-    auto* c = static_cast<winChooseAna*>(AppWindows::hooks().showChooseAna());
+    auto* c = static_cast<winChooseAna*>(AppWindows::hooks().showChooseAna({}));
     c->repaint();
     QCoreApplication::processEvents();
     const int row = seriesRow(c);
@@ -67,7 +67,7 @@ class CutTexts : public AtlasTextsTest {
 
   // The Inspector as the user opens it, and the list that holds the first object with its row.
   std::pair<AnaListBox*, int> openInspectorAtFirstObject() {
-    Inspector* w = static_cast<Inspector*>(AppWindows::hooks().showInspector());
+    Inspector* w = static_cast<Inspector*>(AppWindows::hooks().showInspector({}));
     w->repaint();
     QCoreApplication::processEvents();
     return rowOfFirstObject(w);

@@ -1,9 +1,14 @@
 // Every window on a real window manager: its frame, title bar included, lies within the area the
-// window manager leaves to windows, each time it shows; moved to a screen of another density, it
-// keeps its size in layout pixels as far as that screen allows. Run on X by on_window_manager.sh,
-// which starts an X server and a window manager for each set of screens it tries.
+// window manager leaves to windows from the moment it first shows, and stays where it first
+// showed; a window the user placed stays there when restored from minimized; moved to a screen
+// of another density, a window keeps its size in layout pixels as far as that screen allows.
+// Run on X by on_window_manager.sh, which starts an X server and a window manager for each set
+// of screens it tries.
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <algorithm>
 #include <iostream>
 
@@ -12,6 +17,28 @@
 #include "windowmanager/XFrames.h"
 
 namespace {
+
+using XFrames::Frame;
+
+std::string text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
+}
+
+// Two frames the same within a pixel or two of the screen.
+bool near(const QRect& a, const QRect& b) {
+  return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
+         std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+}
+
+// The screen's available area in screen pixels (a screen's place on the desktop is the same in
+// screen and in layout pixels).
+QRect inScreenPixels(const QScreen* screen) {
+  const QPoint origin = screen->geometry().topLeft();
+  const QRect area = screen->availableGeometry();
+  const qreal ratio = screen->devicePixelRatio();
+  return QRect(origin + (area.topLeft() - origin) * ratio, area.size() * ratio);
+}
 
 class WindowFramesTest : public WindowTable::WindowsTest {
  protected:
@@ -23,55 +50,149 @@ class WindowFramesTest : public WindowTable::WindowsTest {
     WindowsTest::SetUp();
   }
 
-  // The window's frame as the window manager drew it lies within the work area; the figures go
-  // to the output under the name given.
-  void expectFramedWithin(const std::string& name, QWidget* window) {
-    const XFrames::Frame f = XFrames::settledFrame(window);
-    ASSERT_TRUE(f.viewable) << name << ": the window manager did not show the window";
-    const QRect outer = f.outer();
-    std::cout << "frame of " << name << ": " << outer.x() << "," << outer.y() << " "
-              << outer.width() << "x" << outer.height() << '\n';
-    EXPECT_TRUE(area.contains(outer))
-        << name << ": frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
-        << outer.height() << " beyond the work area " << area.width() << "x" << area.height();
+  // Each window's frame as it first shows, read before the viewer handles anything more.
+  void opened(QWidget* window) override {
+    firsts.removeIf([](const auto& first) { return first.first.isNull(); });
+    for (const auto& first : firsts)
+      if (first.first == window) return;
+    firsts.append({QPointer<QWidget>(window), XFrames::firstFrame(window)});
+  }
+
+  Frame firstOf(const QWidget* window) const {
+    for (const auto& first : firsts)
+      if (first.first == window) return first.second;
+    return {};
+  }
+
+  // The window's frame as the window manager drew it lies within the work area as it first
+  // shows and once settled, and the window stays where it first showed, at the size it first
+  // showed at; the figures go to the output under the name given.
+  void expectWholeFromTheStart(const std::string& name, QWidget* window,
+                               QRect* settledFrame = nullptr) {
+    const Frame first = firstOf(window);
+    ASSERT_TRUE(first.viewable) << name << ": the window manager did not show the window";
+    const std::optional<Frame> settled = XFrames::settledFrame(window);
+    ASSERT_TRUE(settled) << name << ": the window did not settle";
+    std::cout << "frame of " << name << ": first " << text(first.outer()) << ", settled "
+              << text(settled->outer()) << '\n';
+    EXPECT_TRUE(area.contains(first.outer())) << name << ": first frame " << text(first.outer())
+                                              << " beyond the work area " << text(area);
+    EXPECT_TRUE(area.contains(settled->outer()))
+        << name << ": frame " << text(settled->outer()) << " beyond the work area " << text(area);
+    EXPECT_TRUE(near(first.outer(), settled->outer()))
+        << name << ": first shown at " << text(first.outer()) << ", then at "
+        << text(settled->outer());
+    if (settledFrame) *settledFrame = settled->outer();
   }
 
   QRect area;
+  QList<std::pair<QPointer<QWidget>, Frame>> firsts;
 };
 
 TEST_F(WindowFramesTest, EveryWindowsFrameLiesWithinTheWorkArea) {
-  eachWindow(
-      [&](const WindowTable::Case& c, QWidget* window) { expectFramedWithin(c.name, window); });
+  eachWindow([&](const WindowTable::Case& c, QWidget* window) {
+    expectWholeFromTheStart(c.name, window);
+  });
 }
 
 // The full-window palette, opened from the View menu over the main window.
 TEST_F(WindowFramesTest, TheFullWindowPalettesFrameLiesWithinTheWorkArea) {
   MenuBarBuilder::findItem(w->menuBar(), "ViewFullWindow")->trigger();
   ASSERT_NE(winDeity::existing(), nullptr);
-  expectFramedWithin("full-window palette", winDeity::existing());
+  opened(winDeity::existing());
+  expectWholeFromTheStart("full-window palette", winDeity::existing());
   MenuBarBuilder::findItem(w->menuBar(), "ViewNormalWindow")->trigger();
 }
 
-// Placed again by the code that opens them while they are up: the Inspector by its button, the
-// chooser by the main window's offer.
-TEST_F(WindowFramesTest, AWindowPlacedAgainWhileUpStaysWithinTheWorkArea) {
-  w->pbInspect->click();
-  ASSERT_NE(Inspector::exists(), nullptr);
-  expectFramedWithin("Inspector", Inspector::exists());
-  w->pbInspect->click();
-  expectFramedWithin("Inspector again", Inspector::exists());
-  Inspector::exists()->close();
+// The Inspector opens at one place whichever way the user opens it: by its button, or with
+// Shift and Option held by the information sign or the window's lower left corner, and stays
+// there when its button is pressed again while it is up; the chooser stays where the main
+// window's offer put it when offered again.
+TEST_F(WindowFramesTest, AWindowPlacedAgainWhileUpStaysWhereItFirstShowed) {
+  // The hidden spot of the splash switches the shortcuts on.
+  w->cnvRodevSplash_MouseDown(60, 75);
+  ASSERT_TRUE(w->developerEnabled());
+  const auto withShortcutKeys = [&](const std::function<void()>& click) {
+    XFrames::ask("xdotool", {"keydown", "shift", "keydown", "alt"});
+    click();
+    XFrames::ask("xdotool", {"keyup", "alt", "keyup", "shift"});
+  };
+  const Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::AltModifier;
+  const std::pair<std::string, std::function<void()>> ways[] = {
+      {"by its button", [&] { w->pbInspect->click(); }},
+      {"by the information sign",
+       [&] {
+         withShortcutKeys([&] {
+           QTest::mouseClick(w->findChild<QLabel*>("labInfo"), Qt::LeftButton, keys, QPoint(5, 5));
+         });
+       }},
+      {"by the corner",
+       [&] {
+         const QPoint corner = w->content()->mapTo(w, QPoint(5, w->content()->height() - 5));
+         withShortcutKeys([&] { QTest::mouseClick(w, Qt::LeftButton, keys, corner); });
+       }},
+  };
+  std::optional<QRect> place;
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    TestSupport::clearRecorders();
+    open();
+    QPointer<QWidget> inspector = Inspector::exists();
+    ASSERT_NE(inspector, nullptr);
+    opened(inspector);
+    QRect settled;
+    expectWholeFromTheStart("Inspector " + way, inspector, &settled);
+    if (!place) place = settled;
+    EXPECT_TRUE(near(settled, *place)) << text(settled) << " after " << text(*place);
+    w->pbInspect->click();
+    expectWholeFromTheStart("Inspector again " + way, inspector, &settled);
+    EXPECT_TRUE(near(settled, *place)) << text(settled) << " after " << text(*place);
+    inspector->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return inspector.isNull(); }));
+  }
   w->tiAutoOpen_Action();
   ASSERT_NE(winChooseAna::existing(), nullptr);
-  expectFramedWithin("chooser", winChooseAna::existing());
+  opened(winChooseAna::existing());
+  expectWholeFromTheStart("chooser", winChooseAna::existing());
   w->tiAutoOpen_Action();
-  expectFramedWithin("chooser again", winChooseAna::existing());
+  expectWholeFromTheStart("chooser again", winChooseAna::existing());
   winChooseAna::existing()->previewLoader().waitForIdle();
 }
 
+// Dragged partly off the work area's right and bottom edges, minimized and restored as a user
+// does it, each window the window manager lets the user minimize comes back where it was left.
+TEST_F(WindowFramesTest, AWindowTheUserPlacedStaysThereWhenRestored) {
+  eachWindow([&](const WindowTable::Case&, QWidget* window) {
+    const std::optional<Frame> shown = XFrames::settledFrame(window);
+    ASSERT_TRUE(shown) << "the window did not settle";
+    const QString id = XFrames::idOf(window);
+    if (!XFrames::ask("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"})
+             .contains("_NET_WM_ACTION_MINIMIZE"))
+      return;
+    // A third of the frame beyond each edge.
+    const QRect outer = shown->outer();
+    XFrames::droppedAt(window, area.bottomRight() + QPoint(1, 1) -
+                                   QPoint(outer.width() * 2 / 3, outer.height() * 2 / 3));
+    const std::optional<Frame> left = XFrames::settledFrame(window);
+    ASSERT_TRUE(left) << "the window did not settle where it was dragged";
+    ASSERT_FALSE(area.contains(left->outer())) << text(left->outer());
+    XFrames::ask("xdotool", {"windowminimize", id});
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return window->isMinimized(); }));
+    XFrames::ask("xdotool", {"windowactivate", id});
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !window->isMinimized(); }));
+    const std::optional<Frame> restored = XFrames::settledFrame(window);
+    ASSERT_TRUE(restored) << "the window did not settle once restored";
+    EXPECT_TRUE(near(restored->outer(), left->outer()))
+        << "left at " << text(left->outer()) << ", restored at " << text(restored->outer());
+  });
+}
+
 // Dragged by the window manager from a screen of one screen pixel per layout pixel onto one of
-// two and back: on the dense screen the window keeps its size in layout pixels, limited by that
-// screen's available area and never below its least size; back on the plain one it is whole.
+// two and back: each window opens at its design size as far as the screen it opens on allows;
+// on the dense screen it keeps its size in layout pixels, limited by that screen's available
+// area and never below its least size; back on the plain one it is whole; and each time it lies
+// where it was dropped, as far as the screen allows.
 TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
   QList<QScreen*> screens = QGuiApplication::screens();
   if (screens.size() < 2) GTEST_SKIP() << "needs two screens of different densities";
@@ -80,20 +201,9 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
   QScreen* plain = screens.first();
   QScreen* dense = screens.last();
   ASSERT_EQ(dense->devicePixelRatio(), 2 * plain->devicePixelRatio());
-  eachWindow([&](const WindowTable::Case&, QWidget* window) {
-    // A screen's place on the desktop is the same in screen and in layout pixels.
-    const auto onto = [&](QScreen* screen) {
-      XFrames::movedTo(window, screen->geometry().topLeft() + QPoint(40, 40));
-      ASSERT_TRUE(TestSupport::spinUntil([&] { return window->screen() == screen; }));
-      XFrames::settledFrame(window);
-    };
-    // Dragged once the window manager has shown it, as a user can.
-    XFrames::settledFrame(window);
-    onto(plain);
-    const QSize size = window->size();
-    for (QScreen* screen : {dense, plain}) {
-      SCOPED_TRACE(("on " + screen->name()).toStdString());
-      onto(screen);
+  std::cout << "primary screen " << QGuiApplication::primaryScreen()->name().toStdString() << '\n';
+  eachWindow([&](const WindowTable::Case& c, QWidget* window) {
+    const auto expectKept = [&](const QSize& size) {
       const QSize room =
           ScreenFit::availableArea(window).size().shrunkBy(ScreenFit::frameOf(window));
       // A page limited by the screen may add a scroll bar across it.
@@ -105,6 +215,29 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       EXPECT_GE(window->width(), window->minimumWidth());
       EXPECT_GE(window->height(), window->minimumHeight());
       WindowTable::expectWithinReach(window);
+    };
+    const std::optional<Frame> first = XFrames::settledFrame(window);
+    ASSERT_TRUE(first) << "the window did not settle";
+    const QSize design = WindowTable::designOf(c);
+    const QSize size =
+        design.isValid() ? design + QSize(0, WindowTable::menuBarHeight(window)) : window->size();
+    {
+      SCOPED_TRACE(("opened on " + window->screen()->name()).toStdString());
+      expectKept(size);
+    }
+    // Dragged once the window manager has shown it, as a user can.
+    for (QScreen* screen : {plain, dense, plain}) {
+      SCOPED_TRACE(("on " + screen->name()).toStdString());
+      const Frame dropped =
+          XFrames::droppedAt(window, screen->geometry().topLeft() + QPoint(40, 40));
+      ASSERT_TRUE(TestSupport::spinUntil([&] { return window->screen() == screen; }));
+      const std::optional<Frame> settled = XFrames::settledFrame(window);
+      ASSERT_TRUE(settled) << "the window did not settle";
+      expectKept(size);
+      const QRect where = ScreenFit::movedInside(
+          QRect(dropped.outer().topLeft(), settled->outer().size()), inScreenPixels(screen));
+      EXPECT_TRUE(near(settled->outer(), where))
+          << "at " << text(settled->outer()) << " where dropped at " << text(where);
     }
   });
 }

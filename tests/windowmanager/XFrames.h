@@ -1,24 +1,32 @@
 #pragma once
 
 // The frames of the windows as the window manager sees them: what X tells of a window's client
-// area and of the frame the window manager put around it, in screen pixels.
+// area and of the frame the window manager put around it, in screen pixels. Every wait ends on
+// what it waits for; its bound, generous for a loaded machine, only stops a hung test.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QString>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <optional>
 
 namespace XFrames {
 
+constexpr int kBound = 60000;
+
 // What a tool of X printed about the window (or the root window without one); empty when it
-// did not answer within a few seconds.
+// did not end within the bound.
 inline QString ask(const QString& tool, const QStringList& arguments) {
   QProcess process;
   process.start(tool, arguments);
-  if (!process.waitForFinished(5000)) {
+  if (!process.waitForFinished(kBound)) {
     process.kill();
     process.waitForFinished(1000);
     return {};
@@ -48,6 +56,8 @@ inline QRect workArea() {
   return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
 }
 
+inline QString idOf(const QWidget* window) { return "0x" + QString::number(window->winId(), 16); }
+
 struct Frame {
   QRect client;
   QMargins extents;
@@ -59,7 +69,7 @@ struct Frame {
 // The window's client area on the screen and the frame around it; not viewable while the
 // window manager has not framed and shown it.
 inline Frame frameOf(const QWidget* window) {
-  const QString id = "0x" + QString::number(window->winId(), 16);
+  const QString id = idOf(window);
   const QString info = ask("xwininfo", {"-id", id});
   const auto field = [&](const char* name) {
     const QRegularExpressionMatch m =
@@ -75,29 +85,62 @@ inline Frame frameOf(const QWidget* window) {
   return f;
 }
 
-// The window's frame once it has stayed the same for a while after the window manager showed
-// it; a window that never settles is read as it is after ten seconds.
-inline Frame settledFrame(const QWidget* window) {
-  QDeadlineTimer deadline(10000);
-  Frame last;
-  int same = 0;
-  while (!deadline.hasExpired()) {
-    QDeadlineTimer pause(150);
-    while (!pause.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const Frame now = frameOf(window);
-    same = now.viewable && now == last ? same + 1 : 0;
-    last = now;
-    if (same >= 2) break;
+// The frame the window first shows with: read as soon as the window manager has framed and
+// shown the window, the viewer handling nothing meanwhile. Not viewable when that did not come.
+inline Frame firstFrame(const QWidget* window) {
+  const QDeadlineTimer deadline(kBound);
+  Frame f = frameOf(window);
+  while (!f.viewable && !deadline.hasExpired()) {
+    QThread::msleep(10);
+    f = frameOf(window);
   }
-  return last;
+  return f;
 }
 
-// Moves the window's client area to that place on the screen (in screen pixels) as the window
-// manager moves a window a user drags, and waits until the window has settled there.
-inline Frame movedTo(const QWidget* window, const QPoint& place) {
-  ask("xdotool", {"windowmove", QString::number(window->winId()), QString::number(place.x()),
-                  QString::number(place.y())});
-  return settledFrame(window);
+// Whether X shows the window as the viewer has it: shown, at the viewer's place and size and
+// with the frame it knows of, within the rounding of a fractional density.
+inline bool agrees(const Frame& f, const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  if (!f.viewable || !handle || !handle->isExposed() || !window->screen()) return false;
+  const qreal ratio = handle->devicePixelRatio();
+  // A screen's place on the desktop is the same in screen and in layout pixels.
+  const QPoint origin = window->screen()->geometry().topLeft();
+  const QRect g = window->geometry();
+  const QMargins m = handle->frameMargins();
+  const auto near = [](qreal layout, int screen) { return std::abs(layout - screen) <= 1.5; };
+  return near(origin.x() + (g.x() - origin.x()) * ratio, f.client.x()) &&
+         near(origin.y() + (g.y() - origin.y()) * ratio, f.client.y()) &&
+         near(g.width() * ratio, f.client.width()) && near(g.height() * ratio, f.client.height()) &&
+         near(m.left() * ratio, f.extents.left()) && near(m.top() * ratio, f.extents.top()) &&
+         near(m.right() * ratio, f.extents.right()) && near(m.bottom() * ratio, f.extents.bottom());
+}
+
+// The window's frame once the window manager has drawn it and the viewer has handled all it
+// was told: X and the viewer agree on the window, twice, the viewer's events handled between.
+// None when that did not come within the bound.
+inline std::optional<Frame> settledFrame(const QWidget* window) {
+  const QDeadlineTimer deadline(kBound);
+  Frame last;
+  bool agreed = false;
+  while (!deadline.hasExpired()) {
+    const QDeadlineTimer spin(50);
+    while (!spin.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const Frame now = frameOf(window);
+    const bool agreeing = agrees(now, window);
+    if (agreeing && agreed && now == last) return now;
+    agreed = agreeing;
+    last = now;
+  }
+  return std::nullopt;
+}
+
+// Moves the window to that place on the screen (in screen pixels) as the window manager moves a
+// window a user drags; the frame as the window manager dropped it there, before the viewer
+// handles the move.
+inline Frame droppedAt(const QWidget* window, const QPoint& place) {
+  ask("xdotool", {"windowmove", "--sync", QString::number(window->winId()),
+                  QString::number(place.x()), QString::number(place.y())});
+  return frameOf(window);
 }
 
 }  // namespace XFrames

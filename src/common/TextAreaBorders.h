@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// Keeps the four lines of a text area's border in sight on a screen of fractional density. There
+// Qt rounds the place of the area's contents (its text and its scroll bars) up to the next screen
+// pixel, so they cover the border's right and bottom lines; the border is drawn again over them.
+// Watches every text area of the application once installed on it.
+class TextAreaBorders : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
