@@ -230,6 +230,9 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       SCOPED_TRACE(("on " + screen->name()).toStdString());
       const Frame dropped =
           XFrames::droppedAt(window, screen->geometry().topLeft() + QPoint(40, 40));
+      // The window manager answers the viewer's own resize after the size hints of the new
+      // screen, as on a busy machine.
+      XFrames::windowManagerLate(500);
       ASSERT_TRUE(TestSupport::spinUntil([&] { return window->screen() == screen; }));
       const std::optional<Frame> settled = XFrames::settledFrame(window);
       ASSERT_TRUE(settled) << "the window did not settle";

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <csignal>
 #include <optional>
 
 namespace XFrames {
@@ -141,6 +142,17 @@ inline Frame droppedAt(const QWidget* window, const QPoint& place) {
   ask("xdotool", {"windowmove", "--sync", QString::number(window->winId()),
                   QString::number(place.x()), QString::number(place.y())});
   return frameOf(window);
+}
+
+// Holds the window manager back while the viewer handles what it was told, so that the window
+// manager answers late, as on a busy machine: what the viewer asks of it meanwhile is answered
+// only after all it was asked before. Nothing when the test was not told its process.
+inline void windowManagerLate(int milliseconds) {
+  const int pid = qEnvironmentVariableIntValue("WINDOW_MANAGER_PID");
+  const QDeadlineTimer pause(milliseconds);
+  if (pid > 0) ::kill(pid, SIGSTOP);
+  while (!pause.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (pid > 0) ::kill(pid, SIGCONT);
 }
 
 }  // namespace XFrames

@@ -21,7 +21,8 @@ work=$(mktemp -d)
 xvfb=""
 wm=""
 stop() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+  # A window manager that a test held back and could not let go again is let go first.
+  [ -n "$wm" ] && kill -CONT "$wm" 2>/dev/null && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   wm=""
   xvfb=""
@@ -74,8 +75,10 @@ for screen in "${screens[@]}"; do
     right="xrandr --setmonitor Right 1920/250x1200/150+1920+0 none"
     if [ "$scale" = Left ]; then first=$left last=$right; else first=$right last=$left; fi
     { $first && $last; } >/dev/null || skip "the X server splits no screen into monitors"
-    QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="Left=1;Right=2" timeout -k 10 300 "$program" \
-      --gtest_filter='*AScreenOfAnotherDensity' || failed=1
+    # The test holds the window manager back for a while to answer late, as on a busy machine.
+    WINDOW_MANAGER_PID=$wm QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="Left=1;Right=2" \
+      timeout -k 10 300 "$program" \
+        --gtest_filter='*AScreenOfAnotherDensity' || failed=1
   else
     echo "== screen $size at scale $scale"
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale timeout -k 10 300 "$program" \
