@@ -27,6 +27,10 @@ FitKeeper* FitKeeper::of(const QWidget* window) {
   return nullptr;
 }
 
+void FitKeeper::ask(const QWidget* window, const QSize& size) {
+  if (FitKeeper* keeper = of(window)) keeper->wanted_ = size;
+}
+
 FitKeeper::OwnChange::OwnChange(const QWidget* window) : keeper_(of(window)) {
   if (!keeper_) return;
   was_ = keeper_->own_;

@@ -20,6 +20,9 @@ class FitKeeper : public QObject {
  public:
   explicit FitKeeper(QWidget* window);
 
+  // The code asks for the window at that size, which the fit may then limit: the size it wants.
+  static void ask(const QWidget* window, const QSize& size);
+
   // While one lives, the changes made to the window are the fit's own: a size the screen limits
   // the window to is not a size anyone asked for.
   class OwnChange {

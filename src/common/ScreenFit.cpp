@@ -172,31 +172,65 @@ void ScreenFit::pageForControls(QWidget* window) {
       control->setParent(page);
 }
 
-void ScreenFit::fit(QWidget* window, const QSize& size) {
-  if (!window) return;
-  const QRect area = availableArea(window);
-  if (area.isEmpty()) return;
-  const FitKeeper::OwnChange own(window);
+namespace {
+// What a window has of its screen: the available area, the frame it is fitted by (seen: one a
+// window manager drew), and the room for its client area; its page, if any, bounded to it.
+struct Room {
+  QRect area;
+  QMargins frame;
   bool seen = false;
-  const QMargins frame = frameAround(window, &seen);
-  const QSize room = area.size().shrunkBy(frame);
+  QSize size;
+};
+
+Room roomOf(QWidget* window) {
+  Room r;
+  r.area = ScreenFit::availableArea(window);
+  r.frame = frameAround(window, &r.seen);
+  r.size = r.area.size().shrunkBy(r.frame);
   if (PageScroll* scroll = pageScrollOf(window)) {
-    scroll->setRoom(room - besidePage(window));
+    scroll->setRoom(r.size - besidePage(window));
     if (window->layout()) window->layout()->activate();
   }
-  const QSize bounded = (size.isValid() ? size : window->size()).boundedTo(room);
+  return r;
+}
+
+// The client geometry that puts a window asked for at geometry whole within the area: it is put
+// back by its client area, which the window system puts where asked whether or not it has framed
+// the window yet. Before then a frame drawn around a window of its kind lies around it; with
+// none drawn yet, the place asked is taken as the frame's.
+QRect wholeIn(const QRect& geometry, const Room& room) {
+  const QRect placed = room.seen ? geometry.marginsAdded(room.frame)
+                                 : QRect(geometry.topLeft(), geometry.size().grownBy(room.frame));
+  const QRect inside = ScreenFit::movedInside(placed, room.area);
+  if (inside.topLeft() == placed.topLeft()) return geometry;
+  return QRect(inside.topLeft() + QPoint(room.frame.left(), room.frame.top()), geometry.size());
+}
+}  // namespace
+
+void ScreenFit::fit(QWidget* window, const QSize& size) {
+  if (!window || availableArea(window).isEmpty()) return;
+  const FitKeeper::OwnChange own(window);
+  const Room room = roomOf(window);
+  const QSize bounded = (size.isValid() ? size : window->size()).boundedTo(room.size);
   if (bounded != window->size()) window->resize(bounded);
   // A window that no code placed is left where the window system puts it until it is framed.
   if (!window->testAttribute(Qt::WA_Moved) && !frameKnown(window)) return;
-  // The window is put back by its client area, which the window system puts where asked
-  // whether or not it has framed the window yet. Before then a frame drawn around a window of
-  // its kind lies around it; with none drawn yet, the place asked is taken as the frame's.
-  const QRect placed = seen ? window->geometry().marginsAdded(frame)
-                            : QRect(window->pos(), window->size().grownBy(frame));
-  const QRect inside = movedInside(placed, area);
-  if (inside.topLeft() != placed.topLeft())
-    window->setGeometry(
-        QRect(inside.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+  const QRect whole = wholeIn(window->geometry(), room);
+  if (whole != window->geometry()) window->setGeometry(whole);
+}
+
+void ScreenFit::place(QWidget* window, const QRect& geometry) {
+  if (!window) return;
+  FitKeeper::ask(window, geometry.size());
+  const FitKeeper::OwnChange own(window);
+  if (availableArea(window).isEmpty()) {
+    window->setGeometry(geometry);
+    return;
+  }
+  const Room room = roomOf(window);
+  const QRect whole =
+      wholeIn(QRect(geometry.topLeft(), geometry.size().boundedTo(room.size)), room);
+  if (whole != window->geometry()) window->setGeometry(whole);
 }
 
 void ScreenFit::fitWhenShown(QWidget* window) { new FitKeeper(window); }

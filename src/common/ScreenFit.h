@@ -37,6 +37,9 @@ void pageForControls(QWidget* window);
 // Limits the window, at the size given where one is, to its screen's available area and moves
 // its frame inside it.
 void fit(QWidget* window, const QSize& size = {});
+// Gives the window that place and size as fit() would leave them, in one step: a window on show
+// never shows at a place or size its screen cannot show whole. The size stays the one it wants.
+void place(QWidget* window, const QRect& geometry);
 // Fits the window when it shows (not when shown again where the user left it), again once the
 // window system has framed it, and keeps its size in layout pixels when it moves to a screen of
 // another density (FitKeeper).

@@ -128,11 +128,10 @@ void winSeeAna::openNewImageSeries() {
     const int available = ScreenFit::availableArea(chooser).width();
     if (RememberWinInfo::winChoseAnaLeft == -1)
       RememberWinInfo::rememberFirstPlacement(available, chooser->width(), chooser->height());
-    chooser->setGeometry(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
-                         static_cast<int>(RememberWinInfo::winChoseAnaTop),
-                         static_cast<int>(RememberWinInfo::winChoseAnaWidth),
-                         static_cast<int>(RememberWinInfo::winChoseAnaHeight));
-    ScreenFit::fit(chooser);
+    ScreenFit::place(chooser, QRect(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
+                                    static_cast<int>(RememberWinInfo::winChoseAnaTop),
+                                    static_cast<int>(RememberWinInfo::winChoseAnaWidth),
+                                    static_cast<int>(RememberWinInfo::winChoseAnaHeight)));
     chooser->setWindowTitle("Choose Folder of Pictures");
   };
   QWidget* chooser = h.showChooseAna ? h.showChooseAna(prepare) : nullptr;

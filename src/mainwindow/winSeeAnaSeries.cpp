@@ -104,9 +104,8 @@ void winSeeAna::pbInspect_Action() {
     // Placed by its width as the screen limits it, the same whether it is new or open.
     ScreenFit::fit(inspector);
     const int available = ScreenFit::availableArea(inspector).width();
-    inspector->setGeometry(available - 20 - inspector->width(), 50, inspector->width(),
-                           inspector->height());
-    ScreenFit::fit(inspector);
+    ScreenFit::place(inspector, QRect(available - 20 - inspector->width(), 50, inspector->width(),
+                                      inspector->height()));
     inspector->setWindowTitle("Dot Specifier");
   };
   // Without an Inspector the keys keep stepping through the series.

@@ -16,3 +16,62 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndEveryControlCanBeReached) {
   eachWindow(
       [](const WindowTable::Case&, QWidget* window) { WindowTable::expectWithinReach(window); });
 }
+
+namespace {
+// Every place and size a window is given while it is up, its frame included.
+class Geometries : public QObject {
+ public:
+  explicit Geometries(QWidget* window) : window_(window) { window->installEventFilter(this); }
+  ~Geometries() override {
+    if (window_) window_->removeEventFilter(this);
+  }
+  QList<QRect> seen;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+      seen << window_->frameGeometry();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+}  // namespace
+
+// Offered again while it is up, the chooser goes to its remembered place as its screen allows,
+// and the Inspector to its place by its button, in one step: a window on show never passes
+// through a place or size its screen cannot show whole.
+TEST_F(WindowsTest, AWindowPlacedAgainWhileUpIsNeverBeyondTheScreen) {
+  const QRect area = ScreenFit::availableArea();
+  const std::pair<const char*, std::function<QWidget*()>> offers[] = {
+      {"chooser",
+       [&]() -> QWidget* {
+         w->tiAutoOpen_Action();
+         return winChooseAna::existing();
+       }},
+      {"Inspector",
+       [&]() -> QWidget* {
+         w->pbInspect->click();
+         return Inspector::exists();
+       }},
+  };
+  for (const auto& [name, offer] : offers) {
+    SCOPED_TRACE(name);
+    QWidget* window = offer();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    // Moved by the user where the offer puts it elsewhere.
+    window->move(area.topLeft() + QPoint(5, 5));
+    QApplication::processEvents();
+    Geometries geometries(window);
+    ASSERT_EQ(offer(), window);
+    QApplication::processEvents();
+    ASSERT_FALSE(geometries.seen.isEmpty());
+    for (const QRect& g : geometries.seen)
+      EXPECT_TRUE(area.contains(g))
+          << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " beyond "
+          << area.width() << "x" << area.height();
+    WindowTable::expectWithinReach(window);
+  }
+}

@@ -256,6 +256,10 @@ class WindowsTest : public testing::Test {
     installWindows();
     w = winSeeAna::instance();
     w->show();
+    // The chooser the main window offers a second after it opens has come and gone, as when the
+    // user opened the series from it: it opens only where a case opens it, however long what
+    // follows takes on a busy machine.
+    w->tiAutoOpen->stop();
     opened(w);
     ASSERT_TRUE(AppWindows::hooks().openSeriesFolder("Thorax_CT_Axial"));
     AppWindows::hooks().AfterSelectImagesFolder();
@@ -263,9 +267,6 @@ class WindowsTest : public testing::Test {
     w->tiMakingThumbnails_Action();
     w->myAnatomyCanvas->aPictInfo[w->myAnatomyCanvas->indexPictInfo]->pictCaption =
         "A caption the information window shows.";
-    // The chooser the main window offers a second after it opens has come and gone, as when the
-    // user opened the series from it: it opens only where a case opens it.
-    w->tiAutoOpen->stop();
     QApplication::processEvents();
   }
   void TearDown() override {
