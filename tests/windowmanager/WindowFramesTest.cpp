@@ -228,11 +228,12 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
     // Dragged once the window manager has shown it, as a user can.
     for (QScreen* screen : {plain, dense, plain}) {
       SCOPED_TRACE(("on " + screen->name()).toStdString());
+      const bool otherDensity = window->screen() != screen;
       const Frame dropped =
           XFrames::droppedAt(window, screen->geometry().topLeft() + QPoint(40, 40));
       // The window manager answers the viewer's own resize after the size hints of the new
       // screen, as on a busy machine.
-      XFrames::windowManagerLate(500);
+      if (otherDensity) XFrames::windowManagerLate(500);
       ASSERT_TRUE(TestSupport::spinUntil([&] { return window->screen() == screen; }));
       const std::optional<Frame> settled = XFrames::settledFrame(window);
       ASSERT_TRUE(settled) << "the window did not settle";
