@@ -10,6 +10,9 @@
 #include "common/ScreenFit.h"
 
 namespace {
+// How long the answer to a resize the viewer asked for may take on a busy machine.
+constexpr int kAnswerWait = 5000;
+
 // Sizes in layout pixels that one window system size gives: the two differ by rounding alone.
 bool alike(const QSizeF& a, const QSizeF& b) {
   return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
@@ -122,6 +125,7 @@ void FitKeeper::asked() {
   if (awaiting_ || size != reported_.size) {
     awaiting_ = true;
     awaited_ = size;
+    answerDue_.setRemainingTime(kAnswerWait);
   }
 }
 
@@ -138,6 +142,9 @@ void FitKeeper::answered(const QSize& size) {
     QTimer::singleShot(0, this, [this] { restore(); });
     return;
   }
+  // A window system that gives another size than the one asked for never answers it: the wait
+  // ends, so that a size the user gives later is taken as wanted.
+  if (awaiting_ && answerDue_.hasExpired()) awaiting_ = false;
   if (awaiting_) {
     if (alike(size, awaited_)) awaiting_ = false;
     return;

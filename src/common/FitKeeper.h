@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -73,6 +74,7 @@ class FitKeeper : public QObject {
   // The size the viewer asked the window system for last, while its answer has not come.
   bool awaiting_ = false;
   QSize awaited_;
+  QDeadlineTimer answerDue_;
   // What the window system last told of the window.
   Sized reported_;
   QSize wanted_;
