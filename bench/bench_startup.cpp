@@ -126,7 +126,7 @@ BENCHMARK(BM_OpenEventBesideACompanion)
 void writeSettledRecord(const QString& support) {
   SupportMoveRecord::Record record;
   record.phase = SupportMoveRecord::Phase::Placing;
-  for (const QString name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
+  for (const QString& name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
     SupportMoveRecord::Entry e;
     e.name = name;
     e.source = "/delivered/" + name;
