@@ -292,8 +292,7 @@ SupportCopy::Counted SupportCopy::count(const QString& path) {
   const QByteArray bytes = bytesOf(path);
   item.name = bytes.toStdString();
   if (const int error = countAt(AT_FDCWD, bytes.constData(), item, 0))
-    throw IOException(
-        "Copying " + path + " failed: " + QString::fromLocal8Bit(std::strerror(error)), error);
+    throw IOException("Copying " + path + " failed: " + FileTools::ErrorText(error), error);
   return item;
 }
 
@@ -372,7 +371,7 @@ QString SupportCopy::leftSentence(const Left& left) {
   const QString copied = "The copy of " + source + " is in the support folder, but ";
   const Removal& r = left.removal;
   if (r.error != 0) {
-    const QString why = QString::fromLocal8Bit(std::strerror(r.error));
+    const QString why = FileTools::ErrorText(r.error);
     if (r.failedItem == source)
       return copied + source + " could not be removed: " + why + ", so it stays where it was.";
     return copied + "removing " + source + " stopped at " + r.failedItem + ": " + why +

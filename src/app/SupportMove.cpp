@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -60,8 +58,7 @@ std::function<void(const QString&)>& beforeSourceRemoval() {
 }  // namespace
 
 bool SupportMove::isWorkingName(const QString& entryName) {
-  static const QRegularExpression kWorking(QStringLiteral("^\\..+\\.(incoming|old)(\\.\\d+)?$"));
-  return kWorking.match(entryName).hasMatch();
+  return !SupportMoveRecord::workingName(entryName).item.isEmpty();
 }
 
 bool SupportMove::holds(const QString& path, const QString& other) {
@@ -231,9 +228,8 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
     const QString copy = toText(it.staging);
     try {
       if (const int error = SupportMoveRecord::beforeStep("copy " + it.source))
-        throw IOException(
-            "Copying " + it.source + " failed: " + QString::fromLocal8Bit(std::strerror(error)),
-            error);
+        throw IOException("Copying " + it.source + " failed: " + FileTools::ErrorText(error),
+                          error);
       it.counted = SupportCopy::count(it.source);
     } catch (IOException& e) {
       failWith(e.errorNumber(), e.message());
@@ -259,8 +255,7 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
       it.sourceSum.clear();
     }
     if (error != 0)
-      failWith(error,
-               "Copying " + it.source + " failed: " + QString::fromLocal8Bit(std::strerror(error)));
+      failWith(error, "Copying " + it.source + " failed: " + FileTools::ErrorText(error));
     failWith(EIO, "The copy of " + it.source + " differs from the original");
   }
   // Every item has arrived whole: from here on a move cut off is finished, not undone.
@@ -292,8 +287,8 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   for (const SupportCopy::Left& left : moved.sourcesLeft)
     if (left.removal.error != 0)
       SystemLog::write("SupportMove: the copied source " + left.source + " could not be removed (" +
-                       left.removal.failedItem + ": " +
-                       QString::fromLocal8Bit(std::strerror(left.removal.error)) + ")");
+                       left.removal.failedItem + ": " + FileTools::ErrorText(left.removal.error) +
+                       ")");
   for (OnItsWay& it : items) {
     if (!it.replaced.known()) continue;
     if (!aside.isEmpty()) {
@@ -312,7 +307,7 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   if (moved.asideError != 0 && !aside.isEmpty()) return moved;
   if (const int error = SupportMoveRecord::remove(folder))
     moved.recordStays = "The record of that move, " + folder + "/" + SupportMoveRecord::kName +
-                        ", could not be removed: " + QString::fromLocal8Bit(std::strerror(error)) +
+                        ", could not be removed: " + FileTools::ErrorText(error) +
                         ". Until it is gone no other move into the support folder starts; the "
                         "next start removes it.";
   return moved;

@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "app/SupportCopy.h"
@@ -30,8 +28,6 @@ using Outcome = SupportMoveMend::Outcome;
 constexpr int kMaxFolderEntries = 100000;
 const QString kRecordKeptAs = QStringLiteral("record of the move");
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // The names as a list read aloud: "a", "a and b", "a, b and c".
 QString spoken(const QStringList& names) {
   if (names.size() < 2) return names.join(QString());
@@ -43,12 +39,10 @@ QString isOrAre(const QStringList& names) { return names.size() == 1 ? " is" : "
 // The visible name that keeps an item found under a name a move gives while it works:
 // ".ZorData.sqlite.incoming.2" is kept as "ZorData.sqlite (brought in 2)".
 QString visibleName(const QString& hidden) {
-  static const QRegularExpression kWorking(
-      QStringLiteral("^\\.(.+)\\.(incoming|old)(?:\\.(\\d+))?$"));
-  const QRegularExpressionMatch m = kWorking.match(hidden);
-  if (!m.hasMatch()) return hidden.mid(1);
-  return m.captured(1) + " (" + (m.captured(2) == "incoming" ? "brought in" : "replaced") +
-         (m.captured(3).isEmpty() ? QString() : " " + m.captured(3)) + ")";
+  const SupportMoveRecord::WorkingName w = SupportMoveRecord::workingName(hidden);
+  if (w.item.isEmpty()) return hidden.mid(1);
+  return w.item + " (" + (w.role == "incoming" ? "brought in" : "replaced") +
+         (w.number.isEmpty() ? QString() : " " + w.number) + ")";
 }
 
 // The entries of the folder named as a move names its items while it works.
@@ -65,6 +59,38 @@ QStringList workingNamesIn(const QString& folder) {
   }
   names.sort();
   return names;
+}
+
+// What a move left under hidden names, moved with its record under visible names into a new
+// folder "Unfinished move <date>" of folder; error: the step that failed, which ends it.
+struct Kept {
+  QString folder;
+  QStringList visible;
+  QString error;
+};
+
+Kept keepVisibly(const QString& folder, const QStringList& hidden) {
+  Kept kept;
+  kept.folder =
+      folder + "/" + SupportPlaces::unusedDatedName(folder, SupportMoveMend::kUnfinishedPrefix);
+  if (!QDir().mkdir(kept.folder)) {
+    kept.error = "The folder " + kept.folder + " cannot be made";
+    return kept;
+  }
+  const auto moved = [&](const QString& name, const QString& to) {
+    const QString from = folder + "/" + name;
+    const int error = SupportMoveRecord::renameStep(from, kept.folder + "/" + to);
+    if (error != 0)
+      kept.error = "Moving " + from + " to " + kept.folder + "/" + to +
+                   " failed: " + FileTools::ErrorText(error);
+    return error == 0;
+  };
+  for (const QString& name : hidden) {
+    if (!moved(name, visibleName(name))) return kept;
+    kept.visible << visibleName(name);
+  }
+  moved(SupportMoveRecord::kName, kRecordKeptAs);
+  return kept;
 }
 
 // A way back that the folders as they are close: the place taken, or the folder gone.
@@ -166,9 +192,10 @@ class Mend {
       } else if (!e.copied) {
         const int error = SupportMoveRecord::renameStep(at(e.staging), e.source);
         if (error != 0 && blocks(error))
-          block(e.source + " cannot be put back: " + errorText(error));
+          block(e.source + " cannot be put back: " + FileTools::ErrorText(error));
         else if (error != 0)
-          note("Moving " + at(e.staging) + " to " + e.source + " failed: " + errorText(error));
+          note("Moving " + at(e.staging) + " to " + e.source +
+               " failed: " + FileTools::ErrorText(error));
       } else if (sourceWhole(e)) {
         discard(at(e.staging));
       } else {
@@ -197,7 +224,7 @@ class Mend {
     if (const int error = SupportMoveRecord::remove(folder_)) {
       outcome.kind = Outcome::Kind::Waiting;
       outcome.message += " Its record " + at(SupportMoveRecord::kName) +
-                         " could not be removed: " + errorText(error) +
+                         " could not be removed: " + FileTools::ErrorText(error) +
                          "; until it is gone no other move into the support folder starts, and "
                          "the next start tries again.";
     }
@@ -237,7 +264,7 @@ class Mend {
   bool rename(const QString& from, const QString& to) {
     const int error = SupportMoveRecord::renameStep(from, to);
     if (error == 0) return true;
-    note("Moving " + from + " to " + to + " failed: " + errorText(error));
+    note("Moving " + from + " to " + to + " failed: " + FileTools::ErrorText(error));
     return false;
   }
   // An item the record proves the move's own: a copy whose source is whole, or a replaced item
@@ -246,7 +273,7 @@ class Mend {
     const int error = SupportMoveRecord::beforeStep("remove " + path);
     QString left;
     if (error != 0)
-      note("Removing " + path + " failed: " + errorText(error));
+      note("Removing " + path + " failed: " + FileTools::ErrorText(error));
     else if (FileTools::RemoveOwnCopy(path, &left) != 0)
       note("Removing " + path + " failed at " + left);
   }
@@ -257,7 +284,7 @@ class Mend {
     if (::lstat(bytes.constData(), &st) != 0) return true;
     if (!S_ISDIR(st.st_mode) && !(S_ISREG(st.st_mode) && st.st_size == 0)) return false;
     if (const int error = SupportMoveRecord::beforeStep("remove " + path)) {
-      note("Removing " + path + " failed: " + errorText(error));
+      note("Removing " + path + " failed: " + FileTools::ErrorText(error));
       return true;
     }
     return (S_ISDIR(st.st_mode) ? ::rmdir(bytes.constData()) : ::unlink(bytes.constData())) == 0;
@@ -331,17 +358,11 @@ class Mend {
 
   // Keeps what the move left, with its record, in a folder of visible names.
   Outcome keep(const QStringList& hidden, const QString& why) {
-    const QString kept =
-        at(SupportPlaces::unusedDatedName(folder_, SupportMoveMend::kUnfinishedPrefix));
-    QStringList visible;
-    if (!QDir().mkdir(kept)) {
-      note("The folder " + kept + " cannot be made");
+    const Kept kept = keepVisibly(folder_, hidden);
+    if (!kept.error.isEmpty()) {
+      note(kept.error);
       return waiting(error_);
     }
-    for (const QString& name : hidden)
-      if (rename(at(name), kept + "/" + visibleName(name))) visible << visibleName(name);
-    if (error_.isEmpty()) rename(at(SupportMoveRecord::kName), kept + "/" + kRecordKeptAs);
-    if (!error_.isEmpty()) return waiting(error_);
     QStringList back;
     for (const Entry& e : record_.entries)
       if (atSource(e)) back << e.source;
@@ -349,7 +370,7 @@ class Mend {
     if (!back.isEmpty())
       text += " " + spoken(back) + isOrAre(back) + " back where " +
               (back.size() == 1 ? "it was." : "they were.");
-    text += notes() + " What it left is kept in " + kept + ": " + spoken(visible) +
+    text += notes() + " What it left is kept in " + kept.folder + ": " + spoken(kept.visible) +
             ", with its record. Look through that folder and keep what you need of it; later "
             "moves into the support folder go on.";
     return {Outcome::Kind::SetAside, text};
@@ -369,33 +390,17 @@ class Mend {
 // A record that cannot be used is kept, with whatever lies under the names a move gives while it
 // works, in a folder of visible names.
 Outcome keepUnusable(const QString& folder, const QString& why, const QString& opening) {
-  const QString kept =
-      folder + "/" + SupportPlaces::unusedDatedName(folder, SupportMoveMend::kUnfinishedPrefix);
-  const QStringList hidden = workingNamesIn(folder);
-  QString error;
-  QStringList visible;
-  if (!QDir().mkdir(kept)) error = "the folder " + kept + " cannot be made";
-  for (const QString& name : hidden) {
-    if (!error.isEmpty()) break;
-    const int e =
-        SupportMoveRecord::renameStep(folder + "/" + name, kept + "/" + visibleName(name));
-    if (e == 0)
-      visible << visibleName(name);
-    else
-      error = "moving " + folder + "/" + name + " failed: " + errorText(e);
-  }
-  if (error.isEmpty()) {
-    const int e = SupportMoveRecord::renameStep(folder + "/" + SupportMoveRecord::kName,
-                                                kept + "/" + kRecordKeptAs);
-    if (e != 0) error = "moving it failed: " + errorText(e);
-  }
+  const Kept kept = keepVisibly(folder, workingNamesIn(folder));
   const QString opened = opening + ", and its record cannot be used: " + why;
-  if (!error.isEmpty())
+  if (!kept.error.isEmpty()) {
+    QString error = kept.error;
+    error[0] = error[0].toLower();
     return {Outcome::Kind::Waiting, opened + ". It could not be set aside either, as " + error +
                                         ". The next start tries again."};
-  QString text = opened + ". It is kept in " + kept;
-  if (!visible.isEmpty())
-    text += ", with what lay under hidden names beside it: " + spoken(visible);
+  }
+  QString text = opened + ". It is kept in " + kept.folder;
+  if (!kept.visible.isEmpty())
+    text += ", with what lay under hidden names beside it: " + spoken(kept.visible);
   text +=
       ". Nothing else was changed. Look through that folder and keep what you need of it; "
       "later moves into the support folder go on.";

@@ -9,11 +9,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "app/SupportPlaces.h"
 #include "common/BoundedInput.h"
+#include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "database/SqliteCompanions.h"
 
@@ -32,8 +32,6 @@ std::function<int(const QString&)>& stepHook() {
 }
 
 QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
-
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray field(const QString& text) {
   return text.isEmpty() ? QByteArray("-") : bytesOf(text).toHex();
@@ -133,16 +131,15 @@ bool cleanSource(const QString& source, const QString& name) {
          parts.constLast().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// The hidden name a move gives an item of that name on its way in, or the one it replaces:
-// ".<name>.<role>", a number from 2 after it when that was taken.
+// The hidden name a move gives an item of that name in that role, a number from 2 after it when
+// that was taken.
 bool workingNameOf(const QString& hidden, const QString& name, const QString& role) {
-  const QString base = "." + name + "." + role;
-  if (hidden == base) return true;
-  if (!hidden.startsWith(base + ".")) return false;
-  const QString number = hidden.mid(base.size() + 1);
+  const SupportMoveRecord::WorkingName w = SupportMoveRecord::workingName(hidden);
+  if (w.item != name || w.role != role) return false;
+  if (w.number.isEmpty()) return true;
   bool ok = false;
-  const int n = number.toInt(&ok);
-  return ok && n >= 2 && n < 10000 && number == QString::number(n);
+  const int n = w.number.toInt(&ok);
+  return ok && n >= 2 && n < 10000 && w.number == QString::number(n);
 }
 
 QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
@@ -169,6 +166,14 @@ QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
   return {};
 }
 }  // namespace
+
+SupportMoveRecord::WorkingName SupportMoveRecord::workingName(const QString& entryName) {
+  static const QRegularExpression kWorking(
+      QStringLiteral("^\\.(.+)\\.(incoming|old)(?:\\.(\\d+))?$"));
+  const QRegularExpressionMatch m = kWorking.match(entryName);
+  if (!m.hasMatch()) return {};
+  return {m.captured(1), m.captured(2), m.captured(3)};
+}
 
 SupportMoveRecord::Identity SupportMoveRecord::identityOf(const QString& path) {
   Identity id;
@@ -215,7 +220,7 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   const QString path = folder + "/" + kName;
   const QString fresh = path + ".new";
   const auto failed = [&](int error) {
-    throw IOException("Writing " + path + " failed: " + errorText(error), error);
+    throw IOException("Writing " + path + " failed: " + FileTools::ErrorText(error), error);
   };
   if (const int error = beforeStep("write " + path)) failed(error);
   QByteArray text =

@@ -63,6 +63,16 @@ int beforeStep(const QString& step);
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int renameStep(const QString& from, const QString& to);
 
+// The parts of a name a move gives an item in the folder while it works: ".<item>.incoming" for
+// the item it brings in, ".<item>.old" for the one that item replaces, either with a number after
+// it when that name was taken. The item is empty for any other name.
+struct WorkingName {
+  QString item;
+  QString role;    // "incoming" or "old"
+  QString number;  // empty: none
+};
+WorkingName workingName(const QString& entryName);
+
 // True when folder holds a record (whatever it is).
 bool exists(const QString& folder);
 // Writes the record into folder as a whole or not at all; throws IOException.

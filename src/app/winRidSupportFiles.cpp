@@ -273,8 +273,7 @@ void winRidSupportFiles::pbOK_Action() {
                    QString::number(result);
     // The user is told which item stayed, not only a number.
     if (!stoppedAt.isEmpty())
-      text += ". " + stoppedAt +
-              " could not be removed: " + QString::fromLocal8Bit(std::strerror(result)) + ".";
+      text += ". " + stoppedAt + " could not be removed: " + FileTools::ErrorText(result) + ".";
     UiServices::instance().messageBox(text);
     pbOK->setEnabled(false);
   } catch (RuntimeException& e) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstring>
 
 #include "common/ErrorHandling.h"
 #include "common/RtrnDateString.h"
@@ -194,4 +195,8 @@ bool FileTools::rbHasExtension(const QString& proposedName) {
     ErrorHandling::OopsCatch(e, where("rbHasExtension"));
     return false;
   }
+}
+
+QString FileTools::ErrorText(int errorNumber) {
+  return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

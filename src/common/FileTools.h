@@ -49,6 +49,8 @@ int RemoveOwnCopy(const QString& path, QString* failedItem = nullptr);
 // A name's bytes as text: UTF-8 as it stands; any other byte, and each byte of a control
 // character (C0, DEL, C1) or a direction formatting character, as \xNN.
 QString ReadableName(const QByteArray& bytes);
+// The system's words for an error number ("No such file or directory").
+QString ErrorText(int errorNumber);
 bool rfTwoFolderItemEqual(const FolderItem& a, const FolderItem& b);
 // True for an existing file of the registered type "image".
 bool rbIsFolderItemImage(const FolderItem& item);

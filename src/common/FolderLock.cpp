@@ -7,16 +7,14 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 
 #include "common/BoundedInput.h"
+#include "common/FileTools.h"
 
 namespace {
 // A lock file that the holder letting go removed between its opening here and its lock is opened
 // anew; failing that so many times in a row, something keeps replacing it.
 constexpr int kAttempts = 8;
-
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
 
@@ -47,7 +45,7 @@ bool FolderLock::stillNamed(int fd) const {
 void FolderLock::lock() {
   if (folderFd_ < 0) {
     const int error = errno;
-    fail(path_ + " cannot be opened: " + errorText(error), error);
+    fail(path_ + " cannot be opened: " + FileTools::ErrorText(error), error);
     return;
   }
   const QString lockPath = path_ + "/" + kFileName;
@@ -70,7 +68,7 @@ void FolderLock::lock() {
           !S_ISREG(named.st_mode))
         fail(lockPath + " " + BoundedInput::notRegularKind(named.st_mode), EEXIST);
       else
-        fail(lockPath + " cannot be made: " + errorText(error), error);
+        fail(lockPath + " cannot be made: " + FileTools::ErrorText(error), error);
       break;
     }
     // Checked on the open file, so nothing put in its place meanwhile slips through.
@@ -81,7 +79,7 @@ void FolderLock::lock() {
       if (opened.st_mode != 0)
         fail(lockPath + " " + BoundedInput::notRegularKind(opened.st_mode), EEXIST);
       else
-        fail(lockPath + " cannot be made: " + errorText(error), error);
+        fail(lockPath + " cannot be made: " + FileTools::ErrorText(error), error);
       break;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -90,7 +88,7 @@ void FolderLock::lock() {
       if (error == EWOULDBLOCK)
         busy_ = true;
       else
-        fail(lockPath + " cannot be locked: " + errorText(error), error);
+        fail(lockPath + " cannot be locked: " + FileTools::ErrorText(error), error);
       break;
     }
     if (stillNamed(fd))

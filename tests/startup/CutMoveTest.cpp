@@ -48,11 +48,6 @@ QMap<QString, QString> under(const QMap<QString, QString>& all, const QString& p
 
 class CutMove : public StartupFixture, public testing::WithParamInterface<CutCase> {
  protected:
-  void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
-    StartupFixture::TearDown();
-  }
-
   // Where the atlas comes from: beside the application, or the folder Locate is given.
   QString from() const { return GetParam().path == Path::Delivery ? appFolder : downloads; }
 
@@ -225,13 +220,7 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
   EXPECT_GT(undone, 0);
 }
 
-class CutMoveRecord : public StartupFixture {
- protected:
-  void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
-    StartupFixture::TearDown();
-  }
-};
+class CutMoveRecord : public StartupFixture {};
 
 // A record of the form moves write, its check line made for what it says.
 QByteArray recordText(const QByteArray& body) {

@@ -2,10 +2,8 @@
 // part of the move: a viewer killed at any step of that removal leaves a move the next start-up
 // finishes, and the same delivery is never taken in twice, even when its source cannot go.
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QRegularExpression>
 #include <cerrno>
 
 #include "app/SupportMoveRecord.h"
@@ -15,11 +13,6 @@ namespace {
 
 class DeliveryFromAnotherDisk : public StartupFixture {
  protected:
-  void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
-    StartupFixture::TearDown();
-  }
-
   // The atlas in use, and a new one beside the application, with a -journal.
   void makeAtlases() {
     QDir(support).removeRecursively();
@@ -40,20 +33,12 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     return step.startsWith("remove " + appFolder + "/") ? removing : 0;
   }
 
-  QStringList kept() const {
-    return QDir(support).entryList({"Replaced atlas *"}, QDir::Dirs | QDir::NoDotAndDotDot);
-  }
-
   // The new atlas is in place whole, the old one kept once, and nothing is hidden.
   void expectTakenIn(const QMap<QString, QString>& delivered) {
     const auto now = snapshot(support);
     EXPECT_EQ(shown(atlasOf(now)), shown(atlasOf(delivered)));
-    EXPECT_EQ(kept().size(), 1);
-    EXPECT_TRUE(
-        QDir(support)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            .filter(QRegularExpression("^\\."))
-            .isEmpty());
+    EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+    EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
   }
 };
 
@@ -66,21 +51,15 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
     ASSERT_LT(kill, 60);
     makeAtlases();
     const auto delivered = snapshot(appFolder);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      int removals = 0;
-      SupportMoveRecord::setStepHook([&](const QString& step) {
-        if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
-          ::kill(::getpid(), SIGKILL);
-        return acrossDisks(step, 0);
-      });
-      startUpQuitting();
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) break;  // fewer steps than that
+    int removals = 0;
+    const bool killed = killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
+            ::kill(::getpid(), SIGKILL);
+          return acrossDisks(step, 0);
+        },
+        [&] { startUpQuitting(); });
+    if (!killed) break;  // fewer steps than that
     ++killPoints;
     ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
 
@@ -112,13 +91,13 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   SupportMoveRecord::setStepHook([this](const QString& step) { return acrossDisks(step, EROFS); });
   EXPECT_TRUE(startUpQuitting().completed);
   const QString a = appFolder + "/";
-  ASSERT_EQ(kept().size(), 1);
+  ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
   EXPECT_EQ(
       ui.messages,
       QStringList(
           {"The atlas delivered beside the application replaced the one in use. The replaced one "
            "was kept in " +
-               support + "/" + kept()[0],
+               support + "/" + keptFolders("Replaced atlas ")[0],
            "The copy of " + a + "Rar_Azodav is in the support folder, but removing " + a +
                "Rar_Azodav stopped at " + a +
                "Rar_Azodav/Series00/p001.png: Read-only file system, so what was not yet "

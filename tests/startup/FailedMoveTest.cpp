@@ -11,10 +11,6 @@ namespace {
 
 class FailedMove : public StartupFixture {
  protected:
-  void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
-    StartupFixture::TearDown();
-  }
   // Renaming the item of that name in the support folder is not permitted, as for a file made
   // immutable; everything else moves.
   void pinned(const QString& name) {

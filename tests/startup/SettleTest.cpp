@@ -1,15 +1,10 @@
 // What start-up does about a move cut off where its record alone cannot be trusted: an item of
 // the move's name that is not the move's own keeps its place, a blocked way back leads forward or
 // into a folder of visible names, and nothing is told done while its record stays.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QRegularExpression>
 #include <cerrno>
-#include <memory>
 
 #include "app/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
@@ -18,38 +13,7 @@ namespace {
 
 class Settle : public StartupFixture {
  protected:
-  void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
-    StartupFixture::TearDown();
-  }
-
-  // Runs a start-up in a child process under the step hook, which may kill it; true when it was
-  // killed.
-  bool killedDuring(const std::function<int(const QString&)>& hook,
-                    const std::function<void()>& startUp) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      SupportMoveRecord::setStepHook(hook);
-      startUp();
-      ::_exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
   QStringList told() const { return ui.messages.filter("The last move into the support folder"); }
-
-  QStringList hiddenInSupport() const {
-    return QDir(support)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-        .filter(QRegularExpression("^\\."));
-  }
-
-  QStringList keptFolders(const QString& prefix) const {
-    return QDir(support).entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
-  }
 };
 
 [[noreturn]] void killNow() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +25,7 @@
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/ReadWriteMemory.h"
+#include "app/SupportMoveRecord.h"
 #include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
 #include "database/AtlasSchema.h"
@@ -119,6 +124,7 @@ class StartupFixture : public testing::Test {
     FilesCorrectLocation::sqlChangesWaitIn.clear();
   }
   void TearDown() override {
+    SupportMoveRecord::setStepHook(nullptr);
     UiServices::setInstance(&TestSupport::ui());
     SupportPlaces::setAppFolder({});
     qputenv("XDG_DATA_HOME", savedDataHome);
@@ -217,6 +223,34 @@ class StartupFixture : public testing::Test {
       db.close();
     }
     QSqlDatabase::removeDatabase("wal_writer");
+  }
+  // Runs startUp in a child process under the move's step hook, which may kill it; true when it
+  // was killed.
+  static bool killedDuring(const std::function<int(const QString& step)>& hook,
+                           const std::function<void()>& startUp) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SupportMoveRecord::setStepHook(hook);
+      startUp();
+      ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    // A child that ends otherwise than whole or killed by the hook failed.
+    EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL)
+        << "status " << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+  // The folders of the support folder whose names begin with prefix.
+  QStringList keptFolders(const QString& prefix) const {
+    return QDir(support).entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+  // The entries of the support folder under hidden names.
+  QStringList hiddenInSupport() const {
+    return QDir(support)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^\\."));
   }
   // Start-up as the user goes through it, quitting a support-files window if one shows; the
   // database it opened is closed again.
