@@ -426,6 +426,12 @@ SupportMoveMend::Outcome SupportMoveMend::settle(const QString& folder, const Re
 
 SupportMoveMend::Outcome SupportMoveMend::finishCutMove(const QString& folder) {
   if (folder.isEmpty()) return {};
+  // A folder without a record, whole or cut off, or a lock file a killed move left, is not
+  // touched.
+  const QString fresh = folder + "/" + SupportMoveRecord::kName + ".new";
+  if (!SupportMoveRecord::exists(folder) && !BoundedInput::entryExists(fresh) &&
+      !BoundedInput::entryExists(folder + "/" + FolderLock::kFileName))
+    return {};
   const FolderLock lock(folder);
   if (lock.busy()) return {};
   // Never settled unlocked, as another viewer may be settling it too.
@@ -440,7 +446,7 @@ SupportMoveMend::Outcome SupportMoveMend::finishCutMove(const QString& folder) {
     return outcome;
   }
   // A record cut off while it was written never counted: the one before it, if any, holds.
-  ::unlink(QFile::encodeName(folder + "/" + SupportMoveRecord::kName + ".new").constData());
+  ::unlink(QFile::encodeName(fresh).constData());
   if (!SupportMoveRecord::exists(folder)) return {};
   const QString opening = "The last move into the support folder " + folder + " was cut off";
   Record record;
