@@ -14,9 +14,10 @@
 #include <QtEndian>
 
 #include "app/App.h"
-#include "app/SupportMoveMend.h"
-#include "app/SupportMoveRecord.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/MoveSettle.h"
+#include "atlasmove/SupportMoveRecord.h"
+#include "atlasmove/SupportPlaces.h"
 #include "database/AtlasSchema.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
@@ -57,15 +58,15 @@ void BM_OpenEventAndMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEventAndMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// An atlas database of about 45 MB: many objects with long names.
-void makeLargeDatabase(const QString& path) {
+// An atlas database of about 45 MB: many objects with long names; rows times as many.
+void makeLargeDatabase(const QString& path, int rows = 100000) {
   QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_large");
   db.setDatabaseName(path);
   db.open();
   AtlasSchema::create(db, true);
-  QSqlQuery(db).exec(
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
-      "INSERT INTO Universal (uID, u48) SELECT x, printf('%0400d', x) FROM n");
+  QSqlQuery(db).exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+                     QString::number(rows) +
+                     ") INSERT INTO Universal (uID, u48) SELECT x, printf('%0400d', x) FROM n");
   db.close();
   db = QSqlDatabase();
   QSqlDatabase::removeDatabase("bench_large");
@@ -132,7 +133,7 @@ void writeSettledRecord(const QString& support) {
     e.source = "/delivered/" + name;
     e.staging = "." + name + ".incoming";
     e.old = "." + name + ".old";
-    e.brought = SupportMoveRecord::identityOf(support + "/" + name);
+    e.brought = ItemIdentity::withContent(support + "/" + name);
     record.entries.append(e);
   }
   SupportMoveRecord::write(support, record);
@@ -148,7 +149,7 @@ void BM_FinishCutMove(benchmark::State& state) {
       writeSettledRecord(support);
       state.ResumeTiming();
     }
-    const SupportMoveMend::Outcome outcome = SupportMoveMend::finishCutMove(support);
+    const MoveSettle::Outcome outcome = MoveSettle::finishCutMove(support);
     benchmark::DoNotOptimize(outcome.kind);
   }
 }
@@ -158,6 +159,48 @@ BENCHMARK(BM_FinishCutMove)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// Settling a cut move on a database of about 300 MB, all in place: with each item on the inode
+// the record names (0), which a look at its identity proves, and with every inode another (1),
+// as after the home was copied or restored, where what each holds must prove it.
+void BM_FinishCutMoveOnALargeDatabase(benchmark::State& state) {
+  const QString support = SupportPlaces::supportFolder();
+  const QString database = support + "/ZorData.sqlite";
+  QFile::rename(database, support + "/kept.sqlite");
+  makeLargeDatabase(database, 680000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    SupportMoveRecord::Record record;
+    record.phase = SupportMoveRecord::Phase::Placing;
+    for (const QString& name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
+      SupportMoveRecord::Entry e;
+      e.name = name;
+      e.source = "/delivered/" + name;
+      e.staging = "." + name + ".incoming";
+      e.old = "." + name + ".old";
+      e.brought = ItemIdentity::withContent(support + "/" + name);
+      if (state.range(0) == 1) e.brought.inode += 1;
+      record.entries.append(e);
+    }
+    SupportMoveRecord::write(support, record);
+    state.ResumeTiming();
+    const MoveSettle::Outcome outcome = MoveSettle::finishCutMove(support);
+    if (outcome.kind != MoveSettle::Kind::Finished) {
+      state.SkipWithError("the move was not found finished");
+      break;
+    }
+  }
+  state.counters["MB"] = QFileInfo(database).size() / 1.0e6;
+  QFile::remove(database);
+  QFile::rename(support + "/kept.sqlite", database);
+}
+BENCHMARK(BM_FinishCutMoveOnALargeDatabase)
+    ->ArgName("inodes_differ")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The open event (checks, database, settings memory) without (0) and with (1) such a record.

@@ -17,14 +17,17 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
-#include "app/SupportCopy.h"
-#include "app/SupportMove.h"
-#include "app/SupportMoveMend.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/ItemTree.h"
+#include "atlasmove/MoveSettle.h"
+#include "atlasmove/SupportCopy.h"
+#include "atlasmove/SupportMove.h"
+#include "atlasmove/SupportMoveRecord.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
+#include "common/FolderLock.h"
 #include "common/GeneralMethods.h"
 #include "common/TextAreaBorders.h"
 #include "database/DatabaseMethods.h"
@@ -53,6 +56,17 @@ const QString kLeftBeside = QStringLiteral(
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
+const QString kAnotherViewer = QStringLiteral(
+    "Another viewer is still moving an atlas into the support folder %1, so this one leaves %2 "
+    "alone and goes on with the support folder as it is.");
+const QString kRemoveLockEntry = QStringLiteral(
+    " Remove it, so that a move into the support folder can be locked against another viewer's "
+    "on every kind of disk.");
+
+// How long start-up waits for another viewer that is moving an atlas into the support folder:
+// long enough for it to put in place what it brought, not for a long copy, which leaves the
+// support folder whole meanwhile.
+constexpr int kWaitForAnotherViewer = 3000;
 
 // Entries looked at when telling whether what is beside the application is held in the atlas in
 // use.
@@ -62,25 +76,13 @@ constexpr int kMaxEntriesCompared = 200000;
 // size: what stays of a delivery whose source removal stopped part-way, or the very atlas in use
 // delivered again.
 bool heldIn(const QString& beside, const QString& inUse) {
-  const auto same = [](const QString& a, const QString& b) {
-    struct stat x {
-    }, y{};
-    return ::lstat(QFile::encodeName(a).constData(), &x) == 0 &&
-           ::lstat(QFile::encodeName(b).constData(), &y) == 0 &&
-           (x.st_mode & S_IFMT) == (y.st_mode & S_IFMT) &&
-           (!S_ISREG(x.st_mode) || x.st_size == y.st_size);
-  };
   if (!BoundedInput::entryExists(beside)) return true;
-  if (!same(beside, inUse)) return false;
-  int budget = kMaxEntriesCompared;
-  QDirIterator it(beside, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (--budget < 0 || !same(path, inUse + path.mid(beside.size()))) return false;
-  }
-  return true;
+  ItemTree::Counted a, b;
+  return ItemTree::countInto(beside, a) == 0 && ItemTree::countInto(inUse, b) == 0 &&
+         ItemTree::shapeWithin(a, b);
 }
+
+void tell(const QString& text) { UiServices::instance().messageBox(text); }
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -142,17 +144,16 @@ bool App::notify(QObject* receiver, QEvent* e) {
   return false;
 }
 
-void App::takeInDelivery(const QString& appFolder) {
+void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   const QString databasePath = appFolder + "/" + SupportPlaces::kDatabaseName;
   const QString imagesPath = appFolder + "/" + SupportPlaces::kImagesName;
+  const QString inUsePath = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
+  // Only an atlas that opens is one in use.
+  const auto inUse = [&] { return DatabaseMethods::IsAtlasFile(inUsePath); };
   // A delivery is checked before anything moves: a bad one must not replace a working atlas.
   const QString fault = FilesCorrectLocation::deliveryFault(databasePath, imagesPath);
   if (!fault.isEmpty()) {
-    // Only an atlas that opens is one in use.
-    const bool inUse =
-        DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
-    UiServices::instance().messageBox(kDeliveryRefused.arg(fault) +
-                                      (inUse ? kInUseStays : QString()));
+    tell(kDeliveryRefused.arg(fault) + (inUse() ? kInUseStays : QString()));
     return;
   }
   // The support folder itself missing is no fault of the delivery: start-up cannot go on.
@@ -165,23 +166,85 @@ void App::takeInDelivery(const QString& appFolder) {
   try {
     moved = FilesCorrectLocation::moveDatabaseInto(
         databasePath, appSupportFolder, aside,
-        {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}});
-    if (moved.asideError != 0)
-      SystemLog::write("App.Open: the replaced atlas could not be kept aside (error " +
-                       QString::number(moved.asideError) + ")");
+        {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}}, &lock);
   } catch (IOException& e) {
-    // As for a refused delivery: it stays where it is, and start-up goes on with what is in use.
-    const bool inUse =
-        DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName);
-    UiServices::instance().messageBox(
-        kDeliveryNotMoved.arg(e.message()) +
-        (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
-        (inUse ? kInUseStays : QString()));
+    // Nothing moved: it stays where it is, and start-up goes on with what is in use.
+    tell(kDeliveryNotMoved.arg(e.message()) +
+         (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
+         (inUse() ? kInUseStays : QString()));
     return;
   }
-  if (QFileInfo::exists(aside)) UiServices::instance().messageBox(kReplacedKept.arg(aside));
-  for (const QString& sentence : moved.sentences()) UiServices::instance().messageBox(sentence);
-  if (BoundedInput::entryExists(databasePath)) UiServices::instance().messageBox(kLeftBeside);
+  if (!moved.done) {
+    const bool stays =
+        BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);
+    tell(kDeliveryNotMoved.arg(moved.failure) + " " + moved.told +
+         (stays ? kDeliveryStays : QString()) +
+         (moved.oldInPlace && inUse() ? kInUseStays : QString()));
+  } else if (!moved.keptIn.isEmpty()) {
+    tell(kReplacedKept.arg(moved.keptIn));
+  }
+  for (const QString& sentence : moved.sentences()) tell(sentence);
+  if (moved.done && SupportCopy::sameContents(databasePath, inUsePath)) tell(kLeftBeside);
+}
+
+bool App::settleAndTakeIn() {
+  const QString appFolder = SupportPlaces::appFolder();
+  const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
+  const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
+  const bool besideAtAll =
+      BoundedInput::entryExists(imagesBesidePath) || BoundedInput::entryExists(databaseBesidePath);
+  // A support folder with nothing a move left, and nothing to take in, is not touched.
+  if (!besideAtAll && !MoveSettle::leftByAMove(appSupportFolder)) return true;
+  // One lock for settling a cut move and for taking a delivery in: a viewer started at the same
+  // time waits for this one, and then finds the delivery taken in already.
+  // A lock file alone, which a killed move left, is not worth a wait.
+  const bool worthAWait = besideAtAll || SupportMoveRecord::exists(appSupportFolder);
+  const FolderLock lock(appSupportFolder,
+                        FolderLock::Shared{worthAWait ? kWaitForAnotherViewer : 0, true});
+  if (lock.busy()) {
+    if (worthAWait)
+      tell(kAnotherViewer.arg(appSupportFolder,
+                              besideAtAll ? QStringLiteral("the atlas beside the application")
+                                          : QStringLiteral("its last move")));
+    return true;
+  }
+  if (!lock.warning().isEmpty()) tell(lock.warning() + "." + kRemoveLockEntry);
+  if (!lock.held() && SupportMoveRecord::exists(appSupportFolder))
+    tell("The last move into the support folder " + appSupportFolder +
+         " was cut off, and it cannot be put right now, as the folder cannot be locked against "
+         "another move: " +
+         lock.failure() + ". Nothing was changed; the next start tries again." +
+         (lock.error() == EEXIST ? kRemoveLockEntry : QString()));
+  if (lock.held()) {
+    // What a move cut off left is put right before anything else looks at the support folder.
+    const MoveSettle::Outcome cut = MoveSettle::finishCutMoveLocked(appSupportFolder);
+    if (!cut.message.isEmpty()) tell(cut.message);
+  }
+  // While a move waits to be settled, what it brought from beside the application is part of
+  // it: no half of a delivery there ends the start.
+  if (SupportMoveRecord::exists(appSupportFolder)) return true;
+  // What stays beside the application of a delivery taken in already (its source could not all
+  // be removed) is neither taken in again nor half a delivery: its database is the one in use.
+  if (SupportCopy::sameContents(databaseBesidePath,
+                                appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
+      heldIn(imagesBesidePath, appSupportFolder + "/" + SupportPlaces::kImagesName))
+    return true;
+  // As settling left it.
+  const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);
+  const bool databaseBeside = BoundedInput::entryExists(databaseBesidePath);
+  if (!imagesBeside && !databaseBeside) return true;
+  // Half a delivery changes nothing on disk; a whole one replaces the old pair, each old item
+  // going only once its new one is in place.
+  if (databaseBeside && !imagesBeside) {
+    tell(kDatabaseWithoutImages);
+    return false;
+  }
+  if (imagesBeside && !databaseBeside) {
+    tell(kImagesWithoutDatabase);
+    return false;
+  }
+  takeInDelivery(appFolder, lock);
+  return true;
 }
 
 App::OpenResult App::Event_Open() {
@@ -194,40 +257,13 @@ App::OpenResult App::Event_Open() {
       appSupportFolder = folder;
       QDir().mkpath(folder);
     }
-    // What a move cut off left is put right before anything else looks at the support folder.
-    const SupportMoveMend::Outcome cut = SupportMoveMend::finishCutMove(appSupportFolder);
-    if (!cut.message.isEmpty()) UiServices::instance().messageBox(cut.message);
-
     // What checks of a database killed before their end left in the temporary folder.
     SqliteCompanions::removeLeftCopies();
 
-    // 3. A delivery beside the application.
-    const QString appFolder = SupportPlaces::appFolder();
-    const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
-    const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
-    // What stays beside the application of a delivery taken in already (its source could not
-    // all be removed) is neither taken in again nor half a delivery: its database is the one in
-    // use.
-    const bool leftOfDelivery =
-        SupportCopy::sameContents(databaseBesidePath,
-                                  appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
-        heldIn(imagesBesidePath, appSupportFolder + "/" + SupportPlaces::kImagesName);
-    const bool imagesBeside = !leftOfDelivery && BoundedInput::entryExists(imagesBesidePath);
-    const bool databaseBeside = !leftOfDelivery && BoundedInput::entryExists(databaseBesidePath);
-
+    // 3 and 5 to 7. A move cut off is settled, and a delivery beside the application taken in;
+    // half a delivery there ends the start.
     // 4. No translocation warning: the platform moves no application at launch.
-
-    // 5 to 7. Half a delivery changes nothing on disk; a whole one replaces the old pair, each
-    // old item going only once its new one is in place.
-    if (databaseBeside && !imagesBeside) {
-      UiServices::instance().messageBox(kDatabaseWithoutImages);
-      return {false, 0};
-    }
-    if (imagesBeside && !databaseBeside) {
-      UiServices::instance().messageBox(kImagesWithoutDatabase);
-      return {false, 0};
-    }
-    if (databaseBeside && imagesBeside) takeInDelivery(appFolder);
+    if (!settleAndTakeIn()) return {false, 0};
 
     // 2. The support-file checks, with at most two showings of the support-files window. They
     // run after a delivery beside the application has been taken in, so a first start with the

@@ -9,6 +9,7 @@
 
 #include "common/GlobalSlots.h"
 
+class FolderLock;
 class QWidget;
 class ReadWriteMemory;
 
@@ -99,8 +100,12 @@ class App : public QApplication {
 
  private:
   void dropDatabaseConnection();
+  // Settles a move into the support folder that was cut off, and takes in an atlas delivered
+  // beside the application, under one lock of the support folder; false when half a delivery
+  // there ends the start.
+  bool settleAndTakeIn();
   // Takes in a database and image folder delivered beside the application, once both pass
-  // their checks, keeping the replaced pair aside.
-  void takeInDelivery(const QString& appFolder);
+  // their checks, keeping the replaced pair aside; lock is the support folder's, held.
+  void takeInDelivery(const QString& appFolder, const FolderLock& lock);
   bool quitRequested_ = false;
 };

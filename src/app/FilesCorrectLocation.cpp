@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "app/SupportMove.h"
-#include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
+#include "atlasmove/SupportMove.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
@@ -109,8 +109,19 @@ QString FilesCorrectLocation::deliveryFault(const QString& database, const QStri
   bool ok = false;
   const QStringList listed = DatabaseMethods::ListedSeries(database, &ok);
   if (!ok) return database + " cannot be read.";
-  if (!holdsListedSeries(images, listed))
+  // An atlas is taken in only whole: every series its database lists has its folder.
+  QStringList missing;
+  for (const QString& name : listed) {
+    const QFileInfo series(images + "/" + name);
+    if (series.isSymLink() || !series.isDir()) missing << name;
+  }
+  if (missing.size() == listed.size())
     return images + " holds none of the series its database lists.";
+  if (!missing.isEmpty())
+    return images + " has no folder for the series " + missing.constFirst() +
+           (missing.size() > 1 ? " and " + QString::number(missing.size() - 1) + " more"
+                               : QString()) +
+           " that its database lists.";
   return {};
 }
 
@@ -144,13 +155,15 @@ QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStr
 
 QString FilesCorrectLocation::replacedAtlasFolder() {
   const QString support = SupportPlaces::supportFolder();
-  return support + "/" + SupportPlaces::unusedDatedName(support, kReplacedAtlasPrefix);
+  return support + "/" +
+         SupportPlaces::unusedDatedName(support, SupportPlaces::kReplacedAtlasPrefix);
 }
 
 SupportMove::Moved FilesCorrectLocation::moveDatabaseInto(const QString& source,
                                                           const QString& folder,
                                                           const QString& aside,
-                                                          const QList<SupportMove::Item>& with) {
+                                                          const QList<SupportMove::Item>& with,
+                                                          const FolderLock* held) {
   const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
   QList<SupportMove::Item> group{{source, name}};
   for (const QString& suffix : SqliteCompanions::suffixes()) {
@@ -158,7 +171,7 @@ SupportMove::Moved FilesCorrectLocation::moveDatabaseInto(const QString& source,
     group.append({BoundedInput::entryExists(companion) ? companion : QString(), name + suffix});
   }
   group.append(with);
-  return SupportMove::moveGroupInto(group, folder, aside);
+  return SupportMove::moveGroupInto(group, folder, aside, held);
 }
 
 namespace {
@@ -175,8 +188,10 @@ QString keptAsideSentence(const QString& targetName, const QString& aside) {
   return "The stray " + names + (kept.size() > 1 ? " were" : " was") + " kept in " + aside + ".";
 }
 
-// What a move that succeeded leaves to tell, a message each.
+// What a move leaves to tell, a message each: why it failed and what the folders hold then, or
+// what of its sources stays.
 void tell(const SupportMove::Moved& moved) {
+  if (!moved.done) message(moved.failure + ". " + moved.told);
   for (const QString& sentence : moved.sentences()) message(sentence);
 }
 
@@ -191,11 +206,7 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
         targetName == QString::fromLatin1(SupportPlaces::kDatabaseName)
             ? FilesCorrectLocation::moveDatabaseInto(f, support, aside, with)
             : SupportMove::moveInto(f, support, targetName, aside);
-    if (moved.asideError != 0)
-      message("The replaced " + targetName + " could not be put in " + aside +
-              "; it stays hidden in " + support + ".");
-    else if (BoundedInput::entryExists(aside))
-      message(keptAsideSentence(targetName, aside));
+    if (moved.done && !moved.keptIn.isEmpty()) message(keptAsideSentence(targetName, moved.keptIn));
     tell(moved);
   } catch (IOException& e) {
     message(e.message() + ".");

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-#include "app/SupportMove.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportMove.h"
+#include "atlasmove/SupportPlaces.h"
+
+class FolderLock;
 
 // Whether the application and its support files lie where the system expects them, and the
 // moves that put a database file or image folder the user located into the support folder.
@@ -39,7 +41,7 @@ QString databaseFault(const QString& path);
 // The sentence that tells a fault of the database check (a clause) about the file at path.
 QString faultSentence(const QString& path, const QString& fault);
 // Why a delivered pair cannot be taken in; empty when it can: the database passes
-// databaseFault, and the image folder is a real folder holding at least one series folder the
+// databaseFault, and the image folder is a real folder holding a folder for every series the
 // database lists.
 QString deliveryFault(const QString& database, const QString& images);
 // Why a located folder is no atlas's picture folder; empty when it is. Every entry but hidden
@@ -55,13 +57,11 @@ QString replacedAtlasFolder();
 // Moves a database file into folder under the database's name, with the files SQLite keeps
 // beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
 // already in folder is kept in aside, the companions with the database they belong to. The items
-// of with go in the same group. Returns and throws as SupportMove::moveGroupInto.
+// of with go in the same group. Returns and throws as SupportMove::moveGroupInto, which holds is
+// passed to.
 SupportMove::Moved moveDatabaseInto(const QString& source, const QString& folder,
-                                    const QString& aside,
-                                    const QList<SupportMove::Item>& with = {});
-// How the name of every such folder begins.
-inline const QString kReplacedAtlasPrefix =
-    QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
+                                    const QString& aside, const QList<SupportMove::Item>& with = {},
+                                    const FolderLock* held = nullptr);
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

@@ -19,8 +19,8 @@
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/ReadWriteMemory.h"
-#include "app/SupportMove.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportMove.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
 #include "common/FolderLock.h"
@@ -43,7 +43,7 @@ QString folderToRemove() {
 constexpr qint64 kMaxEntriesRead = 1000000;
 
 bool isKeptAtlas(const QByteArray& name) {
-  return name.startsWith(FilesCorrectLocation::kReplacedAtlasPrefix.toUtf8());
+  return name.startsWith(SupportPlaces::kReplacedAtlasPrefix);
 }
 
 // The lock file a move holds while it works (or a killed one left until the next): a file of the

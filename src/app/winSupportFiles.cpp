@@ -6,7 +6,7 @@
 
 #include "app/BuiltInPictures.h"
 #include "app/FilesCorrectLocation.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
 #include "common/ScreenFit.h"

@@ -211,4 +211,73 @@ TEST_F(FolderLockTest, AFolderThatIsNotThereIsAFailureWithItsReason) {
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/none"));
 }
 
+// Where the lock of a folder shared by several viewers is asked for, a lock file's name taken by
+// anything else leaves the lock on the folder itself, named in the warning: the entry is never
+// followed or changed, and a second such lock finds the folder busy.
+TEST_F(FolderLockTest, ALockFileNameTakenLeavesASharedLockOnTheFolderAlone) {
+  const QString elsewhere = dir.path() + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  writeFile(elsewhere + "/target", "a file of the user's");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a link to a file elsewhere",
+       [&] { ASSERT_TRUE(QFile::link(elsewhere + "/target", lockFile())); },
+       "is a link, not a regular file"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(bytesOf(lockFile()).constData(), 0600), 0); },
+       "is a FIFO, not a regular file"},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(lockFile())); }, "is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(bytesOf(lockFile()).constData());
+    ::rmdir(bytesOf(lockFile()).constData());
+    c.make();
+    const QStringList folderBefore = contents(folder);
+    const QStringList elsewhereBefore = contents(elsewhere);
+    {
+      const FolderLock lock(folder, FolderLock::Shared{0, true});
+      EXPECT_TRUE(lock.held());
+      EXPECT_EQ(lock.warning(), lockFile() + " " + c.says);
+      const FolderLock second(folder, FolderLock::Shared{0, true});
+      EXPECT_FALSE(second.held());
+      EXPECT_TRUE(second.busy());
+      // One of an earlier version, locking the folder, is kept out too.
+      const int earlier = ::open(bytesOf(folder).constData(), O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(earlier, 0);
+      EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+      ::close(earlier);
+    }
+    EXPECT_EQ(contents(folder), folderBefore);
+    EXPECT_EQ(contents(elsewhere), elsewhereBefore);
+    const FolderLock again(folder, FolderLock::Shared{0, true});
+    EXPECT_TRUE(again.held());
+  }
+}
+
+// A shared lock asked for with a wait is had once the other holder lets go within it.
+TEST_F(FolderLockTest, ASharedLockWaitsForTheHolderToLetGo) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FolderLock lock(folder);
+    (void)!::write(ready[1], lock.held() ? "h" : "n", 1);
+    ::usleep(200 * 1000);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(said, 'h');
+  const FolderLock mine(folder, FolderLock::Shared{60000, true});
+  EXPECT_TRUE(mine.held()) << mine.failure().toStdString();
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+}
+
 }  // namespace

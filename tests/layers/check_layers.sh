@@ -9,8 +9,9 @@ tier() {
     common) echo 1 ;;
     tables) echo 2 ;;
     database) echo 3 ;;
-    app | canvas | labels | controls) echo 4 ;;
-    mainwindow | chooser | inspector | info | help) echo 5 ;;
+    atlasmove) echo 4 ;;
+    app | canvas | labels | controls) echo 5 ;;
+    mainwindow | chooser | inspector | info | help) echo 6 ;;
     *) echo -1 ;;
   esac
 }

@@ -6,8 +6,8 @@
 #include "MainWindowFixture.h"
 #include "app/AppMenuCommands.h"
 #include "app/MenuBarBuilder.h"
-#include "app/SupportPlaces.h"
 #include "app/winRidSupportFiles.h"
+#include "atlasmove/SupportPlaces.h"
 
 namespace {
 class MainWindowMenus : public MainWindowTest {

@@ -9,7 +9,7 @@
 #include <QtEndian>
 #include <csignal>
 
-#include "app/SupportMove.h"
+#include "atlasmove/SupportMove.h"
 #include "common/FolderLock.h"
 #include "common/RuntimeException.h"
 #include "database/DatabaseMethods.h"
@@ -378,6 +378,9 @@ TEST_F(Companions, ADeliveryTakesTheDatabaseInWithItsCompanionsOrNothing) {
     // The atlas in use has a log of its own, checkpointed and kept.
     writeFile(support + "/ZorData.sqlite-shm", "old shm");
     makeImages(appFolder + "/Rar_Azodav", 32);
+    // A database whose log renames a series lists it under the new name: an atlas is taken in
+    // only with a folder for every series it lists.
+    writeFile(appFolder + "/Rar_Azodav/Renamed/p001.png", "png");
     const QString delivered = appFolder + "/ZorData.sqlite";
     c.make(delivered);
     const auto supportBefore = snapshot(support);
@@ -397,6 +400,8 @@ TEST_F(Companions, ADeliveryTakesTheDatabaseInWithItsCompanionsOrNothing) {
       EXPECT_TRUE(r.completed);
     } else {
       EXPECT_TRUE(r.completed);
+      EXPECT_EQ(ui.messages.filter("not taken in"), QStringList())
+          << ui.messages.join("|").toStdString();
       const auto supportAfter = snapshot(support);
       for (const QString& name : deliveredItems)
         EXPECT_EQ(supportAfter.value("/" + name), appBefore.value("/" + name))

@@ -14,7 +14,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMoveRecord.h"
 #include "platform/SpecialFolders.h"
 #include "startup/StartupFixture.h"
 
@@ -94,9 +95,9 @@ class CutMove : public StartupFixture, public testing::WithParamInterface<CutCas
   bool cutAt(int step) {
     if (GetParam().cut == Cut::RenamesFail) {
       int steps = 0;
-      SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= step ? EACCES : 0; });
+      MoveSteps::setHook([&](const QString&) { return ++steps >= step ? EACCES : 0; });
       const App::OpenResult r = startUp();
-      SupportMoveRecord::setStepHook(nullptr);
+      MoveSteps::setHook(nullptr);
       App::instance()->sqlDB.close();
       if (steps < step) return false;
       // A move that fails ends no start-up with a failure report.
@@ -110,7 +111,7 @@ class CutMove : public StartupFixture, public testing::WithParamInterface<CutCas
       int steps = 0;
       const bool failFirst = GetParam().cut == Cut::FailsThenKilled;
       const int killAt = failFirst ? step + 3 : step;
-      SupportMoveRecord::setStepHook([&](const QString&) {
+      MoveSteps::setHook([&](const QString&) {
         if (++steps >= killAt) ::kill(::getpid(), SIGKILL);
         return failFirst && steps == step ? EACCES : 0;
       });
@@ -175,12 +176,18 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
           shown(below(supportAfter, aside + "/")),
           shown(under(delivery ? atlasOf(supportBefore) : below(supportBefore, "/ZorData.sqlite"),
                       aside)));
-      // A copy from another disk whose source the move had not yet removed leaves it there.
+      // Only a copy from another disk can leave anything of its source, which the move then
+      // only ever removed from; a source left is told by the start-up that settles the move.
       const bool copyLeft = GetParam().path == Path::LocateFromAnotherDisk && !fromAfter.isEmpty();
-      EXPECT_EQ(shown(fromAfter), copyLeft ? shown(fromBefore) : std::string());
-      EXPECT_EQ(copyLeft, told.size() == 1 && told[0].contains("What was copied from another disk "
-                                                               "is still there too: " +
-                                                               downloads + "/ZorData.sqlite and "));
+      if (GetParam().path != Path::LocateFromAnotherDisk) {
+        EXPECT_TRUE(fromAfter.isEmpty());
+      }
+      for (auto it = fromAfter.begin(); it != fromAfter.end(); ++it)
+        EXPECT_EQ(it.value(), fromBefore.value(it.key())) << it.key().toStdString();
+      if (copyLeft && recorded) {
+        EXPECT_TRUE(told.size() == 1 && told[0].contains(downloads + "/ZorData.sqlite"))
+            << told.join("|").toStdString();
+      }
       EXPECT_TRUE(r.completed);
       EXPECT_TRUE(open);
     } else {
@@ -374,7 +381,7 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   const auto appBefore = snapshot(appFolder);
   // Renames fail once the old database has been set aside (the sixth step).
   int steps = 0;
-  SupportMoveRecord::setStepHook([&](const QString&) { return ++steps >= 6 ? EACCES : 0; });
+  MoveSteps::setHook([&](const QString&) { return ++steps >= 6 ? EACCES : 0; });
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
                         [](winSupportFiles* w) { w->pbQuit->click(); }};
   App::instance()->Event_Open();
@@ -382,22 +389,24 @@ TEST_F(CutMoveRecord, AMoveThatCannotBePutRightYetWaitsForALaterStartUp) {
   const auto cut = snapshot(support);
   ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
 
-  SupportMoveRecord::setStepHook([](const QString&) { return EACCES; });
+  MoveSteps::setHook([](const QString&) { return EACCES; });
   ui.clear();
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
                         [](winSupportFiles* w) { w->pbQuit->click(); }};
   EXPECT_FALSE(App::instance()->Event_Open().completed);
   const QStringList told = ui.messages.filter("The last move into the support folder");
   ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told[0].contains(", and it could not be finished now: Moving "));
-  EXPECT_TRUE(told[0].endsWith("What it moved lies under hidden names in " + support +
-                               ": .ZorData.sqlite.incoming, .ZorData.sqlite.old and "
-                               ".Rar_Azodav.incoming. The next start tries again."))
-      << told[0].toStdString();
+  EXPECT_EQ(told[0], "The last move into the support folder " + support +
+                         " was cut off, and it could not be finished now: Setting aside the old "
+                         "Rar_Azodav failed: Permission denied. What it moved lies under hidden "
+                         "names in " +
+                         support +
+                         ": .Rar_Azodav.incoming, .ZorData.sqlite.incoming and "
+                         ".ZorData.sqlite.old. The next start tries again.");
   EXPECT_EQ(shown(snapshot(support)), shown(cut));
 
   // While another viewer holds the folder, its move is under way, not cut off: nothing is touched.
-  SupportMoveRecord::setStepHook(nullptr);
+  MoveSteps::setHook(nullptr);
   {
     const int held = ::open(QFile::encodeName(support).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);

@@ -2,11 +2,13 @@
 // part of the move: a viewer killed at any step of that removal leaves a move the next start-up
 // finishes, and the same delivery is never taken in twice, even when its source cannot go.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
 TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAgain) {
   makeAtlases();
   const auto delivered = snapshot(appFolder);
-  SupportMoveRecord::setStepHook([this](const QString& step) { return acrossDisks(step, EROFS); });
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step, EROFS); });
   EXPECT_TRUE(startUpQuitting().completed);
   const QString a = appFolder + "/";
   ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
@@ -120,6 +122,63 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
     EXPECT_EQ(shown(snapshot(support)), shown(settled));
     EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
   }
+}
+
+// Two viewers started at once beside a delivery on read-only media: the one that takes it in
+// does so once, and the other, deciding under the same lock whether the delivery is held, finds
+// it taken in and says nothing untrue.
+TEST_F(DeliveryFromAnotherDisk, TwoViewersAtOnceTakeADeliveryInOnce) {
+  makeAtlases();
+  const auto delivered = snapshot(appFolder);
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  std::fflush(nullptr);
+  QList<pid_t> children;
+  for (int viewer = 0; viewer < 2; ++viewer) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child != 0) {
+      children << child;
+      continue;
+    }
+    ::close(started[viewer == 0 ? 0 : 1]);
+    bool told = false;
+    MoveSteps::setHook([&](const QString& step) {
+      // The first viewer lets the second start once it is copying.
+      if (viewer == 0 && !told && step.startsWith("copy ")) {
+        told = true;
+        (void)!::write(started[1], "c", 1);
+      }
+      return acrossDisks(step, EROFS);
+    });
+    if (viewer == 1) {
+      char c = 0;
+      (void)!::read(started[0], &c, 1);
+    }
+    startUpQuitting();
+    QFile said(root + "/said-" + QString::number(viewer));
+    if (said.open(QIODevice::WriteOnly)) said.write(ui.messages.join("\n").toUtf8());
+    said.close();
+    ::_exit(0);
+  }
+  ::close(started[0]);
+  ::close(started[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  const QString first = QString::fromUtf8(readFile(root + "/said-0"));
+  const QString second = QString::fromUtf8(readFile(root + "/said-1"));
+  EXPECT_TRUE(
+      first.startsWith("The atlas delivered beside the application replaced the one in use."))
+      << first.toStdString() << "|" << second.toStdString();
+  // Nothing, or that the first was still at work when it looked.
+  EXPECT_TRUE(second.isEmpty() || second.startsWith("Another viewer is still moving an atlas"))
+      << second.toStdString();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMoveRecord.h"
 #include "common/FolderLock.h"
 #include "startup/StartupFixture.h"
 
@@ -15,7 +16,7 @@ class FailedMove : public StartupFixture {
   // immutable; everything else moves.
   void pinned(const QString& name) {
     const QString path = support + "/" + name;
-    SupportMoveRecord::setStepHook([path](const QString& step) {
+    MoveSteps::setHook([path](const QString& step) {
       return step.startsWith("rename " + path + " ") ? EPERM : 0;
     });
   }
@@ -41,7 +42,7 @@ TEST_F(FailedMove, ADeliveryWhoseMoveFailsStaysBesideAndStartUpGoesOn) {
     ui.clear();
     pinned(name);
     const App::OpenResult r = App::instance()->Event_Open();
-    SupportMoveRecord::setStepHook(nullptr);
+    MoveSteps::setHook(nullptr);
     EXPECT_TRUE(r.completed);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
@@ -187,7 +188,7 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
     int writes = 0;
     bool grown = false;
     const QString database = appFolder + "/ZorData.sqlite";
-    SupportMoveRecord::setStepHook([&](const QString& step) {
+    MoveSteps::setHook([&](const QString& step) {
       if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
       if (step.startsWith("write ") && ++writes == 2) {
         QFile f(database);
@@ -198,7 +199,7 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
     });
     ui.clear();
     EXPECT_TRUE(App::instance()->Event_Open().completed);
-    SupportMoveRecord::setStepHook(nullptr);
+    MoveSteps::setHook(nullptr);
     App::instance()->sqlDB.close();
     ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
     const QString said = ui.messages[0];

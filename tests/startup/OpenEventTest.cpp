@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "StartupFixture.h"
-#include "app/SupportMove.h"
+#include "atlasmove/SupportMove.h"
 #include "common/ErrorHandling.h"
 
 namespace {
@@ -424,13 +424,16 @@ TEST_F(OpenEvent, ALocatedFolderThatChangesDuringItsCopyKeepsWhatWasNotCopied) {
   makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
   const QString chosen = other.path() + "/Rar_Azodav";
   makeImages(chosen, 32);
-  SupportMove::setBeforeSourceRemovalHook(
-      [](const QString& s) { writeFile(s + "/Series03/p002.png", "written late"); });
+  MoveSteps::setHook([](const QString& step) {
+    if (!step.startsWith("check ")) return 0;
+    writeFile(step.mid(6) + "/Series03/p002.png", "written late");
+    return 0;
+  });
   TestSupport::dialogs().answer = FolderItem(chosen);
   ui.onSupportWindow = {[](winSupportFiles* w) { w->pbLocateSomething->click(); }};
   const App::OpenResult r = App::instance()->Event_Open();
   TestSupport::dialogs().answer = FolderItem();
-  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  MoveSteps::setHook(nullptr);
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(ui.messages,
             QStringList({"The copy of " + chosen + " is in the support folder, but " + chosen +

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
 
 namespace {
@@ -127,13 +129,15 @@ TEST_F(Settle, TheBlockedWayBack) {
     const QString folder = support + "/" + kept[0];
     EXPECT_EQ(said[0],
               "The last move into the support folder " + support +
-                  " was cut off, and it could be neither finished nor undone: " + appFolder +
-                  "/ZorData.sqlite cannot be put back: No such file or "
-                  "directory. What it left is kept in " +
+                  " was cut off, and it could be neither finished nor undone: the folder " +
+                  appFolder +
+                  " is gone. The support folder holds what it held before. What it left is kept "
+                  "in " +
                   folder +
                   ": ZorData.sqlite (brought in) and ZorData.sqlite-journal (brought "
                   "in), with its record. Look through that folder and keep what you "
-                  "need of it; later moves into the support folder go on.");
+                  "need of it; later moves into the support folder go on.")
+        << said[0].toStdString();
     EXPECT_EQ(readFile(folder + "/ZorData.sqlite (brought in)"), deliveredDatabase);
     EXPECT_TRUE(QFileInfo::exists(folder + "/record of the move"));
     // The atlas in use is as it was, and a later delivery is taken in.
@@ -188,13 +192,12 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
   const QString record = support + "/" + SupportMoveRecord::kName;
   const QString recordRemoved = "remove " + record;
-  SupportMoveRecord::setStepHook(
-      [&](const QString& step) { return step == recordRemoved ? EACCES : 0; });
+  MoveSteps::setHook([&](const QString& step) { return step == recordRemoved ? EACCES : 0; });
   EXPECT_TRUE(startUpQuitting().completed);
-  EXPECT_TRUE(ui.messages.contains("The record of that move, " + record +
-                                   ", could not be removed: Permission denied. Until it is gone "
-                                   "no other move into the support folder starts; the next start "
-                                   "removes it."))
+  EXPECT_TRUE(ui.messages.contains("Its record " + record +
+                                   " could not be removed: Permission denied; until it is gone no "
+                                   "other move into the support folder starts, and the next start "
+                                   "tries again."))
       << ui.messages.join("|").toStdString();
   ASSERT_TRUE(QFileInfo::exists(record));
 
@@ -208,12 +211,89 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
       << told()[0].toStdString();
   ASSERT_TRUE(QFileInfo::exists(record));
 
-  SupportMoveRecord::setStepHook(nullptr);
+  MoveSteps::setHook(nullptr);
   EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_EQ(told().size(), 1);
   EXPECT_TRUE(told().value(0).contains("so it was finished")) << told().value(0).toStdString();
   EXPECT_FALSE(QFileInfo::exists(record));
   EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+class SettleAtTheAct : public StartupFixture {};
+
+// A copy from another disk is discarded when its move fails; whatever takes its hidden name
+// between the look and the removal is found out at the act and keeps everything it holds.
+TEST_F(SettleAtTheAct, AFolderSwappedInBeforeARemovalKeepsItsFiles) {
+  makeAtlas(support);
+  makeAtlas(appFolder, 3);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto delivered = snapshot(appFolder);
+  const auto supportBefore = snapshot(support);
+  const QString staging = support + "/.Rar_Azodav.incoming";
+  const QString usersFolder = root + "/users-folder";
+  writeFile(usersFolder + "/notes.txt", "the user's notes");
+  int writes = 0;
+  bool swapped = false;
+  MoveSteps::setHook([&](const QString& step) {
+    if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
+    // Everything arrived, and the record of it cannot be written: the move goes back.
+    if (step.startsWith("write ") && ++writes == 4) return EACCES;
+    if (!swapped && step.startsWith("rename " + staging + " to ")) {
+      swapped = true;
+      EXPECT_TRUE(QDir().rename(staging, root + "/the-copy"));
+      EXPECT_TRUE(QDir().rename(usersFolder, staging));
+    }
+    return 0;
+  });
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  MoveSteps::setHook(nullptr);
+  App::instance()->sqlDB.close();
+  ASSERT_TRUE(swapped);
+  // The user's folder is whole, under whatever name it has now.
+  const QStringList found =
+      QDir(support).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  QString holder;
+  for (const QString& name : found)
+    if (readFile(support + "/" + name + "/notes.txt") == "the user's notes") holder = name;
+  EXPECT_FALSE(holder.isEmpty()) << found.join("|").toStdString();
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(ui.messages[0].contains("something else took its name meanwhile"))
+      << ui.messages[0].toStdString();
+}
+
+// An item whose record carries its own device and inode but another time of last change is
+// not the move's: an inode number given again to a file made since. Nothing is placed by it.
+TEST_F(SettleAtTheAct, TheSameInodeWithAnotherTimeIsNotTheMoves) {
+  makeAtlas(support);
+  const auto supportBefore = snapshot(support);
+  const QString hidden = support + "/.ZorData.sqlite.incoming";
+  writeFile(hidden, "a file made since");
+  SupportMoveRecord::Record record;
+  record.phase = SupportMoveRecord::Phase::Placing;
+  SupportMoveRecord::Entry e;
+  e.name = "ZorData.sqlite";
+  e.source = appFolder + "/ZorData.sqlite";
+  e.staging = ".ZorData.sqlite.incoming";
+  e.old = ".ZorData.sqlite.old";
+  e.brought = ItemIdentity::of(hidden);
+  e.brought.modified += 1000;
+  e.replaced = ItemIdentity::withContent(support + "/ZorData.sqlite");
+  record.entries.append(e);
+  SupportMoveRecord::write(support, record);
+
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
+  const QStringList kept = keptFolders("Unfinished move ");
+  ASSERT_EQ(kept.size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"),
+            "a file made since");
+  EXPECT_TRUE(hiddenInSupport().filter("incoming").isEmpty());
 }
 
 }  // namespace

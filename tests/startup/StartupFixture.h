@@ -25,9 +25,10 @@
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/ReadWriteMemory.h"
-#include "app/SupportMoveRecord.h"
-#include "app/SupportPlaces.h"
 #include "app/winSupportFiles.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMoveRecord.h"
+#include "atlasmove/SupportPlaces.h"
 #include "database/AtlasSchema.h"
 #include "platform/SpecialFolders.h"
 #include "support/TestSupport.h"
@@ -124,7 +125,7 @@ class StartupFixture : public testing::Test {
     FilesCorrectLocation::sqlChangesWaitIn.clear();
   }
   void TearDown() override {
-    SupportMoveRecord::setStepHook(nullptr);
+    MoveSteps::setHook(nullptr);
     UiServices::setInstance(&TestSupport::ui());
     SupportPlaces::setAppFolder({});
     qputenv("XDG_DATA_HOME", savedDataHome);
@@ -231,7 +232,7 @@ class StartupFixture : public testing::Test {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-      SupportMoveRecord::setStepHook(hook);
+      MoveSteps::setHook(hook);
       startUp();
       ::_exit(0);
     }
@@ -256,6 +257,8 @@ class StartupFixture : public testing::Test {
   // database it opened is closed again.
   App::OpenResult startUpQuitting() {
     ui.clear();
+    // As a new process finds it.
+    App::instance()->appSupportFolder.clear();
     ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); },
                           [](winSupportFiles* w) { w->pbQuit->click(); }};
     const App::OpenResult r = App::instance()->Event_Open();

@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
-#include "app/SupportMove.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportMove.h"
 #include "common/RuntimeException.h"
 
 using Checks = StartupFixture;
@@ -198,7 +199,7 @@ TEST_F(Checks, AMoveAcrossFileSystemsCopiesChecksThenRemovesTheSource) {
   writeFile(support + "/Rar_Azodav/old", "old");
   const SupportMove::Moved moved =
       SupportMove::moveInto(other.path() + "/Rar_Azodav", support, "Rar_Azodav");
-  EXPECT_EQ(moved.asideError, 0);
+  EXPECT_TRUE(moved.done);
   EXPECT_TRUE(moved.sentences().isEmpty()) << moved.sentences().join("|").toStdString();
   EXPECT_EQ(readFile(support + "/Rar_Azodav/Series00/a.png"), QByteArray(5000, 'p'));
   EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series01/link.png").isSymLink());
@@ -222,7 +223,7 @@ class SourceChangedAfterTheCheck : public StartupFixture,
                                    public testing::WithParamInterface<SourceChange> {
  protected:
   void TearDown() override {
-    SupportMove::setBeforeSourceRemovalHook(nullptr);
+    MoveSteps::setHook(nullptr);
     StartupFixture::TearDown();
   }
 };
@@ -240,13 +241,16 @@ TEST_P(SourceChangedAfterTheCheck, StaysInTheSource) {
   writeFile(source + "/Series00/a.png", QByteArray(5000, 'p'));
   QFile::link(source + "/Series00/a.png", source + "/Series01/link.png");
   int hookRuns = 0;
-  SupportMove::setBeforeSourceRemovalHook([&](const QString& s) {
+  MoveSteps::setHook([&](const QString& step) {
+    if (!step.startsWith("check ")) return 0;
+    const QString s = step.mid(6);
     ++hookRuns;
     EXPECT_EQ(s, source);
     GetParam().change(s, outside);
+    return 0;
   });
   const SupportMove::Moved moved = SupportMove::moveInto(source, support, "Rar_Azodav");
-  EXPECT_EQ(moved.asideError, 0);
+  EXPECT_TRUE(moved.done);
   EXPECT_EQ(hookRuns, 1);
   ASSERT_EQ(moved.sourcesLeft.size(), 1);
   EXPECT_EQ(moved.sourcesLeft[0].removal.firstLeft, source + "/" + GetParam().left);
@@ -264,9 +268,9 @@ TEST_P(SourceChangedAfterTheCheck, StaysInTheSource) {
   EXPECT_EQ(FilesCorrectLocation::entryCount(outside), 1);
 
   // Moving what stayed takes it all.
-  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  MoveSteps::setHook(nullptr);
   const SupportMove::Moved second = SupportMove::moveInto(source, support, "Second");
-  EXPECT_EQ(second.asideError, 0);
+  EXPECT_TRUE(second.done);
   EXPECT_TRUE(second.sourcesLeft.isEmpty());
   EXPECT_FALSE(there(QString()));
   EXPECT_EQ(readFile(outside + "/precious.png"), "keep");
@@ -345,13 +349,15 @@ TEST_F(Checks, ALocatedDatabaseThatChangesDuringItsCopyStaysAndTheUserIsTold) {
   const QString located = other.path() + "/ZorData.sqlite";
   makeDatabase(located);
   const QByteArray counted = readFile(located);
-  SupportMove::setBeforeSourceRemovalHook([](const QString& s) {
-    QFile f(s);
-    ASSERT_TRUE(f.open(QIODevice::Append));
+  MoveSteps::setHook([](const QString& step) {
+    if (!step.startsWith("check ")) return 0;
+    QFile f(step.mid(6));
+    EXPECT_TRUE(f.open(QIODevice::Append));
     f.write("more");
+    return 0;
   });
   FilesCorrectLocation::MoveDataSQL_File(located);
-  SupportMove::setBeforeSourceRemovalHook(nullptr);
+  MoveSteps::setHook(nullptr);
   EXPECT_EQ(ui.messages, QStringList({"The copy of " + located + " is in the support folder, but " +
                                       located + " was left because it changed during the move."}));
   EXPECT_EQ(readFile(support + "/ZorData.sqlite"), counted);

@@ -25,7 +25,7 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportPlaces.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/Dot.h"
 #include "canvas/Dtxt.h"

@@ -16,7 +16,7 @@
 #include "ShotUi.h"
 #include "app/App.h"
 #include "app/FilesCorrectLocation.h"
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportPlaces.h"
 #include "platform/FileDialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Speech.h"

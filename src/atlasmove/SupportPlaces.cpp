@@ -1,4 +1,4 @@
-#include "app/SupportPlaces.h"
+#include "atlasmove/SupportPlaces.h"
 
 #include <QDir>
 
@@ -31,8 +31,9 @@ QString SupportPlaces::appFolder() {
 
 void SupportPlaces::setAppFolder(const QString& appFolder) { overrideApp = appFolder; }
 
-QString SupportPlaces::unusedDatedName(const QString& folder, const QString& prefix) {
-  const QString base = prefix + Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+QString SupportPlaces::unusedDatedName(const QString& folder, const char* prefix) {
+  const QString base = QString::fromLatin1(prefix) +
+                       Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
   QString name = base;
   for (int n = 2; BoundedInput::entryExists(folder + "/" + name) && n < 10000; ++n)
     name = base + " (" + QString::number(n) + ")";

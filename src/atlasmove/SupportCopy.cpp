@@ -1,23 +1,22 @@
-#include "app/SupportCopy.h"
+#include "atlasmove/SupportCopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
+#include <vector>
 
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/MoveSteps.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
 namespace {
-QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
+using MoveSteps::bytesOf;
 
 struct OpenFd {
   int fd;
@@ -25,73 +24,6 @@ struct OpenFd {
     if (fd >= 0) ::close(fd);
   }
 };
-
-// A link's target, read without following it; false, with errno set, when it cannot be read
-// whole.
-bool readLink(int dirFd, const char* name, std::string& target) {
-  std::string buffer(PATH_MAX + 1, '\0');
-  const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), buffer.size());
-  if (n < 0) return false;
-  if (static_cast<std::size_t>(n) >= buffer.size()) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  target.assign(buffer.data(), static_cast<std::size_t>(n));
-  return true;
-}
-
-// The names in the open folder fd besides "." and "..", in name order; false when it cannot be
-// read.
-bool entriesOf(int fd, std::vector<std::string>& names) {
-  const int own = ::dup(fd);
-  if (own < 0) return false;
-  DIR* dir = ::fdopendir(own);
-  if (!dir) {
-    ::close(own);
-    return false;
-  }
-  ::rewinddir(dir);
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.emplace_back(entry->d_name);
-  const bool ok = errno == 0;
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return ok;
-}
-
-int countAt(int dirFd, const char* name, SupportCopy::Counted& item, int depth) {
-  if (depth > FileTools::kMaxRemovalDepth) return ELOOP;
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return readLink(dirFd, name, item.target) ? 0 : errno;
-  if (S_ISREG(mode)) return 0;
-  if (!S_ISDIR(mode)) return ENOTSUP;
-  const OpenFd folder{::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-  if (folder.fd < 0) return errno;
-  std::vector<std::string> names;
-  if (!entriesOf(folder.fd, names)) return errno ? errno : EIO;
-  for (const std::string& child : names) {
-    SupportCopy::Counted& counted = item.children.emplace_back();
-    counted.name = child;
-    if (const int error = countAt(folder.fd, child.c_str(), counted, depth + 1)) return error;
-  }
-  return 0;
-}
-
-void digestInto(QCryptographicHash& hash, const SupportCopy::Counted& item) {
-  const struct stat& st = item.st;
-  const QByteArray line = QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
-                          QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
-                          QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-                          QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
-                          QByteArray::fromStdString(item.name).toHex() + ' ' +
-                          QByteArray::fromStdString(item.target).toHex() + '\n';
-  hash.addData(line);
-  for (const SupportCopy::Counted& child : item.children) digestInto(hash, child);
-  hash.addData("end\n");
-}
 
 // Copies the regular file from into the open file out, checking that it is still the one
 // counted.
@@ -121,7 +53,7 @@ int copyBytes(int fromDir, const char* fromName, int out, const struct stat& cou
 // permissions: read-only media hold folders that nobody may write.
 mode_t folderMode(const struct stat& st) { return (st.st_mode & 07777) | S_IRWXU; }
 
-int makeAt(int dirFd, const char* name, const SupportCopy::Counted& item) {
+int makeAt(int dirFd, const char* name, const ItemTree::Counted& item) {
   const mode_t mode = item.st.st_mode;
   if (S_ISLNK(mode)) return ::symlinkat(item.target.c_str(), dirFd, name) == 0 ? 0 : errno;
   if (S_ISDIR(mode)) {
@@ -135,7 +67,7 @@ int makeAt(int dirFd, const char* name, const SupportCopy::Counted& item) {
 }
 
 int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
-           const SupportCopy::Counted& item) {
+           const ItemTree::Counted& item) {
   const mode_t mode = item.st.st_mode;
   if (S_ISLNK(mode)) return 0;
   if (S_ISREG(mode)) {
@@ -147,26 +79,12 @@ int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
   if (from.fd < 0) return errno;
   const OpenFd to{::openat(toDir, toName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (to.fd < 0) return errno;
-  for (const SupportCopy::Counted& child : item.children) {
+  for (const ItemTree::Counted& child : item.children) {
     const char* name = child.name.c_str();
     if (const int error = makeAt(to.fd, name, child)) return error;
     if (const int error = fillAt(from.fd, name, to.fd, name, child)) return error;
   }
   return 0;
-}
-
-bool sameItem(const struct stat& a, const struct stat& b) {
-  return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
-
-// The same file or link, neither written nor changed in any other way since it was counted.
-bool unchanged(const struct stat& now, const struct stat& counted) {
-  return sameItem(now, counted) && now.st_size == counted.st_size &&
-         now.st_mtim.tv_sec == counted.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == counted.st_mtim.tv_nsec &&
-         now.st_ctim.tv_sec == counted.st_ctim.tv_sec &&
-         now.st_ctim.tv_nsec == counted.st_ctim.tv_nsec;
 }
 
 // True when the two open regular files hold the same bytes.
@@ -191,26 +109,29 @@ bool sameBytes(int a, int b) {
 class Remover {
  public:
   SupportCopy::Removal result;
+  // Only looks: what would be left, nothing removed.
+  bool dryRun = false;
 
   // The counted way: what is unchanged since it was counted goes.
-  bool counted(int dirFd, const char* name, const QByteArray& path,
-               const SupportCopy::Counted& item) {
+  bool counted(int dirFd, const char* name, const QByteArray& path, const ItemTree::Counted& item) {
     struct stat st {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT || failed(errno, path);
     if (!S_ISDIR(item.st.st_mode)) {
       std::string target;
-      if (!unchanged(st, item.st) ||
-          (S_ISLNK(st.st_mode) && !(readLink(dirFd, name, target) && target == item.target)))
+      if (!ItemIdentity::unchanged(st, item.st) ||
+          (S_ISLNK(st.st_mode) &&
+           !(ItemTree::readLink(dirFd, name, target) && target == item.target)))
         return left(path);
       return unlink(dirFd, name, path, 0);
     }
-    if (!sameItem(st, item.st)) return left(path);
+    if (!ItemIdentity::sameObject(st, item.st)) return left(path);
     const OpenFd folder{openFolder(dirFd, name)};
     if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
     struct stat opened {};
-    if (::fstat(folder.fd, &opened) != 0 || !sameItem(opened, item.st)) return left(path);
-    for (const SupportCopy::Counted& child : item.children)
+    if (::fstat(folder.fd, &opened) != 0 || !ItemIdentity::sameObject(opened, item.st))
+      return left(path);
+    for (const ItemTree::Counted& child : item.children)
       if (!counted(folder.fd, child.name.c_str(), path + '/' + child.name.c_str(), child))
         return false;
     return removeFolder(dirFd, name, path, folder.fd);
@@ -227,7 +148,8 @@ class Remover {
       return left(path);
     if (S_ISLNK(st.st_mode)) {
       std::string a, b;
-      if (!readLink(dirFd, name, a) || !readLink(AT_FDCWD, copy.constData(), b) || a != b)
+      if (!ItemTree::readLink(dirFd, name, a) ||
+          !ItemTree::readLink(AT_FDCWD, copy.constData(), b) || a != b)
         return left(path);
       return unlink(dirFd, name, path, 0);
     }
@@ -243,7 +165,7 @@ class Remover {
     const OpenFd folder{openFolder(dirFd, name)};
     if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
     std::vector<std::string> names;
-    if (!entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, path);
+    if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, path);
     for (const std::string& child : names)
       if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copy + '/' + child.c_str(),
                   depth + 1))
@@ -270,41 +192,24 @@ class Remover {
     return failed(error, path);
   }
   bool unlink(int dirFd, const char* name, const QByteArray& path, int flags) {
-    if (const int error = SupportMoveRecord::beforeStep("remove " + QFile::decodeName(path)))
+    if (dryRun) return true;
+    if (const int error = MoveSteps::before("remove " + QFile::decodeName(path)))
       return failed(error, path);
     return ::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT || failed(errno, path);
   }
   bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd) {
-    if (const int error = SupportMoveRecord::beforeStep("remove " + QFile::decodeName(path)))
+    if (dryRun) return true;
+    if (const int error = MoveSteps::before("remove " + QFile::decodeName(path)))
       return failed(error, path);
     if (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return true;
     const int error = errno;
     if (error != ENOTEMPTY && error != EEXIST) return failed(error, path);
     std::vector<std::string> rest;
-    entriesOf(fd, rest);
+    ItemTree::entriesOf(fd, rest);
     return left(rest.empty() ? path : path + '/' + rest.front().c_str());
   }
 };
 }  // namespace
-
-SupportCopy::Counted SupportCopy::count(const QString& path) {
-  Counted item;
-  const QByteArray bytes = bytesOf(path);
-  item.name = bytes.toStdString();
-  if (const int error = countAt(AT_FDCWD, bytes.constData(), item, 0))
-    throw IOException("Copying " + path + " failed: " + FileTools::ErrorText(error), error);
-  return item;
-}
-
-QByteArray SupportCopy::digest(const Counted& item) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  Counted top = item;
-  top.name.clear();  // the same source counted again, wherever it is named from
-  top.children.clear();
-  digestInto(hash, top);
-  for (const Counted& child : item.children) digestInto(hash, child);
-  return hash.result().toHex();
-}
 
 int SupportCopy::makeTop(const Counted& item, const QString& to) {
   return makeAt(AT_FDCWD, bytesOf(to).constData(), item);
@@ -315,24 +220,8 @@ int SupportCopy::fill(const QString& from, const QString& to, const Counted& ite
 }
 
 bool SupportCopy::matches(const Counted& item, const QString& copy) {
-  const QByteArray path = bytesOf(copy);
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0) return false;
-  if ((st.st_mode & S_IFMT) != (item.st.st_mode & S_IFMT)) return false;
-  if (S_ISREG(st.st_mode)) return st.st_size == item.st.st_size;
-  if (S_ISLNK(st.st_mode)) {
-    std::string target;
-    return readLink(AT_FDCWD, path.constData(), target) && target == item.target;
-  }
-  const OpenFd folder{::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-  std::vector<std::string> names;
-  if (folder.fd < 0 || !entriesOf(folder.fd, names) || names.size() != item.children.size())
-    return false;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] != item.children[i].name ||
-        !matches(item.children[i], copy + "/" + QFile::decodeName(names[i].c_str())))
-      return false;
-  return true;
+  Counted there;
+  return ItemTree::countInto(copy, there) == 0 && ItemTree::shapeWithin(item, there, true);
 }
 
 SupportCopy::Removal SupportCopy::removeCounted(const QString& source, const Counted& item) {
@@ -342,33 +231,80 @@ SupportCopy::Removal SupportCopy::removeCounted(const QString& source, const Cou
   return r.result;
 }
 
-SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy) {
+SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy,
+                                               bool dryRun) {
   Remover r;
+  r.dryRun = dryRun;
   const QByteArray path = bytesOf(source);
   r.copied(AT_FDCWD, path.constData(), path, bytesOf(copy), 0);
   return r.result;
 }
 
-QList<SupportCopy::Left> SupportCopy::removeSources(
-    const QStringList& sources, const std::function<Removal(qsizetype index)>& removeOne) {
+namespace {
+// How a copied source is removed: as counted when nothing in it changed since, or by what its
+// copy holds when a removal cut off took part of it already.
+enum class Way { Gone, Counted, Copied, Changed };
+
+Way wayOf(const SupportCopy::Source& source, ItemTree::Counted& counted) {
+  if (!BoundedInput::entryExists(source.path)) return Way::Gone;
+  if (ItemTree::countInto(source.path, counted) != 0) return Way::Changed;
+  if (!source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Counted;
+  return SupportCopy::removeCopied(source.path, source.copy, true).whole() ? Way::Copied
+                                                                           : Way::Changed;
+}
+}  // namespace
+
+QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources) {
   QList<Left> left;
+  std::vector<ItemTree::Counted> counted(static_cast<std::size_t>(sources.size()));
+  std::vector<Way> ways;
+  bool changed = false;
+  for (qsizetype i = 0; i < sources.size(); ++i) {
+    ways.push_back(sources[i].path.isEmpty() || !sources[i].copied
+                       ? Way::Gone
+                       : wayOf(sources[i], counted[static_cast<std::size_t>(i)]));
+    changed = changed || ways.back() == Way::Changed;
+  }
   for (qsizetype i = sources.size() - 1; i >= 0; --i) {
-    if (sources[i].isEmpty() || !BoundedInput::entryExists(sources[i])) continue;
-    if (i == 0 && !left.isEmpty()) {
-      left.append({sources[i], {}, true});
+    const Source& source = sources[i];
+    const Way way = ways[static_cast<std::size_t>(i)];
+    if (way == Way::Gone) continue;
+    // One that is not what was copied stays whole, and so does all that came with it: no half
+    // of a delivery is left.
+    if (changed) {
+      left.append(
+          {source.path, {}, way == Way::Changed ? Left::Why::Changed : Left::Why::HeldBack});
       continue;
     }
-    const Removal removal = removeOne(i);
-    if (!removal.whole()) left.append({sources[i], removal, false});
+    // The first (a delivery's database) goes only once no other source is there any more.
+    bool othersGone = true;
+    for (qsizetype j = 1; i == 0 && j < sources.size(); ++j)
+      othersGone = othersGone && !BoundedInput::entryExists(sources[j].path);
+    if (!othersGone) {
+      left.append({source.path, {}, Left::Why::HeldBack});
+      continue;
+    }
+    Removal removal;
+    if (const int error = MoveSteps::before("check " + source.path)) {
+      removal.error = error;
+      removal.failedItem = source.path;
+    } else if (way == Way::Counted) {
+      removal = removeCounted(source.path, counted[static_cast<std::size_t>(i)]);
+    } else {
+      removal = removeCopied(source.path, source.copy);
+    }
+    if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal});
   }
   return left;
 }
 
 QString SupportCopy::leftSentence(const Left& left) {
   const QString& source = left.source;
-  if (left.heldBack)
+  if (left.why == Left::Why::HeldBack)
     return source + " stays where it was too, as it goes only once all that came with it has gone.";
   const QString copied = "The copy of " + source + " is in the support folder, but ";
+  if (left.why == Left::Why::Changed)
+    return copied + source + " is no longer what was copied from it, so it was left as it is.";
   const Removal& r = left.removal;
   if (r.error != 0) {
     const QString why = FileTools::ErrorText(r.error);

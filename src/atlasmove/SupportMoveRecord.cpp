@@ -1,4 +1,4 @@
-#include "app/SupportMoveRecord.h"
+#include "atlasmove/SupportMoveRecord.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "app/SupportPlaces.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
@@ -22,16 +23,12 @@ namespace {
 // record of this viewer's.
 constexpr int kMaxEntries = 64;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
-// The second form: each item's identity, and a check line. A record of the first form cannot be
-// used.
-const QByteArray kFirstLine = "divevazud move record 2";
+// The third form: each item's identity with its content, and a check line. One of the second
+// form, which an earlier viewer may have left, has no content; the first cannot be used.
+const QByteArray kFirstLine = "divevazud move record 3";
+const QByteArray kSecondForm = "divevazud move record 2";
 
-std::function<int(const QString&)>& stepHook() {
-  static std::function<int(const QString&)> hook;
-  return hook;
-}
-
-QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
+using MoveSteps::bytesOf;
 
 QByteArray field(const QString& text) {
   return text.isEmpty() ? QByteArray("-") : bytesOf(text).toHex();
@@ -41,7 +38,8 @@ QByteArray identityField(const SupportMoveRecord::Identity& id) {
   if (!id.known()) return "-";
   const auto known = [](qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); };
   return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
-         QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified);
+         QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified) + ':' +
+         (id.content.isEmpty() ? QByteArray("-") : id.content);
 }
 
 QByteArray checkOf(const QByteArray& text) {
@@ -83,12 +81,13 @@ bool readNumber(const QByteArray& bytes, int base, quint64& out) {
   return ok;
 }
 
-// Only the kinds of item a move makes: a file, a folder or a link.
-bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id) {
+// Only the kinds of item a move makes: a file, a folder or a link; with the content (form 3) or
+// without (form 2).
+bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, bool withContent) {
   if (bytes == "-") return true;
   const QList<QByteArray> parts = bytes.split(':');
   quint64 kind = 0;
-  if (parts.size() != 5 || !readNumber(parts[0], 10, id.device) ||
+  if (parts.size() != (withContent ? 6 : 5) || !readNumber(parts[0], 10, id.device) ||
       !readNumber(parts[1], 10, id.inode) || !readNumber(parts[2], 8, kind) ||
       (kind != S_IFREG && kind != S_IFDIR && kind != S_IFLNK))
     return false;
@@ -101,7 +100,13 @@ bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id) {
     out = static_cast<qint64>(n);
     return true;
   };
-  return known(parts[3], id.size) && known(parts[4], id.modified);
+  if (!known(parts[3], id.size) || !known(parts[4], id.modified)) return false;
+  if (!withContent || parts[5] == "-") return true;
+  // A kind letter and a digest, as ItemIdentity::contentOf gives them.
+  static const QRegularExpression kContent(QStringLiteral("^[fdl][0-9a-f]{64}$"));
+  if (!kContent.match(QString::fromLatin1(parts[5])).hasMatch()) return false;
+  id.content = parts[5];
+  return true;
 }
 
 // A single plain name of an entry of the folder.
@@ -109,7 +114,6 @@ bool plainName(const QString& name) {
   return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
 }
 
-// The names a move gives the items of an atlas in the support folder.
 const QSet<QString>& groupNames() {
   static const QSet<QString> names = [] {
     const QString database = QString::fromLatin1(SupportPlaces::kDatabaseName);
@@ -142,11 +146,12 @@ bool workingNameOf(const QString& hidden, const QString& name, const QString& ro
   return ok && n >= 2 && n < 10000 && w.number == QString::number(n);
 }
 
-QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
+QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e, bool withContent) {
   if (parts.size() != 9 || parts[0] != "item" || (parts[1] != "0" && parts[1] != "1") ||
       !readField(parts[2], e.name) || !readField(parts[3], e.source) ||
       !readField(parts[4], e.staging) || !readField(parts[5], e.old) ||
-      !readIdentity(parts[6], e.brought) || !readIdentity(parts[7], e.replaced))
+      !readIdentity(parts[6], e.brought, withContent) ||
+      !readIdentity(parts[7], e.replaced, withContent))
     return QStringLiteral("holds an item line no move writes");
   e.copied = parts[1] == "1";
   if (parts[8] != "-") {
@@ -155,7 +160,8 @@ QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
       return QStringLiteral("holds an item line no move writes");
     e.sourceSum = parts[8];
   }
-  if (!groupNames().contains(e.name)) return "names an item " + e.name + " that no move brings";
+  if (!SupportMoveRecord::isItemName(e.name))
+    return "names an item " + e.name + " that no move brings";
   if (!workingNameOf(e.staging, e.name, QStringLiteral("incoming")) ||
       !workingNameOf(e.old, e.name, QStringLiteral("old")))
     return "gives " + e.name + " a hidden name no move gives";
@@ -167,49 +173,14 @@ QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e) {
 }
 }  // namespace
 
+bool SupportMoveRecord::isItemName(const QString& name) { return groupNames().contains(name); }
+
 SupportMoveRecord::WorkingName SupportMoveRecord::workingName(const QString& entryName) {
   static const QRegularExpression kWorking(
-      QStringLiteral("^\\.(.+)\\.(incoming|old)(?:\\.(\\d+))?$"));
+      QStringLiteral("^\\.(.+)\\.(incoming|old|discard)(?:\\.(\\d+))?$"));
   const QRegularExpressionMatch m = kWorking.match(entryName);
   if (!m.hasMatch()) return {};
   return {m.captured(1), m.captured(2), m.captured(3)};
-}
-
-SupportMoveRecord::Identity SupportMoveRecord::identityOf(const QString& path) {
-  Identity id;
-  struct stat st {};
-  if (::lstat(bytesOf(path).constData(), &st) != 0) return id;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.kind = st.st_mode & S_IFMT;
-  if (S_ISREG(st.st_mode)) id.size = st.st_size;
-  id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return id;
-}
-
-bool SupportMoveRecord::is(const QString& path, const Identity& identity) {
-  if (!identity.known()) return false;
-  const Identity now = identityOf(path);
-  return now.known() && now.device == identity.device && now.inode == identity.inode &&
-         now.kind == identity.kind && (identity.size < 0 || now.size == identity.size) &&
-         (identity.modified < 0 || now.modified == identity.modified);
-}
-
-void SupportMoveRecord::setStepHook(std::function<int(const QString& step)> hook) {
-  stepHook() = std::move(hook);
-}
-
-int SupportMoveRecord::beforeStep(const QString& step) { return stepHook() ? stepHook()(step) : 0; }
-
-int SupportMoveRecord::renameStep(const QString& from, const QString& to) {
-  if (const int error = beforeStep("rename " + from + " to " + to)) return error;
-  const QByteArray a = bytesOf(from), b = bytesOf(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system that cannot refuse to replace: the check and the rename are as close as can be.
-  if (BoundedInput::entryExists(to)) return EEXIST;
-  return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
 }
 
 bool SupportMoveRecord::exists(const QString& folder) {
@@ -222,7 +193,7 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   const auto failed = [&](int error) {
     throw IOException("Writing " + path + " failed: " + FileTools::ErrorText(error), error);
   };
-  if (const int error = beforeStep("write " + path)) failed(error);
+  if (const int error = MoveSteps::before("write " + path)) failed(error);
   QByteArray text =
       kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " + field(record.aside) + "\n";
   for (const Entry& e : record.entries)
@@ -273,7 +244,8 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
       return path + " cannot be read";
   }
   const QString unknown = path + " is no record of a move this viewer knows";
-  if (!bytes.startsWith(kFirstLine + "\n")) return unknown;
+  const bool withContent = bytes.startsWith(kFirstLine + "\n");
+  if (!withContent && !bytes.startsWith(kSecondForm + "\n")) return unknown;
   // The check line covers every byte before it.
   const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
   if (check <= 0 || !bytes.endsWith('\n') || bytes.at(check - 1) != '\n' ||
@@ -300,7 +272,7 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
   for (qsizetype i = 3; i < lines.size(); ++i) {
     if (record.entries.size() >= kMaxEntries) return unknown;
     Entry e;
-    const QString why = readEntry(lines[i].split(' '), e);
+    const QString why = readEntry(lines[i].split(' '), e, withContent);
     if (!why.isEmpty()) return path + " " + why;
     if (names.contains(e.name)) return path + " names " + e.name + " twice";
     if (record.phase != Phase::BringingIn && !e.source.isEmpty() && !e.brought.known())
@@ -314,6 +286,6 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
 
 int SupportMoveRecord::remove(const QString& folder) {
   const QString path = folder + "/" + kName;
-  if (const int error = beforeStep("remove " + path)) return error;
+  if (const int error = MoveSteps::before("remove " + path)) return error;
   return ::unlink(bytesOf(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
 }

@@ -3,18 +3,25 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
-#include "app/SupportCopy.h"
+#include "atlasmove/SupportCopy.h"
+
+class FolderLock;
 
 // Moving support files into the support folder without ever losing the old or the new copy.
 namespace SupportMove {
-// What a move that succeeded leaves to tell.
+// What a move leaves to tell when it did not fail at once.
 struct Moved {
-  // The first error of removing or keeping aside a replaced item, which is then left beside under
-  // a hidden name and put aside at the next start-up; 0 when there was none.
-  int asideError = 0;
+  // Everything it brought is in place.
+  bool done = true;
+  // When not done: why it failed, a clause; and what the folders hold now, in sentences.
+  QString failure;
+  QString told;
+  // The support folder holds what it held before.
+  bool oldInPlace = false;
+  // The folder the replaced items were kept in, when it holds any of them.
+  QString keptIn;
   // Copied sources that stay, whole or in part (SupportCopy::removeSources).
   QList<SupportCopy::Left> sourcesLeft;
   // Why the move's record could not be removed; empty when it was. Until it is, no other move
@@ -26,13 +33,12 @@ struct Moved {
 
 // Moves source (a file or a folder) into folder under name. An item of that name already there
 // is replaced only after the new one is in place; across file systems the source is copied,
-// checked, and removed last. Throws IOException when the move itself fails, in which case source
-// and the old item are where they were; its message is a clause, without a full stop. The
-// Desktop, the support folder and any folder that holds the support folder are refused. With
-// keepOldIn given (a folder directly in folder, whose name begins "Replaced atlas "), a replaced
-// item is not removed but moved into that folder (made when needed) under its name.
-// A source copied across file systems loses only what the check of the copy counted and what is
-// still as it was counted.
+// checked, and removed last. Throws IOException when the move is refused or fails and is put
+// back whole, in which case source and the old item are where they were; its message is a
+// clause, without a full stop. The Desktop, the support folder and any folder that holds the
+// support folder are refused. With keepOldIn given (a folder directly in folder, whose name
+// begins "Replaced atlas "), a replaced item is not removed but moved into that folder (made
+// when needed) under its name.
 Moved moveInto(const QString& source, const QString& folder, const QString& name,
                const QString& keepOldIn = QString());
 
@@ -40,23 +46,19 @@ Moved moveInto(const QString& source, const QString& folder, const QString& name
 // moves one: none is put in place unless all can be, and an item of a name already there is
 // replaced (kept in keepOldIn, or removed) even when the group brings nothing of that name (an
 // item with no source). The copied sources are removed last to first, the first item's only once
-// the others are gone. While it works, the move keeps a record in folder (SupportMoveRecord): a
-// failure is put back as a move cut off by a kill is at the next start-up (SupportMoveMend), and
-// no other move into folder starts before its record is gone.
+// the others are gone. The move keeps a record in folder (SupportMoveRecord) and ends, however it
+// goes, as a move cut off ends at the next start-up (MoveSettle); no other move into folder
+// starts before its record is gone. With held, the caller holds the folder's lock already.
 struct Item {
   QString source;
   QString name;
 };
 Moved moveGroupInto(const QList<Item>& group, const QString& folder,
-                    const QString& keepOldIn = QString());
-
-// Tests run something between the check of a copy and the removal of its source (nullptr: no
-// longer).
-void setBeforeSourceRemovalHook(std::function<void(const QString& source)> hook);
+                    const QString& keepOldIn = QString(), const FolderLock* held = nullptr);
 
 // True for a name a move gives the item it brings in or sets aside while it works
-// (".<name>.incoming" or ".<name>.old", a number after it when that was taken): what such an
-// item holds may be the only copy when a move was interrupted.
+// (".<name>.incoming", ".<name>.old" or ".<name>.discard", a number after it when that was
+// taken): what such an item holds may be the only copy when a move was interrupted.
 bool isWorkingName(const QString& entryName);
 
 // True when path names the same item as, or a folder that holds, other.

@@ -1,32 +1,15 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
-#include <functional>
-#include <string>
-#include <vector>
+
+#include "atlasmove/ItemTree.h"
 
 // A move between file systems copies: the source is counted first, copied as counted, the copy
 // checked against the count, and the source loses only what is provably in the copy.
 namespace SupportCopy {
-// One source item as it was counted before it was copied.
-struct Counted {
-  std::string name;  // in its folder; the whole path for the source itself
-  struct stat st {};
-  std::string target;             // a link's
-  std::vector<Counted> children;  // a folder's, in name order
-};
-
-// Counts a file, a link or a folder with everything in it, links not followed; throws
-// IOException.
-Counted count(const QString& path);
-// What was counted in one line: names, kinds, sizes, times of change and link targets. The same
-// digest of a later count proves the source still whole as it was.
-QByteArray digest(const Counted& item);
+using ItemTree::Counted;
 
 // Makes the top of the copy at to: an empty file or folder, or the link itself, so that it can be
 // recorded before anything is in it. 0 or an error number.
@@ -47,22 +30,34 @@ struct Removal {
 // Removes the source as it was counted: a file or a link only while it is unchanged, a folder
 // only once nothing is left in it. Never follows a link.
 Removal removeCounted(const QString& source, const Counted& item);
-// Removes of the source only what the copy holds byte for byte (link targets alike), for a move
-// whose count was lost with the viewer that made it. Never follows a link.
-Removal removeCopied(const QString& source, const QString& copy);
+// Removes of the source only what the copy holds byte for byte (link targets alike), for a source
+// part of which a removal cut off took already; with dryRun, only tells what it would leave.
+// Never follows a link.
+Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false);
 
+// A source of a group as the move recorded it.
+struct Source {
+  QString path;  // empty when the group brings nothing of that name
+  bool copied = false;
+  QByteArray sum;  // a copy's source as counted (ItemTree::digest)
+  QString copy;    // the copy in place
+};
 // A copied source that stays, whole or in part, after the move.
 struct Left {
+  enum class Why {
+    Removal,   // its removal left something, or failed: removal says what
+    Changed,   // it is no longer what was copied, so it was left whole
+    HeldBack,  // not removed, as another source of its group stays
+  };
   QString source;
   Removal removal;
-  bool heldBack = false;  // not removed, as another source of its group stays
+  Why why = Why::Removal;
 };
-// Removes the copied sources of a group (sources in group order; empty for an item that was no
-// copy) last to first, the group's first only once every other went whole: what stays beside a
-// delivery is then never part of an atlas without its database. removeOne removes the source at
-// an index. Returns what stays.
-QList<Left> removeSources(const QStringList& sources,
-                          const std::function<Removal(qsizetype index)>& removeOne);
+// Removes the copied sources of a group (in group order), each only while it is still what was
+// counted, or holds only what its copy holds: last to first, the group's first only once no
+// other source is there any more. One that is neither leaves every source of the group whole, so
+// that what stays beside a delivery is never part of an atlas. Returns what stays.
+QList<Left> removeSources(const QList<Source>& sources);
 // True when a and b are regular files (not links) that hold the same bytes.
 bool sameContents(const QString& a, const QString& b);
 // What the user is told of a source that stays, in a sentence.

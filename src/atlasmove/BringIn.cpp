@@ -1,0 +1,118 @@
+#include "atlasmove/BringIn.h"
+
+#include <QFile>
+#include <cerrno>
+
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportCopy.h"
+#include "common/BoundedInput.h"
+#include "common/FileTools.h"
+#include "common/RuntimeException.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path toPath(const QString& s) { return fs::path(MoveSteps::bytesOf(s).toStdString()); }
+QString toText(const fs::path& p) {
+  return QFile::decodeName(QByteArray::fromStdString(p.string()));
+}
+
+// The folder's child of that name, or of that name with the first free number after it.
+fs::path unusedName(const fs::path& dir, const QString& name) {
+  fs::path candidate = dir / toPath(name);
+  for (int n = 2; BoundedInput::entryExists(toText(candidate)) && n < 10000; ++n)
+    candidate = dir / toPath(name + "." + QString::number(n));
+  if (BoundedInput::entryExists(toText(candidate)))
+    throw IOException("No free name for " + name + " is left", EEXIST);
+  return candidate;
+}
+}  // namespace
+
+BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QString& aside)
+    : folder_(folder), aside_(aside) {
+  const fs::path dir = toPath(folder);
+  for (const Item& item : items) {
+    OnItsWay& it = items_.emplace_back();
+    it.source = item.source;
+    it.name = item.name;
+    it.target = dir / toPath(item.name);
+    it.staging = unusedName(dir, "." + item.name + ".incoming");
+    it.old = unusedName(dir, "." + item.name + ".old");
+    // What the move will replace, known from the start: a look at the folder can always tell it
+    // from what came in its place meanwhile.
+    it.replaced = ItemIdentity::withContent(toText(it.target));
+    if (item.source.isEmpty()) continue;
+    it.src = fs::absolute(toPath(item.source));
+    // A renamed item keeps what it is: the record knows it, with what it holds, before it moves.
+    it.brought = ItemIdentity::withContent(item.source);
+  }
+}
+
+QString BringIn::target(std::size_t i) const { return toText(items_[i].target); }
+QString BringIn::staging(std::size_t i) const { return toText(items_[i].staging); }
+
+bool BringIn::recorded() {
+  record_ = SupportMoveRecord::Record();
+  record_.phase = SupportMoveRecord::Phase::BringingIn;
+  record_.aside = aside_;
+  for (const OnItsWay& it : items_)
+    record_.entries.append({it.name, it.source.isEmpty() ? QString() : toText(it.src),
+                            toText(it.staging.filename()), toText(it.old.filename()), it.copied,
+                            it.brought, it.replaced, it.sourceSum});
+  try {
+    SupportMoveRecord::write(folder_, record_);
+    return true;
+  } catch (IOException& e) {
+    return fail("Moving into " + folder_ + " failed: " + e.message());
+  }
+}
+
+bool BringIn::fail(const QString& why) {
+  if (failure_.isEmpty()) failure_ = why;
+  return false;
+}
+
+bool BringIn::run() {
+  // The record goes first, so that a move cut off anywhere is put right at the next start-up.
+  if (!recorded()) return false;
+  onDisk_ = true;
+  for (OnItsWay& it : items_)
+    if (!it.source.isEmpty() && !bring(it)) return false;
+  return true;
+}
+
+bool BringIn::bring(OnItsWay& it) {
+  const int error = MoveSteps::rename(toText(it.src), toText(it.staging));
+  if (error == 0) return true;
+  if (error != EXDEV)
+    return fail("Moving " + it.source + " into " + folder_ +
+                " failed: " + FileTools::ErrorText(error));
+  return copy(it);
+}
+
+bool BringIn::copy(OnItsWay& it) {
+  // A copy: its top is made and recorded before anything is in it, and its source is never
+  // touched until all is placed.
+  it.copied = true;
+  const QString copy = toText(it.staging);
+  if (int error = MoveSteps::before("copy " + it.source);
+      error != 0 || (error = ItemTree::countInto(it.source, it.counted)) != 0)
+    return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
+  int error = SupportCopy::makeTop(it.counted, copy);
+  if (error == 0) {
+    it.brought = ItemIdentity::of(copy);
+    it.brought.size = it.brought.modified = -1;  // still to be filled
+    it.sourceSum = ItemTree::digest(it.counted);
+    if (!recorded()) return false;
+    error = SupportCopy::fill(it.source, copy, it.counted);
+  }
+  if (error == 0 && SupportCopy::matches(it.counted, copy)) return true;
+  // The source, which this move never touched, is recorded as it is now: the copy is then
+  // discarded only while it stays so.
+  ItemTree::Counted now;
+  it.sourceSum = ItemTree::countInto(it.source, now) == 0 ? ItemTree::digest(now) : QByteArray();
+  recorded();
+  if (error != 0) return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
+  return fail("The copy of " + it.source + " differs from the original");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// What proves that an item found under a name is one a move recorded: the same kind and, once
+// known, the same size (of a regular file); then the same device and inode with the same time of
+// last change to its content, or, where a copy or a restore of the home gave it another inode,
+// the same content with that time. A folder touched, or changed below, keeps its inode: with what
+// it holds that proves it too. An inode number freed and given to an item made since, even with
+// the same bytes, passes for none of these, as its time is another.
+namespace ItemIdentity {
+struct Identity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  quint32 kind = 0;      // the file type bits; 0: nothing recorded
+  qint64 size = -1;      // a regular file's; -1 while a copy is still being filled
+  qint64 modified = -1;  // in nanoseconds since the epoch; -1 while a copy is being filled
+  // What it holds (contentOf); empty while unknown.
+  QByteArray content;
+  bool known() const { return kind != 0; }
+};
+
+// What the item at path is (links not followed); unknown when nothing has that name.
+Identity of(const QString& path);
+// The same with what it holds.
+Identity withContent(const QString& path);
+// What the item at path holds, in one line: a file's bytes, a folder's entries below it (names,
+// kinds, file sizes, link targets), a link's target. Empty when it cannot be read whole.
+QByteArray contentOf(const QString& path);
+
+// The digests of contents already read in one look at the folders, by path.
+using Contents = QHash<QString, QByteArray>;
+
+// True when st, the item at path, is the recorded one: by device and inode, or by content (read
+// once into contents when given).
+bool proves(const QString& path, const struct stat& st, const Identity& recorded,
+            Contents* contents = nullptr);
+// True when the item at path is the recorded one.
+bool proves(const QString& path, const Identity& recorded);
+
+// The same object on disk: the same kind, device and inode.
+bool sameObject(const struct stat& a, const struct stat& b);
+// The same object, neither written nor changed in any other way between the two looks.
+bool unchanged(const struct stat& now, const struct stat& then);
+}  // namespace ItemIdentity

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <vector>
+
+// An item as it is on disk, counted without following a link: a file, a link, or a folder with
+// everything in it. What a move copies, checks a copy against, and proves a folder by.
+namespace ItemTree {
+// Entries one count reads at most, however many a folder holds: an atlas's picture folder holds
+// far fewer.
+inline constexpr int kMaxEntries = 200000;
+
+struct Counted {
+  std::string name;  // in its folder; the whole path for the item itself
+  struct stat st {};
+  std::string target;             // a link's
+  std::vector<Counted> children;  // a folder's, in name order
+};
+
+// Counts a file, a link or a folder with everything in it; throws IOException (a folder nested
+// too deep or holding too many entries is one).
+Counted count(const QString& path);
+// The same, with the error number instead of an exception; 0 when counted.
+int countInto(const QString& path, Counted& item);
+
+// What was counted in one line: names, kinds, sizes, times of change and link targets. The same
+// digest of a later count proves the item still whole as it was.
+QByteArray digest(const Counted& item);
+// What a copy keeps of it in one line: names, kinds, file sizes and link targets, not times.
+QByteArray shapeDigest(const Counted& item);
+// True when every entry of a (below it) is in b too, of the same kind, a file of the same size
+// and a link of the same target; with whole, b holds nothing else either.
+bool shapeWithin(const Counted& a, const Counted& b, bool whole = false);
+
+// A link's target, read without following it; false, with errno set, when it cannot be read
+// whole.
+bool readLink(int dirFd, const char* name, std::string& target);
+// The names in the open folder fd besides "." and "..", in name order; false when it cannot be
+// read.
+bool entriesOf(int fd, std::vector<std::string>& names);
+}  // namespace ItemTree

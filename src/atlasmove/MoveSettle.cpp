@@ -1,0 +1,156 @@
+#include "atlasmove/MoveSettle.h"
+
+#include <unistd.h>
+
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SettleActs.h"
+#include "atlasmove/SettleLook.h"
+#include "atlasmove/SettlePlan.h"
+#include "common/BoundedInput.h"
+#include "common/FileTools.h"
+#include "common/FolderLock.h"
+#include "common/RuntimeException.h"
+
+namespace {
+using MoveSettle::Kind;
+using MoveSettle::Outcome;
+using SettlePlan::Way;
+using SupportMoveRecord::Phase;
+using SupportMoveRecord::Record;
+
+// A record that cannot be used is kept, with whatever lies under the names a move gives while it
+// works, in a folder of visible names.
+Outcome keepUnusable(const QString& folder, const QString& why, const QString& opening) {
+  const Record none;
+  SettleActs acts(folder, none);
+  const bool kept = acts.keepLeft(true);
+  const QString opened = opening + ", and its record cannot be used: " + why;
+  Outcome o;
+  o.settled = true;
+  if (!kept) {
+    QString error = acts.error();
+    error[0] = error[0].toLower();
+    o.kind = Kind::Waiting;
+    o.message = opened + ". It could not be set aside either, as " + error +
+                ". The next start tries again.";
+    return o;
+  }
+  QString text = opened + ". It is kept in " + acts.keptFolder();
+  if (!acts.kept().isEmpty())
+    text += ", with what lay under hidden names beside it: " + SettleReport::spoken(acts.kept());
+  o.kind = Kind::SetAside;
+  o.message = text +
+              ". Nothing else was changed. Look through that folder and keep what you need of "
+              "it; later moves into the support folder go on.";
+  return o;
+}
+
+// One run of the acts: the way, the acts done, and why it went so or stopped.
+struct Run {
+  SettlePlan::Plan plan;
+  std::unique_ptr<SettleActs> acts;
+  bool done = false;
+};
+
+Run runOnce(const QString& folder, const Record& record) {
+  Run run;
+  const SettleLook::Look look = SettleLook::take(folder, record);
+  run.plan = SettlePlan::choose(record, look);
+  run.acts = std::make_unique<SettleActs>(folder, record);
+  run.done = run.acts->run(run.plan, look);
+  return run;
+}
+}  // namespace
+
+MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
+                                       const QString& opening) {
+  Run run = runOnce(folder, record);
+  QString why = run.plan.way == Way::Back && !run.plan.stuck.isEmpty()
+                    ? run.plan.stuckWhy.constFirst()
+                    : run.plan.blocked;
+  if (!run.done && run.plan.way == Way::Forward) {
+    // A move that cannot go forward goes back if it can; the record says so first.
+    why = run.acts->error();
+    record.phase = Phase::Undoing;
+    try {
+      SupportMoveRecord::write(folder, record);
+      Run back = runOnce(folder, record);
+      if (back.plan.way != Way::Forward) run = std::move(back);
+    } catch (IOException&) {
+    }
+  }
+  SettleActs& acts = *run.acts;
+  Kind kind = Kind::Waiting;
+  if (run.done) {
+    if (run.plan.way == Way::Forward) acts.removeSources();
+    const bool keepRecord =
+        run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();
+    if (!acts.stuck().isEmpty() && why.isEmpty()) why = acts.stuck().constFirst();
+    // What the move left under its working names goes where the user sees it.
+    if (acts.keepLeft(keepRecord, SettleLook::take(folder, record).proven()))
+      kind = run.plan.way == Way::Forward ? Kind::Finished
+             : keepRecord                 ? Kind::SetAside
+                                          : Kind::Undone;
+    else
+      why = acts.error();
+  } else if (run.plan.way != Way::Forward || why.isEmpty()) {
+    why = acts.error();
+  }
+  const SettleLook::Look last = SettleLook::take(folder, record);
+  const SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why};
+  Outcome o;
+  o.settled = true;
+  o.kind = kind;
+  o.message = SettleReport::message(facts, opening);
+  o.told = o.message.mid(opening.size());
+  o.oldInPlace = SettleReport::oldInPlace(facts);
+  o.keptIn = SettleReport::keptIn(facts);
+  o.sourcesLeft = acts.sourcesLeft();
+  o.why = why;
+  if (kind == Kind::Waiting || acts.recordKept()) return o;
+  if (const int error = SupportMoveRecord::remove(folder)) {
+    o.kind = Kind::Waiting;
+    o.recordStays = "Its record " + folder + "/" + SupportMoveRecord::kName +
+                    " could not be removed: " + FileTools::ErrorText(error) +
+                    "; until it is gone no other move into the support folder starts, and the "
+                    "next start tries again.";
+    o.message += " " + o.recordStays;
+    o.told += " " + o.recordStays;
+  }
+  return o;
+}
+
+bool MoveSettle::leftByAMove(const QString& folder) {
+  return SupportMoveRecord::exists(folder) ||
+         BoundedInput::entryExists(folder + "/" + SupportMoveRecord::kName + ".new") ||
+         BoundedInput::entryExists(folder + "/" + FolderLock::kFileName);
+}
+
+MoveSettle::Outcome MoveSettle::finishCutMoveLocked(const QString& folder) {
+  // A record cut off while it was written never counted: the one before it, if any, holds.
+  ::unlink(MoveSteps::bytesOf(folder + "/" + SupportMoveRecord::kName + ".new").constData());
+  if (!SupportMoveRecord::exists(folder)) return {};
+  const QString opening = "The last move into the support folder " + folder + " was cut off";
+  Record record;
+  const QString unusable = SupportMoveRecord::read(folder, record);
+  if (!unusable.isEmpty()) return keepUnusable(folder, unusable, opening);
+  return settle(folder, record, opening);
+}
+
+MoveSettle::Outcome MoveSettle::finishCutMove(const QString& folder) {
+  if (folder.isEmpty() || !leftByAMove(folder)) return {};
+  const FolderLock lock(folder, FolderLock::Shared{0, true});
+  if (lock.busy()) return {};
+  // Never settled unlocked, as another viewer may be settling it too.
+  if (!lock.held()) {
+    if (!SupportMoveRecord::exists(folder)) return {};
+    Outcome o;
+    o.settled = true;
+    o.message = "The last move into the support folder " + folder +
+                " was cut off, and it cannot be put right now, as the folder cannot be locked "
+                "against another move: " +
+                lock.failure() + ". Nothing was changed; the next start tries again.";
+    return o;
+  }
+  return finishCutMoveLocked(folder);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// The changes a move makes on disk, each one a step that tests can fail or stop: a rename, a
+// copy, a write, a removal, and the check of a copied source just before it is removed.
+namespace MoveSteps {
+// The hook runs before each step ("rename A to B", "copy A", "write A", "remove A", "check A")
+// and returns 0 to let it go on, or an error number it then fails with (nullptr: no hook).
+void setHook(std::function<int(const QString& step)> hook);
+// What the hook says of a step: 0, or the error number it fails with.
+int before(const QString& step);
+
+// A path as the system takes it.
+QByteArray bytesOf(const QString& path);
+
+// Renames from to to, never replacing an item already there; 0 or an error number.
+int rename(const QString& from, const QString& to);
+}  // namespace MoveSteps

@@ -1,0 +1,251 @@
+#include "atlasmove/SettleActs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <memory>
+
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportPlaces.h"
+#include "common/BoundedInput.h"
+#include "common/FileTools.h"
+
+namespace {
+using SettleLook::Found;
+using SettleLook::Place;
+using SupportMoveRecord::Entry;
+
+// Entries of the support folder looked through for what a move left under its names.
+constexpr int kMaxFolderEntries = 100000;
+const QString kRecordKeptAs = QStringLiteral("record of the move");
+// A way back that the folders as they are close: the place taken, or the folder gone.
+bool blocks(int error) {
+  return error == EEXIST || error == ENOTEMPTY || error == ENOENT || error == ENOTDIR ||
+         error == EXDEV;
+}
+
+// The folder's child of that name, or of that name with the first free number after it; empty
+// when none is free.
+QString unusedPath(const QString& folder, const QString& name) {
+  QString candidate = folder + "/" + name;
+  for (int n = 2; BoundedInput::entryExists(candidate); ++n) {
+    if (n >= 10000) return {};
+    candidate = folder + "/" + name + "." + QString::number(n);
+  }
+  return candidate;
+}
+}  // namespace
+
+SettleActs::SettleActs(const QString& folder, const SupportMoveRecord::Record& record)
+    : folder_(folder), record_(record) {}
+
+QStringList SettleActs::workingNamesIn(const QString& folder) {
+  QStringList names;
+  DIR* dir = ::opendir(MoveSteps::bytesOf(folder).constData());
+  if (!dir) return names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  int read = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (++read > kMaxFolderEntries) break;
+    const QString name = QFile::decodeName(entry->d_name);
+    if (SupportMoveRecord::isItemName(SupportMoveRecord::workingName(name).item)) names << name;
+  }
+  names.sort();
+  return names;
+}
+
+QString SettleActs::visibleName(const QString& hidden) {
+  const SupportMoveRecord::WorkingName w = SupportMoveRecord::workingName(hidden);
+  if (w.item.isEmpty()) return hidden.mid(1);
+  const QString role = w.role == "incoming" ? QStringLiteral("brought in")
+                       : w.role == "old"    ? QStringLiteral("replaced")
+                                            : QStringLiteral("to be removed");
+  return w.item + " (" + role + (w.number.isEmpty() ? QString() : " " + w.number) + ")";
+}
+
+// What a failed act is said to have met.
+QString SettleActs::errorText(int error) {
+  if (error == ESTALE) return QStringLiteral("something else took its name meanwhile");
+  return FileTools::ErrorText(error);
+}
+
+bool SettleActs::fail(const QString& text) {
+  if (error_.isEmpty()) error_ = text;
+  return false;
+}
+
+int SettleActs::moveFound(const Found& found, const QString& to) {
+  if (const int error = MoveSteps::rename(found.path, to)) return error;
+  struct stat now {};
+  if (::lstat(MoveSteps::bytesOf(to).constData(), &now) == 0 &&
+      ItemIdentity::sameObject(now, found.st))
+    return 0;
+  // Something else had taken the name since the look: it goes back where it was.
+  MoveSteps::rename(to, found.path);
+  return ESTALE;
+}
+
+bool SettleActs::removeFound(const Found& found, const QString& itemName) {
+  const QString privateName =
+      found.place == Place::Discard
+          ? found.path
+          : unusedPath(QFileInfo(found.path).path(), SettleLook::discardName(itemName));
+  const auto failed = [&](const QString& why) {
+    return fail("Removing " + found.path + " failed: " + why);
+  };
+  if (privateName.isEmpty()) return failed(errorText(EEXIST));
+  if (privateName != found.path)
+    if (const int error = moveFound(found, privateName)) return failed(errorText(error));
+  if (const int error = MoveSteps::before("remove " + privateName)) {
+    // Nothing of it went: it is back under the name the record knows.
+    if (privateName != found.path) MoveSteps::rename(privateName, found.path);
+    return failed(errorText(error));
+  }
+  QString left;
+  if (FileTools::RemoveOwnCopy(privateName, &left) != 0) return failed("it stopped at " + left);
+  return true;
+}
+
+bool SettleActs::run(const SettlePlan::Plan& plan, const SettleLook::Look& look) {
+  switch (plan.way) {
+    case SettlePlan::Way::Forward:
+      return forward(look);
+    case SettlePlan::Way::Back:
+      return back(plan, look);
+    case SettlePlan::Way::Neither:
+      return true;
+  }
+  return true;
+}
+
+bool SettleActs::forward(const SettleLook::Look& look) {
+  const auto moved = [&](const Found& found, const QString& to, const QString& what) {
+    const int error = moveFound(found, to);
+    return error == 0 || fail(what + " failed: " + errorText(error));
+  };
+  QList<Found> old;
+  // Every replaced item is set aside before the first new one is placed.
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    Found r = look.items[i].replaced;
+    if (r.place == Place::Name) {
+      if (!moved(r, at(e.old), "Setting aside the old " + e.name)) return false;
+      r.place = Place::Old;
+      r.path = at(e.old);
+    }
+    old.append(r);
+  }
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    const Found& b = look.items[i].brought;
+    if (e.source.isEmpty() || b.place == Place::Name) continue;
+    if (!moved(b, at(e.name), "Putting " + e.name + " in place")) return false;
+  }
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    if (old[i].place != Place::Old && old[i].place != Place::Discard) continue;
+    if (record_.aside.isEmpty()) {
+      if (!removeFound(old[i], e.name)) return false;
+      continue;
+    }
+    // Kept aside, not deleted: the old item goes where the move was told to keep it.
+    const QString aside = at(record_.aside);
+    if (!QFileInfo(aside).isDir() && !QDir(folder_).mkdir(record_.aside))
+      return fail("The folder " + aside + " cannot be made");
+    if (!moved(old[i], aside + "/" + e.name, "Moving " + old[i].path + " to " + aside))
+      return false;
+  }
+  return true;
+}
+
+bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look) {
+  QList<Found> brought;
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    Found b = look.items[i].brought;
+    if (b.place == Place::Name) {
+      const int error = moveFound(b, at(e.staging));
+      if (error != 0)
+        return fail("Moving " + b.path + " to " + at(e.staging) + " failed: " + errorText(error));
+      b.place = Place::Staging;
+      b.path = at(e.staging);
+    }
+    brought.append(b);
+  }
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    const Found& r = look.items[i].replaced;
+    if (r.place != Place::Old && r.place != Place::Aside && r.place != Place::Discard) continue;
+    if (const int error = moveFound(r, at(e.name)))
+      return fail("Moving " + r.path + " to " + at(e.name) + " failed: " + errorText(error));
+  }
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    const Place at = brought[i].place;
+    if ((at != Place::Staging && at != Place::Discard) || plan.stuck.contains(i)) continue;
+    if (e.copied) {
+      if (!removeFound(brought[i], e.name)) return false;
+      continue;
+    }
+    const int error = moveFound(brought[i], e.source);
+    if (blocks(error)) {
+      stuck_ << e.source + " cannot be put back: " + errorText(error);
+    } else if (error != 0) {
+      return fail("Moving " + brought[i].path + " to " + e.source + " failed: " + errorText(error));
+    }
+  }
+  // The folder for replaced items, made for this move, is no longer wanted once empty.
+  if (!record_.aside.isEmpty()) QDir(folder_).rmdir(record_.aside);
+  return true;
+}
+
+void SettleActs::removeSources() {
+  QList<SupportCopy::Source> sources;
+  for (const Entry& e : record_.entries)
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name)});
+  sourcesLeft_ = SupportCopy::removeSources(sources);
+}
+
+bool SettleActs::removeIfEmpty(const QString& path) {
+  struct stat st {};
+  const QByteArray bytes = MoveSteps::bytesOf(path);
+  if (::lstat(bytes.constData(), &st) != 0) return true;
+  if (!S_ISDIR(st.st_mode) && !(S_ISREG(st.st_mode) && st.st_size == 0)) return false;
+  if (MoveSteps::before("remove " + path) != 0) return false;
+  return (S_ISDIR(st.st_mode) ? ::rmdir(bytes.constData()) : ::unlink(bytes.constData())) == 0;
+}
+
+bool SettleActs::keepLeft(bool withRecord, const QStringList& proven) {
+  QStringList hidden = workingNamesIn(folder_);
+  for (qsizetype i = hidden.size() - 1; i >= 0; --i)
+    if (!proven.contains(hidden[i]) && removeIfEmpty(at(hidden[i]))) hidden.removeAt(i);
+  if (hidden.isEmpty() && !withRecord) return true;
+  if (keptFolder_.isEmpty()) {
+    const QString folder =
+        at(SupportPlaces::unusedDatedName(folder_, SupportPlaces::kUnfinishedPrefix));
+    if (!QDir().mkdir(folder)) return fail("The folder " + folder + " cannot be made");
+    keptFolder_ = folder;
+  }
+  const auto moved = [&](const QString& name, const QString& to) {
+    const QString from = at(name);
+    const int error = MoveSteps::rename(from, keptFolder_ + "/" + to);
+    return error == 0 || fail("Moving " + from + " to " + keptFolder_ + "/" + to +
+                              " failed: " + errorText(error));
+  };
+  for (const QString& name : hidden) {
+    if (!moved(name, visibleName(name))) return false;
+    kept_ << visibleName(name);
+  }
+  kept_.sort();
+  if (withRecord && !recordKept_) {
+    if (!moved(SupportMoveRecord::kName, kRecordKeptAs)) return false;
+    recordKept_ = true;
+  }
+  return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "atlasmove/SettleLook.h"
+#include "atlasmove/SettlePlan.h"
+#include "atlasmove/SupportCopy.h"
+#include "atlasmove/SupportMoveRecord.h"
+
+// The acts that settle a move the way its plan says, each on the very item a look found: a rename
+// is checked at the new name and put back when something else had taken the old one meanwhile,
+// and a removal first renames the item to a name of its own and checks it there.
+class SettleActs {
+ public:
+  SettleActs(const QString& folder, const SupportMoveRecord::Record& record);
+
+  // Runs the plan's way on what look found; false when a step failed (error() says which), in
+  // which case the rest is left as it is.
+  bool run(const SettlePlan::Plan& plan, const SettleLook::Look& look);
+  // Removes the copied sources of a move gone forward (SupportCopy::removeSources).
+  void removeSources();
+  // Moves what lies under the names the move uses while it works into a folder of visible names
+  // "Unfinished move <date>" of the folder, with the record when withRecord; false when a step
+  // failed. An empty file or folder there goes instead, unless proven (entry names) says it is
+  // an item of the move.
+  bool keepLeft(bool withRecord, const QStringList& proven = {});
+
+  const QString& error() const { return error_; }
+  // The folder "Unfinished move <date>" made, and the names kept in it; empty when none was.
+  const QString& keptFolder() const { return keptFolder_; }
+  const QStringList& kept() const { return kept_; }
+  bool recordKept() const { return recordKept_; }
+  const QList<SupportCopy::Left>& sourcesLeft() const { return sourcesLeft_; }
+  // Why items brought in could not go back where they came from, a clause each.
+  const QStringList& stuck() const { return stuck_; }
+
+  // The entries of folder named as the move names an atlas's items while it works.
+  static QStringList workingNamesIn(const QString& folder);
+  // The visible name that keeps an item found under such a name: ".ZorData.sqlite.incoming.2"
+  // is kept as "ZorData.sqlite (brought in 2)".
+  static QString visibleName(const QString& hidden);
+
+ private:
+  bool forward(const SettleLook::Look& look);
+  bool back(const SettlePlan::Plan& plan, const SettleLook::Look& look);
+  // Renames the found item to to; 0, or the error number of the step that failed.
+  int moveFound(const SettleLook::Found& found, const QString& to);
+  // Removes the found item; false when a step failed.
+  bool removeFound(const SettleLook::Found& found, const QString& itemName);
+  bool fail(const QString& text);
+  static QString errorText(int error);
+  // Removes an empty file or an empty folder, such as the top of a copy cut off before the
+  // record knew it: it holds nothing of anyone's. False for anything else, which stays.
+  bool removeIfEmpty(const QString& path);
+  QString at(const QString& name) const { return folder_ + "/" + name; }
+
+  QString folder_;
+  const SupportMoveRecord::Record& record_;
+  QString error_;
+  QString keptFolder_;
+  QStringList kept_;
+  bool recordKept_ = false;
+  QList<SupportCopy::Left> sourcesLeft_;
+  QStringList stuck_;
+};

@@ -1,0 +1,96 @@
+#include "atlasmove/SettleLook.h"
+
+#include <QFileInfo>
+
+#include "atlasmove/MoveSteps.h"
+
+namespace {
+using SettleLook::Found;
+using SettleLook::Place;
+using SupportMoveRecord::Entry;
+
+// An entry that exists, and what proves it.
+struct Candidate {
+  Place place;
+  QString path;
+  struct stat st {};
+};
+
+QList<Candidate> existing(const QList<QPair<Place, QString>>& places) {
+  QList<Candidate> found;
+  for (const auto& [place, path] : places) {
+    if (path.isEmpty()) continue;
+    Candidate c{place, path};
+    if (::lstat(MoveSteps::bytesOf(path).constData(), &c.st) == 0) found.append(c);
+  }
+  return found;
+}
+}  // namespace
+
+QString SettleLook::at(const QString& folder, const QString& name) { return folder + "/" + name; }
+
+QString SettleLook::discardName(const QString& itemName) { return "." + itemName + ".discard"; }
+
+QStringList SettleLook::Look::proven() const {
+  QStringList names;
+  for (const Item& item : items)
+    for (const Found* f : {&item.brought, &item.replaced})
+      if (f->found() && QFileInfo(f->path).path() == folder) names << QFileInfo(f->path).fileName();
+  return names;
+}
+
+QString SettleLook::asidePath(const QString& folder, const SupportMoveRecord::Record& record,
+                              const Entry& e) {
+  return record.aside.isEmpty() ? QString() : at(folder, record.aside) + "/" + e.name;
+}
+
+SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord::Record& record) {
+  Look look;
+  look.folder = folder;
+  ItemIdentity::Contents contents;
+  for (const Entry& e : record.entries) {
+    Item item;
+    const QString name = at(folder, e.name), staging = at(folder, e.staging),
+                  old = at(folder, e.old), discard = at(folder, discardName(e.name));
+    // The places each can be, in the order it is looked for there.
+    const QList<Candidate> forBrought =
+        existing({{Place::Name, e.source.isEmpty() ? QString() : name},
+                  {Place::Staging, staging},
+                  {Place::Discard, discard},
+                  {Place::Source, e.source.isEmpty() || e.copied ? QString() : e.source}});
+    const QList<Candidate> forReplaced = existing({{Place::Name, name},
+                                                   {Place::Old, old},
+                                                   {Place::Aside, asidePath(folder, record, e)},
+                                                   {Place::Discard, discard}});
+    // Proven by device and inode first, so that a content both share goes to the very item.
+    QStringList taken;
+    const auto prove = [&](const QList<Candidate>& candidates, const ItemIdentity::Identity& id,
+                           Found& found, bool byContent) {
+      if (found.found() || !id.known()) return;
+      for (const Candidate& c : candidates) {
+        if (taken.contains(c.path)) continue;
+        ItemIdentity::Identity fast = id;
+        fast.content.clear();
+        if (!ItemIdentity::proves(c.path, c.st, byContent ? id : fast, &contents)) continue;
+        found = {c.place, c.path, c.st};
+        taken << c.path;
+        return;
+      }
+    };
+    for (const bool byContent : {false, true}) {
+      prove(forBrought, e.source.isEmpty() ? ItemIdentity::Identity() : e.brought, item.brought,
+            byContent);
+      prove(forReplaced, e.replaced, item.replaced, byContent);
+    }
+    for (const Candidate& c :
+         existing({{Place::Name, name}, {Place::Staging, staging}, {Place::Old, old}})) {
+      if (taken.contains(c.path)) continue;
+      if (c.place == Place::Name)
+        item.nameForeign = true;
+      else
+        item.foreignHidden << (c.place == Place::Staging ? e.staging : e.old);
+    }
+    look.items.append(item);
+  }
+  return look;
+}

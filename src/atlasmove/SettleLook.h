@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "atlasmove/ItemIdentity.h"
+#include "atlasmove/SupportMoveRecord.h"
+
+// A look at the folders a move named, taken before its settling acts and again after them: where
+// each item the record names is now, proven by identity or by content, and what else lies under
+// the names the move uses. Every decision and every message of the settling is built from one.
+namespace SettleLook {
+// Discard: the name an item is given just before it is removed.
+enum class Place { Nowhere, Source, Staging, Name, Old, Aside, Discard };
+
+// Where a recorded item was found, and the item as it was then: an act on it proves by that
+// stat that it acts on the very item found.
+struct Found {
+  Place place = Place::Nowhere;
+  QString path;
+  struct stat st {};
+  bool found() const { return place != Place::Nowhere; }
+};
+
+struct Item {
+  Found brought;
+  Found replaced;
+  // The item's own name in the folder holds what neither is.
+  bool nameForeign = false;
+  // The entry names of the folder under the move's hidden names for the item that hold what
+  // neither is.
+  QStringList foreignHidden;
+};
+
+struct Look {
+  QString folder;
+  QList<Item> items;  // in the record's order
+  // The entry names of the folder under which an item of the move was found.
+  QStringList proven() const;
+};
+
+// What the folders hold of the move recorded.
+Look take(const QString& folder, const SupportMoveRecord::Record& record);
+
+// The path of the item's name, its hidden names, and its place in the folder of replaced items.
+QString at(const QString& folder, const QString& name);
+QString discardName(const QString& itemName);
+QString asidePath(const QString& folder, const SupportMoveRecord::Record& record,
+                  const SupportMoveRecord::Entry& e);
+}  // namespace SettleLook

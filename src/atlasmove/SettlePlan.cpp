@@ -1,0 +1,97 @@
+#include "atlasmove/SettlePlan.h"
+
+#include <QFileInfo>
+
+#include "atlasmove/ItemTree.h"
+#include "common/BoundedInput.h"
+
+namespace {
+using SettleLook::Place;
+using SupportMoveRecord::Entry;
+using SupportMoveRecord::Phase;
+
+// Why the move cannot go forward, or empty: every item it brings is there to be placed, where
+// nothing that is not the move's holds its name.
+QString forwardBlocked(const SupportMoveRecord::Record& record, const SettleLook::Look& look) {
+  // Until all had arrived, what came by a copy may be incomplete.
+  if (record.phase == Phase::BringingIn) return QStringLiteral("not all it brought had arrived");
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    const SettleLook::Item& item = look.items[i];
+    if (e.source.isEmpty()) continue;
+    if (!item.brought.found()) return "the " + e.name + " it brought is no longer there";
+    if (item.nameForeign) return SettlePlan::foreignClause(e);
+  }
+  return {};
+}
+
+// Why the support folder cannot hold again what it held before, or empty. Until all had arrived
+// the move set nothing aside: what has its names is what it held, whatever became of it since.
+QString backBlocked(const SupportMoveRecord::Record& record, const SettleLook::Look& look) {
+  if (record.phase == Phase::BringingIn) return {};
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    const SettleLook::Item& item = look.items[i];
+    if (!e.replaced.known()) continue;
+    if (!item.replaced.found()) return "the " + e.name + " it replaced is no longer there";
+    if (item.nameForeign) return SettlePlan::foreignClause(e);
+  }
+  return {};
+}
+
+// Why a brought item cannot go back to where it came from, or empty.
+QString cannotReturn(const Entry& e) {
+  if (e.copied)
+    return SettlePlan::sourceWhole(e) ? QString()
+                                      : e.source + " is no longer as it was when it was copied";
+  if (BoundedInput::entryExists(e.source)) return e.source + " is taken by another item";
+  const QString parent = QFileInfo(e.source).path();
+  if (!QFileInfo(parent).isDir()) return "the folder " + parent + " is gone";
+  return {};
+}
+}  // namespace
+
+QString SettlePlan::foreignClause(const Entry& e) {
+  const QString now = "the " + e.name + " now in the support folder is ";
+  if (e.source.isEmpty()) return now + "not the one it held before";
+  if (!e.replaced.known()) return now + "not one the move brought";
+  return now + "neither the one it held before nor one the move brought";
+}
+
+bool SettlePlan::sourceWhole(const Entry& e) {
+  if (e.sourceSum.isEmpty()) return false;
+  ItemTree::Counted counted;
+  return ItemTree::countInto(e.source, counted) == 0 && ItemTree::digest(counted) == e.sourceSum;
+}
+
+SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
+                                    const SettleLook::Look& look) {
+  Plan back;
+  back.way = Way::Back;
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    const Place at = look.items[i].brought.place;
+    if (e.source.isEmpty() || at == Place::Nowhere || at == Place::Source) continue;
+    const QString why = cannotReturn(e);
+    if (why.isEmpty()) continue;
+    back.stuck << i;
+    back.stuckWhy << why;
+  }
+  const QString noForward = forwardBlocked(record, look);
+  const QString noBack = backBlocked(record, look);
+  const bool forwardAsked = record.phase == Phase::Placing;
+  Plan plan;
+  // Forward where the record asks for it, and also where the way back would leave an item
+  // nowhere it belongs; back otherwise, with what cannot go back kept visibly.
+  if (noForward.isEmpty() && (forwardAsked || !back.stuck.isEmpty() || !noBack.isEmpty())) {
+    plan.way = Way::Forward;
+    if (!forwardAsked) plan.blocked = !noBack.isEmpty() ? noBack : back.stuckWhy.constFirst();
+    return plan;
+  }
+  if (noBack.isEmpty()) {
+    if (forwardAsked) back.blocked = noForward;
+    return back;
+  }
+  plan.blocked = forwardAsked ? noForward : noBack;
+  return plan;
+}

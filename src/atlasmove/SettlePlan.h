@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "atlasmove/SettleLook.h"
+#include "atlasmove/SupportMoveRecord.h"
+
+// Which way a move is settled, decided from a look at what the folders hold: forward, when every
+// item it brings can be put in place; back, when every item it replaced can; or neither, when no
+// whole atlas of its items can be put under its own names.
+namespace SettlePlan {
+enum class Way { Forward, Back, Neither };
+
+struct Plan {
+  Way way = Way::Neither;
+  // Why the way the record's phase asks for was not taken, as a clause; empty when it was.
+  QString blocked;
+  // Items brought in that cannot go back where they came from (Back): their record indexes, and
+  // why, a clause each.
+  QList<qsizetype> stuck;
+  QStringList stuckWhy;
+};
+
+// A copied item's source is still what was counted before it was copied.
+bool sourceWhole(const SupportMoveRecord::Entry& e);
+
+Plan choose(const SupportMoveRecord::Record& record, const SettleLook::Look& look);
+
+// What the item's name in the folder holds when it is neither the item the move brought nor
+// the one it replaced, as a clause.
+QString foreignClause(const SupportMoveRecord::Entry& e);
+}  // namespace SettlePlan

@@ -1,0 +1,215 @@
+#include "atlasmove/SettleReport.h"
+
+#include "common/BoundedInput.h"
+
+namespace {
+using SettleLook::Place;
+using SupportMoveRecord::Entry;
+using SupportMoveRecord::Phase;
+
+using SettleReport::spoken;
+
+QString isOrAre(const QStringList& names) { return names.size() == 1 ? " is" : " are"; }
+
+QString sentence(QString text) {
+  if (text.isEmpty()) return text;
+  text[0] = text[0].toUpper();
+  return " " + text;
+}
+
+// The sources of what went back where it came from, and of what is nowhere to be found.
+struct Back {
+  QStringList back, missing;
+};
+
+Back backOf(const SettleReport::Facts& f) {
+  Back b;
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    if (e.source.isEmpty()) continue;
+    const Place at = f.last.items[i].brought.place;
+    // A copy's source never left; the copy is gone once discarded, which only a move undone
+    // does.
+    const bool back = e.copied ? f.way == SettlePlan::Way::Back && at == Place::Nowhere &&
+                                     BoundedInput::entryExists(e.source)
+                               : at == Place::Source;
+    if (back)
+      b.back << e.source;
+    else if (at == Place::Nowhere)
+      b.missing << e.source;
+  }
+  return b;
+}
+
+QString backSentences(const Back& b) {
+  QString text;
+  if (!b.back.isEmpty())
+    text += sentence(spoken(b.back) + isOrAre(b.back) + " back where " +
+                     (b.back.size() == 1 ? "it was." : "they were."));
+  return text;
+}
+
+// Items of the move's names that hold what the move neither brought nor replaced, but for the
+// one the reason why it went as it did names already.
+QString foreignNotes(const SettleReport::Facts& f) {
+  QString text;
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    if (!f.last.items[i].nameForeign) continue;
+    if (e.source.isEmpty() && (f.way == SettlePlan::Way::Forward || !e.replaced.known())) continue;
+    const QString what = SettlePlan::foreignClause(e);
+    if (f.why != what) text += sentence(what + ", so it was left as it is.");
+  }
+  return text;
+}
+
+QString leftSentences(const SettleReport::Facts& f) {
+  QString text;
+  for (const SupportCopy::Left& left : f.acts.sourcesLeft())
+    text += " " + SupportCopy::leftSentence(left);
+  return text;
+}
+
+// What was moved into a folder "Unfinished move <date>", said as the look finds it.
+QString keptSentence(const SettleReport::Facts& f) {
+  if (f.acts.keptFolder().isEmpty()) return {};
+  QStringList kept = f.acts.kept();
+  if (f.acts.recordKept()) {
+    if (kept.isEmpty()) return " Its record is kept in " + f.acts.keptFolder() + ".";
+    return " What it left is kept in " + f.acts.keptFolder() + ": " + spoken(kept) +
+           ", with its record. Look through that folder and keep what you need of it; later "
+           "moves into the support folder go on.";
+  }
+  return " What lay under the names the move uses while it works, which it cannot prove its own, "
+         "is kept in " +
+         f.acts.keptFolder() + ": " + spoken(kept) + ".";
+}
+
+// The names a move gives its items that are still in the support folder.
+QString hiddenSentence(const SettleReport::Facts& f) {
+  const QStringList hidden = SettleActs::workingNamesIn(f.last.folder);
+  if (hidden.isEmpty()) return {};
+  return " What it moved lies under hidden names in " + f.last.folder + ": " + spoken(hidden) + ".";
+}
+}  // namespace
+
+QString SettleReport::spoken(const QStringList& names) {
+  if (names.size() < 2) return names.join(QString());
+  return QStringList(names.mid(0, names.size() - 1)).join(", ") + " and " + names.constLast();
+}
+
+bool SettleReport::oldInPlace(const Facts& f) {
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    const SettleLook::Item& item = f.last.items[i];
+    if (item.nameForeign || item.brought.place == Place::Name) return false;
+    if (e.replaced.known() && item.replaced.place != Place::Name) return false;
+  }
+  return true;
+}
+
+bool SettleReport::newInPlace(const Facts& f) {
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    const SettleLook::Item& item = f.last.items[i];
+    if (item.replaced.place == Place::Name) return false;
+    if (!e.source.isEmpty() && item.brought.place != Place::Name) return false;
+  }
+  return true;
+}
+
+QString SettleReport::keptIn(const Facts& f) {
+  for (const SettleLook::Item& item : f.last.items)
+    if (item.replaced.place == Place::Aside) return f.last.folder + "/" + f.record.aside;
+  return {};
+}
+
+QString SettleReport::inPlace(const Facts& f) {
+  QStringList brought, replaced, absent;
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    const SettleLook::Item& item = f.last.items[i];
+    if (!e.source.isEmpty() && item.brought.place == Place::Name)
+      brought << e.name;
+    else if (item.replaced.place == Place::Name)
+      replaced << e.name;
+    else if (!item.nameForeign && e.replaced.known())
+      absent << e.name;
+  }
+  if (newInPlace(f))
+    return sentence("the new " + spoken(brought) + isOrAre(brought) + " in place.");
+  if (oldInPlace(f)) return sentence("the support folder holds what it held before.");
+  QStringList parts;
+  if (!brought.isEmpty()) parts << "the new " + spoken(brought);
+  if (!replaced.isEmpty()) parts << "the earlier " + spoken(replaced);
+  QString text = parts.isEmpty() ? QString()
+                                 : "the support folder holds " + spoken(parts) +
+                                       (absent.isEmpty() ? "." : ", but no ");
+  if (!absent.isEmpty())
+    text += (parts.isEmpty() ? "the support folder holds no " : QString()) + spoken(absent) + ".";
+  return sentence(text);
+}
+
+namespace {
+// The opening with what happened to the move after it; without an opening (a move the user is
+// told of in words of its own), what happened as a sentence of its own.
+QString joined(const QString& opening, const QString& clause, const QString& alone) {
+  if (!opening.isEmpty()) return opening + clause;
+  return alone;
+}
+}  // namespace
+
+QString SettleReport::message(const Facts& f, const QString& opening) {
+  const QString notes = foreignNotes(f) + keptSentence(f) + leftSentences(f);
+  switch (f.kind) {
+    case Kind::Finished: {
+      QStringList brought;
+      for (qsizetype i = 0; i < f.record.entries.size(); ++i)
+        if (f.last.items[i].brought.place == Place::Name) brought << f.record.entries[i].name;
+      QString text =
+          joined(opening,
+                 f.why.isEmpty() ? QStringLiteral(" after all it brought had arrived, so it was "
+                                                  "finished: ")
+                                 : ", and its way back was blocked (" + f.why +
+                                       "), so it was finished instead, as all it brought had "
+                                       "arrived: ",
+                 QStringLiteral("It was finished: "));
+      text += "the new " + spoken(brought) + isOrAre(brought) + " in place";
+      const QString kept = keptIn(f);
+      return text + (kept.isEmpty() ? QString() : ", and what was replaced was kept in " + kept) +
+             "." + notes;
+    }
+    case Kind::Undone: {
+      const Back b = backOf(f);
+      QString text = joined(
+          opening,
+          !f.why.isEmpty() ? ", and it could not be finished (" + f.why + "), so it was undone: "
+          : f.record.phase == Phase::BringingIn
+              ? QStringLiteral(" before all it brought had arrived, so it was undone: ")
+              : QStringLiteral(" while it was being put back, so it was undone: "),
+          QStringLiteral("It was undone: "));
+      const bool whole = oldInPlace(f) && b.missing.isEmpty();
+      if (whole) text += "the support folder holds what it held before, and ";
+      QString back = backSentences(b).mid(1);
+      if (whole && !back.isEmpty()) back[0] = back[0].toLower();
+      text += back;
+      if (!b.missing.isEmpty())
+        text += sentence(spoken(b.missing) + isOrAre(b.missing) +
+                         " not back, as the move no longer finds " +
+                         (b.missing.size() == 1 ? "it." : "them."));
+      if (!whole) text += inPlace(f);
+      return text + notes;
+    }
+    case Kind::SetAside:
+      return joined(opening, ", and it could be neither finished nor undone: " + f.why + ".",
+                    "It could be neither finished nor undone: " + f.why + ".") +
+             inPlace(f) + backSentences(backOf(f)) + notes;
+    case Kind::Waiting: {
+      const QString way = f.way == SettlePlan::Way::Forward ? "finished" : "undone";
+      return joined(opening, ", and it could not be " + way + " now: " + f.why + ".",
+                    "It could not be " + way + " now: " + f.why + ".") +
+             hiddenSentence(f) + " The next start tries again.";
+    }
+  }
+  return opening + ".";
+}
