@@ -341,54 +341,59 @@ SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& databa
   for (const QString& suffix : changing)
     if (worthChecking(companionPath(database, suffix), suffix, size)) applied << suffix;
   if (applied.isEmpty()) return {};
-  // Told of the companion whose changes SQLite applies first: a spent journal set aside below is
-  // not it.
-  const auto held = [&] {
-    const QString companion = companionPath(database, applied.first());
-    if (applied.first() == "-journal")
+  // Told of the companion whose changes SQLite would apply.
+  const auto held = [&](const QString& suffix) {
+    const QString companion = companionPath(database, suffix);
+    if (suffix == "-journal")
       return Pending{companion, "cannot be read yet, as " + companion +
                                     " holds a change that was broken off and is not yet undone"};
     return Pending{companion,
                    "cannot be read yet, as " + companion + " holds changes not yet merged into it"};
   };
   // Not known to hold changes: told as a fault of the file, with no companion named.
-  const auto unchecked = [&](const QString& why) {
-    return Pending{QString(), "cannot be read yet, as " + companionPath(database, applied.first()) +
+  const auto unchecked = [&](const QString& suffix, const QString& why) {
+    return Pending{QString(), "cannot be read yet, as " + companionPath(database, suffix) +
                                   " may hold changes not yet merged into it, and it cannot be "
                                   "checked: " +
                                   why};
   };
   qint64 total = size;
   for (const QString& suffix : applied) total += QFileInfo(companionPath(database, suffix)).size();
-  if (total > kMaxCheckedBytes) return unchecked(QString::fromLatin1(kTooLarge));
+  if (total > kMaxCheckedBytes) return unchecked(applied.first(), QString::fromLatin1(kTooLarge));
   // A private folder: the copy and what SQLite makes beside it are nobody else's.
   const Scratch scratch;
-  if (!scratch.isValid()) return unchecked("no private folder can be made for a copy");
+  if (!scratch.isValid())
+    return unchecked(applied.first(), "no private folder can be made for a copy");
   const QString copy = scratch.filePath(QFileInfo(database).fileName());
   qint64 budget = kMaxCheckedBytes;
   QString why = copyWithin(database, copy, budget);
-  for (const QString& suffix : applied)
-    if (why.isEmpty()) why = copyWithin(companionPath(database, suffix), copy + suffix, budget);
-  if (!why.isEmpty()) return unchecked(why);
-  if (afterCopyHook()) afterCopyHook()(scratch.path());
-  // A journal that names a super-journal is answered here, from the private copy, as SQLite
-  // answers it, so that SQLite never opens, reads or deletes a file outside the copy's folder:
-  // while the super-journal exists the change was broken off; once it is gone the change counts
-  // as made and the journal as spent.
-  if (applied.first() == "-journal") {
-    const QByteArray super = superJournalNamed(copy + "-journal");
-    if (!super.isEmpty()) {
-      if (superJournalExists(super)) return held();
-      if (!QFile::remove(copy + "-journal")) return unchecked(copy + "-journal cannot be removed");
-      applied.removeFirst();
-      if (applied.isEmpty()) return {};
+  if (!why.isEmpty()) return unchecked(applied.first(), why);
+  // SQLite rolls a journal back before it looks for a log: each companion is put beside the copy
+  // in that order and SQLite opens it, and the first whose turn changes what SQLite reads holds
+  // the change. A journal SQLite discards as holding nothing to undo leaves the -wal to be named.
+  for (const QString& suffix : applied) {
+    why = copyWithin(companionPath(database, suffix), copy + suffix, budget);
+    if (!why.isEmpty()) return unchecked(suffix, why);
+    if (suffix == applied.first() && afterCopyHook()) afterCopyHook()(scratch.path());
+    // A journal that names a super-journal is answered here, from the private copy, as SQLite
+    // answers it, so that SQLite never opens, reads or deletes a file outside the copy's folder:
+    // while the super-journal exists the change was broken off; once it is gone the change
+    // counts as made and the journal as spent.
+    if (suffix == "-journal") {
+      const QByteArray super = superJournalNamed(copy + suffix);
+      if (!super.isEmpty()) {
+        if (superJournalExists(super)) return held(suffix);
+        if (!QFile::remove(copy + suffix))
+          return unchecked(suffix, copy + suffix + " cannot be removed");
+        continue;
+      }
     }
+    why = letSqliteOpen(copy);
+    if (!why.isEmpty()) return unchecked(suffix, why);
+    if (!sameContent(database, copy, &why))
+      return why.isEmpty() ? held(suffix) : unchecked(suffix, why);
   }
-  why = letSqliteOpen(copy);
-  if (!why.isEmpty()) return unchecked(why);
-  if (sameContent(database, copy, &why)) return {};
-  if (!why.isEmpty()) return unchecked(why);
-  return held();
+  return {};
 }
 
 void SqliteCompanions::removeLeftCopies() {

@@ -136,16 +136,37 @@ QByteArray be32(quint32 v) {
   return b;
 }
 
+constexpr quint32 kNonce = 0x1234567;
+
 // Replaces the database's journal with a journal header alone (no page records) that gives the
-// database's present page count as its size before the change.
-void headerOnlyJournal(const QString& path) {
+// database's present page count as its size before the change, and count as its number of
+// records.
+void headerOnlyJournal(const QString& path, quint32 count = 0) {
   const QByteArray head = StartupFixture::readFile(path).left(100);
   const quint32 pageSize = qFromBigEndian<quint16>(head.constData() + 16);
   const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
   QByteArray journal =
-      kJournalMagic + be32(0) + be32(0x1234567) + be32(pages) + be32(512) + be32(pageSize);
+      kJournalMagic + be32(count) + be32(kNonce) + be32(pages) + be32(512) + be32(pageSize);
   journal.append(QByteArray(512 - journal.size(), '\0'));
   StartupFixture::writeFile(path + "-journal", journal);
+}
+
+// A journal whose header gives count records, followed by one record: the database's last page
+// with its bytes changed, under a checksum that holds or not. Rolling it back changes what SQLite
+// reads.
+void journalWithRecord(const QString& path, quint32 count, bool checksumHolds) {
+  headerOnlyJournal(path, count);
+  const QByteArray file = StartupFixture::readFile(path);
+  const int pageSize = qFromBigEndian<quint16>(file.constData() + 16);
+  const int pages = static_cast<int>(file.size() / pageSize);
+  QByteArray page = file.mid((pages - 1) * pageSize, pageSize);
+  for (int i = 100; i < pageSize - 100; ++i) page[i] = static_cast<char>(page[i] ^ 0x55);
+  // SQLite's journal checksum: the nonce plus every 200th byte, from the end.
+  quint32 sum = checksumHolds ? kNonce : kNonce + 1;
+  for (int i = pageSize - 200; i > 0; i -= 200) sum += static_cast<quint8>(page[i]);
+  QFile journal(path + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::Append));
+  journal.write(be32(pages) + page + be32(sum));
 }
 
 // A log of the header the committed one begins with, naming another version of the format, its
@@ -359,6 +380,37 @@ const std::vector<Case>& cases() {
        "-wal is a log of version 3007001, which SQLite does not read"},
       {"a -wal of its header alone that names another version",
        [](const QString& p) { logOfAnotherVersion(p, 32); }, Expect::Read},
+      // SQLite discards a journal that holds nothing to undo, and applies the log.
+      {"a journal of its header alone beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         headerOnlyJournal(p);
+       },
+       Expect::Refused, "wal"},
+      {"a journal of bytes that are no journal beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         StartupFixture::writeFile(p + "-journal", QByteArray(512, 'j'));
+       },
+       Expect::Refused, "wal"},
+      {"a journal whose header counts none of its records beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 0, true);
+       },
+       Expect::Refused, "wal"},
+      {"a journal whose record fails its checksum beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 1, false);
+       },
+       Expect::Refused, "wal"},
+      {"a hot journal beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 1, true);
+       },
+       Expect::Refused, "journal"},
   };
   return table;
 }
