@@ -419,6 +419,19 @@ QString optionalText(const Node* n, const char* name) {
   return v ? *v : QString();
 }
 
+// True when the font name has more characters (code points, a surrogate pair counting once) than
+// kMaxFontNameLength; looks at no more than twice that many UTF-16 units, however long the name.
+bool fontNameTooLong(QStringView name) {
+  if (name.size() <= kMaxFontNameLength) return false;
+  if (name.size() > 2 * qsizetype(kMaxFontNameLength)) return true;
+  qsizetype characters = 0;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (i > 0 && name[i].isLowSurrogate() && name[i - 1].isHighSurrogate()) continue;
+    ++characters;
+  }
+  return characters > kMaxFontNameLength;
+}
+
 double number(const Node* n, const char* name) {
   bool ok = false;
   const double v = val(requiredText(n, name), &ok);
@@ -553,7 +566,7 @@ ReadResult read(const QByteArray& bytes, const QString& folderName, int pictureC
         tr.heightTxt = boxSide(d->child(1), "heightTxt");
         tr.fontTxt = optionalText(d->child(2), "fontTxt");
         // Measuring text in a font of so long a name stalls in the search for fallback fonts.
-        if (tr.fontTxt.size() > kMaxFontNameLength) {
+        if (fontNameTooLong(tr.fontTxt)) {
           tr.fontTxt = kDefaultFont;
           ++result.longFontNames;
         }

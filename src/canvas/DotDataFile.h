@@ -19,8 +19,8 @@ inline const QString kMaker = QStringLiteral("Quillfen Anatomy");
 // Elements nest at most this deep (dotData, pictInfo, dotInfo, dot, center); a deeper file is
 // refused before any tree is built.
 inline constexpr int kMaxDepth = 5;
-// A label's font name longer than this (far longer than any family's) names no font: the label is
-// read with kDefaultFont instead, and counted.
+// A label's font name of more characters (code points) than this, far longer than any family's,
+// names no font: the label is read with kDefaultFont instead, and counted.
 inline constexpr int kMaxFontNameLength = 256;
 inline const QString kDefaultFont = QStringLiteral("System");
 

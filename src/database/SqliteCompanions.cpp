@@ -54,6 +54,20 @@ void walChecksum(bool bigEndianWords, const char* data, qint64 size, quint32& s0
   }
 }
 
+// True when SQLite takes the log's header (its first kWalHeader bytes) as a log's: its magic, a
+// page size SQLite knows and its checksum. s0 and s1 are then the header's checksum.
+bool walHeaderIsOwn(const char* h, quint32& s0, quint32& s1) {
+  const quint32 magic = be32(h);
+  const quint32 pageSize = be32(h + 8);
+  if ((magic & ~1u) != kWalMagic || pageSize < 512 || pageSize > 65536 ||
+      (pageSize & (pageSize - 1)) != 0)
+    return false;
+  s0 = 0;
+  s1 = 0;
+  walChecksum((magic & 1u) != 0, h, 24, s0, s1);
+  return s0 == be32(h + 24) && s1 == be32(h + 28);
+}
+
 // False when SQLite's recovery of the log finds no frame in it, so that it applies nothing: a
 // log no longer than its header, one whose magic, page size or header checksum is not its own,
 // or whose first frame does not carry the header's salts and a checksum that follows on from the
@@ -62,18 +76,11 @@ bool walMayHoldFrames(QFile& log) {
   const QByteArray head = log.read(kWalHeader + kFrameHeader);
   if (head.size() < kWalHeader + kFrameHeader) return false;
   const char* h = head.constData();
-  const quint32 magic = be32(h);
-  const quint32 pageSize = be32(h + 8);
-  if ((magic & ~1u) != kWalMagic || pageSize < 512 || pageSize > 65536 ||
-      (pageSize & (pageSize - 1)) != 0)
-    return false;
-  const bool bigEndianWords = (magic & 1u) != 0;
   quint32 s0 = 0;
   quint32 s1 = 0;
-  walChecksum(bigEndianWords, h, 24, s0, s1);
-  if (s0 != be32(h + 24) || s1 != be32(h + 28)) return false;
-  // A version SQLite does not know makes its open fail: not for this reading to settle.
-  if (be32(h + 4) != kWalVersion) return true;
+  if (!walHeaderIsOwn(h, s0, s1)) return false;
+  const bool bigEndianWords = (be32(h) & 1u) != 0;
+  const quint32 pageSize = be32(h + 8);
   const char* frame = h + kWalHeader;
   if (be32(frame) == 0 || be32(frame + 8) != be32(h + 16) || be32(frame + 12) != be32(h + 20))
     return false;
@@ -82,6 +89,35 @@ bool walMayHoldFrames(QFile& log) {
   walChecksum(bigEndianWords, frame, 8, s0, s1);
   walChecksum(bigEndianWords, page.constData(), page.size(), s0, s1);
   return s0 == be32(frame + 16) && s1 == be32(frame + 20);
+}
+
+// Why SQLite's own open fails on the log at path, for the version of the log's format its header
+// names; empty when SQLite knows that version, or does not read the header: SQLite reads it from
+// a log longer than it, and looks at the version once the header is its own, however short the
+// log. Reads the header and one byte more only.
+QString logVersionFault(const QString& path) {
+  QFile log;
+  if (BoundedInput::openRegularFile(path, &log) != BoundedInput::ReadStatus::Ok) return {};
+  const QByteArray head = log.read(kWalHeader + 1);
+  quint32 s0 = 0;
+  quint32 s1 = 0;
+  if (head.size() <= kWalHeader || !walHeaderIsOwn(head.constData(), s0, s1)) return {};
+  const quint32 version = be32(head.constData() + 4);
+  if (version == kWalVersion) return {};
+  return "is a log of version " + QString::number(version) + ", which SQLite does not read";
+}
+
+// Whether SQLite's own open reads a log beside the database, and so maps the log's index (-shm)
+// beside it: the -wal is not empty, or the database's header says it is written with a log. A log
+// beside an empty database is deleted instead. Reads the database's header only.
+bool sqliteOpensLog(const QString& database, const QString& wal) {
+  QFile file;
+  if (BoundedInput::openRegularFile(database, &file) != BoundedInput::ReadStatus::Ok ||
+      file.size() == 0)
+    return false;
+  if (BoundedInput::isRegularFile(wal) && QFileInfo(wal).size() > 0) return true;
+  const QByteArray h = file.read(20);
+  return h.size() == 20 && h.startsWith(QByteArrayLiteral("SQLite format 3\0")) && h[19] == 2;
 }
 
 // A journal is hot, to be rolled back by the next open, when it is not empty, its first byte is
@@ -281,63 +317,83 @@ QString SqliteCompanions::companionPath(const QString& database, const QString& 
 
 SqliteCompanions::Pending SqliteCompanions::pendingChanges(const QString& database) {
   const qint64 size = QFileInfo(database).size();
-  QStringList applied;
-  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+  // A companion on which SQLite's own open fails, or which it passes by where it could not be
+  // read, named with what it is.
+  const auto refused = [](const QString& path, const QString& reason) {
+    return Pending{QString(), "cannot be read, as " + path + " " + reason};
+  };
+  const QStringList changing = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+  for (const QString& suffix : changing) {
     const QString path = companionPath(database, suffix);
-    // SQLite's own open fails on such a companion, or passes it by where it could not be read.
     const QString notRegular = notPlainFileReason(path);
-    if (!notRegular.isEmpty()) return {QString(), "cannot be read, as " + path + " " + notRegular};
-    if (worthChecking(path, suffix, size)) applied << suffix;
+    if (!notRegular.isEmpty()) return refused(path, notRegular);
   }
+  const QString wal = companionPath(database, "-wal");
+  if (sqliteOpensLog(database, wal)) {
+    // SQLite maps the log's index before it reads the log's header.
+    const QString shm = companionPath(database, "-shm");
+    const QString notRegular = notPlainFileReason(shm);
+    if (!notRegular.isEmpty()) return refused(shm, notRegular);
+    const QString version = logVersionFault(wal);
+    if (!version.isEmpty()) return refused(wal, version);
+  }
+  QStringList applied;
+  for (const QString& suffix : changing)
+    if (worthChecking(companionPath(database, suffix), suffix, size)) applied << suffix;
   if (applied.isEmpty()) return {};
-  // Told of the companion whose changes SQLite applies first: a spent journal set aside below is
-  // not it.
-  const auto held = [&] {
-    const QString companion = companionPath(database, applied.first());
-    if (applied.first() == "-journal")
+  // Told of the companion whose changes SQLite would apply.
+  const auto held = [&](const QString& suffix) {
+    const QString companion = companionPath(database, suffix);
+    if (suffix == "-journal")
       return Pending{companion, "cannot be read yet, as " + companion +
                                     " holds a change that was broken off and is not yet undone"};
     return Pending{companion,
                    "cannot be read yet, as " + companion + " holds changes not yet merged into it"};
   };
   // Not known to hold changes: told as a fault of the file, with no companion named.
-  const auto unchecked = [&](const QString& why) {
-    return Pending{QString(), "cannot be read yet, as " + companionPath(database, applied.first()) +
+  const auto unchecked = [&](const QString& suffix, const QString& why) {
+    return Pending{QString(), "cannot be read yet, as " + companionPath(database, suffix) +
                                   " may hold changes not yet merged into it, and it cannot be "
                                   "checked: " +
                                   why};
   };
   qint64 total = size;
   for (const QString& suffix : applied) total += QFileInfo(companionPath(database, suffix)).size();
-  if (total > kMaxCheckedBytes) return unchecked(QString::fromLatin1(kTooLarge));
+  if (total > kMaxCheckedBytes) return unchecked(applied.first(), QString::fromLatin1(kTooLarge));
   // A private folder: the copy and what SQLite makes beside it are nobody else's.
   const Scratch scratch;
-  if (!scratch.isValid()) return unchecked("no private folder can be made for a copy");
+  if (!scratch.isValid())
+    return unchecked(applied.first(), "no private folder can be made for a copy");
   const QString copy = scratch.filePath(QFileInfo(database).fileName());
   qint64 budget = kMaxCheckedBytes;
   QString why = copyWithin(database, copy, budget);
-  for (const QString& suffix : applied)
-    if (why.isEmpty()) why = copyWithin(companionPath(database, suffix), copy + suffix, budget);
-  if (!why.isEmpty()) return unchecked(why);
-  if (afterCopyHook()) afterCopyHook()(scratch.path());
-  // A journal that names a super-journal is answered here, from the private copy, as SQLite
-  // answers it, so that SQLite never opens, reads or deletes a file outside the copy's folder:
-  // while the super-journal exists the change was broken off; once it is gone the change counts
-  // as made and the journal as spent.
-  if (applied.first() == "-journal") {
-    const QByteArray super = superJournalNamed(copy + "-journal");
-    if (!super.isEmpty()) {
-      if (superJournalExists(super)) return held();
-      if (!QFile::remove(copy + "-journal")) return unchecked(copy + "-journal cannot be removed");
-      applied.removeFirst();
-      if (applied.isEmpty()) return {};
+  if (!why.isEmpty()) return unchecked(applied.first(), why);
+  // SQLite rolls a journal back before it looks for a log: each companion is put beside the copy
+  // in that order and SQLite opens it, and the first whose turn changes what SQLite reads holds
+  // the change. A journal SQLite discards as holding nothing to undo leaves the -wal to be named.
+  for (const QString& suffix : applied) {
+    why = copyWithin(companionPath(database, suffix), copy + suffix, budget);
+    if (!why.isEmpty()) return unchecked(suffix, why);
+    if (suffix == applied.first() && afterCopyHook()) afterCopyHook()(scratch.path());
+    // A journal that names a super-journal is answered here, from the private copy, as SQLite
+    // answers it, so that SQLite never opens, reads or deletes a file outside the copy's folder:
+    // while the super-journal exists the change was broken off; once it is gone the change
+    // counts as made and the journal as spent.
+    if (suffix == "-journal") {
+      const QByteArray super = superJournalNamed(copy + suffix);
+      if (!super.isEmpty()) {
+        if (superJournalExists(super)) return held(suffix);
+        if (!QFile::remove(copy + suffix))
+          return unchecked(suffix, copy + suffix + " cannot be removed");
+        continue;
+      }
     }
+    why = letSqliteOpen(copy);
+    if (!why.isEmpty()) return unchecked(suffix, why);
+    if (!sameContent(database, copy, &why))
+      return why.isEmpty() ? held(suffix) : unchecked(suffix, why);
   }
-  why = letSqliteOpen(copy);
-  if (!why.isEmpty()) return unchecked(why);
-  if (sameContent(database, copy, &why)) return {};
-  if (!why.isEmpty()) return unchecked(why);
-  return held();
+  return {};
 }
 
 void SqliteCompanions::removeLeftCopies() {

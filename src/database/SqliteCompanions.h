@@ -27,10 +27,12 @@ struct Pending {
 // from their first bytes, as SQLite itself reads them; a journal naming a super-journal is
 // answered by whether that file exists; anything else is decided by letting SQLite open a
 // private copy of the database with that companion, which rolls back or recovers, and comparing
-// what SQLite reads from the result with what it reads from the file; a journal spent that way
-// leaves the -wal to be named. A -journal or -wal that exists but is no regular file itself (a
-// link too, which SQLite does not follow) is a fault of its own, never read and never waited on.
-// Copies at most kMaxCheckedBytes.
+// what SQLite reads from the result with what it reads from the file, the journal first and then
+// the log, as SQLite applies them; a journal spent that way, or one SQLite discards as holding
+// nothing to undo, leaves the -wal to be named. A -journal or -wal that exists but is no regular
+// file itself (a link too, which SQLite does not follow) is a fault of its own, never read and
+// never waited on; so are, where SQLite reads a log, a -shm that is no regular file and a log whose
+// header names a version SQLite does not know. Copies at most kMaxCheckedBytes.
 inline constexpr qint64 kMaxCheckedBytes = qint64(2) << 30;
 Pending pendingChanges(const QString& database);
 

@@ -644,32 +644,54 @@ TEST_F(FilePane, LabelPicturesTakeOnlyWhatTheirTextsNeedAndBadColoursSpeakOnce) 
   EXPECT_TRUE(TestSupport::ui().reports.isEmpty());
 }
 
-// A font name far longer than any family's (here 200,000 CJK characters, which the system's
-// search for fallback fonts takes seconds over) is read as the System font and told once; one of
-// the longest length a name may have is kept as read.
+// A font name of more characters than any family's has (up to 200,000 CJK characters, which the
+// system's search for fallback fonts takes seconds over) is read as the System font and told once;
+// one of the most characters a name may have is kept as read, however many UTF-16 units they take.
 TEST_F(FilePane, AFontNameLongerThanAnyFamilyIsReadAsTheSystemFont) {
-  const QString longest(DotDataFile::kMaxFontNameLength, QChar(u'F'));
+  const int most = DotDataFile::kMaxFontNameLength;
+  // A CJK character outside the Basic Multilingual Plane: two UTF-16 units.
+  const QString outside = QString::fromUcs4(U"\U00020000");
+  const struct {
+    const char* name;
+    QString font;
+    bool kept;
+  } rows[] = {
+      {"letters, as many as a name may have", QString(most, QChar(u'F')), true},
+      {"characters outside the BMP, as many as a name may have", outside.repeated(most), true},
+      {"characters outside the BMP, one more", outside.repeated(most + 1), false},
+      {"letters, one more", QString(most + 1, QChar(u'F')), false},
+      {"200,000 CJK characters", QString(200000, QChar(0x9aa8)), false},
+  };
+  const int count = int(std::size(rows));
+  const QString longest(most, QChar(u'F'));
   pane->aPictInfo[1]->appendDtxtWithThesePropertiesTo_aDtxtPI(60, 15, longest, Qt::black, "Tibia",
                                                               0.5, 0.5, 0, 0);
-  pane->aPictInfo[2]->appendDtxtWithThesePropertiesTo_aDtxtPI(60, 15, "Mincho", Qt::black, "Fibula",
-                                                              0.5, 0.5, 0, 0);
+  for (int i = 0; i < count; ++i)
+    pane->aPictInfo[2]->appendDtxtWithThesePropertiesTo_aDtxtPI(
+        60, 15, "Font" + QString::number(i), Qt::black, "Label" + QString::number(i), 0.5, 0.5, 0,
+        0);
   pane->saveDotDtxtDataXML();
+  // The names go into the file as written there: measuring a label in such a font stalls.
   QByteArray bytes = readAll(ddFile);
-  const QByteArray huge = QString(200000, QChar(0x9aa8)).toUtf8();
-  ASSERT_LT(bytes.size() + huge.size(), DotDataFile::kMaxBytes);
-  bytes.replace("<fontTxt>Mincho</fontTxt>", "<fontTxt>" + huge + "</fontTxt>");
+  for (int i = 0; i < count; ++i)
+    bytes.replace("<fontTxt>Font" + QByteArray::number(i) + "</fontTxt>",
+                  "<fontTxt>" + rows[i].font.toUtf8() + "</fontTxt>");
+  ASSERT_LT(bytes.size(), DotDataFile::kMaxBytes);
   writeFile(bytes);
   open(path);
   pane->showPicture_indexPriPict();
   TestSupport::ui().messages.clear();
   ASSERT_TRUE(DotDataImport::getDotDtxtDataFromXML_File(*pane, ddFile));
   EXPECT_EQ(TestSupport::ui().messages, QStringList({DotDataFile::kMsgLongFontName}));
-  ASSERT_EQ(pane->aPictInfo[2]->aDtxtPI.size(), 1);
-  const DtxtPtr& read = pane->aPictInfo[2]->aDtxtPI[0];
-  EXPECT_EQ(read->txtFont, "System");
-  EXPECT_EQ(read->txtContent, "Fibula");
-  ASSERT_TRUE(read->dtxtImage);
-  EXPECT_FALSE(read->dtxtImage->isNull());
+  const auto& read = pane->aPictInfo[2]->aDtxtPI;
+  ASSERT_EQ(read.size(), count);
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(read[i]->txtFont, rows[i].kept ? rows[i].font : QStringLiteral("System"));
+    EXPECT_EQ(read[i]->txtContent, "Label" + QString::number(i));
+    ASSERT_TRUE(read[i]->dtxtImage);
+    EXPECT_FALSE(read[i]->dtxtImage->isNull());
+  }
   ASSERT_EQ(pane->aPictInfo[1]->aDtxtPI.size(), 1);
   EXPECT_EQ(pane->aPictInfo[1]->aDtxtPI[0]->txtFont, longest);
   EXPECT_EQ(pane->aPictInfo[0]->aDtxtPI[0]->txtFont, "System");

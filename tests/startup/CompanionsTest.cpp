@@ -136,16 +136,65 @@ QByteArray be32(quint32 v) {
   return b;
 }
 
+constexpr quint32 kNonce = 0x1234567;
+
 // Replaces the database's journal with a journal header alone (no page records) that gives the
-// database's present page count as its size before the change.
-void headerOnlyJournal(const QString& path) {
+// database's present page count as its size before the change, and count as its number of
+// records.
+void headerOnlyJournal(const QString& path, quint32 count = 0) {
   const QByteArray head = StartupFixture::readFile(path).left(100);
   const quint32 pageSize = qFromBigEndian<quint16>(head.constData() + 16);
   const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
   QByteArray journal =
-      kJournalMagic + be32(0) + be32(0x1234567) + be32(pages) + be32(512) + be32(pageSize);
+      kJournalMagic + be32(count) + be32(kNonce) + be32(pages) + be32(512) + be32(pageSize);
   journal.append(QByteArray(512 - journal.size(), '\0'));
   StartupFixture::writeFile(path + "-journal", journal);
+}
+
+// A journal whose header gives count records, followed by one record: the database's last page
+// with its bytes changed, under a checksum that holds or not. Rolling it back changes what SQLite
+// reads.
+void journalWithRecord(const QString& path, quint32 count, bool checksumHolds) {
+  headerOnlyJournal(path, count);
+  const QByteArray file = StartupFixture::readFile(path);
+  const int pageSize = qFromBigEndian<quint16>(file.constData() + 16);
+  const int pages = static_cast<int>(file.size() / pageSize);
+  QByteArray page = file.mid((pages - 1) * pageSize, pageSize);
+  for (int i = 100; i < pageSize - 100; ++i) page[i] = static_cast<char>(page[i] ^ 0x55);
+  // SQLite's journal checksum: the nonce plus every 200th byte, from the end.
+  quint32 sum = checksumHolds ? kNonce : kNonce + 1;
+  for (int i = pageSize - 200; i > 0; i -= 200) sum += static_cast<quint8>(page[i]);
+  QFile journal(path + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::Append));
+  journal.write(be32(pages) + page + be32(sum));
+}
+
+// A log of the header the committed one begins with, naming another version of the format, its
+// checksum made anew, cut to length bytes.
+void logOfAnotherVersion(const QString& path, int length) {
+  committedWal(path);
+  QByteArray log = StartupFixture::readFile(path + "-wal").left(length);
+  qToBigEndian<quint32>(3007001, log.data() + 4);
+  const bool bigEndianWords = (log[3] & 1) != 0;
+  quint32 s0 = 0;
+  quint32 s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    const auto word = [&](int at) {
+      return bigEndianWords ? qFromBigEndian<quint32>(log.constData() + at)
+                            : qFromLittleEndian<quint32>(log.constData() + at);
+    };
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+  qToBigEndian(s0, log.data() + 24);
+  qToBigEndian(s1, log.data() + 28);
+  StartupFixture::writeFile(path + "-wal", log);
+}
+
+// Puts what made makes in place of the database's -shm, SQLite's index of its log.
+void replaceShm(const QString& path, const std::function<void(const QString& shm)>& made) {
+  QFile::remove(path + "-shm");
+  made(path + "-shm");
 }
 
 // A file a killed writer grew by pages beyond the page count its header still gives, with a
@@ -176,14 +225,15 @@ void nameSuperJournal(const QString& database, const QString& superJournal) {
                 kJournalMagic);
 }
 
-enum class Expect { Read, Refused, NotRegular, NotMoved };
+enum class Expect { Read, Refused, Unreadable, NotMoved };
 
 struct Case {
   const char* name;
   std::function<void(const QString& path)> make;
   Expect expect;
-  // Refused: which companion holds the change ("journal" or "wal"); NotRegular: what the
-  // companion is, after its path; NotMoved: the suffix of the companion that cannot be moved.
+  // Refused: which companion holds the change ("journal" or "wal"); Unreadable: what is wrong
+  // with the companion, after its path; NotMoved: the suffix of the companion that cannot be
+  // moved.
   const char* said = "";
   // A canary file outside the folder that must keep its bytes.
   bool canary = false;
@@ -219,32 +269,32 @@ const std::vector<Case>& cases() {
          makeBigAtlasDatabase(p);
          ASSERT_EQ(::mkfifo(QFile::encodeName(p + "-wal").constData(), 0600), 0);
        },
-       Expect::NotRegular, "-wal is a FIFO, not a regular file"},
+       Expect::Unreadable, "-wal is a FIFO, not a regular file"},
       {"a -wal that links to /dev/zero",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
          ASSERT_TRUE(QFile::link("/dev/zero", p + "-wal"));
        },
-       Expect::NotRegular, "-wal is a device, not a regular file"},
+       Expect::Unreadable, "-wal is a device, not a regular file"},
       {"a -wal that is a folder",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
          ASSERT_TRUE(QDir().mkpath(p + "-wal"));
        },
-       Expect::NotRegular, "-wal is a folder, not a file"},
+       Expect::Unreadable, "-wal is a folder, not a file"},
       {"a -journal that is a folder beside a half-written file",
        [](const QString& p) {
          hotJournal(p, kSameSize);
          ASSERT_TRUE(QFile::remove(p + "-journal"));
          ASSERT_TRUE(QDir().mkpath(p + "-journal"));
        },
-       Expect::NotRegular, "-journal is a folder, not a file"},
+       Expect::Unreadable, "-journal is a folder, not a file"},
       {"a -journal that links to nothing",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
          ASSERT_TRUE(QFile::link(p + "-gone", p + "-journal"));
        },
-       Expect::NotRegular, "-journal is a link to %1-gone, which does not exist"},
+       Expect::Unreadable, "-journal is a link to %1-gone, which does not exist"},
       {"a -shm that is a folder",
        [](const QString& p) {
          makeBigAtlasDatabase(p);
@@ -282,14 +332,85 @@ const std::vector<Case>& cases() {
          ASSERT_TRUE(QFile::rename(p + "-journal", p + ".kept-journal"));
          ASSERT_TRUE(QFile::link(p + ".kept-journal", p + "-journal"));
        },
-       Expect::NotRegular, "-journal is a link to %1.kept-journal, not a regular file"},
+       Expect::Unreadable, "-journal is a link to %1.kept-journal, not a regular file"},
       {"a -wal that links to a log with no commit",
        [](const QString& p) {
          uncommittedWal(p);
          ASSERT_TRUE(QFile::rename(p + "-wal", p + ".kept-wal"));
          ASSERT_TRUE(QFile::link(p + ".kept-wal", p + "-wal"));
        },
-       Expect::NotRegular, "-wal is a link to %1.kept-wal, not a regular file"},
+       Expect::Unreadable, "-wal is a link to %1.kept-wal, not a regular file"},
+      // Where SQLite reads a log it maps the log's index, and never through a link.
+      {"a -shm that is a FIFO beside a -wal checkpointed but kept",
+       [](const QString& p) {
+         checkpointedWal(p, true);
+         replaceShm(p, [](const QString& shm) {
+           ASSERT_EQ(::mkfifo(QFile::encodeName(shm).constData(), 0600), 0);
+         });
+       },
+       Expect::Unreadable, "-shm is a FIFO, not a regular file"},
+      {"a -shm that links to a file beside a -wal whose frames were never committed",
+       [](const QString& p) {
+         uncommittedWal(p);
+         StartupFixture::writeFile(p + ".kept-shm", QByteArray(32768, '\0'));
+         replaceShm(p, [&](const QString& shm) { ASSERT_TRUE(QFile::link(p + ".kept-shm", shm)); });
+       },
+       Expect::Unreadable, "-shm is a link to %1.kept-shm, not a regular file"},
+      {"a -shm that is a folder, in a database written with a log and none beside it",
+       [](const QString& p) {
+         makeBigAtlasDatabase(p);
+         walMode(p);
+         ASSERT_TRUE(QDir().mkpath(p + "-shm"));
+       },
+       Expect::Unreadable, "-shm is a folder, not a file"},
+      // Without a log SQLite reads, the index is never opened.
+      {"a -shm that is a FIFO beside an empty -wal",
+       [](const QString& p) {
+         makeBigAtlasDatabase(p);
+         StartupFixture::writeFile(p + "-wal", QByteArray());
+         ASSERT_EQ(::mkfifo(QFile::encodeName(p + "-shm").constData(), 0600), 0);
+       },
+       Expect::NotMoved, "-shm"},
+      // SQLite reads the version of a log longer than its header, however short.
+      {"a -wal shorter than one frame whose header names another version",
+       [](const QString& p) { logOfAnotherVersion(p, 40); }, Expect::Unreadable,
+       "-wal is a log of version 3007001, which SQLite does not read"},
+      {"a -wal with a committed change whose header names another version",
+       [](const QString& p) { logOfAnotherVersion(p, 1 << 20); }, Expect::Unreadable,
+       "-wal is a log of version 3007001, which SQLite does not read"},
+      {"a -wal of its header alone that names another version",
+       [](const QString& p) { logOfAnotherVersion(p, 32); }, Expect::Read},
+      // SQLite discards a journal that holds nothing to undo, and applies the log.
+      {"a journal of its header alone beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         headerOnlyJournal(p);
+       },
+       Expect::Refused, "wal"},
+      {"a journal of bytes that are no journal beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         StartupFixture::writeFile(p + "-journal", QByteArray(512, 'j'));
+       },
+       Expect::Refused, "wal"},
+      {"a journal whose header counts none of its records beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 0, true);
+       },
+       Expect::Refused, "wal"},
+      {"a journal whose record fails its checksum beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 1, false);
+       },
+       Expect::Refused, "wal"},
+      {"a hot journal beside a -wal with a committed change",
+       [](const QString& p) {
+         committedWal(p);
+         journalWithRecord(p, 1, true);
+       },
+       Expect::Refused, "journal"},
   };
   return table;
 }
@@ -299,7 +420,7 @@ QString refusal(const Case& c, const QString& path) {
   switch (c.expect) {
     case Expect::Refused:
       return path + (QString(c.said) == "journal" ? kHeldChange : kHeldWal).arg(path);
-    case Expect::NotRegular:
+    case Expect::Unreadable:
       return path + " cannot be read, as " + path + QString(c.said).replace("%1", path) + ".";
     case Expect::NotMoved:
       return kNotMovable.arg(path, c.said);
@@ -342,7 +463,7 @@ TEST_F(Companions, StartUpReadsADatabaseAsSqliteItselfWould) {
       w->pbQuit->click();
     }};
     const App::OpenResult r = App::instance()->Event_Open();
-    if (c.expect == Expect::Refused || c.expect == Expect::NotRegular) {
+    if (c.expect == Expect::Refused || c.expect == Expect::Unreadable) {
       EXPECT_FALSE(r.completed);
       EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
       EXPECT_EQ(ui.locateShown, QList<bool>({true}));
