@@ -123,8 +123,9 @@ BENCHMARK(BM_OpenEventBesideACompanion)
     ->Repetitions(5)
     ->ReportAggregatesOnly(false);
 // A record of a move cut off once everything was in place: what start-up then has to check
-// (each item is the one the record names) before it removes the record.
-void writeSettledRecord(const QString& support) {
+// (each item is the one the record names) before it removes the record. With inodesDiffer, each
+// item is recorded on another inode, as after the home was copied or restored.
+void writeSettledRecord(const QString& support, bool inodesDiffer = false) {
   SupportMoveRecord::Record record;
   record.phase = SupportMoveRecord::Phase::Placing;
   for (const QString& name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
@@ -134,6 +135,7 @@ void writeSettledRecord(const QString& support) {
     e.staging = "." + name + ".incoming";
     e.old = "." + name + ".old";
     e.brought = ItemIdentity::withContent(support + "/" + name);
+    if (inodesDiffer) e.brought.inode += 1;
     record.entries.append(e);
   }
   SupportMoveRecord::write(support, record);
@@ -171,19 +173,7 @@ void BM_FinishCutMoveOnALargeDatabase(benchmark::State& state) {
   makeLargeDatabase(database, 680000);
   for (auto _ : state) {
     state.PauseTiming();
-    SupportMoveRecord::Record record;
-    record.phase = SupportMoveRecord::Phase::Placing;
-    for (const QString& name : {QStringLiteral("ZorData.sqlite"), QStringLiteral("Rar_Azodav")}) {
-      SupportMoveRecord::Entry e;
-      e.name = name;
-      e.source = "/delivered/" + name;
-      e.staging = "." + name + ".incoming";
-      e.old = "." + name + ".old";
-      e.brought = ItemIdentity::withContent(support + "/" + name);
-      if (state.range(0) == 1) e.brought.inode += 1;
-      record.entries.append(e);
-    }
-    SupportMoveRecord::write(support, record);
+    writeSettledRecord(support, state.range(0) == 1);
     state.ResumeTiming();
     const MoveSettle::Outcome outcome = MoveSettle::finishCutMove(support);
     if (outcome.kind != MoveSettle::Kind::Finished) {

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "app/winSupportFiles.h"
+#include "atlasmove/SettleReport.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
@@ -182,10 +183,8 @@ QString keptAsideSentence(const QString& targetName, const QString& aside) {
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   if (kept.isEmpty() || kept.contains(targetName))
     return "The replaced " + targetName + " was kept in " + aside + ".";
-  QString names = kept.constLast();
-  if (kept.size() > 1)
-    names = QStringList(kept.mid(0, kept.size() - 1)).join(", ") + " and " + names;
-  return "The stray " + names + (kept.size() > 1 ? " were" : " was") + " kept in " + aside + ".";
+  return "The stray " + SettleReport::spoken(kept) + (kept.size() > 1 ? " were" : " was") +
+         " kept in " + aside + ".";
 }
 
 // What a move leaves to tell, a message each: why it failed and what the folders hold then, or

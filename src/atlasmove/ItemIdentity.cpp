@@ -108,9 +108,12 @@ bool ItemIdentity::proves(const QString& path, const struct stat& st, const Iden
   // another time. A folder keeps its inode when it is touched or something below it changes.
   if (recorded.content.isEmpty() || (!sameTime && !(sameInode && S_ISDIR(st.st_mode))))
     return false;
-  if (contents && contents->contains(path)) return contents->value(path) == recorded.content;
+  const QByteArray key = QByteArray::number(now.device) + ':' + QByteArray::number(now.inode) +
+                         ':' + QByteArray::number(now.size) + ':' +
+                         QByteArray::number(now.modified);
+  if (contents && contents->contains(key)) return contents->value(key) == recorded.content;
   const QByteArray content = contentAt(path, st);
-  if (contents) contents->insert(path, content);
+  if (contents && !content.isEmpty()) contents->insert(key, content);
   return !content.isEmpty() && content == recorded.content;
 }
 

@@ -32,8 +32,9 @@ Identity withContent(const QString& path);
 // kinds, file sizes, link targets), a link's target. Empty when it cannot be read whole.
 QByteArray contentOf(const QString& path);
 
-// The digests of contents already read in one look at the folders, by path.
-using Contents = QHash<QString, QByteArray>;
+// The digests of contents already read, by the object they were read of as it was then (device,
+// inode, size and time of last change): a rename keeps them, a change of content does not.
+using Contents = QHash<QByteArray, QByteArray>;
 
 // True when st, the item at path, is the recorded one: by device and inode, or by content (read
 // once into contents when given).

@@ -52,9 +52,9 @@ struct Run {
   bool done = false;
 };
 
-Run runOnce(const QString& folder, const Record& record) {
+Run runOnce(const QString& folder, const Record& record, ItemIdentity::Contents* contents) {
   Run run;
-  const SettleLook::Look look = SettleLook::take(folder, record);
+  const SettleLook::Look look = SettleLook::take(folder, record, contents);
   run.plan = SettlePlan::choose(record, look);
   run.acts = std::make_unique<SettleActs>(folder, record);
   run.done = run.acts->run(run.plan, look);
@@ -64,7 +64,9 @@ Run runOnce(const QString& folder, const Record& record) {
 
 MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
                                        const QString& opening) {
-  Run run = runOnce(folder, record);
+  // What each item holds is read once, whatever names it goes by meanwhile.
+  ItemIdentity::Contents contents;
+  Run run = runOnce(folder, record, &contents);
   QString why = run.plan.way == Way::Back && !run.plan.stuck.isEmpty()
                     ? run.plan.stuckWhy.constFirst()
                     : run.plan.blocked;
@@ -74,7 +76,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
     record.phase = Phase::Undoing;
     try {
       SupportMoveRecord::write(folder, record);
-      Run back = runOnce(folder, record);
+      Run back = runOnce(folder, record, &contents);
       if (back.plan.way != Way::Forward) run = std::move(back);
     } catch (IOException&) {
     }
@@ -87,7 +89,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
         run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();
     if (!acts.stuck().isEmpty() && why.isEmpty()) why = acts.stuck().constFirst();
     // What the move left under its working names goes where the user sees it.
-    if (acts.keepLeft(keepRecord, SettleLook::take(folder, record).proven()))
+    if (acts.keepLeft(keepRecord, SettleLook::take(folder, record, &contents).proven()))
       kind = run.plan.way == Way::Forward ? Kind::Finished
              : keepRecord                 ? Kind::SetAside
                                           : Kind::Undone;
@@ -96,7 +98,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   } else if (run.plan.way != Way::Forward || why.isEmpty()) {
     why = acts.error();
   }
-  const SettleLook::Look last = SettleLook::take(folder, record);
+  const SettleLook::Look last = SettleLook::take(folder, record, &contents);
   const SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why};
   Outcome o;
   o.settled = true;

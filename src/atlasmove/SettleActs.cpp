@@ -124,11 +124,13 @@ bool SettleActs::run(const SettlePlan::Plan& plan, const SettleLook::Look& look)
   return true;
 }
 
+bool SettleActs::moved(const Found& found, const QString& to, const QString& what) {
+  const int error = moveFound(found, to);
+  return error == 0 || fail((what.isEmpty() ? "Moving " + found.path + " to " + to : what) +
+                            " failed: " + errorText(error));
+}
+
 bool SettleActs::forward(const SettleLook::Look& look) {
-  const auto moved = [&](const Found& found, const QString& to, const QString& what) {
-    const int error = moveFound(found, to);
-    return error == 0 || fail(what + " failed: " + errorText(error));
-  };
   QList<Found> old;
   // Every replaced item is set aside before the first new one is placed.
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
@@ -158,8 +160,7 @@ bool SettleActs::forward(const SettleLook::Look& look) {
     const QString aside = at(record_.aside);
     if (!QFileInfo(aside).isDir() && !QDir(folder_).mkdir(record_.aside))
       return fail("The folder " + aside + " cannot be made");
-    if (!moved(old[i], aside + "/" + e.name, "Moving " + old[i].path + " to " + aside))
-      return false;
+    if (!moved(old[i], aside + "/" + e.name)) return false;
   }
   return true;
 }
@@ -170,9 +171,7 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
     const Entry& e = record_.entries[i];
     Found b = look.items[i].brought;
     if (b.place == Place::Name) {
-      const int error = moveFound(b, at(e.staging));
-      if (error != 0)
-        return fail("Moving " + b.path + " to " + at(e.staging) + " failed: " + errorText(error));
+      if (!moved(b, at(e.staging))) return false;
       b.place = Place::Staging;
       b.path = at(e.staging);
     }
@@ -182,8 +181,7 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
     const Entry& e = record_.entries[i];
     const Found& r = look.items[i].replaced;
     if (r.place != Place::Old && r.place != Place::Aside && r.place != Place::Discard) continue;
-    if (const int error = moveFound(r, at(e.name)))
-      return fail("Moving " + r.path + " to " + at(e.name) + " failed: " + errorText(error));
+    if (!moved(r, at(e.name))) return false;
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];

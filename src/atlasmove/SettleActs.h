@@ -47,6 +47,8 @@ class SettleActs {
   bool back(const SettlePlan::Plan& plan, const SettleLook::Look& look);
   // Renames the found item to to; 0, or the error number of the step that failed.
   int moveFound(const SettleLook::Found& found, const QString& to);
+  // The same; false when it failed, saying what failed (what, or the rename).
+  bool moved(const SettleLook::Found& found, const QString& to, const QString& what = {});
   // Removes the found item; false when a step failed.
   bool removeFound(const SettleLook::Found& found, const QString& itemName);
   bool fail(const QString& text);

@@ -44,10 +44,10 @@ QString SettleLook::asidePath(const QString& folder, const SupportMoveRecord::Re
   return record.aside.isEmpty() ? QString() : at(folder, record.aside) + "/" + e.name;
 }
 
-SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord::Record& record) {
+SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord::Record& record,
+                                  ItemIdentity::Contents* contents) {
   Look look;
   look.folder = folder;
-  ItemIdentity::Contents contents;
   for (const Entry& e : record.entries) {
     Item item;
     const QString name = at(folder, e.name), staging = at(folder, e.staging),
@@ -71,7 +71,7 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
         if (taken.contains(c.path)) continue;
         ItemIdentity::Identity fast = id;
         fast.content.clear();
-        if (!ItemIdentity::proves(c.path, c.st, byContent ? id : fast, &contents)) continue;
+        if (!ItemIdentity::proves(c.path, c.st, byContent ? id : fast, contents)) continue;
         found = {c.place, c.path, c.st};
         taken << c.path;
         return;

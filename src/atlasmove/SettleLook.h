@@ -42,8 +42,10 @@ struct Look {
   QStringList proven() const;
 };
 
-// What the folders hold of the move recorded.
-Look take(const QString& folder, const SupportMoveRecord::Record& record);
+// What the folders hold of the move recorded; contents keeps what was read of them for the
+// next look.
+Look take(const QString& folder, const SupportMoveRecord::Record& record,
+          ItemIdentity::Contents* contents);
 
 // The path of the item's name, its hidden names, and its place in the folder of replaced items.
 QString at(const QString& folder, const QString& name);

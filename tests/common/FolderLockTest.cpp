@@ -43,6 +43,26 @@ class FolderLockTest : public testing::Test {
   }
   QString lockFile() const { return folder + "/" + FolderLock::kFileName; }
 
+  // The lock file's name taken by something a lock file never is.
+  struct Taken {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  };
+  std::vector<Taken> taken(const QString& elsewhere) const {
+    const QString lock = lockFile();
+    return {
+        {"a link to a file elsewhere",
+         [=] { ASSERT_TRUE(QFile::link(elsewhere + "/target", lock)); },
+         "is a link, not a regular file"},
+        {"a link that leads nowhere", [=] { ASSERT_TRUE(QFile::link(elsewhere + "/none", lock)); },
+         "is a link, not a regular file"},
+        {"a FIFO", [=] { ASSERT_EQ(::mkfifo(bytesOf(lock).constData(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a folder", [=] { ASSERT_TRUE(QDir().mkdir(lock)); }, "is a folder, not a file"},
+    };
+  }
+
   QTemporaryDir dir;
   QString folder;
 };
@@ -155,22 +175,7 @@ TEST_F(FolderLockTest, ALockFileNameTakenByAnythingElseIsRefusedAndNeverFollowed
   const QString elsewhere = dir.path() + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(elsewhere));
   writeFile(elsewhere + "/target", "a file of the user's");
-  const struct {
-    const char* name;
-    std::function<void()> make;
-    const char* says;
-  } cases[] = {
-      {"a link to a file elsewhere",
-       [&] { ASSERT_TRUE(QFile::link(elsewhere + "/target", lockFile())); },
-       "is a link, not a regular file"},
-      {"a link that leads nowhere",
-       [&] { ASSERT_TRUE(QFile::link(elsewhere + "/none", lockFile())); },
-       "is a link, not a regular file"},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(bytesOf(lockFile()).constData(), 0600), 0); },
-       "is a FIFO, not a regular file"},
-      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(lockFile())); }, "is a folder, not a file"},
-  };
-  for (const auto& c : cases) {
+  for (const Taken& c : taken(elsewhere)) {
     SCOPED_TRACE(c.name);
     ::unlink(bytesOf(lockFile()).constData());
     ::rmdir(bytesOf(lockFile()).constData());
@@ -218,19 +223,7 @@ TEST_F(FolderLockTest, ALockFileNameTakenLeavesASharedLockOnTheFolderAlone) {
   const QString elsewhere = dir.path() + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(elsewhere));
   writeFile(elsewhere + "/target", "a file of the user's");
-  const struct {
-    const char* name;
-    std::function<void()> make;
-    const char* says;
-  } cases[] = {
-      {"a link to a file elsewhere",
-       [&] { ASSERT_TRUE(QFile::link(elsewhere + "/target", lockFile())); },
-       "is a link, not a regular file"},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(bytesOf(lockFile()).constData(), 0600), 0); },
-       "is a FIFO, not a regular file"},
-      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(lockFile())); }, "is a folder, not a file"},
-  };
-  for (const auto& c : cases) {
+  for (const Taken& c : taken(elsewhere)) {
     SCOPED_TRACE(c.name);
     ::unlink(bytesOf(lockFile()).constData());
     ::rmdir(bytesOf(lockFile()).constData());

@@ -92,7 +92,8 @@ class CutMove : public StartupFixture, public testing::WithParamInterface<CutCas
   }
 
   // Start-up with the move cut off at step `step`; false when the move had fewer steps.
-  bool cutAt(int step) {
+  bool cutAt(int step, const QMap<QString, QString>& supportBefore,
+             const QMap<QString, QString>& fromBefore) {
     if (GetParam().cut == Cut::RenamesFail) {
       int steps = 0;
       MoveSteps::setHook([&](const QString&) { return ++steps >= step ? EACCES : 0; });
@@ -100,9 +101,11 @@ class CutMove : public StartupFixture, public testing::WithParamInterface<CutCas
       MoveSteps::setHook(nullptr);
       App::instance()->sqlDB.close();
       if (steps < step) return false;
-      // A move that fails ends no start-up with a failure report.
+      // A move that fails ends no start-up with a failure report, and what it says is true of
+      // the folders as it leaves them.
       EXPECT_EQ(r.exitCode, 0);
       EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+      expectMessagesTrue(supportBefore, fromBefore);
       return true;
     }
     std::fflush(nullptr);
@@ -142,7 +145,7 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
     makeAtlases();
     const auto supportBefore = snapshot(support);
     const auto fromBefore = snapshot(from());
-    if (!cutAt(step)) break;
+    if (!cutAt(step, supportBefore, fromBefore)) break;
     const bool recorded = QFileInfo::exists(support + "/" + SupportMoveRecord::kName);
 
     // The next start-up, with nothing failing any more.

@@ -1,7 +1,9 @@
 // A delivery beside the application on another disk is copied in, and removing its source is
 // part of the move: a viewer killed at any step of that removal leaves a move the next start-up
 // finishes, and the same delivery is never taken in twice, even when its source cannot go.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +181,34 @@ TEST_F(DeliveryFromAnotherDisk, TwoViewersAtOnceTakeADeliveryInOnce) {
   // Nothing, or that the first was still at work when it looked.
   EXPECT_TRUE(second.isEmpty() || second.startsWith("Another viewer is still moving an atlas"))
       << second.toStdString();
+}
+
+// A delivered database touched just before it is removed, the last of its delivery, stays
+// beside the application: the user is told so, and since it holds what the database in use
+// holds, later starts leave it alone.
+TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
+  makeAtlases();
+  const auto delivered = snapshot(appFolder);
+  const QString database = appFolder + "/ZorData.sqlite";
+  MoveSteps::setHook([&](const QString& step) {
+    if (step == "check " + database) {
+      const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+      ::utimensat(AT_FDCWD, QFile::encodeName(database).constData(), times, 0);
+    }
+    return acrossDisks(step, 0);
+  });
+  EXPECT_TRUE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  expectTakenIn(delivered);
+  EXPECT_TRUE(ui.messages.contains("The copy of " + database + " is in the support folder, but " +
+                                   database + " was left because it changed during the move."))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"ZorData.sqlite"}));
+  const auto settled = snapshot(support);
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(support)), shown(settled));
 }
 
 }  // namespace

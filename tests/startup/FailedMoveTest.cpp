@@ -221,4 +221,33 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
   }
 }
 
+// A replaced database that cannot go into the folder it is to be kept in turns the delivery
+// back whole: the message says so, and no folder is left that holds part of the old atlas.
+TEST_F(FailedMove, AReplacedDatabaseThatCannotBeKeptAsideTurnsTheDeliveryBack) {
+  makeAtlas(support);
+  makeAtlas(appFolder);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto supportBefore = snapshot(support);
+  const auto appBefore = snapshot(appFolder);
+  const QString old = support + "/.ZorData.sqlite.old";
+  MoveSteps::setHook([&](const QString& step) {
+    return step.startsWith("rename " + old + " to " + support + "/Replaced atlas ") ? EACCES : 0;
+  });
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  MoveSteps::setHook(nullptr);
+  App::instance()->sqlDB.close();
+  ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(ui.messages[0].startsWith(
+      "The atlas delivered beside the application was not taken in, as moving it failed: Moving " +
+      old + " to " + support + "/Replaced atlas "))
+      << ui.messages[0].toStdString();
+  EXPECT_TRUE(ui.messages[0].endsWith(
+      "/ZorData.sqlite failed: Permission denied. It stays beside the application. The atlas in "
+      "use stays as it is."))
+      << ui.messages[0].toStdString();
+  EXPECT_TRUE(keptFolders("Replaced atlas ").isEmpty());
+  EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
+}
+
 }  // namespace

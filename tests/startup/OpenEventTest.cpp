@@ -178,6 +178,11 @@ TEST_F(OpenEvent, ABadDeliveryIsNotTakenIn) {
          makeDatabase(app + "/ZorData.sqlite", {"Elsewhere"});
          makeImages(app + "/Rar_Azodav", 32);
        }},
+      {"an image folder without one of the series its database lists",
+       [](const QString& app, const QString&) {
+         makeDatabase(app + "/ZorData.sqlite", seriesNames(33));
+         makeImages(app + "/Rar_Azodav", 32);
+       }},
       {"Universal a view over the real table",
        [](const QString& app, const QString&) {
          makeAtlas(app);

@@ -126,59 +126,6 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     return ok;
   }
 
-  // Each message says only what the folders show: what is in place, kept, hidden or back.
-  void expectMessagesTrue(const QMap<QString, QString>& supportBefore,
-                          const QMap<QString, QString>& delivered) const {
-    static const QRegularExpression kList(QStringLiteral("(?:, | and )"));
-    const auto items = [](const QString& list) { return list.split(kList, Qt::SkipEmptyParts); };
-    // A delivery that a start-up put back beside the application and then took in again: what
-    // was true before it is no longer what the folders show.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < ui.messages.size(); ++i)
-      if (ui.messages[i].startsWith("The atlas delivered beside the application")) from = i;
-    for (const QString& message : ui.messages.mid(from)) {
-      SCOPED_TRACE(message.toStdString());
-      QRegularExpressionMatch m =
-          QRegularExpression("the new ([^.]+?) (?:is|are) in place").match(message);
-      if (m.hasMatch()) {
-        for (const QString& name : items(m.captured(1)))
-          EXPECT_EQ(shown(below(snapshot(support), "/" + name)),
-                    shown(below(delivered, "/" + name)))
-              << name.toStdString();
-      }
-      if (message.contains("the support folder holds what it held before") ||
-          message.contains("The atlas in use stays as it is")) {
-        EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
-      }
-      for (const QString& pattern :
-           {QStringLiteral("(?:is|are) kept in (.+?): (.+?)(?:, with its record)?\\. "),
-            QStringLiteral("lies under hidden names in (.+?): (.+?)\\. ")}) {
-        QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(message);
-        while (it.hasNext()) {
-          const QRegularExpressionMatch k = it.next();
-          for (const QString& name : items(k.captured(2))) {
-            EXPECT_TRUE(BoundedInput::entryExists(k.captured(1) + "/" + name))
-                << (k.captured(1) + "/" + name).toStdString();
-          }
-        }
-      }
-      m = QRegularExpression("(?:was|were) kept in (/.+?)(?:\\. |\\.$|$)").match(message);
-      if (m.hasMatch()) {
-        EXPECT_GT(FilesCorrectLocation::entryCount(m.captured(1)), 0)
-            << m.captured(1).toStdString();
-      }
-      m = QRegularExpression("(/[^:]+?) (?:is|are) back where").match(message);
-      if (m.hasMatch()) {
-        for (const QString& path : items(m.captured(1)))
-          EXPECT_TRUE(BoundedInput::entryExists(path)) << path.toStdString();
-      }
-      if (message.contains("It stays beside the application")) {
-        EXPECT_TRUE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite") &&
-                    BoundedInput::entryExists(appFolder + "/Rar_Azodav"));
-      }
-    }
-  }
-
   QByteArray oldDatabase, newDatabase;
 };
 
