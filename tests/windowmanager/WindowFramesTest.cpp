@@ -189,7 +189,8 @@ TEST_F(WindowFramesTest, AWindowTheUserPlacedStaysThereWhenRestored) {
 }
 
 // Dragged by the window manager from a screen of one screen pixel per layout pixel onto one of
-// two and back: each window opens at its design size as far as the screen it opens on allows;
+// two and back: each window first shows at its settled frame and opens at its design size as
+// far as the screen it opens on allows;
 // on the dense screen it keeps its size in layout pixels, limited by that screen's available
 // area and never below its least size; back on the plain one it is whole; and each time it lies
 // where it was dropped, as far as the screen allows.
@@ -216,8 +217,8 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       EXPECT_GE(window->height(), window->minimumHeight());
       WindowTable::expectWithinReach(window);
     };
-    const std::optional<Frame> first = XFrames::settledFrame(window);
-    ASSERT_TRUE(first) << "the window did not settle";
+    // Its first frame is its settled one, whichever monitor is the primary one.
+    expectWholeFromTheStart(c.name, window);
     const QSize design = WindowTable::designOf(c);
     const QSize size =
         design.isValid() ? design + QSize(0, WindowTable::menuBarHeight(window)) : window->size();
