@@ -15,8 +15,10 @@ class QWindow;
 // keeps its size in screen pixels, the window is put back to its wanted size in layout pixels.
 //
 // The wanted size is only one the user or the code asked for. The window system answers each
-// resize the viewer asks for later, sometimes after answers to earlier ones; an answer is never
-// taken for a size the user asked for, however late it comes.
+// resize the viewer asks for later, sometimes after answers to earlier ones; an answer that comes
+// within five seconds of the request is never taken for a size the user asked for. One that comes
+// later is taken as the user's: the wait ends then, so that a window system that answers with
+// another size never keeps a size the user gives later from being taken.
 class FitKeeper : public QObject {
  public:
   explicit FitKeeper(QWidget* window);

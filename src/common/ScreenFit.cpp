@@ -233,4 +233,26 @@ void ScreenFit::place(QWidget* window, const QRect& geometry) {
   if (whole != window->geometry()) window->setGeometry(whole);
 }
 
-void ScreenFit::fitWhenShown(QWidget* window) { new FitKeeper(window); }
+void ScreenFit::placeInMiddle(QWidget* window) {
+  const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (!screen || screen->availableGeometry().isEmpty()) return;
+  const QRect area = screen->availableGeometry();
+  // A window of fixed size takes it from its layout only as it shows; take it now.
+  if (window->layout()) window->layout()->activate();
+  // On that screen first: the frame drawn around a window of its kind is measured for the
+  // screen the window is on.
+  QRect onScreen(QPoint(), window->size());
+  onScreen.moveCenter(area.center());
+  window->setGeometry(onScreen);
+  const QMargins frame = frameOf(window);
+  QRect outer(QPoint(), window->size().grownBy(frame));
+  outer.moveCenter(area.center());
+  outer = movedInside(outer, area);
+  window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+void ScreenFit::fitWhenShown(QWidget* window) {
+  new FitKeeper(window);
+  if (!window->testAttribute(Qt::WA_Moved)) placeInMiddle(window);
+}

@@ -37,11 +37,19 @@ void pageForControls(QWidget* window);
 // Limits the window, at the size given where one is, to its screen's available area and moves
 // its frame inside it.
 void fit(QWidget* window, const QSize& size = {});
+// Puts a window that has not shown yet in the middle of the available area of the screen it
+// opens on (its parent's, or the primary one, where a window manager puts a new window), its frame
+// within the area as far as it fits; its size stays, for the fit to limit as it shows. Qt makes
+// a window for the screen under its place: one left at the desktop's corner would be made for
+// the screen there and drawn again, at another size, for the screen of another density it is
+// put on.
+void placeInMiddle(QWidget* window);
 // Gives the window that place and size as fit() would leave them, in one step: a window on show
 // never shows at a place or size its screen cannot show whole. The size stays the one it wants.
 void place(QWidget* window, const QRect& geometry);
 // Fits the window when it shows (not when shown again where the user left it), again once the
 // window system has framed it, and keeps its size in layout pixels when it moves to a screen of
-// another density (FitKeeper).
+// another density (FitKeeper). A window that no code has placed yet is put in the middle of its
+// screen (placeInMiddle); code that places it later, before it shows, puts it elsewhere.
 void fitWhenShown(QWidget* window);
 }  // namespace ScreenFit

@@ -60,6 +60,8 @@ winSeeAna* winSeeAna::instance() {
     w->squC_Label2_Open();
     w->cnvConspicuous->Event_Open();
     w->Event_Open();
+    // In the middle of its screen at the size its Open event gave it, before it first shows.
+    ScreenFit::placeInMiddle(w);
     w->show();
   }
   return current_;

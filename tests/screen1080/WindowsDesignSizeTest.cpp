@@ -28,3 +28,10 @@ TEST_F(WindowsTest, EveryWindowKeepsItsDesignSize) {
 TEST_F(WindowsTest, TheChoosersListShowsTheImageCountWholeBesideItsScrollBar) {
   expectImageCountWhole(true);
 }
+
+// Each framed text area of every window shows the four lines of its border, as the window draws
+// it.
+TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
+  ASSERT_EQ(w->devicePixelRatioF(), 1);
+  expectFourBorderLinesInEveryWindow();
+}

@@ -75,3 +75,10 @@ TEST_F(WindowsTest, AWindowPlacedAgainWhileUpIsNeverBeyondTheScreen) {
     WindowTable::expectWithinReach(window);
   }
 }
+
+// At 2 screen pixels per layout pixel, each framed text area of every window shows the four
+// lines of its border, as the window draws it, on a page that scrolls too.
+TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
+  ASSERT_EQ(w->devicePixelRatioF(), 2);
+  expectFourBorderLinesInEveryWindow();
+}

@@ -49,29 +49,9 @@ TEST_F(WindowsTest, TheChoosersLabelsShowTheirTextWhole) {
 }
 
 // At 1.5 screen pixels per layout pixel, each framed text area of every window shows the four
-// lines of its border: the area's contents do not cover its right and bottom lines.
+// lines of its border, as the window draws it: neither the area's contents nor what lies beside
+// it cover a line.
 TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
-  eachWindow([](const WindowTable::Case&, QWidget* window) {
-    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-      if (!area->isVisibleTo(window) || area->frameShape() == QFrame::NoFrame ||
-          !(qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
-        continue;
-      SCOPED_TRACE(area->objectName().toStdString());
-      const QImage shot = area->grab().toImage();
-      ASSERT_EQ(shot.devicePixelRatio(), 1.5);
-      // A line is darker than the area and the window around it, in the side's two outermost
-      // screen pixels.
-      const auto lineAt = [&](const QList<QPoint>& pixels) {
-        for (const QPoint& p : pixels)
-          if (qGray(shot.pixel(p)) < 225) return true;
-        return false;
-      };
-      const int w = shot.width();
-      const int h = shot.height();
-      EXPECT_TRUE(lineAt({{0, h / 2}, {1, h / 2}})) << "left";
-      EXPECT_TRUE(lineAt({{w / 2, 0}, {w / 2, 1}})) << "top";
-      EXPECT_TRUE(lineAt({{w - 1, h / 2}, {w - 2, h / 2}})) << "right";
-      EXPECT_TRUE(lineAt({{w / 2, h - 1}, {w / 2, h - 2}})) << "bottom";
-    }
-  });
+  ASSERT_EQ(w->devicePixelRatioF(), 1.5);
+  expectFourBorderLinesInEveryWindow();
 }

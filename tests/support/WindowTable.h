@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 
 #include "InstallWindows.h"
@@ -235,6 +236,55 @@ inline void expectWithinReach(QWidget* window) {
   }
 }
 
+// Every framed text area the window shows draws the four lines of its border where the user sees
+// them: in the window drawn whole, with all that lies over the area, each side brought into sight
+// on a page that scrolls. A line is darker than the area and the window around it in one of the
+// two outermost screen pixels at the side's middle.
+inline void expectFourBorderLines(QWidget* window) {
+  for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+    if (!area->isVisibleTo(window) || area->window() != window ||
+        area->frameShape() == QFrame::NoFrame ||
+        !(qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
+      continue;
+    SCOPED_TRACE(area->objectName().toStdString());
+    const int midX = area->width() / 2;
+    const int midY = area->height() / 2;
+    // Each side's outermost layout pixel at its middle, and the way into the area.
+    const struct {
+      const char* name;
+      QPoint at;
+      QPoint inward;
+    } sides[] = {{"left", {0, midY}, {1, 0}},
+                 {"top", {midX, 0}, {0, 1}},
+                 {"right", {area->width() - 1, midY}, {-1, 0}},
+                 {"bottom", {midX, area->height() - 1}, {0, -1}}};
+    for (const auto& side : sides) {
+      if (QScrollArea* scroll = pageScroll(window)) {
+        const QPoint onPage = area->mapTo(scroll->widget(), side.at);
+        scroll->ensureVisible(onPage.x(), onPage.y(), 2, 2);
+      }
+      // Drawn from the window's corner, as on the screen: a part drawn alone would be rounded
+      // to screen pixels from another origin.
+      const QImage shot = window->grab().toImage();
+      const qreal ratio = shot.devicePixelRatio();
+      const QPoint at = area->mapTo(window, side.at);
+      // The layout pixel's screen pixels run from its start times the ratio, rounded down, to
+      // its end times the ratio, rounded up; the outermost two are taken.
+      const auto outer = [&](int layout, int inward) {
+        return inward > 0 ? static_cast<int>(std::floor(layout * ratio))
+                          : static_cast<int>(std::ceil((layout + 1) * ratio)) - 1;
+      };
+      const QPoint edge(
+          side.inward.x() ? outer(at.x(), side.inward.x()) : static_cast<int>(at.x() * ratio),
+          side.inward.y() ? outer(at.y(), side.inward.y()) : static_cast<int>(at.y() * ratio));
+      bool line = false;
+      for (const QPoint& p : {edge, edge + side.inward})
+        line = line || (shot.rect().contains(p) && qGray(shot.pixel(p)) < 225);
+      EXPECT_TRUE(line) << side.name << " at " << ratio << " screen pixels per layout pixel";
+    }
+  }
+}
+
 // The main window over the demo atlas as the application opens it, every window installed,
 // and "Thorax, CT, axial" shown with a caption.
 class WindowsTest : public testing::Test {
@@ -304,6 +354,18 @@ class WindowsTest : public testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       }
     }
+  }
+
+  // Opens each window in turn and checks the border lines of every framed text area on show:
+  // the window's own and the main window's, which the Inspector puts in the editing mode.
+  void expectFourBorderLinesInEveryWindow() {
+    eachWindow([](const Case&, QWidget*) {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) {
+          SCOPED_TRACE(window->objectName().toStdString());
+          expectFourBorderLines(window);
+        }
+    });
   }
 
   // Opens the chooser as the application does at start and checks that its list shows the

@@ -172,8 +172,10 @@ TEST_F(WindowFramesTest, AWindowTheUserPlacedStaysThereWhenRestored) {
       return;
     // A third of the frame beyond each edge.
     const QRect outer = shown->outer();
-    XFrames::droppedAt(window, area.bottomRight() + QPoint(1, 1) -
-                                   QPoint(outer.width() * 2 / 3, outer.height() * 2 / 3));
+    ASSERT_TRUE(XFrames::droppedAt(
+        window,
+        area.bottomRight() + QPoint(1, 1) - QPoint(outer.width() * 2 / 3, outer.height() * 2 / 3)))
+        << "the window manager did not move the window";
     const std::optional<Frame> left = XFrames::settledFrame(window);
     ASSERT_TRUE(left) << "the window did not settle where it was dragged";
     ASSERT_FALSE(area.contains(left->outer())) << text(left->outer());
@@ -189,7 +191,8 @@ TEST_F(WindowFramesTest, AWindowTheUserPlacedStaysThereWhenRestored) {
 }
 
 // Dragged by the window manager from a screen of one screen pixel per layout pixel onto one of
-// two and back: each window opens at its design size as far as the screen it opens on allows;
+// two and back: each window first shows at its settled frame and opens at its design size as
+// far as the screen it opens on allows;
 // on the dense screen it keeps its size in layout pixels, limited by that screen's available
 // area and never below its least size; back on the plain one it is whole; and each time it lies
 // where it was dropped, as far as the screen allows.
@@ -216,8 +219,8 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       EXPECT_GE(window->height(), window->minimumHeight());
       WindowTable::expectWithinReach(window);
     };
-    const std::optional<Frame> first = XFrames::settledFrame(window);
-    ASSERT_TRUE(first) << "the window did not settle";
+    // Its first frame is its settled one, whichever monitor is the primary one.
+    expectWholeFromTheStart(c.name, window);
     const QSize design = WindowTable::designOf(c);
     const QSize size =
         design.isValid() ? design + QSize(0, WindowTable::menuBarHeight(window)) : window->size();
@@ -229,8 +232,9 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
     for (QScreen* screen : {plain, dense, plain}) {
       SCOPED_TRACE(("on " + screen->name()).toStdString());
       const bool otherDensity = window->screen() != screen;
-      const Frame dropped =
+      const std::optional<Frame> dropped =
           XFrames::droppedAt(window, screen->geometry().topLeft() + QPoint(40, 40));
+      ASSERT_TRUE(dropped) << "the window manager did not move the window";
       // The window manager answers the viewer's own resize after the size hints of the new
       // screen, as on a busy machine.
       if (otherDensity) XFrames::windowManagerLate(500);
@@ -239,7 +243,7 @@ TEST_F(WindowFramesTest, EveryWindowKeepsItsSizeOnAScreenOfAnotherDensity) {
       ASSERT_TRUE(settled) << "the window did not settle";
       expectKept(size);
       const QRect where = ScreenFit::movedInside(
-          QRect(dropped.outer().topLeft(), settled->outer().size()), inScreenPixels(screen));
+          QRect(dropped->outer().topLeft(), settled->outer().size()), inScreenPixels(screen));
       EXPECT_TRUE(near(settled->outer(), where))
           << "at " << text(settled->outer()) << " where dropped at " << text(where);
     }

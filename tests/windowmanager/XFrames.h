@@ -137,11 +137,23 @@ inline std::optional<Frame> settledFrame(const QWidget* window) {
 
 // Moves the window to that place on the screen (in screen pixels) as the window manager moves a
 // window a user drags; the frame as the window manager dropped it there, before the viewer
-// handles the move.
-inline Frame droppedAt(const QWidget* window, const QPoint& place) {
-  ask("xdotool", {"windowmove", "--sync", QString::number(window->winId()),
-                  QString::number(place.x()), QString::number(place.y())});
-  return frameOf(window);
+// handles the move. It is read once X shows the window at the place: its client's corner there,
+// or its frame's, as the window's gravity asks. A wait for any change of place may end on
+// another change, before the window manager has moved the window at all. None when the window
+// did not come there within the bound.
+inline std::optional<Frame> droppedAt(const QWidget* window, const QPoint& place) {
+  ask("xdotool", {"windowmove", QString::number(window->winId()), QString::number(place.x()),
+                  QString::number(place.y())});
+  const auto at = [&](const QPoint& corner) {
+    return std::abs(corner.x() - place.x()) <= 1 && std::abs(corner.y() - place.y()) <= 1;
+  };
+  const QDeadlineTimer deadline(kBound);
+  while (!deadline.hasExpired()) {
+    const Frame f = frameOf(window);
+    if (f.viewable && (at(f.client.topLeft()) || at(f.outer().topLeft()))) return f;
+    QThread::msleep(10);
+  }
+  return std::nullopt;
 }
 
 // Holds the window manager back while the viewer handles what it was told, so that the window

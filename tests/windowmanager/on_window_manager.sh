@@ -32,7 +32,8 @@ trap 'exit 1' INT TERM
 
 # Waits up to sixty seconds, generous on a loaded machine, for the command to succeed.
 await() {
-  for _ in $(seq 600); do
+  local end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ]; do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -43,8 +44,11 @@ await() {
 # did not come up.
 start_x() {
   : >"$work/display"
-  # The server picks a free display and writes its number once it listens.
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # The server picks a free display and writes its number once it listens. It never resets
+  # when its last client leaves: a reset, slow on a loaded machine, refuses the window manager
+  # that connects just after the check below has left.
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   await grep -q '^[0-9][0-9]*$' "$work/display" || { cat "$work/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
