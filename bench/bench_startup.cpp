@@ -190,7 +190,8 @@ BENCHMARK(BM_FinishCutMoveOnALargeDatabase)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Iterations(1)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 // The open event (checks, database, settings memory) without (0) and with (1) such a record.
