@@ -13,17 +13,15 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path toPath(const QString& s) { return fs::path(MoveSteps::bytesOf(s).toStdString()); }
-QString toText(const fs::path& p) {
-  return QFile::decodeName(QByteArray::fromStdString(p.string()));
-}
+using MoveSteps::pathOf;
+using MoveSteps::textOf;
 
 // The folder's child of that name, or of that name with the first free number after it.
 fs::path unusedName(const fs::path& dir, const QString& name) {
-  fs::path candidate = dir / toPath(name);
-  for (int n = 2; BoundedInput::entryExists(toText(candidate)) && n < 10000; ++n)
-    candidate = dir / toPath(name + "." + QString::number(n));
-  if (BoundedInput::entryExists(toText(candidate)))
+  fs::path candidate = dir / pathOf(name);
+  for (int n = 2; BoundedInput::entryExists(textOf(candidate)) && n < 10000; ++n)
+    candidate = dir / pathOf(name + "." + QString::number(n));
+  if (BoundedInput::entryExists(textOf(candidate)))
     throw IOException("No free name for " + name + " is left", EEXIST);
   return candidate;
 }
@@ -31,34 +29,34 @@ fs::path unusedName(const fs::path& dir, const QString& name) {
 
 BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QString& aside)
     : folder_(folder), aside_(aside) {
-  const fs::path dir = toPath(folder);
+  const fs::path dir = pathOf(folder);
   for (const Item& item : items) {
     OnItsWay& it = items_.emplace_back();
     it.source = item.source;
     it.name = item.name;
-    it.target = dir / toPath(item.name);
+    it.target = dir / pathOf(item.name);
     it.staging = unusedName(dir, "." + item.name + ".incoming");
     it.old = unusedName(dir, "." + item.name + ".old");
     // What the move will replace, known from the start: a look at the folder can always tell it
     // from what came in its place meanwhile.
-    it.replaced = ItemIdentity::withContent(toText(it.target));
+    it.replaced = ItemIdentity::withContent(textOf(it.target));
     if (item.source.isEmpty()) continue;
-    it.src = fs::absolute(toPath(item.source));
+    it.src = fs::absolute(pathOf(item.source));
     // A renamed item keeps what it is: the record knows it, with what it holds, before it moves.
     it.brought = ItemIdentity::withContent(item.source);
   }
 }
 
-QString BringIn::target(std::size_t i) const { return toText(items_[i].target); }
-QString BringIn::staging(std::size_t i) const { return toText(items_[i].staging); }
+QString BringIn::target(std::size_t i) const { return textOf(items_[i].target); }
+QString BringIn::staging(std::size_t i) const { return textOf(items_[i].staging); }
 
 bool BringIn::recorded() {
   record_ = SupportMoveRecord::Record();
   record_.phase = SupportMoveRecord::Phase::BringingIn;
   record_.aside = aside_;
   for (const OnItsWay& it : items_)
-    record_.entries.append({it.name, it.source.isEmpty() ? QString() : toText(it.src),
-                            toText(it.staging.filename()), toText(it.old.filename()), it.copied,
+    record_.entries.append({it.name, it.source.isEmpty() ? QString() : textOf(it.src),
+                            textOf(it.staging.filename()), textOf(it.old.filename()), it.copied,
                             it.brought, it.replaced, it.sourceSum});
   try {
     SupportMoveRecord::write(folder_, record_);
@@ -83,7 +81,7 @@ bool BringIn::run() {
 }
 
 bool BringIn::bring(OnItsWay& it) {
-  const int error = MoveSteps::rename(toText(it.src), toText(it.staging));
+  const int error = MoveSteps::rename(textOf(it.src), textOf(it.staging));
   if (error == 0) return true;
   if (error != EXDEV)
     return fail("Moving " + it.source + " into " + folder_ +
@@ -95,7 +93,7 @@ bool BringIn::copy(OnItsWay& it) {
   // A copy: its top is made and recorded before anything is in it, and its source is never
   // touched until all is placed.
   it.copied = true;
-  const QString copy = toText(it.staging);
+  const QString copy = textOf(it.staging);
   if (int error = MoveSteps::before("copy " + it.source);
       error != 0 || (error = ItemTree::countInto(it.source, it.counted)) != 0)
     return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));

@@ -21,6 +21,14 @@ int MoveSteps::before(const QString& step) { return hook() ? hook()(step) : 0; }
 
 QByteArray MoveSteps::bytesOf(const QString& path) { return QFile::encodeName(path); }
 
+std::filesystem::path MoveSteps::pathOf(const QString& path) {
+  return std::filesystem::path(bytesOf(path).toStdString());
+}
+
+QString MoveSteps::textOf(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
 int MoveSteps::rename(const QString& from, const QString& to) {
   if (const int error = before("rename " + from + " to " + to)) return error;
   const QByteArray a = bytesOf(from), b = bytesOf(to);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 // The changes a move makes on disk, each one a step that tests can fail or stop: a rename, a
@@ -13,8 +14,10 @@ void setHook(std::function<int(const QString& step)> hook);
 // What the hook says of a step: 0, or the error number it fails with.
 int before(const QString& step);
 
-// A path as the system takes it.
+// A path as the system takes it, and as the standard library's file system functions do.
 QByteArray bytesOf(const QString& path);
+std::filesystem::path pathOf(const QString& path);
+QString textOf(const std::filesystem::path& path);
 
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int rename(const QString& from, const QString& to);

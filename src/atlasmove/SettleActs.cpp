@@ -130,17 +130,21 @@ bool SettleActs::moved(const Found& found, const QString& to, const QString& wha
                             " failed: " + errorText(error));
 }
 
+bool SettleActs::hide(Found& found, Place place, const QString& name, const QString& what) {
+  if (!moved(found, at(name), what)) return false;
+  found.place = place;
+  found.path = at(name);
+  return true;
+}
+
 bool SettleActs::forward(const SettleLook::Look& look) {
   QList<Found> old;
   // Every replaced item is set aside before the first new one is placed.
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
     Found r = look.items[i].replaced;
-    if (r.place == Place::Name) {
-      if (!moved(r, at(e.old), "Setting aside the old " + e.name)) return false;
-      r.place = Place::Old;
-      r.path = at(e.old);
-    }
+    if (r.place == Place::Name && !hide(r, Place::Old, e.old, "Setting aside the old " + e.name))
+      return false;
     old.append(r);
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
@@ -170,11 +174,7 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
     Found b = look.items[i].brought;
-    if (b.place == Place::Name) {
-      if (!moved(b, at(e.staging))) return false;
-      b.place = Place::Staging;
-      b.path = at(e.staging);
-    }
+    if (b.place == Place::Name && !hide(b, Place::Staging, e.staging)) return false;
     brought.append(b);
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {

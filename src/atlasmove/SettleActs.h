@@ -49,6 +49,10 @@ class SettleActs {
   int moveFound(const SettleLook::Found& found, const QString& to);
   // The same; false when it failed, saying what failed (what, or the rename).
   bool moved(const SettleLook::Found& found, const QString& to, const QString& what = {});
+  // Moves the found item from its own name to the hidden name given, where found then says it
+  // is; false when it failed.
+  bool hide(SettleLook::Found& found, SettleLook::Place place, const QString& name,
+            const QString& what = {});
   // Removes the found item; false when a step failed.
   bool removeFound(const SettleLook::Found& found, const QString& itemName);
   bool fail(const QString& text);

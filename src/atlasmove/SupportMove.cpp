@@ -23,10 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 using SupportMoveRecord::Phase;
 
-fs::path toPath(const QString& s) { return fs::path(MoveSteps::bytesOf(s).toStdString()); }
-QString toText(const fs::path& p) {
-  return QFile::decodeName(QByteArray::fromStdString(p.string()));
-}
+using MoveSteps::pathOf;
+using MoveSteps::textOf;
 
 fs::path canonicalOf(const fs::path& p) {
   std::error_code ec;
@@ -42,9 +40,9 @@ bool existsNoFollow(const fs::path& p) {
 // The name of keepOldIn, which must be a folder for a replaced atlas directly in folder.
 QString asideName(const QString& keepOldIn, const QString& folder) {
   if (keepOldIn.isEmpty()) return {};
-  const fs::path aside = toPath(keepOldIn).lexically_normal();
-  const QString name = toText(aside.filename());
-  if (canonicalOf(aside.parent_path()) != canonicalOf(toPath(folder)) ||
+  const fs::path aside = pathOf(keepOldIn).lexically_normal();
+  const QString name = textOf(aside.filename());
+  if (canonicalOf(aside.parent_path()) != canonicalOf(pathOf(folder)) ||
       !name.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix)))
     throw IOException(keepOldIn + " is no folder of " + folder + " for a replaced atlas", EINVAL);
   return name;
@@ -80,8 +78,8 @@ bool SupportMove::holds(const QString& path, const QString& other) {
 }
 
 std::optional<QString> SupportMove::pathWithin(const QString& path, const QString& other) {
-  const fs::path a = canonicalOf(toPath(path));
-  const fs::path b = canonicalOf(toPath(other));
+  const fs::path a = canonicalOf(pathOf(path));
+  const fs::path b = canonicalOf(pathOf(other));
   auto bi = b.begin();
   for (const fs::path& part : a) {
     if (part.empty()) continue;  // a trailing separator
@@ -91,7 +89,7 @@ std::optional<QString> SupportMove::pathWithin(const QString& path, const QStrin
   fs::path rest;
   for (; bi != b.end(); ++bi)
     if (!bi->empty()) rest /= *bi;
-  return toText(rest);
+  return textOf(rest);
 }
 
 QStringList SupportMove::Moved::sentences() const {
@@ -108,22 +106,22 @@ SupportMove::Moved SupportMove::moveInto(const QString& source, const QString& f
 
 SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QString& folder,
                                               const QString& keepOldIn, const FolderLock* held) {
-  const fs::path dir = toPath(folder);
+  const fs::path dir = pathOf(folder);
   const QString desktop = SpecialFolders::desktop();
   std::vector<BringIn::Item> items;
   for (const Item& item : group) {
     items.push_back({item.source, item.name});
     if (item.source.isEmpty()) continue;
-    const fs::path src = toPath(item.source);
+    const fs::path src = pathOf(item.source);
     if (!existsNoFollow(src))
       throw IOException("The item " + item.source + " does not exist", ENOENT);
-    if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(toPath(desktop)))
+    if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(pathOf(desktop)))
       throw IOException("The Desktop cannot be moved into the support folder", EINVAL);
     if (holds(item.source, folder))
       throw IOException(
           "The folder " + item.source + " holds the support folder and cannot be moved into it",
           EINVAL);
-    if (canonicalOf(src) == canonicalOf(dir / toPath(item.name))) return {};  // already in place
+    if (canonicalOf(src) == canonicalOf(dir / pathOf(item.name))) return {};  // already in place
   }
   const QString aside = asideName(keepOldIn, folder);
   std::unique_ptr<FolderLock> own;

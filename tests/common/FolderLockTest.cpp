@@ -43,6 +43,27 @@ class FolderLockTest : public testing::Test {
   }
   QString lockFile() const { return folder + "/" + FolderLock::kFileName; }
 
+  // A process of its own that holds the folder's lock, for so many milliseconds (-1: until it is
+  // killed); its id once it holds it, or 0 when it does not.
+  pid_t holderFor(int milliseconds) const {
+    int ready[2];
+    if (::pipe(ready) != 0) return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const FolderLock lock(folder);
+      (void)!::write(ready[1], lock.held() ? "h" : "n", 1);
+      if (milliseconds < 0)
+        for (;;) ::pause();
+      ::usleep(useconds_t(milliseconds) * 1000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool held = child > 0 && ::read(ready[0], &said, 1) == 1 && said == 'h';
+    ::close(ready[0]);
+    return held ? child : 0;
+  }
+
   // The lock file's name taken by something a lock file never is.
   struct Taken {
     const char* name;
@@ -98,21 +119,8 @@ TEST_F(FolderLockTest, OneHolderAtATimeOnAFileOpenedForWritingGoneOnceLetGo) {
 // A holder in another process keeps the lock until it ends, however it ends; the lock file a
 // killed holder left is taken over, and goes once let go.
 TEST_F(FolderLockTest, AHolderInAnotherProcessExcludesUntilItIsKilled) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const FolderLock lock(folder);
-    const char said = lock.held() ? 'h' : 'n';
-    (void)!::write(ready[1], &said, 1);
-    for (;;) ::pause();
-  }
-  ::close(ready[1]);
-  char said = 0;
-  ASSERT_EQ(::read(ready[0], &said, 1), 1);
-  ::close(ready[0]);
-  EXPECT_EQ(said, 'h');
+  const pid_t child = holderFor(-1);
+  ASSERT_GT(child, 0);
   {
     const FolderLock mine(folder);
     EXPECT_FALSE(mine.held());
@@ -252,21 +260,8 @@ TEST_F(FolderLockTest, ALockFileNameTakenLeavesASharedLockOnTheFolderAlone) {
 
 // A shared lock asked for with a wait is had once the other holder lets go within it.
 TEST_F(FolderLockTest, ASharedLockWaitsForTheHolderToLetGo) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const FolderLock lock(folder);
-    (void)!::write(ready[1], lock.held() ? "h" : "n", 1);
-    ::usleep(200 * 1000);
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char said = 0;
-  ASSERT_EQ(::read(ready[0], &said, 1), 1);
-  ::close(ready[0]);
-  ASSERT_EQ(said, 'h');
+  const pid_t child = holderFor(200);
+  ASSERT_GT(child, 0);
   const FolderLock mine(folder, FolderLock::Shared{60000, true});
   EXPECT_TRUE(mine.held()) << mine.failure().toStdString();
   int status = 0;
