@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtEndian>
+#include <vector>
 
 #include "app/App.h"
 #include "atlasmove/ItemIdentity.h"
@@ -19,6 +20,7 @@
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
 #include "database/AtlasSchema.h"
+#include "database/DatabaseMethods.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
 
@@ -221,6 +223,103 @@ BENCHMARK(BM_OpenEventWithCutMoveRecord)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// A log that a writer killed inside a long transaction leaves beside the database: frames of
+// changed pages, none of which commits. The database is left in WAL mode, as that writer left it.
+void writeUncommittedLog(const QString& database, int rows) {
+  const QString log = database + "-wal";
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_writer");
+    db.setDatabaseName(database);
+    db.open();
+    QSqlQuery q(db);
+    q.exec("PRAGMA journal_mode=WAL");
+    q.exec("PRAGMA wal_autocheckpoint=0");
+    // A cache so small that changed pages spill into the log before any commit.
+    q.exec("PRAGMA cache_size=10");
+    q.exec("BEGIN");
+    q.exec("UPDATE Universal SET u48 = upper(u48) WHERE uID <= " + QString::number(rows));
+    QFile::remove(database + ".log");
+    QFile::copy(log, database + ".log");
+    q.exec("ROLLBACK");
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("bench_writer");
+  QFile::remove(log);
+  QFile::rename(database + ".log", log);
+}
+
+// The atlas check of a database of about 300 MB, as start-up makes it, beside a log of about 4 MB
+// that commits nothing (2) and without it (1), next to one copy of the database file (0): what
+// such a log adds to a start is measured against the copy, in one run.
+void BM_AtlasCheckBesideAnUncommittedLog(benchmark::State& state) {
+  const QString support = SupportPlaces::supportFolder();
+  const QString database = support + "/ZorData.sqlite";
+  QFile::rename(database, support + "/kept.sqlite");
+  makeLargeDatabase(database, 680000);
+  writeUncommittedLog(database, 10000);
+  const QString log = database + "-wal";
+  if (state.range(0) != 2) QFile::rename(log, support + "/kept-wal");
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      QFile::remove(support + "/copy.sqlite");
+      state.ResumeTiming();
+      if (!QFile::copy(database, support + "/copy.sqlite")) state.SkipWithError("no copy made");
+      continue;
+    }
+    const QString fault = DatabaseMethods::AtlasFault(database);
+    if (!fault.isEmpty()) {
+      state.SkipWithError(fault.toStdString().c_str());
+      break;
+    }
+  }
+  state.counters["MB"] = QFileInfo(database).size() / 1.0e6;
+  state.counters["log_MB"] =
+      QFileInfo(state.range(0) == 2 ? log : support + "/kept-wal").size() / 1.0e6;
+  for (const QString& name :
+       {"copy.sqlite", "kept-wal", "ZorData.sqlite-wal", "ZorData.sqlite-shm"})
+    QFile::remove(support + "/" + name);
+  QFile::remove(database);
+  QFile::rename(support + "/kept.sqlite", database);
+}
+BENCHMARK(BM_AtlasCheckBesideAnUncommittedLog)
+    ->ArgName("copy0_check1_log2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What a move reads to know a file of about 300 MB by its content (1), beside one read of the
+// file in chunks (0), both from the page cache.
+void BM_ContentOfALargeFile(benchmark::State& state) {
+  const QString support = SupportPlaces::supportFolder();
+  const QString file = support + "/large.sqlite";
+  makeLargeDatabase(file, 680000);
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      benchmark::DoNotOptimize(ItemIdentity::contentOf(file));
+      continue;
+    }
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    qint64 total = 0;
+    for (qint64 n; (n = f.read(buffer.data(), qint64(buffer.size()))) > 0;) total += n;
+    benchmark::DoNotOptimize(total);
+  }
+  state.counters["MB"] = QFileInfo(file).size() / 1.0e6;
+  QFile::remove(file);
+}
+BENCHMARK(BM_ContentOfALargeFile)
+    ->ArgName("read0_content1")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/BoundedInput.h"
 #include "common/FolderLock.h"
@@ -41,6 +42,13 @@ std::function<void(const QString&)>& afterCopyHook() {
 }
 
 quint32 be32(const char* p) { return qFromBigEndian<quint32>(p); }
+
+// The buffers a check reads files into, a chunk at a time: made once, not for every chunk.
+std::vector<char>& chunkBuffer(int which) {
+  thread_local std::vector<char> buffers[2] = {std::vector<char>(kChunk),
+                                               std::vector<char>(kChunk)};
+  return buffers[which];
+}
 
 // The log's running checksum over pairs of 32-bit words, in the byte order its magic names.
 void walChecksum(bool bigEndianWords, const char* data, qint64 size, quint32& s0, quint32& s1) {
@@ -68,27 +76,31 @@ bool walHeaderIsOwn(const char* h, quint32& s0, quint32& s1) {
   return s0 == be32(h + 24) && s1 == be32(h + 28);
 }
 
-// False when SQLite's recovery of the log finds no frame in it, so that it applies nothing: a
-// log no longer than its header, one whose magic, page size or header checksum is not its own,
-// or whose first frame does not carry the header's salts and a checksum that follows on from the
-// header's. Reads the header and the first frame only.
-bool walMayHoldFrames(QFile& log) {
-  const QByteArray head = log.read(kWalHeader + kFrameHeader);
-  if (head.size() < kWalHeader + kFrameHeader) return false;
+// False when SQLite's recovery of the log finds no committed frame in it, so that it applies
+// nothing: a log no longer than its header, one whose magic, page size or header checksum is not
+// its own, or whose frames, each carrying the header's salts, a page number and a checksum that
+// follows on from the one before, end before one that commits a change. Reads the log only, a
+// frame at a time into one buffer, and stops at the first frame that commits.
+bool walCommits(QFile& log) {
+  QByteArray head(kWalHeader, '\0');
+  if (log.read(head.data(), kWalHeader) != kWalHeader) return false;
   const char* h = head.constData();
   quint32 s0 = 0;
   quint32 s1 = 0;
   if (!walHeaderIsOwn(h, s0, s1)) return false;
   const bool bigEndianWords = (be32(h) & 1u) != 0;
-  const quint32 pageSize = be32(h + 8);
-  const char* frame = h + kWalHeader;
-  if (be32(frame) == 0 || be32(frame + 8) != be32(h + 16) || be32(frame + 12) != be32(h + 20))
-    return false;
-  const QByteArray page = log.read(pageSize);
-  if (page.size() < static_cast<int>(pageSize)) return false;
-  walChecksum(bigEndianWords, frame, 8, s0, s1);
-  walChecksum(bigEndianWords, page.constData(), page.size(), s0, s1);
-  return s0 == be32(frame + 16) && s1 == be32(frame + 20);
+  const qint64 frameSize = kFrameHeader + qint64(be32(h + 8));
+  std::vector<char> frame(static_cast<std::size_t>(frameSize));
+  while (log.read(frame.data(), frameSize) == frameSize) {
+    const char* f = frame.data();
+    if (be32(f) == 0 || be32(f + 8) != be32(h + 16) || be32(f + 12) != be32(h + 20)) return false;
+    walChecksum(bigEndianWords, f, 8, s0, s1);
+    walChecksum(bigEndianWords, f + kFrameHeader, frameSize - kFrameHeader, s0, s1);
+    if (s0 != be32(f + 16) || s1 != be32(f + 20)) return false;
+    // The database's size after the change, given only in a frame that commits.
+    if (be32(f + 4) != 0) return true;
+  }
+  return false;
 }
 
 // Why SQLite's own open fails on the log at path, for the version of the log's format its header
@@ -237,7 +249,7 @@ bool worthChecking(const QString& path, const QString& suffix, qint64 databaseSi
   if (BoundedInput::openRegularFile(path, &file) != BoundedInput::ReadStatus::Ok)
     return QFileInfo(path).size() > 0;
   if (suffix == "-journal") return journalIsHot(file, databaseSize);
-  return walMayHoldFrames(file);
+  return walCommits(file);
 }
 
 // Copies a regular file, within what is left of the budget; the reason when it cannot.
@@ -247,12 +259,13 @@ QString copyWithin(const QString& from, const QString& to, qint64& budget) {
     return from + " cannot be read";
   QFile out(to);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return to + " cannot be written";
+  std::vector<char>& buffer = chunkBuffer(0);
   for (;;) {
-    const QByteArray chunk = in.read(qMin(kChunk, budget + 1));
-    if (chunk.isEmpty()) break;
-    budget -= chunk.size();
+    const qint64 n = in.read(buffer.data(), qMin(kChunk, budget + 1));
+    if (n <= 0) break;
+    budget -= n;
     if (budget < 0) return QString::fromLatin1(kTooLarge);
-    if (out.write(chunk) != chunk.size()) return to + " cannot be written";
+    if (out.write(buffer.data(), n) != n) return to + " cannot be written";
   }
   if (in.error() != QFileDevice::NoError) return from + " cannot be read";
   return out.flush() ? QString() : to + " cannot be written";
@@ -299,10 +312,13 @@ bool sameContent(const QString& a, const QString& b, QString* why) {
   }
   const qint64 length = readableLength(fa);
   if (length != readableLength(fb) || !fa.seek(0) || !fb.seek(0)) return false;
+  std::vector<char>& x = chunkBuffer(0);
+  std::vector<char>& y = chunkBuffer(1);
   for (qint64 left = length; left > 0;) {
-    const QByteArray x = fa.read(qMin(kChunk, left));
-    if (x.isEmpty() || fb.read(x.size()) != x) return false;
-    left -= x.size();
+    const qint64 n = fa.read(x.data(), qMin(kChunk, left));
+    if (n <= 0 || fb.read(y.data(), n) != n || std::memcmp(x.data(), y.data(), std::size_t(n)) != 0)
+      return false;
+    left -= n;
   }
   return true;
 }

@@ -634,6 +634,23 @@ TEST_F(Companions, ALogTooLargeToCheckIsRefusedAtOnce) {
                 "database it holds more than 2 GiB");
 }
 
+// A log whose frames commit nothing, as a writer killed inside a long change leaves it, is read
+// from the log alone: the database is found readable without a copy of it being made. One whose
+// frames commit is still checked on a copy.
+TEST_F(Companions, ALogThatCommitsNothingIsToldFromTheLogAlone) {
+  int copies = 0;
+  SqliteCompanions::setAfterCopyHook([&](const QString&) { ++copies; });
+  const QString uncommitted = root + "/uncommitted/ZorData.sqlite";
+  uncommittedWal(uncommitted);
+  EXPECT_EQ(DatabaseMethods::AtlasFault(uncommitted), QString());
+  EXPECT_EQ(copies, 0);
+  const QString committed = root + "/committed/ZorData.sqlite";
+  committedWal(committed);
+  EXPECT_NE(DatabaseMethods::AtlasFault(committed), QString());
+  EXPECT_EQ(copies, 1);
+  SqliteCompanions::setAfterCopyHook(nullptr);
+}
+
 // The private folders of checks in the temporary folder, by name.
 QStringList checkFolders(const QString& temp) {
   return QDir(temp).entryList({"divevazud-check-*"},
