@@ -17,9 +17,9 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
+#include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSettle.h"
-#include "atlasmove/SupportCopy.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -67,10 +67,6 @@ const QString kRemoveLockEntry = QStringLiteral(
 // long enough for it to put in place what it brought, not for a long copy, which leaves the
 // support folder whole meanwhile.
 constexpr int kWaitForAnotherViewer = 3000;
-
-// Entries looked at when telling whether what is beside the application is held in the atlas in
-// use.
-constexpr int kMaxEntriesCompared = 200000;
 
 // True when everything below beside (if anything is there) is in inUse too, of the same kind and
 // size: what stays of a delivery whose source removal stopped part-way, or the very atlas in use
@@ -177,14 +173,14 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   if (!moved.done) {
     const bool stays =
         BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);
-    tell(kDeliveryNotMoved.arg(moved.failure) + " " + moved.told +
+    tell(kDeliveryNotMoved.arg(moved.why) + " " + moved.told +
          (stays ? kDeliveryStays : QString()) +
          (moved.oldInPlace && inUse() ? kInUseStays : QString()));
   } else if (!moved.keptIn.isEmpty()) {
     tell(kReplacedKept.arg(moved.keptIn));
   }
   for (const QString& sentence : moved.sentences()) tell(sentence);
-  if (moved.done && SupportCopy::sameContents(databasePath, inUsePath)) tell(kLeftBeside);
+  if (moved.done && ItemIdentity::sameFileContent(databasePath, inUsePath)) tell(kLeftBeside);
 }
 
 bool App::settleAndTakeIn() {
@@ -225,8 +221,8 @@ bool App::settleAndTakeIn() {
   if (SupportMoveRecord::exists(appSupportFolder)) return true;
   // What stays beside the application of a delivery taken in already (its source could not all
   // be removed) is neither taken in again nor half a delivery: its database is the one in use.
-  if (SupportCopy::sameContents(databaseBesidePath,
-                                appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
+  if (ItemIdentity::sameFileContent(databaseBesidePath,
+                                    appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
       heldIn(imagesBesidePath, appSupportFolder + "/" + SupportPlaces::kImagesName))
     return true;
   // As settling left it.

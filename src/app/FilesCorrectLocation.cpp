@@ -190,13 +190,13 @@ QString keptAsideSentence(const QString& targetName, const QString& aside) {
 // What a move leaves to tell, a message each: why it failed and what the folders hold then, or
 // what of its sources stays.
 void tell(const SupportMove::Moved& moved) {
-  if (!moved.done) message(moved.failure + ". " + moved.told);
+  if (!moved.done) message(moved.why + ". " + moved.told);
   for (const QString& sentence : moved.sentences()) message(sentence);
 }
 
 // Moves an item into the support folder under a name, with the items of with in the same group.
-// One already there is kept aside in a folder "Replaced atlas <date>", and the user is told
-// where; a move refused or failed is told in words.
+// One already there, found there under the move's lock, is kept aside in a folder "Replaced atlas
+// <date>", and the user is told where; a move refused or failed is told in words.
 void replaceKeepingAside(const QString& f, const QString& support, const QString& targetName,
                          const QList<SupportMove::Item>& with = {}) {
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
@@ -207,15 +207,6 @@ void replaceKeepingAside(const QString& f, const QString& support, const QString
             : SupportMove::moveInto(f, support, targetName, aside);
     if (moved.done && !moved.keptIn.isEmpty()) message(keptAsideSentence(targetName, moved.keptIn));
     tell(moved);
-  } catch (IOException& e) {
-    message(e.message() + ".");
-  }
-}
-
-// Moves an item into the support folder, where nothing has its name.
-void moveTelling(const QString& f, const QString& support, const QString& targetName) {
-  try {
-    tell(SupportMove::moveInto(f, support, targetName));
   } catch (IOException& e) {
     message(e.message() + ".");
   }
@@ -239,13 +230,7 @@ void fileToSupportFolderAs(const QString& f, const QString& targetName,
     message("FilesCorrectLocation.FileToSupportFolder passed a Folder rather than a File.");
     return;
   }
-  const QString support = supportFolderForMove();
-  // A database always goes through the replacing move: what SQLite kept beside an earlier one
-  // may be there even without it.
-  if (BoundedInput::entryExists(support + "/" + targetName) ||
-      targetName == QString::fromLatin1(SupportPlaces::kDatabaseName))
-    return replaceKeepingAside(f, support, targetName, with);
-  moveTelling(f, support, targetName);
+  replaceKeepingAside(f, supportFolderForMove(), targetName, with);
 }
 
 void folderToSupportFolderAs(const QString& f, const QString& targetName) {
@@ -267,10 +252,7 @@ void folderToSupportFolderAs(const QString& f, const QString& targetName) {
         "Folder.");
     return;
   }
-  const QString support = supportFolderForMove();
-  if (BoundedInput::entryExists(support + "/" + targetName))
-    return replaceKeepingAside(f, support, targetName);
-  moveTelling(f, support, targetName);
+  replaceKeepingAside(f, supportFolderForMove(), targetName);
 }
 // True for an atlas's picture folder; anything else is refused with the reason.
 bool takesInAsPictureFolder(const QString& f) {

@@ -143,7 +143,7 @@ QString winRidSupportFiles::infoPage() {
   const QString home = SpecialFolders::home();
   // Below the home folder the page leads there from home; elsewhere it gives the whole path.
   const std::optional<QString> inHome =
-      home.isEmpty() || root.isEmpty() ? std::nullopt : SupportMove::pathWithin(home, root);
+      home.isEmpty() || root.isEmpty() ? std::nullopt : SupportPlaces::pathWithin(home, root);
   const QString shownRoot = !inHome ? root : inHome->isEmpty() ? "~" : "~/" + *inHome;
   // Paths are shown as their names are, control and direction characters escaped.
   const auto shown = [](const QString& p) {

@@ -6,7 +6,7 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportCopy.h"
-#include "common/BoundedInput.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
@@ -16,14 +16,12 @@ namespace {
 using MoveSteps::pathOf;
 using MoveSteps::textOf;
 
-// The folder's child of that name, or of that name with the first free number after it.
+// The folder's child of that hidden name, or of that name with the first free number after it.
 fs::path unusedName(const fs::path& dir, const QString& name) {
-  fs::path candidate = dir / pathOf(name);
-  for (int n = 2; BoundedInput::entryExists(textOf(candidate)) && n < 10000; ++n)
-    candidate = dir / pathOf(name + "." + QString::number(n));
-  if (BoundedInput::entryExists(textOf(candidate)))
-    throw IOException("No free name for " + name + " is left", EEXIST);
-  return candidate;
+  const QString free = SupportPlaces::unusedName(
+      textOf(dir), [&](int n) { return SupportMoveRecord::hiddenName(name, n); });
+  if (free.isEmpty()) throw IOException("No free name for " + name + " is left", EEXIST);
+  return dir / pathOf(free);
 }
 }  // namespace
 

@@ -32,36 +32,30 @@ QByteArray chunkDigest(const char* bytes, qsizetype size) {
   return QCryptographicHash::hash(QByteArrayView(bytes, size), QCryptographicHash::Blake2b_256);
 }
 
+// One buffer for every chunk a thread reads, however many files it reads.
+std::vector<char>& chunkBuffer() {
+  thread_local std::vector<char> buffer(kChunk);
+  return buffer;
+}
+
+// Where the next data at or after at lies: the file system's answer, the end of the file when it
+// says that no data follows (ENXIO), or at itself when it cannot tell.
+qint64 nextData(int fd, qint64 at, qint64 size) {
+  const off_t data = ::lseek(fd, at, SEEK_DATA);
+  if (data >= 0) return qint64(data);
+  return errno == ENXIO ? size : at;
+}
+
 // A regular file's bytes, read without following a link or waiting on what is no file.
 QByteArray fileContent(const QByteArray& path, const struct stat& st) {
-  static const QByteArray kZeros = chunkDigest(std::vector<char>(kChunk, 0).data(), kChunk);
   const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat opened {};
-  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-  bool whole = ::fstat(fd, &opened) == 0 && ItemIdentity::sameObject(opened, st);
-  const qint64 size = opened.st_size;
-  std::vector<char> buffer(kChunk);
-  for (qint64 at = 0; whole && at < size;) {
-    // Whole chunks before the next data of a sparse file hold zeros.
-    const off_t data = ::lseek(fd, at, SEEK_DATA);
-    const qint64 next = data < 0 ? size : qint64(data);
-    for (; at + kChunk <= next; at += kChunk) hash.addData(kZeros);
-    if (at >= size) break;
-    const qint64 want = std::min(kChunk, size - at);
-    qint64 got = 0;
-    while (got < want) {
-      const ssize_t n = ::pread(fd, buffer.data() + got, std::size_t(want - got), at + got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += n;
-    }
-    whole = got == want;
-    hash.addData(chunkDigest(buffer.data(), got));
-    at += got;
-  }
+  QByteArray content;
+  if (::fstat(fd, &opened) == 0 && ItemIdentity::sameObject(opened, st))
+    content = ItemIdentity::contentOfFile(fd, opened);
   ::close(fd);
-  return whole ? "f" + hash.result().toHex() : QByteArray();
+  return content;
 }
 
 // What the item that st says is at path holds.
@@ -89,6 +83,43 @@ ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
   return id;
 }
 
+QByteArray ItemIdentity::contentOfFile(int fd, const struct stat& st) {
+  static const QByteArray kZeros = chunkDigest(std::vector<char>(kChunk, 0).data(), kChunk);
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  std::vector<char>& buffer = chunkBuffer();
+  const qint64 size = st.st_size;
+  bool whole = true;
+  for (qint64 at = 0; whole && at < size;) {
+    // Whole chunks before the next data of a sparse file hold zeros.
+    for (const qint64 next = nextData(fd, at, size); at + kChunk <= next; at += kChunk)
+      hash.addData(kZeros);
+    if (at >= size) break;
+    const qint64 want = std::min(kChunk, size - at);
+    qint64 got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(fd, buffer.data() + got, std::size_t(want - got), at + got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    whole = got == want;
+    hash.addData(chunkDigest(buffer.data(), got));
+    at += got;
+  }
+  return whole ? "f" + hash.result().toHex() : QByteArray();
+}
+
+bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
+  struct stat sa {
+  }, sb{};
+  if (::lstat(MoveSteps::bytesOf(a).constData(), &sa) != 0 ||
+      ::lstat(MoveSteps::bytesOf(b).constData(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
+      !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+    return false;
+  const QByteArray content = fileContent(MoveSteps::bytesOf(a), sa);
+  return !content.isEmpty() && content == fileContent(MoveSteps::bytesOf(b), sb);
+}
+
 QByteArray ItemIdentity::contentOf(const QString& path) {
   struct stat st {};
   if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
@@ -100,14 +131,12 @@ bool ItemIdentity::proves(const QString& path, const struct stat& st, const Iden
   if (!recorded.known() || (st.st_mode & S_IFMT) != recorded.kind) return false;
   const Identity now = identityOf(st);
   if (recorded.size >= 0 && now.size != recorded.size) return false;
-  const bool sameInode = now.device == recorded.device && now.inode == recorded.inode;
-  const bool sameTime = recorded.modified < 0 || now.modified == recorded.modified;
-  if (sameInode && sameTime) return true;
-  // Otherwise what it holds must prove it, with its time: a copy or a restore of the home keeps
-  // both, while an item made since on a freed inode number, even with the same bytes, has
-  // another time. A folder keeps its inode when it is touched or something below it changes.
-  if (recorded.content.isEmpty() || (!sameTime && !(sameInode && S_ISDIR(st.st_mode))))
-    return false;
+  if (now.device == recorded.device && now.inode == recorded.inode &&
+      (recorded.modified < 0 || now.modified == recorded.modified))
+    return true;
+  // Otherwise what it holds proves it, wherever it lies and whatever its times: the same bytes
+  // (or entries, or target) cannot be told apart.
+  if (recorded.content.isEmpty()) return false;
   const QByteArray key = QByteArray::number(now.device) + ':' + QByteArray::number(now.inode) +
                          ':' + QByteArray::number(now.size) + ':' +
                          QByteArray::number(now.modified);

@@ -8,10 +8,10 @@
 
 // What proves that an item found under a name is one a move recorded: the same kind and, once
 // known, the same size (of a regular file); then the same device and inode with the same time of
-// last change to its content, or, where a copy or a restore of the home gave it another inode,
-// the same content with that time. A folder touched, or changed below, keeps its inode: with what
-// it holds that proves it too. An inode number freed and given to an item made since, even with
-// the same bytes, passes for none of these, as its time is another.
+// last change to its content, or the same content, wherever it lies and whatever its times: a
+// file's bytes, the names, kinds and sizes of everything below a folder, a link's target. Items
+// that hold the same cannot be told apart, so a copy or a restore of the home, which gives every
+// item another inode and perhaps other times, proves what it copied.
 namespace ItemIdentity {
 struct Identity {
   quint64 device = 0;
@@ -31,13 +31,17 @@ Identity withContent(const QString& path);
 // What the item at path holds, in one line: a file's bytes, a folder's entries below it (names,
 // kinds, file sizes, link targets), a link's target. Empty when it cannot be read whole.
 QByteArray contentOf(const QString& path);
+// The same of the regular file open as fd, which st says it is; read from its start.
+QByteArray contentOfFile(int fd, const struct stat& st);
+// True when the items at a and b are regular files that hold the same bytes.
+bool sameFileContent(const QString& a, const QString& b);
 
 // The digests of contents already read, by the object they were read of as it was then (device,
 // inode, size and time of last change): a rename keeps them, a change of content does not.
 using Contents = QHash<QByteArray, QByteArray>;
 
-// True when st, the item at path, is the recorded one: by device and inode, or by content (read
-// once into contents when given).
+// True when st, the item at path, is the recorded one: by device and inode with its time, or by
+// content (read once into contents when given).
 bool proves(const QString& path, const struct stat& st, const Identity& recorded,
             Contents* contents = nullptr);
 // True when the item at path is the recorded one.

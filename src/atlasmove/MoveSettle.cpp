@@ -6,6 +6,7 @@
 #include "atlasmove/SettleActs.h"
 #include "atlasmove/SettleLook.h"
 #include "atlasmove/SettlePlan.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
 #include "common/FolderLock.h"
@@ -62,14 +63,32 @@ Run runOnce(const QString& folder, const Record& record, ItemIdentity::Contents*
 }
 }  // namespace
 
+QStringList MoveSettle::Outcome::sentences() const {
+  QStringList told;
+  if (done && !inTheWay.isEmpty()) told << inTheWay;
+  for (const SupportCopy::Left& left : sourcesLeft) told << SupportCopy::leftSentence(left);
+  if (!recordStays.isEmpty()) told << recordStays;
+  return told;
+}
+
 MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
                                        const QString& opening) {
+  // Whatever it replaces is kept: a record of an earlier viewer that names no folder for it
+  // gets one, on disk before anything goes there.
+  if (record.aside.isEmpty()) {
+    record.aside = SupportPlaces::unusedDatedName(folder, SupportPlaces::kReplacedAtlasPrefix);
+    try {
+      SupportMoveRecord::write(folder, record);
+    } catch (IOException&) {
+    }
+  }
   // What each item holds is read once, whatever names it goes by meanwhile.
   ItemIdentity::Contents contents;
   Run run = runOnce(folder, record, &contents);
   QString why = run.plan.way == Way::Back && !run.plan.stuck.isEmpty()
                     ? run.plan.stuckWhy.constFirst()
                     : run.plan.blocked;
+  QString whyBack;
   if (!run.done && run.plan.way == Way::Forward) {
     // A move that cannot go forward goes back if it can; the record says so first.
     why = run.acts->error();
@@ -80,6 +99,8 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
       if (back.plan.way != Way::Forward) run = std::move(back);
     } catch (IOException&) {
     }
+    // Why it did not go back either, beside why it did not go forward.
+    if (!run.done && run.plan.way != Way::Forward) whyBack = run.acts->error();
   }
   SettleActs& acts = *run.acts;
   Kind kind = Kind::Waiting;
@@ -95,18 +116,22 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
                                           : Kind::Undone;
     else
       why = acts.error();
-  } else if (run.plan.way != Way::Forward || why.isEmpty()) {
+  } else if (whyBack.isEmpty()) {
     why = acts.error();
   }
+  // The move leaves no empty folder behind.
+  acts.dropEmptyAside();
   const SettleLook::Look last = SettleLook::take(folder, record, &contents);
-  const SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why};
+  const SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why, whyBack};
   Outcome o;
   o.settled = true;
   o.kind = kind;
+  o.done = kind == Kind::Finished;
   o.message = SettleReport::message(facts, opening);
   o.told = o.message.mid(opening.size());
   o.oldInPlace = SettleReport::oldInPlace(facts);
   o.keptIn = SettleReport::keptIn(facts);
+  o.inTheWay = SettleReport::inTheWay(facts);
   o.sourcesLeft = acts.sourcesLeft();
   o.why = why;
   if (kind == Kind::Waiting || acts.recordKept()) return o;

@@ -18,7 +18,7 @@ class FolderLock;
 namespace MoveSettle {
 using Kind = SettleReport::Kind;
 
-// What the settling did, and what the user is told.
+// What the settling did, and what the user is told: of a move cut off, or of one just made.
 struct Outcome {
   bool settled = false;  // false: there was nothing to settle
   Kind kind = Kind::Waiting;
@@ -26,15 +26,23 @@ struct Outcome {
   QString message;
   // The same without the opening, for a move the user is told of in words of its own.
   QString told;
+  // Everything it brought is in place, whether or not its record could be removed.
+  bool done = false;
+  // Why the move went back or stopped, as a clause; empty when it went as the record asked.
+  QString why;
   // The support folder holds what it held before; the folder replaced items were kept in, when
   // it holds any.
   bool oldInPlace = false;
   QString keptIn;
+  // What stood in the way of the items placed and was kept with the replaced atlas, a sentence;
+  // empty when nothing did.
+  QString inTheWay;
   QList<SupportCopy::Left> sourcesLeft;
   // Why the record could not be removed; empty when it was, or was kept with what the move left.
   QString recordStays;
-  // Why the move went back or stopped, as a clause; empty when it went as the record asked.
-  QString why;
+  // What the user is told of a move done besides what it replaced, a sentence each: what stood
+  // in its way, its sources that stay, and its record when it stays.
+  QStringList sentences() const;
 };
 
 // Settles the move whose record is written in folder already, while the caller holds the

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <system_error>
 
 #include "common/BoundedInput.h"
 
@@ -27,6 +28,12 @@ std::filesystem::path MoveSteps::pathOf(const QString& path) {
 
 QString MoveSteps::textOf(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+std::filesystem::path MoveSteps::canonicalOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path c = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : c;
 }
 
 int MoveSteps::rename(const QString& from, const QString& to) {

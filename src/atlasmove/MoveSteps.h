@@ -18,6 +18,8 @@ int before(const QString& step);
 QByteArray bytesOf(const QString& path);
 std::filesystem::path pathOf(const QString& path);
 QString textOf(const std::filesystem::path& path);
+// The path as it is on disk, links resolved as far as it exists; as written when it cannot be.
+std::filesystem::path canonicalOf(const std::filesystem::path& path);
 
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int rename(const QString& from, const QString& to);

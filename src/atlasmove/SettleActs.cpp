@@ -30,16 +30,6 @@ bool blocks(int error) {
          error == EXDEV;
 }
 
-// The folder's child of that name, or of that name with the first free number after it; empty
-// when none is free.
-QString unusedPath(const QString& folder, const QString& name) {
-  QString candidate = folder + "/" + name;
-  for (int n = 2; BoundedInput::entryExists(candidate); ++n) {
-    if (n >= 10000) return {};
-    candidate = folder + "/" + name + "." + QString::number(n);
-  }
-  return candidate;
-}
 }  // namespace
 
 SettleActs::SettleActs(const QString& folder, const SupportMoveRecord::Record& record)
@@ -92,10 +82,14 @@ int SettleActs::moveFound(const Found& found, const QString& to) {
 }
 
 bool SettleActs::removeFound(const Found& found, const QString& itemName) {
-  const QString privateName =
-      found.place == Place::Discard
-          ? found.path
-          : unusedPath(QFileInfo(found.path).path(), SettleLook::discardName(itemName));
+  const QString folder = QFileInfo(found.path).path();
+  const QString free =
+      found.place == Place::Discard ? QString() : SupportPlaces::unusedName(folder, [&](int n) {
+        return SupportMoveRecord::hiddenName(SettleLook::discardName(itemName), n);
+      });
+  const QString privateName = found.place == Place::Discard ? found.path
+                              : free.isEmpty()              ? QString()
+                                                            : folder + "/" + free;
   const auto failed = [&](const QString& why) {
     return fail("Removing " + found.path + " failed: " + why);
   };
@@ -137,7 +131,18 @@ bool SettleActs::hide(Found& found, Place place, const QString& name, const QStr
   return true;
 }
 
+bool SettleActs::asideMade() {
+  const QString aside = at(record_.aside);
+  return QFileInfo(aside).isDir() || QDir(folder_).mkdir(record_.aside) ||
+         fail("The folder " + aside + " cannot be made");
+}
+
 bool SettleActs::forward(const SettleLook::Look& look) {
+  const QString aside = at(record_.aside);
+  // What this forward places: the database's companions are placed only beside it.
+  const auto placed = [&](qsizetype i) {
+    return !record_.entries[i].source.isEmpty() && look.items[i].brought.place != Place::Name;
+  };
   QList<Found> old;
   // Every replaced item is set aside before the first new one is placed.
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
@@ -147,24 +152,33 @@ bool SettleActs::forward(const SettleLook::Look& look) {
       return false;
     old.append(r);
   }
+  // So is what else holds a name where an item of the move is to go, or beside the database the
+  // move places: kept with the replaced atlas, never removed.
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
-    const Found& b = look.items[i].brought;
-    if (e.source.isEmpty() || b.place == Place::Name) continue;
-    if (!moved(b, at(e.name), "Putting " + e.name + " in place")) return false;
+    const qsizetype database = SupportMoveRecord::databaseOf(record_, i);
+    if (!look.items[i].nameForeign || !(placed(i) || (database >= 0 && placed(database)))) continue;
+    // The replaced item takes the name itself there.
+    const int skip = old[i].found() ? 1 : 0;
+    const QString name = SupportPlaces::unusedName(
+        aside, [&](int n) { return SupportPlaces::numbered(e.name, n + skip); });
+    if (!asideMade()) return false;
+    if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
+    if (!moved(look.items[i].foreign, aside + "/" + name, "Keeping aside the " + e.name))
+      return false;
+    keptInTheWay_ << aside + "/" + name;
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
+    const Found& b = look.items[i].brought;
+    if (!placed(i)) continue;
+    if (!moved(b, at(e.name), "Putting " + e.name + " in place")) return false;
+  }
+  // Kept aside, never deleted: each old item goes where the move was told to keep it.
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
     if (old[i].place != Place::Old && old[i].place != Place::Discard) continue;
-    if (record_.aside.isEmpty()) {
-      if (!removeFound(old[i], e.name)) return false;
-      continue;
-    }
-    // Kept aside, not deleted: the old item goes where the move was told to keep it.
-    const QString aside = at(record_.aside);
-    if (!QFileInfo(aside).isDir() && !QDir(folder_).mkdir(record_.aside))
-      return fail("The folder " + aside + " cannot be made");
-    if (!moved(old[i], aside + "/" + e.name)) return false;
+    if (!asideMade() || !moved(old[i], aside + "/" + e.name)) return false;
   }
   return true;
 }
@@ -198,16 +212,19 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
       return fail("Moving " + brought[i].path + " to " + e.source + " failed: " + errorText(error));
     }
   }
-  // The folder for replaced items, made for this move, is no longer wanted once empty.
-  if (!record_.aside.isEmpty()) QDir(folder_).rmdir(record_.aside);
   return true;
 }
 
 void SettleActs::removeSources() {
   QList<SupportCopy::Source> sources;
   for (const Entry& e : record_.entries)
-    sources.append({e.source, e.copied, e.sourceSum, at(e.name)});
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone});
   sourcesLeft_ = SupportCopy::removeSources(sources);
+}
+
+void SettleActs::dropEmptyAside() {
+  // The folder for replaced items, made for this move, is no longer wanted once empty.
+  if (!record_.aside.isEmpty()) ::rmdir(MoveSteps::bytesOf(at(record_.aside)).constData());
 }
 
 bool SettleActs::removeIfEmpty(const QString& path) {

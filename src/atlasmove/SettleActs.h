@@ -21,6 +21,8 @@ class SettleActs {
   bool run(const SettlePlan::Plan& plan, const SettleLook::Look& look);
   // Removes the copied sources of a move gone forward (SupportCopy::removeSources).
   void removeSources();
+  // Removes the folder for replaced items when it holds nothing.
+  void dropEmptyAside();
   // Moves what lies under the names the move uses while it works into a folder of visible names
   // "Unfinished move <date>" of the folder, with the record when withRecord; false when a step
   // failed. An empty file or folder there goes instead, unless proven (entry names) says it is
@@ -35,6 +37,8 @@ class SettleActs {
   const QList<SupportCopy::Left>& sourcesLeft() const { return sourcesLeft_; }
   // Why items brought in could not go back where they came from, a clause each.
   const QStringList& stuck() const { return stuck_; }
+  // Where what stood in the way of the items placed was kept.
+  const QStringList& keptInTheWay() const { return keptInTheWay_; }
 
   // The entries of folder named as the move names an atlas's items while it works.
   static QStringList workingNamesIn(const QString& folder);
@@ -44,6 +48,8 @@ class SettleActs {
 
  private:
   bool forward(const SettleLook::Look& look);
+  // Makes the folder for replaced items when it is not there; false when it cannot be.
+  bool asideMade();
   bool back(const SettlePlan::Plan& plan, const SettleLook::Look& look);
   // Renames the found item to to; 0, or the error number of the step that failed.
   int moveFound(const SettleLook::Found& found, const QString& to);
@@ -70,4 +76,5 @@ class SettleActs {
   bool recordKept_ = false;
   QList<SupportCopy::Left> sourcesLeft_;
   QStringList stuck_;
+  QStringList keptInTheWay_;
 };

@@ -85,10 +85,12 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
     for (const Candidate& c :
          existing({{Place::Name, name}, {Place::Staging, staging}, {Place::Old, old}})) {
       if (taken.contains(c.path)) continue;
-      if (c.place == Place::Name)
+      if (c.place == Place::Name) {
         item.nameForeign = true;
-      else
+        item.foreign = {c.place, c.path, c.st};
+      } else {
         item.foreignHidden << (c.place == Place::Staging ? e.staging : e.old);
+      }
     }
     look.items.append(item);
   }

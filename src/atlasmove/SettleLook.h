@@ -28,8 +28,9 @@ struct Found {
 struct Item {
   Found brought;
   Found replaced;
-  // The item's own name in the folder holds what neither is.
+  // The item's own name in the folder holds what neither is; foreign is where, when it does.
   bool nameForeign = false;
+  Found foreign;
   // The entry names of the folder under the move's hidden names for the item that hold what
   // neither is.
   QStringList foreignHidden;

@@ -10,17 +10,15 @@ using SettleLook::Place;
 using SupportMoveRecord::Entry;
 using SupportMoveRecord::Phase;
 
-// Why the move cannot go forward, or empty: every item it brings is there to be placed, where
-// nothing that is not the move's holds its name.
+// Why the move cannot go forward, or empty: every item it brings is there, whole, to be placed.
+// What else holds one of its names is kept with the replaced atlas, out of its way.
 QString forwardBlocked(const SupportMoveRecord::Record& record, const SettleLook::Look& look) {
   // Until all had arrived, what came by a copy may be incomplete.
   if (record.phase == Phase::BringingIn) return QStringLiteral("not all it brought had arrived");
   for (qsizetype i = 0; i < record.entries.size(); ++i) {
     const Entry& e = record.entries[i];
-    const SettleLook::Item& item = look.items[i];
-    if (e.source.isEmpty()) continue;
-    if (!item.brought.found()) return "the " + e.name + " it brought is no longer there";
-    if (item.nameForeign) return SettlePlan::foreignClause(e);
+    if (!e.source.isEmpty() && !look.items[i].brought.found())
+      return "the " + e.name + " it brought is no longer there";
   }
   return {};
 }
@@ -44,6 +42,7 @@ QString cannotReturn(const Entry& e) {
   if (e.copied)
     return SettlePlan::sourceWhole(e) ? QString()
                                       : e.source + " is no longer as it was when it was copied";
+  if (e.sourceAlone) return SettlePlan::aloneClause(e);
   if (BoundedInput::entryExists(e.source)) return e.source + " is taken by another item";
   const QString parent = QFileInfo(e.source).path();
   if (!QFileInfo(parent).isDir()) return "the folder " + parent + " is gone";
@@ -64,18 +63,37 @@ bool SettlePlan::sourceWhole(const Entry& e) {
   return ItemTree::countInto(e.source, counted) == 0 && ItemTree::digest(counted) == e.sourceSum;
 }
 
+QString SettlePlan::aloneClause(const Entry& e) {
+  return e.source + " lies outside the folders this viewer runs in now";
+}
+
 SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
                                     const SettleLook::Look& look) {
   Plan back;
   back.way = Way::Back;
-  for (qsizetype i = 0; i < record.entries.size(); ++i) {
-    const Entry& e = record.entries[i];
+  // The database first: a companion goes back only beside the database it was recorded with. A
+  // copy goes nowhere: its source never left.
+  const auto goesBack = [&](qsizetype i) {
     const Place at = look.items[i].brought.place;
-    if (e.source.isEmpty() || at == Place::Nowhere || at == Place::Source) continue;
-    const QString why = cannotReturn(e);
-    if (why.isEmpty()) continue;
-    back.stuck << i;
-    back.stuckWhy << why;
+    return at == Place::Source || (at != Place::Nowhere && !back.stuck.contains(i));
+  };
+  for (const bool companions : {false, true}) {
+    for (qsizetype i = 0; i < record.entries.size(); ++i) {
+      const Entry& e = record.entries[i];
+      const qsizetype database = SupportMoveRecord::databaseOf(record, i);
+      const Place at = look.items[i].brought.place;
+      if ((database >= 0) != companions || e.source.isEmpty() || at == Place::Nowhere ||
+          at == Place::Source)
+        continue;
+      QString why = cannotReturn(e);
+      if (why.isEmpty() && database >= 0 && !e.copied &&
+          !record.entries[database].source.isEmpty() && !goesBack(database))
+        why = e.source + " goes back only beside the " + record.entries[database].name +
+              " it came with, which does not go back";
+      if (why.isEmpty()) continue;
+      back.stuck << i;
+      back.stuckWhy << why;
+    }
   }
   const QString noForward = forwardBlocked(record, look);
   const QString noBack = backBlocked(record, look);

@@ -27,6 +27,9 @@ bool sourceWhole(const SupportMoveRecord::Entry& e);
 
 Plan choose(const SupportMoveRecord::Record& record, const SettleLook::Look& look);
 
+// Why nothing is put back into or removed from the entry's source, as a clause.
+QString aloneClause(const SupportMoveRecord::Entry& e);
+
 // What the item's name in the folder holds when it is neither the item the move brought nor
 // the one it replaced, as a clause.
 QString foreignClause(const SupportMoveRecord::Entry& e);

@@ -1,5 +1,7 @@
 #include "atlasmove/SettleReport.h"
 
+#include <QFileInfo>
+
 #include "common/BoundedInput.h"
 
 namespace {
@@ -17,10 +19,19 @@ QString sentence(QString text) {
   return " " + text;
 }
 
-// The sources of what went back where it came from, and of what is nowhere to be found.
+// The sources of what went back where it came from, of what is nowhere to be found, of what is
+// no longer as it was copied, of what holds an item the move cannot prove its own, and the copied
+// sources that stay as the move went neither way.
 struct Back {
-  QStringList back, missing;
+  QStringList back, missing, changed, unproven, stays;
 };
+
+// The item brought was kept with what the move left.
+bool keptAway(const SettleReport::Facts& f, const Entry& e) {
+  const QStringList& kept = f.acts.kept();
+  return kept.contains(SettleActs::visibleName(e.staging)) ||
+         kept.contains(SettleActs::visibleName(SettleLook::discardName(e.name)));
+}
 
 Back backOf(const SettleReport::Facts& f) {
   Back b;
@@ -28,24 +39,51 @@ Back backOf(const SettleReport::Facts& f) {
     const Entry& e = f.record.entries[i];
     if (e.source.isEmpty()) continue;
     const Place at = f.last.items[i].brought.place;
-    // A copy's source never left; the copy is gone once discarded, which only a move undone
-    // does.
-    const bool back = e.copied ? f.way == SettlePlan::Way::Back && at == Place::Nowhere &&
-                                     BoundedInput::entryExists(e.source)
-                               : at == Place::Source;
-    if (back)
+    const bool there = BoundedInput::entryExists(e.source);
+    if (e.copied && f.way == SettlePlan::Way::Neither && there) {
+      b.stays << e.source;
+      continue;
+    }
+    if (at == Place::Name) continue;
+    if (e.copied) {
+      // A copy's source never left: it is back only as it was when it was copied.
+      if (f.way == SettlePlan::Way::Back && there) {
+        if (SettlePlan::sourceWhole(e))
+          b.back << e.source;
+        else
+          b.changed << e.source;
+        continue;
+      }
+    } else if (at == Place::Source) {
       b.back << e.source;
-    else if (at == Place::Nowhere)
+      continue;
+    }
+    if (at != Place::Nowhere || keptAway(f, e)) continue;
+    if (e.copied || !there)
       b.missing << e.source;
+    else
+      b.unproven << e.source;
   }
   return b;
 }
 
-QString backSentences(const Back& b) {
+QString backSentences(const SettleReport::Facts& f, const Back& b) {
   QString text;
   if (!b.back.isEmpty())
     text += sentence(spoken(b.back) + isOrAre(b.back) + " back where " +
                      (b.back.size() == 1 ? "it was." : "they were."));
+  for (const QString& source : b.changed) {
+    const QString clause = source + " is no longer as it was when it was copied";
+    if (!f.why.contains(clause)) text += sentence(clause + ".");
+  }
+  if (!b.stays.isEmpty())
+    text += sentence(spoken(b.stays) + (b.stays.size() == 1 ? " stays" : " stay") + " where " +
+                     (b.stays.size() == 1 ? "it was." : "they were."));
+  if (!b.unproven.isEmpty())
+    text += sentence(spoken(b.unproven) + (b.unproven.size() == 1 ? " holds" : " hold") +
+                     " what the move cannot prove its own, so " +
+                     (b.unproven.size() == 1 ? "it was" : "they were") + " left as " +
+                     (b.unproven.size() == 1 ? "it is." : "they are."));
   return text;
 }
 
@@ -121,7 +159,17 @@ bool SettleReport::newInPlace(const Facts& f) {
 QString SettleReport::keptIn(const Facts& f) {
   for (const SettleLook::Item& item : f.last.items)
     if (item.replaced.place == Place::Aside) return f.last.folder + "/" + f.record.aside;
-  return {};
+  return inTheWay(f).isEmpty() ? QString() : f.last.folder + "/" + f.record.aside;
+}
+
+QString SettleReport::inTheWay(const Facts& f) {
+  QStringList names;
+  for (const QString& path : f.acts.keptInTheWay())
+    if (BoundedInput::entryExists(path)) names << QFileInfo(path).fileName();
+  if (names.isEmpty()) return {};
+  return "What stood in the way of the items it placed, which it neither brought nor replaced, "
+         "was kept in " +
+         f.last.folder + "/" + f.record.aside + ": " + spoken(names) + ".";
 }
 
 QString SettleReport::inPlace(const Facts& f) {
@@ -160,7 +208,9 @@ QString joined(const QString& opening, const QString& clause, const QString& alo
 }  // namespace
 
 QString SettleReport::message(const Facts& f, const QString& opening) {
-  const QString notes = foreignNotes(f) + keptSentence(f) + leftSentences(f);
+  const QString way = inTheWay(f);
+  const QString notes = foreignNotes(f) + (way.isEmpty() ? QString() : " " + way) +
+                        keptSentence(f) + leftSentences(f);
   switch (f.kind) {
     case Kind::Finished: {
       QStringList brought;
@@ -181,34 +231,47 @@ QString SettleReport::message(const Facts& f, const QString& opening) {
     }
     case Kind::Undone: {
       const Back b = backOf(f);
-      QString text = joined(
-          opening,
-          !f.why.isEmpty() ? ", and it could not be finished (" + f.why + "), so it was undone: "
-          : f.record.phase == Phase::BringingIn
-              ? QStringLiteral(" before all it brought had arrived, so it was undone: ")
-              : QStringLiteral(" while it was being put back, so it was undone: "),
-          QStringLiteral("It was undone: "));
-      const bool whole = oldInPlace(f) && b.missing.isEmpty();
-      if (whole) text += "the support folder holds what it held before, and ";
-      QString back = backSentences(b).mid(1);
-      if (whole && !back.isEmpty()) back[0] = back[0].toLower();
-      text += back;
+      QString body = backSentences(f, b).trimmed();
       if (!b.missing.isEmpty())
-        text += sentence(spoken(b.missing) + isOrAre(b.missing) +
+        body += sentence(spoken(b.missing) + isOrAre(b.missing) +
                          " not back, as the move no longer finds " +
                          (b.missing.size() == 1 ? "it." : "them."));
-      if (!whole) text += inPlace(f);
-      return text + notes;
+      body = body.trimmed();
+      if (oldInPlace(f) && b.missing.isEmpty()) {
+        if (!body.isEmpty()) body[0] = body[0].toLower();
+        body = "the support folder holds what it held before" +
+               (body.isEmpty() ? QStringLiteral(".") : ", and " + body);
+      } else {
+        body = (body + inPlace(f)).trimmed();
+      }
+      const QString end = body.isEmpty() ? QStringLiteral(".") : ": " + body;
+      return joined(opening,
+                    !f.why.isEmpty()
+                        ? ", and it could not be finished (" + f.why + "), so it was undone" + end
+                    : f.record.phase == Phase::BringingIn
+                        ? " before all it brought had arrived, so it was undone" + end
+                        : " while it was being put back, so it was undone" + end,
+                    "It was undone" + end) +
+             notes;
     }
     case Kind::SetAside:
       return joined(opening, ", and it could be neither finished nor undone: " + f.why + ".",
                     "It could be neither finished nor undone: " + f.why + ".") +
-             inPlace(f) + backSentences(backOf(f)) + notes;
+             inPlace(f) + backSentences(f, backOf(f)) + notes;
     case Kind::Waiting: {
-      const QString way = f.way == SettlePlan::Way::Forward ? "finished" : "undone";
-      return joined(opening, ", and it could not be " + way + " now: " + f.why + ".",
-                    "It could not be " + way + " now: " + f.why + ".") +
-             hiddenSentence(f) + " The next start tries again.";
+      if (!f.whyBack.isEmpty()) {
+        QString back = f.whyBack;
+        back[0] = back[0].toLower();
+        const QString both = "neither finished nor undone now: " + f.why + "; then " + back + ".";
+        return joined(opening, ", and it could be " + both, "It could be " + both) +
+               (way.isEmpty() ? QString() : " " + way) + hiddenSentence(f) +
+               " The next start tries again.";
+      }
+      const QString how = f.way == SettlePlan::Way::Forward ? "finished" : "undone";
+      return joined(opening, ", and it could not be " + how + " now: " + f.why + ".",
+                    "It could not be " + how + " now: " + f.why + ".") +
+             (way.isEmpty() ? QString() : " " + way) + hiddenSentence(f) +
+             " The next start tries again.";
     }
   }
   return opening + ".";

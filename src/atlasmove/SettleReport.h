@@ -25,14 +25,20 @@ struct Facts {
   Kind kind;
   SettlePlan::Way way;
   QString why;  // why it went the way it did, or why it stopped (a clause); may be empty
+  // Why it did not go back either after it could not go forward, a clause; empty otherwise.
+  QString whyBack;
 };
 
 // The support folder holds what it held before the move, under its own names.
 bool oldInPlace(const Facts& facts);
 // Everything the move brought is in place, and nothing it replaced is under its name.
 bool newInPlace(const Facts& facts);
-// The folder of replaced items, when it holds any of them; empty otherwise.
+// The folder of replaced items, when it holds any of them or of what stood in the way; empty
+// otherwise.
 QString keptIn(const Facts& facts);
+// What stood in the way of the items placed and is kept in the folder of replaced items, a
+// sentence; empty when nothing is.
+QString inTheWay(const Facts& facts);
 
 // The message: opening (what happened to the move, without a full stop), then what was done.
 QString message(const Facts& facts, const QString& opening);

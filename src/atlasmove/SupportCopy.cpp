@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "atlasmove/ItemIdentity.h"
@@ -25,6 +25,12 @@ struct OpenFd {
   }
 };
 
+// One buffer for every file a thread copies.
+std::vector<char>& copyBuffer() {
+  thread_local std::vector<char> buffer(1 << 20);
+  return buffer;
+}
+
 // Copies the regular file from into the open file out, checking that it is still the one
 // counted.
 int copyBytes(int fromDir, const char* fromName, int out, const struct stat& counted) {
@@ -33,7 +39,7 @@ int copyBytes(int fromDir, const char* fromName, int out, const struct stat& cou
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) return errno;
   if (st.st_dev != counted.st_dev || st.st_ino != counted.st_ino) return ESTALE;
-  std::vector<char> buffer(1 << 20);
+  std::vector<char>& buffer = copyBuffer();
   for (;;) {
     const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
@@ -87,21 +93,20 @@ int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
   return 0;
 }
 
-// True when the two open regular files hold the same bytes.
-bool sameBytes(int a, int b) {
-  std::vector<char> x(1 << 20), y(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(a, x.data(), x.size());
-    if (n < 0) return false;
-    ssize_t got = 0;
-    while (got < n) {
-      const ssize_t m = ::read(b, y.data() + got, static_cast<size_t>(n - got));
-      if (m <= 0) return false;
-      got += m;
-    }
-    if (n == 0) return ::read(b, y.data(), 1) == 0;
-    if (std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0) return false;
-  }
+// Writes what was counted at name of the open folder dirFd to disk, the folder after what is in
+// it; a link is written with the folder that holds it.
+int syncAt(int dirFd, const char* name, const QByteArray& path, const ItemTree::Counted& item) {
+  const mode_t mode = item.st.st_mode;
+  if (S_ISLNK(mode)) return 0;
+  const OpenFd fd{
+      ::openat(dirFd, name,
+               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(mode) ? O_DIRECTORY : 0))};
+  if (fd.fd < 0) return errno;
+  for (const ItemTree::Counted& child : item.children)
+    if (const int error = syncAt(fd.fd, child.name.c_str(), path + '/' + child.name.c_str(), child))
+      return error;
+  if (const int error = MoveSteps::before("sync " + QFile::decodeName(path))) return error;
+  return ::fsync(fd.fd) == 0 ? 0 : errno;
 }
 
 // A removal walks the source through open folders, never through a link; each step that changes
@@ -156,8 +161,14 @@ class Remover {
     if (S_ISREG(st.st_mode)) {
       const OpenFd mine{::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
       const OpenFd theirs{::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-      if (mine.fd < 0 || theirs.fd < 0 || st.st_size != there.st_size ||
-          !sameBytes(mine.fd, theirs.fd))
+      struct stat a {
+      }, b{};
+      if (mine.fd < 0 || theirs.fd < 0 || ::fstat(mine.fd, &a) != 0 ||
+          ::fstat(theirs.fd, &b) != 0 || !S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) ||
+          a.st_size != b.st_size)
+        return left(path);
+      const QByteArray content = ItemIdentity::contentOfFile(mine.fd, a);
+      if (content.isEmpty() || content != ItemIdentity::contentOfFile(theirs.fd, b))
         return left(path);
       return unlink(dirFd, name, path, 0);
     }
@@ -221,7 +232,20 @@ int SupportCopy::fill(const QString& from, const QString& to, const Counted& ite
 
 bool SupportCopy::matches(const Counted& item, const QString& copy) {
   Counted there;
-  return ItemTree::countInto(copy, there) == 0 && ItemTree::shapeWithin(item, there, true);
+  return ItemTree::countInto(copy, there) == 0 &&
+         ItemTree::shapeDigest(there) == ItemTree::shapeDigest(item);
+}
+
+int SupportCopy::sync(const QString& path) {
+  Counted counted;
+  if (const int error = ItemTree::countInto(path, counted)) return error;
+  const QByteArray bytes = bytesOf(path);
+  if (const int error = syncAt(AT_FDCWD, bytes.constData(), bytes, counted)) return error;
+  const QByteArray folder = bytesOf(QFileInfo(path).path());
+  const OpenFd holder{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (holder.fd < 0) return errno;
+  if (const int error = MoveSteps::before("sync " + QFile::decodeName(folder))) return error;
+  return ::fsync(holder.fd) == 0 ? 0 : errno;
 }
 
 SupportCopy::Removal SupportCopy::removeCounted(const QString& source, const Counted& item) {
@@ -242,11 +266,13 @@ SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QStr
 
 namespace {
 // How a copied source is removed: as counted when nothing in it changed since, or by what its
-// copy holds when a removal cut off took part of it already.
-enum class Way { Gone, Counted, Copied, Changed };
+// copy holds when a removal cut off took part of it already; or not at all.
+enum class Way { Gone, Counted, Copied, Changed, Alone };
 
 Way wayOf(const SupportCopy::Source& source, ItemTree::Counted& counted) {
-  if (!BoundedInput::entryExists(source.path)) return Way::Gone;
+  if (source.path.isEmpty() || !source.copied || !BoundedInput::entryExists(source.path))
+    return Way::Gone;
+  if (source.alone) return Way::Alone;
   if (ItemTree::countInto(source.path, counted) != 0) return Way::Changed;
   if (!source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Counted;
   return SupportCopy::removeCopied(source.path, source.copy, true).whole() ? Way::Copied
@@ -260,15 +286,29 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
   std::vector<Way> ways;
   bool changed = false;
   for (qsizetype i = 0; i < sources.size(); ++i) {
-    ways.push_back(sources[i].path.isEmpty() || !sources[i].copied
-                       ? Way::Gone
-                       : wayOf(sources[i], counted[static_cast<std::size_t>(i)]));
+    ways.push_back(wayOf(sources[i], counted[static_cast<std::size_t>(i)]));
     changed = changed || ways.back() == Way::Changed;
+  }
+  // Every copy is on disk before the first source goes; one that cannot be keeps them all.
+  Removal unsynced;
+  for (qsizetype i = 0; !changed && i < sources.size() && unsynced.error == 0; ++i) {
+    const Way way = ways[static_cast<std::size_t>(i)];
+    if (way != Way::Counted && way != Way::Copied) continue;
+    unsynced.error = sync(sources[i].copy);
+    unsynced.failedItem = sources[i].copy;
   }
   for (qsizetype i = sources.size() - 1; i >= 0; --i) {
     const Source& source = sources[i];
     const Way way = ways[static_cast<std::size_t>(i)];
     if (way == Way::Gone) continue;
+    if (way == Way::Alone) {
+      left.append({source.path, {}, Left::Why::Alone});
+      continue;
+    }
+    if (unsynced.error != 0) {
+      left.append({source.path, unsynced, Left::Why::Unsynced});
+      continue;
+    }
     // One that is not what was copied stays whole, and so does all that came with it: no half
     // of a delivery is left.
     if (changed) {
@@ -303,6 +343,13 @@ QString SupportCopy::leftSentence(const Left& left) {
   if (left.why == Left::Why::HeldBack)
     return source + " stays where it was too, as it goes only once all that came with it has gone.";
   const QString copied = "The copy of " + source + " is in the support folder, but ";
+  if (left.why == Left::Why::Alone)
+    return copied + source +
+           " lies outside the folders this viewer runs in now, so it was left as it is.";
+  if (left.why == Left::Why::Unsynced)
+    return copied + left.removal.failedItem +
+           " could not be written to disk: " + FileTools::ErrorText(left.removal.error) + ", so " +
+           source + " stays where it was.";
   if (left.why == Left::Why::Changed)
     return copied + source + " is no longer what was copied from it, so it was left as it is.";
   const Removal& r = left.removal;
@@ -318,14 +365,4 @@ QString SupportCopy::leftSentence(const Left& left) {
     text += " What was added or changed after the copy was checked, such as " + r.firstLeft +
             ", is still there.";
   return text;
-}
-
-bool SupportCopy::sameContents(const QString& a, const QString& b) {
-  const OpenFd x{::open(bytesOf(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  const OpenFd y{::open(bytesOf(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  struct stat sx {
-  }, sy{};
-  return x.fd >= 0 && y.fd >= 0 && ::fstat(x.fd, &sx) == 0 && ::fstat(y.fd, &sy) == 0 &&
-         S_ISREG(sx.st_mode) && S_ISREG(sy.st_mode) && sx.st_size == sy.st_size &&
-         sameBytes(x.fd, y.fd);
 }

@@ -18,6 +18,10 @@ int makeTop(const Counted& item, const QString& to);
 int fill(const QString& from, const QString& to, const Counted& item);
 // True when the copy holds what was counted: the same names, kinds, file sizes and link targets.
 bool matches(const Counted& item, const QString& copy);
+// Writes the item at path to disk, every file and folder in it, and the folder that holds it:
+// what a source's removal waits for, so that no power cut leaves an empty copy of a source
+// already gone. 0 or an error number.
+int sync(const QString& path);
 
 // What removing a source found: the first item it left (as it changed, or is not in the copy),
 // and the first error, which stops the removal. Items are shown readably.
@@ -39,8 +43,9 @@ Removal removeCopied(const QString& source, const QString& copy, bool dryRun = f
 struct Source {
   QString path;  // empty when the group brings nothing of that name
   bool copied = false;
-  QByteArray sum;  // a copy's source as counted (ItemTree::digest)
-  QString copy;    // the copy in place
+  QByteArray sum;      // a copy's source as counted (ItemTree::digest)
+  QString copy;        // the copy in place
+  bool alone = false;  // outside the folders the viewer runs in now: never removed
 };
 // A copied source that stays, whole or in part, after the move.
 struct Left {
@@ -48,6 +53,8 @@ struct Left {
     Removal,   // its removal left something, or failed: removal says what
     Changed,   // it is no longer what was copied, so it was left whole
     HeldBack,  // not removed, as another source of its group stays
+    Alone,     // outside the folders the viewer runs in now, so never removed
+    Unsynced,  // the copies could not be written to disk: removal says why
   };
   QString source;
   Removal removal;
@@ -55,11 +62,10 @@ struct Left {
 };
 // Removes the copied sources of a group (in group order), each only while it is still what was
 // counted, or holds only what its copy holds: last to first, the group's first only once no
-// other source is there any more. One that is neither leaves every source of the group whole, so
-// that what stays beside a delivery is never part of an atlas. Returns what stays.
+// other source is there any more, and none before every copy is on disk. One that is neither, or
+// a copy that cannot be written to disk, leaves every source of the group whole, so that what
+// stays beside a delivery is never part of an atlas. Returns what stays.
 QList<Left> removeSources(const QList<Source>& sources);
-// True when a and b are regular files (not links) that hold the same bytes.
-bool sameContents(const QString& a, const QString& b);
 // What the user is told of a source that stays, in a sentence.
 QString leftSentence(const Left& left);
 }  // namespace SupportCopy

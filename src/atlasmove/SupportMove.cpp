@@ -26,12 +26,6 @@ using SupportMoveRecord::Phase;
 using MoveSteps::pathOf;
 using MoveSteps::textOf;
 
-fs::path canonicalOf(const fs::path& p) {
-  std::error_code ec;
-  fs::path c = fs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
-}
-
 bool existsNoFollow(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -39,10 +33,9 @@ bool existsNoFollow(const fs::path& p) {
 
 // The name of keepOldIn, which must be a folder for a replaced atlas directly in folder.
 QString asideName(const QString& keepOldIn, const QString& folder) {
-  if (keepOldIn.isEmpty()) return {};
   const fs::path aside = pathOf(keepOldIn).lexically_normal();
   const QString name = textOf(aside.filename());
-  if (canonicalOf(aside.parent_path()) != canonicalOf(pathOf(folder)) ||
+  if (MoveSteps::canonicalOf(aside.parent_path()) != MoveSteps::canonicalOf(pathOf(folder)) ||
       !name.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix)))
     throw IOException(keepOldIn + " is no folder of " + folder + " for a replaced atlas", EINVAL);
   return name;
@@ -52,51 +45,18 @@ QString asideName(const QString& keepOldIn, const QString& folder) {
 // failure put back whole throws, as nothing changed.
 SupportMove::Moved settled(const QString& folder, const SupportMoveRecord::Record& record,
                            const QString& failure) {
-  const MoveSettle::Outcome o = MoveSettle::settle(folder, record, QString());
-  const QString why = !failure.isEmpty() ? failure : o.why;
-  if (o.kind == MoveSettle::Kind::Undone && o.recordStays.isEmpty()) throw IOException(why, EIO);
-  SupportMove::Moved moved;
-  moved.done =
-      o.kind == MoveSettle::Kind::Finished ||
-      (o.kind == MoveSettle::Kind::Waiting && !o.recordStays.isEmpty() && failure.isEmpty());
-  moved.failure = moved.done ? QString() : why;
-  moved.told = o.told.trimmed();
-  moved.oldInPlace = o.oldInPlace;
-  moved.keptIn = o.keptIn;
-  moved.sourcesLeft = o.sourcesLeft;
-  moved.recordStays = o.recordStays;
-  return moved;
+  MoveSettle::Outcome o = MoveSettle::settle(folder, record, QString());
+  if (!failure.isEmpty()) o.why = failure;
+  if (o.kind == MoveSettle::Kind::Undone && o.recordStays.isEmpty()) throw IOException(o.why, EIO);
+  o.done = o.done && failure.isEmpty();
+  if (o.done) o.why.clear();
+  o.told = o.told.trimmed();
+  return o;
 }
 }  // namespace
 
 bool SupportMove::isWorkingName(const QString& entryName) {
   return !SupportMoveRecord::workingName(entryName).item.isEmpty();
-}
-
-bool SupportMove::holds(const QString& path, const QString& other) {
-  return pathWithin(path, other).has_value();
-}
-
-std::optional<QString> SupportMove::pathWithin(const QString& path, const QString& other) {
-  const fs::path a = canonicalOf(pathOf(path));
-  const fs::path b = canonicalOf(pathOf(other));
-  auto bi = b.begin();
-  for (const fs::path& part : a) {
-    if (part.empty()) continue;  // a trailing separator
-    if (bi == b.end() || *bi != part) return std::nullopt;
-    ++bi;
-  }
-  fs::path rest;
-  for (; bi != b.end(); ++bi)
-    if (!bi->empty()) rest /= *bi;
-  return textOf(rest);
-}
-
-QStringList SupportMove::Moved::sentences() const {
-  QStringList told;
-  for (const SupportCopy::Left& left : sourcesLeft) told << SupportCopy::leftSentence(left);
-  if (!recordStays.isEmpty()) told << recordStays;
-  return told;
 }
 
 SupportMove::Moved SupportMove::moveInto(const QString& source, const QString& folder,
@@ -115,15 +75,20 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
     const fs::path src = pathOf(item.source);
     if (!existsNoFollow(src))
       throw IOException("The item " + item.source + " does not exist", ENOENT);
-    if (!desktop.isEmpty() && canonicalOf(src) == canonicalOf(pathOf(desktop)))
+    if (!desktop.isEmpty() &&
+        MoveSteps::canonicalOf(src) == MoveSteps::canonicalOf(pathOf(desktop)))
       throw IOException("The Desktop cannot be moved into the support folder", EINVAL);
-    if (holds(item.source, folder))
+    if (SupportPlaces::holds(item.source, folder))
       throw IOException(
           "The folder " + item.source + " holds the support folder and cannot be moved into it",
           EINVAL);
-    if (canonicalOf(src) == canonicalOf(dir / pathOf(item.name))) return {};  // already in place
+    if (MoveSteps::canonicalOf(src) == MoveSteps::canonicalOf(dir / pathOf(item.name))) {
+      Moved inPlace;
+      inPlace.done = true;
+      return inPlace;
+    }
   }
-  const QString aside = asideName(keepOldIn, folder);
+  QString aside = keepOldIn.isEmpty() ? QString() : asideName(keepOldIn, folder);
   std::unique_ptr<FolderLock> own;
   if (!held) {
     own = std::make_unique<FolderLock>(folder, FolderLock::Shared{0, true});
@@ -143,6 +108,11 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
                           " was cut off and is not yet put right, so nothing was moved",
                       EBUSY);
 
+  // What the move replaces is always kept: in the folder asked for, or in one of its own, named
+  // under the lock.
+  if (aside.isEmpty())
+    aside = SupportPlaces::unusedDatedName(folder, SupportPlaces::kReplacedAtlasPrefix);
+  if (aside.isEmpty()) throw IOException("No free name for a replaced atlas is left", EEXIST);
   BringIn bringing(folder, items, aside);
   if (!bringing.run()) {
     if (!bringing.recordOnDisk()) throw IOException(bringing.failure(), EIO);

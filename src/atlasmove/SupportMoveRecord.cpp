@@ -6,6 +6,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
@@ -17,15 +19,19 @@
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "database/SqliteCompanions.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 // A record names a group of a database, its companions and an image folder; far more is no
 // record of this viewer's.
 constexpr int kMaxEntries = 64;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
-// The third form: each item's identity with its content, and a check line. One of the second
-// form, which an earlier viewer may have left, has no content; the first cannot be used.
-const QByteArray kFirstLine = "divevazud move record 3";
+// The fourth form: the tree it was written in, each source relative to the folders of that tree,
+// each item's identity with its content, and a check line. Ones of the third and second forms,
+// which an earlier viewer may have left, name sources by their whole paths, and the second has no
+// content; the first cannot be used.
+const QByteArray kFirstLine = "divevazud move record 4";
+const QByteArray kThirdForm = "divevazud move record 3";
 const QByteArray kSecondForm = "divevazud move record 2";
 
 using MoveSteps::bytesOf;
@@ -40,6 +46,42 @@ QByteArray identityField(const SupportMoveRecord::Identity& id) {
   return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
          QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified) + ':' +
          (id.content.isEmpty() ? QByteArray("-") : id.content);
+}
+
+// The support folder as it is on disk: a record read in another folder was written in another
+// tree (a copy of the home, or one moved).
+QString treeOf(const QString& folder) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  return canonical.isEmpty() ? folder : canonical;
+}
+
+// The folders the viewer runs in, by the letter a source relative to one is written with: the
+// support folder, the folder holding the application, the home.
+QList<QPair<char, QString>> basesIn(const QString& folder) {
+  return {{'s', folder}, {'a', SupportPlaces::appFolder()}, {'h', SpecialFolders::home()}};
+}
+
+// Where a source came from: relative to the innermost of those folders that holds it, else its
+// whole path ("o"), or its whole path left alone ("f").
+QByteArray sourceField(const SupportMoveRecord::Entry& e, const QString& folder) {
+  if (e.source.isEmpty()) return "-";
+  if (e.sourceAlone) return "f:" + field(e.source);
+  // The item itself is never a link; the folder holding it is taken as it is on disk.
+  const QFileInfo source(e.source);
+  char letter = 'o';
+  QString best;
+  for (const auto& [base, path] : basesIn(folder)) {
+    if (path.isEmpty()) continue;
+    const std::optional<QString> within = SupportPlaces::pathWithin(path, source.path());
+    if (!within) continue;
+    const QString relative =
+        within->isEmpty() ? source.fileName() : *within + "/" + source.fileName();
+    if (letter == 'o' || relative.size() < best.size()) {
+      letter = base;
+      best = relative;
+    }
+  }
+  return letter == 'o' ? "o:" + field(e.source) : QByteArray(1, letter) + ':' + field(best);
 }
 
 QByteArray checkOf(const QByteArray& text) {
@@ -146,12 +188,47 @@ bool workingNameOf(const QString& hidden, const QString& name, const QString& ro
   return ok && n >= 2 && n < 10000 && w.number == QString::number(n);
 }
 
-QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e, bool withContent) {
+// How a record is read: its form, the folder it lies in, and whether it was written in another
+// tree than the one the viewer runs in now.
+struct Reading {
+  bool withContent = true;
+  bool relative = true;  // sources relative to the folders of the tree (the fourth form)
+  QString folder;
+  bool otherTree = false;
+};
+
+// A source as a record of the fourth form names it, mapped onto the folders the viewer runs in
+// now; false for what no record of this viewer holds.
+bool readSource(const QByteArray& bytes, const Reading& r, SupportMoveRecord::Entry& e) {
+  if (bytes == "-") return true;
+  if (bytes.size() < 3 || bytes[1] != ':') return false;
+  const char letter = bytes[0];
+  QString path;
+  if (!readField(bytes.mid(2), path) || path.isEmpty()) return false;
+  if (letter == 'o' || letter == 'f') {
+    e.source = path;
+    // A place outside the folders of another tree may be another disk altogether.
+    e.sourceAlone = letter == 'f' || r.otherTree;
+    return true;
+  }
+  for (const QString& part : path.split('/'))
+    if (!plainName(part)) return false;
+  for (const auto& [base, folder] : basesIn(r.folder))
+    if (base == letter) {
+      if (folder.isEmpty()) return false;
+      e.source = folder + "/" + path;
+      return true;
+    }
+  return false;
+}
+
+QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e, const Reading& r) {
   if (parts.size() != 9 || parts[0] != "item" || (parts[1] != "0" && parts[1] != "1") ||
-      !readField(parts[2], e.name) || !readField(parts[3], e.source) ||
+      !readField(parts[2], e.name) ||
+      !(r.relative ? readSource(parts[3], r, e) : readField(parts[3], e.source)) ||
       !readField(parts[4], e.staging) || !readField(parts[5], e.old) ||
-      !readIdentity(parts[6], e.brought, withContent) ||
-      !readIdentity(parts[7], e.replaced, withContent))
+      !readIdentity(parts[6], e.brought, r.withContent) ||
+      !readIdentity(parts[7], e.replaced, r.withContent))
     return QStringLiteral("holds an item line no move writes");
   e.copied = parts[1] == "1";
   if (parts[8] != "-") {
@@ -175,12 +252,25 @@ QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e, b
 
 bool SupportMoveRecord::isItemName(const QString& name) { return groupNames().contains(name); }
 
+qsizetype SupportMoveRecord::databaseOf(const Record& record, qsizetype i) {
+  const QString database = QString::fromLatin1(SupportPlaces::kDatabaseName);
+  const QString& name = record.entries[i].name;
+  if (name == database || !name.startsWith(database)) return -1;
+  for (qsizetype d = 0; d < record.entries.size(); ++d)
+    if (record.entries[d].name == database) return d;
+  return -1;
+}
+
 SupportMoveRecord::WorkingName SupportMoveRecord::workingName(const QString& entryName) {
   static const QRegularExpression kWorking(
       QStringLiteral("^\\.(.+)\\.(incoming|old|discard)(?:\\.(\\d+))?$"));
   const QRegularExpressionMatch m = kWorking.match(entryName);
   if (!m.hasMatch()) return {};
   return {m.captured(1), m.captured(2), m.captured(3)};
+}
+
+QString SupportMoveRecord::hiddenName(const QString& base, int n) {
+  return n == 1 ? base : base + "." + QString::number(n);
 }
 
 bool SupportMoveRecord::exists(const QString& folder) {
@@ -194,12 +284,12 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
     throw IOException("Writing " + path + " failed: " + FileTools::ErrorText(error), error);
   };
   if (const int error = MoveSteps::before("write " + path)) failed(error);
-  QByteArray text =
-      kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " + field(record.aside) + "\n";
+  QByteArray text = kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " +
+                    field(record.aside) + "\ntree " + field(treeOf(folder)) + "\n";
   for (const Entry& e : record.entries)
-    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " + field(e.source) +
-            " " + field(e.staging) + " " + field(e.old) + " " + identityField(e.brought) + " " +
-            identityField(e.replaced) + " " +
+    text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " +
+            sourceField(e, folder) + " " + field(e.staging) + " " + field(e.old) + " " +
+            identityField(e.brought) + " " + identityField(e.replaced) + " " +
             (e.sourceSum.isEmpty() ? QByteArray("-") : e.sourceSum) + "\n";
   // A damaged record is refused rather than acted on.
   text += "check " + checkOf(text) + "\n";
@@ -244,8 +334,11 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
       return path + " cannot be read";
   }
   const QString unknown = path + " is no record of a move this viewer knows";
-  const bool withContent = bytes.startsWith(kFirstLine + "\n");
-  if (!withContent && !bytes.startsWith(kSecondForm + "\n")) return unknown;
+  Reading reading;
+  reading.folder = folder;
+  reading.relative = bytes.startsWith(kFirstLine + "\n");
+  reading.withContent = reading.relative || bytes.startsWith(kThirdForm + "\n");
+  if (!reading.withContent && !bytes.startsWith(kSecondForm + "\n")) return unknown;
   // The check line covers every byte before it.
   const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
   if (check <= 0 || !bytes.endsWith('\n') || bytes.at(check - 1) != '\n' ||
@@ -268,11 +361,21 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
       (!plainName(record.aside) ||
        !record.aside.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix))))
     return path + " names " + record.aside + " as where replaced items go";
+  qsizetype first = 3;
+  if (reading.relative) {
+    const QList<QByteArray> tree = lines[3].split(' ');
+    QString written;
+    if (tree.size() != 2 || tree[0] != "tree" || !readField(tree[1], written) ||
+        !written.startsWith('/'))
+      return unknown;
+    reading.otherTree = written != treeOf(folder);
+    first = 4;
+  }
   QSet<QString> names;
-  for (qsizetype i = 3; i < lines.size(); ++i) {
+  for (qsizetype i = first; i < lines.size(); ++i) {
     if (record.entries.size() >= kMaxEntries) return unknown;
     Entry e;
-    const QString why = readEntry(lines[i].split(' '), e, withContent);
+    const QString why = readEntry(lines[i].split(' '), e, reading);
     if (!why.isEmpty()) return path + " " + why;
     if (names.contains(e.name)) return path + " names " + e.name + " twice";
     if (record.phase != Phase::BringingIn && !e.source.isEmpty() && !e.brought.known())

@@ -10,7 +10,10 @@
 // viewer killed, or renames failing so that nothing could be put back) leaves its items under
 // hidden names; the record says which belong together, how far the move got, and what each item
 // was as the move made or found it, so that the next start-up (MoveSettle) finishes or undoes
-// it, touching only what is provably the move's own.
+// it, touching only what is provably the move's own. Where each item came from is kept relative
+// to the folders the viewer ran in (the support folder, the folder holding the application, the
+// home), so that a record in a copied or moved tree names places in that tree; a source outside
+// them is left alone by a record read in another tree than it was written in.
 namespace SupportMoveRecord {
 // The record's name in the folder.
 inline const QString kName = QStringLiteral(".divevazud-move");
@@ -32,6 +35,9 @@ struct Entry {
   Identity brought;      // the item brought in, under staging or name
   Identity replaced;     // the item of that name it replaces, set aside under old; unknown: none
   QByteArray sourceSum;  // a copy's: its source as counted (ItemTree::digest)
+  // The source lies outside the folders the viewer runs in, and the record was written in
+  // another tree: nothing is put back into it or removed from it.
+  bool sourceAlone = false;
 };
 
 struct Record {
@@ -50,9 +56,14 @@ struct WorkingName {
   QString number;  // empty: none
 };
 WorkingName workingName(const QString& entryName);
+// The nth hidden name of base (".<item>.<role>"): base itself, then base + ".2", and so on.
+QString hiddenName(const QString& base, int n);
 // The names a move gives the items of an atlas in the support folder: the database, the files
 // SQLite keeps beside it, and the image folder.
 bool isItemName(const QString& name);
+// The index of the entry of the database whose companion (-journal, -wal, -shm) entry i is; -1
+// when it is none, or the record names no such database.
+qsizetype databaseOf(const Record& record, qsizetype i);
 
 // True when folder holds a record (whatever it is).
 bool exists(const QString& folder);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 // The places start-up works with: the user's Application Support folder, the support folder
 // named by the application identifier inside it, and the folder that holds the application.
@@ -23,7 +25,18 @@ QString appFolder();
 // Application Support folder through XDG_DATA_HOME, so every reader of it agrees.
 void setAppFolder(const QString& appFolder);
 
+// The first name in folder that nothing has: nth(1), nth(2), and so on; empty when none below
+// 10000 is free.
+QString unusedName(const QString& folder, const std::function<QString(int n)>& nth);
+// name, then "name (2)", "name (3)" and so on: the visible names of items of the same name.
+QString numbered(const QString& name, int n);
 // A name in folder that begins with prefix, followed by the date and time and, when that is
 // taken, a number: "<prefix>2024-05-01 10.30.00 (2)".
 QString unusedDatedName(const QString& folder, const char* prefix);
+
+// Where other lies below path, as a relative path ("" for the same item), both taken as they are
+// on disk (links resolved); none when path does not hold other.
+std::optional<QString> pathWithin(const QString& path, const QString& other);
+// True when path names the same item as, or a folder that holds, other.
+bool holds(const QString& path, const QString& other);
 }  // namespace SupportPlaces

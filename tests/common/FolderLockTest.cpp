@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "common/FolderLock.h"
+#include "support/SystemHooks.h"
 
 namespace {
 
@@ -222,6 +223,22 @@ TEST_F(FolderLockTest, AFolderThatIsNotThereIsAFailureWithItsReason) {
   EXPECT_EQ(lock.failure(), dir.path() + "/none cannot be opened: No such file or directory");
   EXPECT_EQ(lock.error(), ENOENT);
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/none"));
+}
+
+// A file system that grants no lock (flock fails with ENOLCK) keeps no lock file of the viewer's:
+// the lock is refused with its reason, and the folder holds what it held.
+TEST_F(FolderLockTest, AFileSystemWithoutLocksKeepsNoLockFile) {
+  SystemHooks::setFlock([](int, int) { return ENOLCK; });
+  {
+    const FolderLock lock(folder);
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(lock.busy());
+    EXPECT_EQ(lock.error(), ENOLCK);
+    EXPECT_TRUE(lock.failure().startsWith(lockFile() + " cannot be locked: "))
+        << lock.failure().toStdString();
+  }
+  SystemHooks::setFlock(nullptr);
+  EXPECT_EQ(entries(folder), QStringList({"kept"}));
 }
 
 // Where the lock of a folder shared by several viewers is asked for, a lock file's name taken by

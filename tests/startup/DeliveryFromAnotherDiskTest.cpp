@@ -211,4 +211,52 @@ TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
   EXPECT_EQ(shown(snapshot(support)), shown(settled));
 }
 
+// Every copied file and folder, and the support folder that holds them, is written to disk before
+// the first source beside the application is removed.
+TEST_F(DeliveryFromAnotherDisk, EveryCopyIsOnDiskBeforeItsSourceGoes) {
+  makeAtlases();
+  const auto delivered = snapshot(appFolder);
+  QStringList steps;
+  MoveSteps::setHook([&](const QString& step) {
+    steps << step;
+    return acrossDisks(step, 0);
+  });
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  MoveSteps::setHook(nullptr);
+  expectTakenIn(delivered);
+  const qsizetype firstRemoval =
+      steps.indexOf(QRegularExpression("remove " + QRegularExpression::escape(appFolder) + "/.*"));
+  ASSERT_GE(firstRemoval, 0) << steps.join("\n").toStdString();
+  const QStringList syncedBefore =
+      steps.mid(0, firstRemoval).filter(QRegularExpression("^sync ")).replaceInStrings("sync ", "");
+  // What the copies are now: the delivered items in place, with everything in them.
+  QStringList copied{support};
+  for (auto it = delivered.begin(); it != delivered.end(); ++it) copied << support + it.key();
+  for (const QString& path : copied)
+    EXPECT_TRUE(syncedBefore.contains(path))
+        << path.toStdString() << " not on disk before " << steps.value(firstRemoval).toStdString();
+}
+
+// A copy that cannot be written to disk keeps every source beside the application, and the user
+// is told why.
+TEST_F(DeliveryFromAnotherDisk, ACopyThatCannotBeWrittenToDiskKeepsEverySource) {
+  makeAtlases();
+  const auto delivered = snapshot(appFolder);
+  const QString failing = support + "/Rar_Azodav/Series01/p001.png";
+  MoveSteps::setHook([&](const QString& step) {
+    if (step == "sync " + failing) return EIO;
+    return acrossDisks(step, 0);
+  });
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  MoveSteps::setHook(nullptr);
+  expectTakenIn(delivered);
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  EXPECT_TRUE(ui.messages.contains("The copy of " + appFolder +
+                                   "/Rar_Azodav is in the support folder, but " + support +
+                                   "/Rar_Azodav could not be written to disk: Input/output error, "
+                                   "so " +
+                                   appFolder + "/Rar_Azodav stays where it was."))
+      << ui.messages.join("|").toStdString();
+}
+
 }  // namespace

@@ -250,4 +250,42 @@ TEST_F(FailedMove, AReplacedDatabaseThatCannotBeKeptAsideTurnsTheDeliveryBack) {
   EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
 }
 
+// A move that can go neither forward nor back now (the replaced database cannot be kept aside,
+// and the new one cannot be set back) tells both causes, leaves no empty folder, and is settled
+// by the next start.
+TEST_F(FailedMove, AMoveThatCanGoNeitherWayTellsBothCausesAndLeavesNoEmptyFolder) {
+  makeAtlas(support);
+  makeAtlas(appFolder, 3);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto supportBefore = snapshot(support);
+  const auto delivered = snapshot(appFolder);
+  const QString old = support + "/.ZorData.sqlite.old";
+  const QString placed = support + "/ZorData.sqlite";
+  MoveSteps::setHook([&](const QString& step) {
+    return step.startsWith("rename " + old + " to " + support + "/Replaced atlas ") ||
+                   step == "rename " + placed + " to " + support + "/.ZorData.sqlite.incoming"
+               ? EACCES
+               : 0;
+  });
+  EXPECT_TRUE(App::instance()->Event_Open().completed);
+  MoveSteps::setHook(nullptr);
+  App::instance()->sqlDB.close();
+  ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+  const QString& said = ui.messages[0];
+  EXPECT_TRUE(said.contains("Moving " + old + " to " + support + "/Replaced atlas "))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains("moving " + placed + " to " + support +
+                            "/.ZorData.sqlite.incoming failed: Permission denied"))
+      << said.toStdString();
+  EXPECT_TRUE(keptFolders("Replaced atlas ").isEmpty());
+  EXPECT_TRUE(SupportMoveRecord::exists(support)) << said.toStdString();
+
+  // The next start settles it: a whole atlas, and nothing under hidden names.
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  expectMessagesTrue(supportBefore, delivered);
+  EXPECT_FALSE(SupportMoveRecord::exists(support));
+  EXPECT_TRUE(hiddenInSupport().filter(QRegularExpression("\\.(incoming|old|discard)")).isEmpty())
+      << hiddenInSupport().join("|").toStdString();
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
+#include "support/SystemHooks.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ class Settle : public StartupFixture {
  protected:
   QStringList told() const { return ui.messages.filter("The last move into the support folder"); }
 };
-
-[[noreturn]] void killNow() {
-  ::kill(::getpid(), SIGKILL);
-  ::_exit(9);
-}
 
 // Locate from another disk with a -journal; putting the -journal in place fails, the viewer puts
 // everything back and is killed just before it removes the record. The user then copies a
@@ -47,7 +43,9 @@ TEST_F(Settle, AHandPlacedDatabaseSurvivesAStaleRecord) {
   ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
   ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
 
+  // A database of the user's own: the same bytes as the located one could not be told from it.
   makeDatabase(root + "/mine/ZorData.sqlite", seriesNames(32));
+  alter(root + "/mine/ZorData.sqlite", {"INSERT INTO Universal (uID, u48) VALUES (2, 'Mine')"});
   ASSERT_TRUE(QFile::copy(root + "/mine/ZorData.sqlite", support + "/ZorData.sqlite"));
   const QByteArray mine = readFile(support + "/ZorData.sqlite");
   const App::OpenResult r = startUpQuitting();
@@ -294,6 +292,38 @@ TEST_F(SettleAtTheAct, TheSameInodeWithAnotherTimeIsNotTheMoves) {
   EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"),
             "a file made since");
   EXPECT_TRUE(hiddenInSupport().filter("incoming").isEmpty());
+}
+
+// Where the file system cannot say where the data of a file lies (SEEK_DATA failing otherwise
+// than with ENXIO), every byte is read: a file of the recorded size with other bytes is not the
+// move's, and nothing is placed by it.
+TEST_F(SettleAtTheAct, AFileSystemThatCannotTellHolesHasEveryByteRead) {
+  makeAtlas(support);
+  const auto supportBefore = snapshot(support);
+  SystemHooks::setSeek([](int, off_t, int whence) { return whence == SEEK_DATA ? EINVAL : 0; });
+  writeFile(root + "/delivered", QByteArray(3 << 20, 'a'));
+  const QString hidden = support + "/.ZorData.sqlite.incoming";
+  writeFile(hidden, QByteArray(3 << 20, 'b'));
+  SupportMoveRecord::Record record;
+  record.phase = SupportMoveRecord::Phase::Placing;
+  SupportMoveRecord::Entry e;
+  e.name = "ZorData.sqlite";
+  e.source = appFolder + "/ZorData.sqlite";
+  e.staging = ".ZorData.sqlite.incoming";
+  e.old = ".ZorData.sqlite.old";
+  e.brought = ItemIdentity::withContent(root + "/delivered");
+  e.replaced = ItemIdentity::withContent(support + "/ZorData.sqlite");
+  record.entries.append(e);
+  SupportMoveRecord::write(support, record);
+
+  const App::OpenResult r = startUpQuitting();
+  SystemHooks::setSeek(nullptr);
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
+  const QStringList kept = keptFolders("Unfinished move ");
+  ASSERT_EQ(kept.size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"),
+            QByteArray(3 << 20, 'b'));
 }
 
 }  // namespace

@@ -226,6 +226,11 @@ class StartupFixture : public testing::Test {
     }
     QSqlDatabase::removeDatabase("wal_writer");
   }
+  // Kills the process at once, as a power cut or the user would.
+  [[noreturn]] static void killNow() {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(9);
+  }
   // Runs startUp in a child process under the move's step hook, which may kill it; true when it
   // was killed.
   static bool killedDuring(const std::function<int(const QString& step)>& hook,
@@ -245,8 +250,11 @@ class StartupFixture : public testing::Test {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
   // Each message says only what the folders show: what is in place, kept, hidden or back.
+  // delivered is a snapshot of deliveredFrom (the application folder when empty) before the move.
   void expectMessagesTrue(const QMap<QString, QString>& supportBefore,
-                          const QMap<QString, QString>& delivered) const {
+                          const QMap<QString, QString>& delivered,
+                          QString deliveredFrom = {}) const {
+    if (deliveredFrom.isEmpty()) deliveredFrom = appFolder;
     static const QRegularExpression kList(QStringLiteral("(?:, | and )"));
     const auto items = [](const QString& list) { return list.split(kList, Qt::SkipEmptyParts); };
     // A delivery that a start-up put back beside the application and then took in again: what
@@ -285,10 +293,22 @@ class StartupFixture : public testing::Test {
         EXPECT_GT(FilesCorrectLocation::entryCount(m.captured(1)), 0)
             << m.captured(1).toStdString();
       }
-      m = QRegularExpression("(/[^:]+?) (?:is|are) back where").match(message);
-      if (m.hasMatch()) {
-        for (const QString& path : items(m.captured(1)))
+      // Back as it was delivered; not back where nothing is. Each sentence on its own.
+      for (const QString& said : message.split(QRegularExpression("\\.(?: |$)"))) {
+        m = QRegularExpression("(/[^:]+?) (?:is|are) back where").match(said);
+        for (const QString& path : m.hasMatch() ? items(m.captured(1)) : QStringList()) {
           EXPECT_TRUE(BoundedInput::entryExists(path)) << path.toStdString();
+          // Nothing of what was delivered there is missing.
+          if (path.startsWith(deliveredFrom + "/")) {
+            const QString name = path.mid(deliveredFrom.size());
+            const auto now = snapshot(deliveredFrom);
+            for (const QString& entry : below(delivered, name).keys())
+              EXPECT_TRUE(now.contains(entry)) << (deliveredFrom + entry).toStdString();
+          }
+        }
+        m = QRegularExpression("(/[^:]+?) (?:is|are) not back, as the move").match(said);
+        for (const QString& path : m.hasMatch() ? items(m.captured(1)) : QStringList())
+          EXPECT_FALSE(BoundedInput::entryExists(path)) << path.toStdString();
       }
       if (message.contains("It stays beside the application")) {
         EXPECT_TRUE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite") &&

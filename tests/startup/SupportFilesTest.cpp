@@ -372,8 +372,8 @@ TEST_F(Checks, AFailedMoveLeavesTheOldItemWhole) {
 }
 
 TEST(SupportMoveHolds, ComparesWholePathComponents) {
-  EXPECT_TRUE(SupportMove::holds("/a/b", "/a/b/c"));
-  EXPECT_TRUE(SupportMove::holds("/a/b", "/a/b"));
-  EXPECT_FALSE(SupportMove::holds("/a/b", "/a/bc"));
-  EXPECT_FALSE(SupportMove::holds("/a/b/c", "/a/b"));
+  EXPECT_TRUE(SupportPlaces::holds("/a/b", "/a/b/c"));
+  EXPECT_TRUE(SupportPlaces::holds("/a/b", "/a/b"));
+  EXPECT_FALSE(SupportPlaces::holds("/a/b", "/a/bc"));
+  EXPECT_FALSE(SupportPlaces::holds("/a/b/c", "/a/b"));
 }

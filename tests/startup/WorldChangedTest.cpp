@@ -1,9 +1,11 @@
 // A delivery cut off at one of its steps, after which the world changed before the next start:
-// the home copied (every item on a new inode), an item of the support folder touched, added to or
-// put in by hand, a newer delivery beside the application, or the lock file's name taken. Each
-// next start is judged on what the folders hold: a whole atlas under visible names in the support
-// folder, nothing under the move's hidden names once its record is gone, never half a delivery
-// beside the application, and every message true of the folders as they are.
+// the home copied to another place (every item on a new inode, with its times or without them),
+// an item of the support folder touched, added to or put in by hand, a newer delivery beside the
+// application, or the lock file's name taken. Each next start is judged on what the folders hold:
+// a whole atlas under visible names in the support folder, nothing under the move's hidden names
+// once its record is gone, never half a delivery beside the application, never a database beside
+// companions of another, no delivery left beside the application unsaid, a copied tree settled in
+// itself, and every message true of the folders as they are.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,6 +27,7 @@ namespace {
 
 enum class Kill {
   BringingIn,     // the image folder not yet brought in
+  PartlyAside,    // the old database set aside, the old image folder still in place
   NothingPlaced,  // the old items set aside, nothing new placed yet
   Placing,        // the new database placed, the image folder not yet
   SettingAside,   // all placed, the replaced database on its way into the kept folder
@@ -72,6 +75,9 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
               now = step.startsWith("rename " + a + "Rar_Azodav ") ||
                     step == "copy " + a + "Rar_Azodav";
               break;
+            case Kill::PartlyAside:
+              now = step == "rename " + s + "Rar_Azodav to " + s + ".Rar_Azodav.old";
+              break;
             case Kill::NothingPlaced:
               now = step == "rename " + s + ".ZorData.sqlite.incoming to " + s + "ZorData.sqlite";
               break;
@@ -91,12 +97,17 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
         [&] { startUpQuitting(); });
   }
 
-  // The home and the application folder copied as a backup keeps them, and the viewer started
-  // from the copies.
-  void copyHome() {
+  // The home and the application folder copied to another place, as a backup or a new machine
+  // keeps them (with cp -a, or with cp -r, which gives every item new times too), and the viewer
+  // started from the copies.
+  void copyHome(const char* how = "-a") {
     for (const auto& [from, to] :
          {std::pair{root + "/data", root + "/data2"}, std::pair{root + "/app", root + "/app2"}})
-      ASSERT_EQ(std::system(("cp -a '" + from + "' '" + to + "'").toLocal8Bit().constData()), 0);
+      ASSERT_EQ(std::system(QString("cp %1 '%2' '%3'")
+                                .arg(QString::fromLatin1(how), from, to)
+                                .toLocal8Bit()
+                                .constData()),
+                0);
     qputenv("XDG_DATA_HOME", (root + "/data2").toUtf8());
     support = root + "/data2/" + SpecialFolders::kAppIdentifier;
     appFolder = root + "/app2";
@@ -194,13 +205,15 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
        },
        true},
   };
-  // A copied home keeps each item's content and times but not its inode; a move on the same
-  // disk has no source left to act on in it.
-  if (!otherDisk && kill != Kill::BringingIn)
-    changes.push_back({"the home copied", [this](WorldChanged&) { copyHome(); }, true});
-  // A newer delivery in the place of the one whose sources were being removed: 4 series, 3 of
-  // them with the same pictures, and a database of its own.
-  if (kill == Kill::SourceRemoval)
+  changes.push_back({"the support folder's ZorData.sqlite touched",
+                     [this](WorldChanged&) { touch(support + "/ZorData.sqlite"); }, true});
+  // A copied home keeps each item's content, and with cp -a its times, but not its inode.
+  changes.push_back({"the home copied", [this](WorldChanged&) { copyHome(); }, true});
+  changes.push_back(
+      {"the home copied without its times", [this](WorldChanged&) { copyHome("-r"); }, true});
+  // A newer delivery in the place of the one cut off: 4 series, 3 of them with the same
+  // pictures, a database of its own, and no companions.
+  if (kill == Kill::SourceRemoval || kill == Kill::BringingIn)
     changes.push_back({"a newer delivery beside the application",
                        [this](WorldChanged&) {
                          QDir(appFolder).removeRecursively();
@@ -216,8 +229,16 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     const auto supportBefore = snapshot(support);
     const auto delivered = snapshot(appFolder);
     ASSERT_TRUE(cut()) << "the delivery was not cut off there";
+    // The tree the move was cut off in.
+    const auto original = [this] {
+      QMap<QString, QString> tree = below(snapshot(root), "/data/");
+      tree.insert(below(snapshot(root), "/app/"));
+      return tree;
+    };
+    const auto originalTree = original();
     change.apply(*this);
     const auto newer = snapshot(appFolder);
+    const bool copied = support.contains("/data2/");
 
     const App::OpenResult r = startUpQuitting();
     if (qEnvironmentVariableIsSet("WORLD_DEBUG"))
@@ -243,6 +264,23 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
         << shown(snapshot(appFolder));
     // 4. Every message true of the folders as they are.
     expectMessagesTrue(supportBefore, delivered);
+    // 5. A database never beside companions that came with another: the newer delivery has none.
+    const QByteArray inPlace = readFile(support + "/ZorData.sqlite");
+    if (inPlace != oldDatabase && inPlace != newDatabase) {
+      for (const QString& suffix : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(BoundedInput::entryExists(support + "/ZorData.sqlite" + suffix))
+            << suffix.toStdString() << " beside a database it did not come with";
+    }
+    // 6. A delivery taken in leaves nothing of it beside the application unsaid.
+    if (inPlace == newDatabase && !ui.messages.join("|").contains(appFolder + "/")) {
+      EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite") ||
+                   BoundedInput::entryExists(appFolder + "/Rar_Azodav"))
+          << shown(snapshot(appFolder)) << ui.messages.join("|").toStdString();
+    }
+    // 7. A copied tree settles in itself: the original is as it was.
+    if (copied) {
+      EXPECT_EQ(shown(original()), shown(originalTree));
+    }
     // A newer delivery is never damaged: whatever of it stays beside is as it was.
     if (QString(change.name).startsWith("a newer delivery")) {
       const auto beside = snapshot(appFolder);
@@ -264,6 +302,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, WorldChanged,
     testing::Values(KillCase{"bringing_in", Kill::BringingIn, false},
+                    KillCase{"partly_aside", Kill::PartlyAside, false},
                     KillCase{"nothing_placed", Kill::NothingPlaced, false},
                     KillCase{"placing", Kill::Placing, false},
                     KillCase{"setting_aside", Kill::SettingAside, false},
