@@ -177,9 +177,9 @@ TEST_F(CutLocate, AnItemThatLandsUnderTheNameIsKeptAside) {
       << ui.messages.join("|").toStdString();
 }
 
-// Locate of a database with its image folder from another disk, cut off at the first removal
-// of a source, then a file put into the image folder in the support folder: the next start says
-// only what the folders show of the sources.
+// Locate of a database with its image folder from another disk, cut off once the first picture
+// of a source is removed, then a file put into the image folder in the support folder: the next
+// start says only what the folders show of the sources.
 TEST_F(CutLocate, ASourcePartlyRemovedIsNeverSaidToBeBack) {
   const QString disk = root + "/disk";
   makeAtlas(disk);
@@ -189,7 +189,7 @@ TEST_F(CutLocate, ASourcePartlyRemovedIsNeverSaidToBeBack) {
   ASSERT_TRUE(killedDuring(
       [&](const QString& step) {
         if (step.startsWith("rename " + disk + "/")) return EXDEV;
-        if (step.startsWith("remove " + disk + "/") && ++removals == 1) killNow();
+        if (step.startsWith("remove " + disk + "/") && ++removals == 2) killNow();
         return 0;
       },
       [&] { startUpLocating(disk + "/ZorData.sqlite"); }));

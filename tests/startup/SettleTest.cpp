@@ -1,7 +1,9 @@
 // What start-up does about a move cut off where its record alone cannot be trusted: an item of
 // the move's name that is not the move's own keeps its place, a blocked way back leads forward or
 // into a folder of visible names, and nothing is told done while its record stays.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -304,6 +306,11 @@ TEST_F(SettleAtTheAct, AFileSystemThatCannotTellHolesHasEveryByteRead) {
   writeFile(root + "/delivered", QByteArray(3 << 20, 'a'));
   const QString hidden = support + "/.ZorData.sqlite.incoming";
   writeFile(hidden, QByteArray(3 << 20, 'b'));
+  // With the times of the delivered file, as a copy keeps them.
+  struct stat delivered {};
+  ASSERT_EQ(::stat(QFile::encodeName(root + "/delivered").constData(), &delivered), 0);
+  const struct timespec times[2] = {delivered.st_atim, delivered.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(hidden).constData(), times, 0), 0);
   SupportMoveRecord::Record record;
   record.phase = SupportMoveRecord::Phase::Placing;
   SupportMoveRecord::Entry e;
