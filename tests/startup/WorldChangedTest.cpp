@@ -153,7 +153,6 @@ void touch(const QString& path) {
 }
 
 TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
-  const bool otherDisk = GetParam().otherDisk;
   const Kill kill = GetParam().kill;
   std::vector<Change> changes = {
       {"nothing", [](WorldChanged&) {}, true},
@@ -267,9 +266,9 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     // 5. A database never beside companions that came with another: the newer delivery has none.
     const QByteArray inPlace = readFile(support + "/ZorData.sqlite");
     if (inPlace != oldDatabase && inPlace != newDatabase) {
-      for (const QString& suffix : {"-journal", "-wal", "-shm"})
+      for (const char* suffix : {"-journal", "-wal", "-shm"})
         EXPECT_FALSE(BoundedInput::entryExists(support + "/ZorData.sqlite" + suffix))
-            << suffix.toStdString() << " beside a database it did not come with";
+            << suffix << " beside a database it did not come with";
     }
     // 6. A delivery taken in leaves nothing of it beside the application unsaid.
     if (inPlace == newDatabase && !ui.messages.join("|").contains(appFolder + "/")) {
