@@ -23,6 +23,7 @@
 #include "database/DatabaseMethods.h"
 #include "mainwindow/winSeeAna.h"
 #include "platform/UiServices.h"
+#include "support/SqliteWriter.h"
 
 namespace {
 QString atlasFolder;
@@ -226,29 +227,13 @@ BENCHMARK(BM_OpenEventWithCutMoveRecord)
     ->ReportAggregatesOnly(true);
 
 // A log that a writer killed inside a long transaction leaves beside the database: frames of
-// changed pages, none of which commits. The database is left in WAL mode, as that writer left it.
+// changed pages, none of which commits, with a cache so small that they spill into the log.
 void writeUncommittedLog(const QString& database, int rows) {
-  const QString log = database + "-wal";
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_writer");
-    db.setDatabaseName(database);
-    db.open();
-    QSqlQuery q(db);
-    q.exec("PRAGMA journal_mode=WAL");
-    q.exec("PRAGMA wal_autocheckpoint=0");
-    // A cache so small that changed pages spill into the log before any commit.
-    q.exec("PRAGMA cache_size=10");
-    q.exec("BEGIN");
-    q.exec("UPDATE Universal SET u48 = upper(u48) WHERE uID <= " + QString::number(rows));
-    QFile::remove(database + ".log");
-    QFile::copy(log, database + ".log");
-    q.exec("ROLLBACK");
-    q.finish();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("bench_writer");
-  QFile::remove(log);
-  QFile::rename(database + ".log", log);
+  SqliteWriter::run(database, "PRAGMA journal_mode=WAL;\n");
+  SqliteWriter::runKilled(database,
+                          "PRAGMA cache_size=10;\nBEGIN;\nUPDATE Universal SET u48 = "
+                          "u48 || 'x' WHERE uID <= " +
+                              QString::number(rows) + ";");
 }
 
 // The atlas check of a database of about 300 MB, as start-up makes it, beside a log of about 4 MB
@@ -279,8 +264,7 @@ void BM_AtlasCheckBesideAnUncommittedLog(benchmark::State& state) {
   state.counters["MB"] = QFileInfo(database).size() / 1.0e6;
   state.counters["log_MB"] =
       QFileInfo(state.range(0) == 2 ? log : support + "/kept-wal").size() / 1.0e6;
-  for (const QString& name :
-       {"copy.sqlite", "kept-wal", "ZorData.sqlite-wal", "ZorData.sqlite-shm"})
+  for (const char* name : {"copy.sqlite", "kept-wal", "ZorData.sqlite-wal", "ZorData.sqlite-shm"})
     QFile::remove(support + "/" + name);
   QFile::remove(database);
   QFile::rename(support + "/kept.sqlite", database);

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QProcess>
 #include <QtEndian>
 #include <csignal>
 
@@ -15,30 +14,21 @@
 #include "database/DatabaseMethods.h"
 #include "database/SqliteCompanions.h"
 #include "startup/StartupFixture.h"
+#include "support/SqliteWriter.h"
 
 namespace {
 
 // Runs sqlite3 on the database with the statements, then kills it where they end, as a writer
 // that dies: what it has not committed stays in its journal or log.
 void killedWriter(const QString& database, const QString& statements) {
-  QProcess p;
-  p.start("sqlite3", {database});
-  ASSERT_TRUE(p.waitForStarted());
-  p.write((statements + "\n.shell kill -9 $PPID\n").toUtf8());
-  p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(60000));
-  ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << p.readAllStandardError().toStdString();
+  const QString failed = SqliteWriter::runKilled(database, statements);
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 // Runs sqlite3 on the database with the statements, to its end.
 void writer(const QString& database, const QString& statements) {
-  QProcess p;
-  p.start("sqlite3", {database});
-  ASSERT_TRUE(p.waitForStarted());
-  p.write(statements.toUtf8());
-  p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(60000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QString failed = SqliteWriter::run(database, statements);
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 // An atlas database with enough objects that a change of them all spans many pages.

@@ -64,6 +64,21 @@ class CutLocate : public StartupFixture {
     return tree;
   }
 
+  // Locate of a database and its journal in folder, cut off once the database is brought in;
+  // what folder held before.
+  QMap<QString, QString> locateCutBeforeItsJournal(const QString& folder) {
+    makeDatabase(folder + "/ZorData.sqlite", seriesNames(32));
+    writeFile(folder + "/ZorData.sqlite-journal", "");
+    const auto before = snapshot(folder);
+    EXPECT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("rename " + folder + "/ZorData.sqlite-journal ")) killNow();
+          return 0;
+        },
+        [&] { startUpLocating(folder + "/ZorData.sqlite"); }));
+    return before;
+  }
+
   // Names a move gives while it works, left in the support folder.
   QStringList workingNames() const {
     QStringList names;
@@ -82,16 +97,8 @@ class CutLocate : public StartupFixture {
 // the copy puts the database back into its own Downloads, and the original tree stays as it was.
 TEST_F(CutLocate, ACopiedTreeSettlesInItselfAndLeavesTheOriginalAlone) {
   makeImages(support + "/Rar_Azodav", 32);
-  makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
-  writeFile(downloads + "/ZorData.sqlite-journal", "");
-  const auto located = snapshot(downloads);
   const auto supportBefore = snapshot(support);
-  ASSERT_TRUE(killedDuring(
-      [&](const QString& step) {
-        if (step.startsWith("rename " + downloads + "/ZorData.sqlite-journal ")) killNow();
-        return 0;
-      },
-      [&] { startUpLocating(downloads + "/ZorData.sqlite"); }));
+  const auto located = locateCutBeforeItsJournal(downloads);
   ASSERT_TRUE(SupportMoveRecord::exists(support));
   copyTree();
   const auto original = originalTree();
@@ -114,17 +121,9 @@ TEST_F(CutLocate, ACopiedTreeSettlesInItselfAndLeavesTheOriginalAlone) {
 TEST_F(CutLocate, ASourceOutsideTheCopiedTreeIsLeftAlone) {
   const QString elsewhere = root + "/elsewhere";
   makeImages(support + "/Rar_Azodav", 32);
-  makeDatabase(elsewhere + "/ZorData.sqlite", seriesNames(32));
-  writeFile(elsewhere + "/ZorData.sqlite-journal", QByteArray(512, '\0'));
-  const QByteArray database = readFile(elsewhere + "/ZorData.sqlite");
   const auto supportBefore = snapshot(support);
-  const auto located = snapshot(elsewhere);
-  ASSERT_TRUE(killedDuring(
-      [&](const QString& step) {
-        if (step.startsWith("rename " + elsewhere + "/ZorData.sqlite-journal ")) killNow();
-        return 0;
-      },
-      [&] { startUpLocating(elsewhere + "/ZorData.sqlite"); }));
+  const auto located = locateCutBeforeItsJournal(elsewhere);
+  const QByteArray database = located.value("/ZorData.sqlite").toUtf8();
   copyTree();
   const auto left = snapshot(elsewhere);
   ASSERT_FALSE(left.contains("/ZorData.sqlite"));
@@ -136,7 +135,8 @@ TEST_F(CutLocate, ASourceOutsideTheCopiedTreeIsLeftAlone) {
   expectMessagesTrue(supportBefore, located, elsewhere);
   const QStringList kept = keptFolders("Unfinished move ");
   ASSERT_EQ(kept.size(), 1) << ui.messages.join("|").toStdString();
-  EXPECT_EQ(readFile(support + "/" + kept[0] + "/ZorData.sqlite (brought in)"), database);
+  EXPECT_EQ(snapshot(support + "/" + kept[0]).value("/ZorData.sqlite (brought in)").toUtf8(),
+            database);
   const QString said = ui.messages.join("|");
   EXPECT_TRUE(said.contains(elsewhere + "/ZorData.sqlite lies outside the folders this viewer runs "
                                         "in now"))

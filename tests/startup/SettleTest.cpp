@@ -223,7 +223,23 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
 
 namespace {
 
-class SettleAtTheAct : public StartupFixture {};
+class SettleAtTheAct : public StartupFixture {
+ protected:
+  // The record of a delivered database all arrived, as brought, replacing the one in use.
+  void writePlacingRecord(const ItemIdentity::Identity& brought) {
+    SupportMoveRecord::Record record;
+    record.phase = SupportMoveRecord::Phase::Placing;
+    SupportMoveRecord::Entry e;
+    e.name = "ZorData.sqlite";
+    e.source = appFolder + "/ZorData.sqlite";
+    e.staging = ".ZorData.sqlite.incoming";
+    e.old = ".ZorData.sqlite.old";
+    e.brought = brought;
+    e.replaced = ItemIdentity::withContent(support + "/ZorData.sqlite");
+    record.entries.append(e);
+    SupportMoveRecord::write(support, record);
+  }
+};
 
 // A copy from another disk is discarded when its move fails; whatever takes its hidden name
 // between the look and the removal is found out at the act and keeps everything it holds.
@@ -274,18 +290,9 @@ TEST_F(SettleAtTheAct, TheSameInodeWithAnotherTimeIsNotTheMoves) {
   const auto supportBefore = snapshot(support);
   const QString hidden = support + "/.ZorData.sqlite.incoming";
   writeFile(hidden, "a file made since");
-  SupportMoveRecord::Record record;
-  record.phase = SupportMoveRecord::Phase::Placing;
-  SupportMoveRecord::Entry e;
-  e.name = "ZorData.sqlite";
-  e.source = appFolder + "/ZorData.sqlite";
-  e.staging = ".ZorData.sqlite.incoming";
-  e.old = ".ZorData.sqlite.old";
-  e.brought = ItemIdentity::of(hidden);
-  e.brought.modified += 1000;
-  e.replaced = ItemIdentity::withContent(support + "/ZorData.sqlite");
-  record.entries.append(e);
-  SupportMoveRecord::write(support, record);
+  ItemIdentity::Identity brought = ItemIdentity::of(hidden);
+  brought.modified += 1000;
+  writePlacingRecord(brought);
 
   EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
@@ -311,17 +318,7 @@ TEST_F(SettleAtTheAct, AFileSystemThatCannotTellHolesHasEveryByteRead) {
   ASSERT_EQ(::stat(QFile::encodeName(root + "/delivered").constData(), &delivered), 0);
   const struct timespec times[2] = {delivered.st_atim, delivered.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(hidden).constData(), times, 0), 0);
-  SupportMoveRecord::Record record;
-  record.phase = SupportMoveRecord::Phase::Placing;
-  SupportMoveRecord::Entry e;
-  e.name = "ZorData.sqlite";
-  e.source = appFolder + "/ZorData.sqlite";
-  e.staging = ".ZorData.sqlite.incoming";
-  e.old = ".ZorData.sqlite.old";
-  e.brought = ItemIdentity::withContent(root + "/delivered");
-  e.replaced = ItemIdentity::withContent(support + "/ZorData.sqlite");
-  record.entries.append(e);
-  SupportMoveRecord::write(support, record);
+  writePlacingRecord(ItemIdentity::withContent(root + "/delivered"));
 
   const App::OpenResult r = startUpQuitting();
   SystemHooks::setSeek(nullptr);
