@@ -82,14 +82,15 @@ int SettleActs::moveFound(const Found& found, const QString& to) {
 }
 
 bool SettleActs::removeFound(const Found& found, const QString& itemName) {
-  const QString folder = QFileInfo(found.path).path();
-  const QString free =
-      found.place == Place::Discard ? QString() : SupportPlaces::unusedName(folder, [&](int n) {
-        return SupportMoveRecord::hiddenName(SettleLook::discardName(itemName), n);
-      });
-  const QString privateName = found.place == Place::Discard ? found.path
-                              : free.isEmpty()              ? QString()
-                                                            : folder + "/" + free;
+  // A name of its own: one the record knows already, or the first free one.
+  QString privateName = found.path;
+  if (found.place != Place::Discard) {
+    const QString folder = QFileInfo(found.path).path();
+    const QString free = SupportPlaces::unusedName(folder, [&](int n) {
+      return SupportMoveRecord::hiddenName(SettleLook::discardName(itemName), n);
+    });
+    privateName = free.isEmpty() ? QString() : folder + "/" + free;
+  }
   const auto failed = [&](const QString& why) {
     return fail("Removing " + found.path + " failed: " + why);
   };
