@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "atlasmove/ItemTree.h"
@@ -32,10 +34,54 @@ QByteArray chunkDigest(const char* bytes, qsizetype size) {
   return QCryptographicHash::hash(QByteArrayView(bytes, size), QCryptographicHash::Blake2b_256);
 }
 
-// One buffer for every chunk a thread reads, however many files it reads.
-std::vector<char>& chunkBuffer() {
-  thread_local std::vector<char> buffer(kChunk);
+// Chunks read at once and digested side by side, a thread each: the digest of a large file
+// costs what reading it costs, not what one core digests.
+std::size_t batchSize() {
+  static const std::size_t size = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return size;
+}
+
+// One buffer for every batch a thread reads, however many files it reads.
+std::vector<char>& batchBuffer() {
+  thread_local std::vector<char> buffer(std::size_t(kChunk) * batchSize());
   return buffer;
+}
+
+// Reads want bytes at offset into to; the bytes read.
+qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
+  qint64 got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// A chunk of a batch: where its bytes are in the buffer (none for one known to hold zeros), and
+// its digest.
+struct Chunk {
+  const char* bytes = nullptr;
+  qint64 size = 0;
+  QByteArray digest;
+};
+
+// Digests the chunks that hold bytes, side by side; on the calling thread alone where no other
+// can be started.
+void digestAll(std::vector<Chunk>& chunks) {
+  std::vector<std::thread> workers;
+  std::size_t next = 0;
+  try {
+    for (; next + 1 < chunks.size(); ++next)
+      if (chunks[next].bytes)
+        workers.emplace_back([&c = chunks[next]] { c.digest = chunkDigest(c.bytes, c.size); });
+  } catch (const std::system_error&) {
+  }
+  for (; next < chunks.size(); ++next)
+    if (chunks[next].bytes)
+      chunks[next].digest = chunkDigest(chunks[next].bytes, chunks[next].size);
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Where the next data at or after at lies: the file system's answer, the end of the file when it
@@ -86,27 +132,26 @@ ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
 QByteArray ItemIdentity::contentOfFile(int fd, const struct stat& st) {
   static const QByteArray kZeros = chunkDigest(std::vector<char>(kChunk, 0).data(), kChunk);
   QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-  std::vector<char>& buffer = chunkBuffer();
+  std::vector<char>& buffer = batchBuffer();
   const qint64 size = st.st_size;
-  bool whole = true;
-  for (qint64 at = 0; whole && at < size;) {
-    // Whole chunks before the next data of a sparse file hold zeros.
-    for (const qint64 next = nextData(fd, at, size); at + kChunk <= next; at += kChunk)
-      hash.addData(kZeros);
-    if (at >= size) break;
-    const qint64 want = std::min(kChunk, size - at);
-    qint64 got = 0;
-    while (got < want) {
-      const ssize_t n = ::pread(fd, buffer.data() + got, std::size_t(want - got), at + got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += n;
+  std::vector<Chunk> batch;
+  for (qint64 at = 0; at < size;) {
+    batch.clear();
+    for (std::size_t slot = 0; at < size && batch.size() < batchSize(); at += batch.back().size) {
+      // A whole chunk before the next data of a sparse file holds zeros.
+      if (at + kChunk <= nextData(fd, at, size)) {
+        batch.push_back({nullptr, kChunk, kZeros});
+        continue;
+      }
+      const qint64 want = std::min(kChunk, size - at);
+      char* bytes = buffer.data() + std::size_t(kChunk) * slot++;
+      if (readAt(fd, bytes, want, at) != want) return {};
+      batch.push_back({bytes, want, {}});
     }
-    whole = got == want;
-    hash.addData(chunkDigest(buffer.data(), got));
-    at += got;
+    digestAll(batch);
+    for (const Chunk& chunk : batch) hash.addData(chunk.digest);
   }
-  return whole ? "f" + hash.result().toHex() : QByteArray();
+  return "f" + hash.result().toHex();
 }
 
 bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {

@@ -330,4 +330,23 @@ TEST_F(SettleAtTheAct, AFileSystemThatCannotTellHolesHasEveryByteRead) {
             QByteArray(3 << 20, 'b'));
 }
 
+// What a file holds is told as records of earlier moves tell it, whatever the viewer reads it with:
+// a digest of the digests of its chunks of 1 MiB, a chunk in a hole of a sparse file as zeros.
+TEST(ItemContent, IsTheDigestRecordsOfEarlierMovesHold) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QByteArray bytes(5 << 19, '\0');
+  for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + 3) % 251);
+  StartupFixture::writeFile(dir.filePath("file"), bytes);
+  EXPECT_EQ(ItemIdentity::contentOf(dir.filePath("file")),
+            "f4e77d645bdb0e46f978bd290b1147f7a2c2f1698fdb70288520c006ad9537f99");
+  QFile sparse(dir.filePath("sparse"));
+  ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(sparse.seek(3 << 20));
+  ASSERT_EQ(sparse.write("end"), 3);
+  sparse.close();
+  EXPECT_EQ(ItemIdentity::contentOf(dir.filePath("sparse")),
+            "f4bf0bd09fb2792af4ba688b74dac107f1aeceda0f16ad27fac8ed7686b982733");
+}
+
 }  // namespace
