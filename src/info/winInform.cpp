@@ -127,12 +127,8 @@ void winInform::setContentHeight(int height) {
 }
 
 void winInform::placeOnScreen() {
-  // A new window takes its fixed size from its layout only when first shown; take it now, so
-  // that the window is placed by its own width.
-  if (layout()) layout()->activate();
-  const QRect area = ScreenFit::availableArea(this);
-  move((area.isEmpty() ? 1024 : area.width()) - width() - 20, 50);
-  ScreenFit::fit(this);
+  // On the screen of the window the user opened it from.
+  ScreenFit::placeNearTopRight(this, ScreenFit::openerArea(this, AppWindows::mainWindow()), 20, 50);
 }
 
 void winInform::showTextMode(const QString& title, const QString& text) {
