@@ -56,8 +56,11 @@ void HelpDialog::sizeAndPlace(const QString& text, int width, int height,
   else
     resize(HelpSizing::measuredSize(text, measureFont, available.size()));
   layoutControls(size());
+  // The place is the frame's.
+  move(ScreenFit::nearTopRight(available, this->width(), HelpSizing::kFromRight,
+                               HelpSizing::kFromTop));
   // A given size may be more than the screen shows.
-  ScreenFit::placeNearTopRight(this, available, HelpSizing::kFromRight, HelpSizing::kFromTop);
+  ScreenFit::fit(this);
 }
 
 QString HelpDialog::sizeNote() const {

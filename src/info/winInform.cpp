@@ -127,8 +127,14 @@ void winInform::setContentHeight(int height) {
 }
 
 void winInform::placeOnScreen() {
-  // On the screen of the window the user opened it from.
-  ScreenFit::placeNearTopRight(this, ScreenFit::openerArea(this, AppWindows::mainWindow()), 20, 50);
+  // A new window takes its fixed size from its layout only when first shown; take it now, so
+  // that the window is placed by its own width.
+  if (layout()) layout()->activate();
+  // On the screen of the window the user opened it from; the place is the frame's.
+  QRect area = ScreenFit::openerArea(this, AppWindows::mainWindow());
+  if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
+  move(ScreenFit::nearTopRight(area, width(), 20, 50));
+  ScreenFit::fit(this);
 }
 
 void winInform::showTextMode(const QString& title, const QString& text) {
