@@ -23,13 +23,13 @@
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
+#include "common/AreaFrames.h"
 #include "common/BoundedInput.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
 #include "common/FileTypesCommon.h"
 #include "common/FolderLock.h"
 #include "common/GeneralMethods.h"
-#include "common/TextAreaBorders.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
 #include "database/SqliteCompanions.h"
@@ -85,7 +85,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("DivEvazud");
   setOrganizationDomain("divevazud.org");
   setApplicationVersion(Version());
-  installEventFilter(new TextAreaBorders(this));
+  installEventFilter(new AreaFrames(this));
   // Each application object starts with empty global slots.
   GlobalSlots::instance() = GlobalSlots();
   // The series queries rank by this object's settings memory.

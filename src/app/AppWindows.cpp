@@ -4,3 +4,7 @@ AppWindows& AppWindows::hooks() {
   static AppWindows table;
   return table;
 }
+
+QWidget* AppWindows::mainWindow() {
+  return hooks().mainWindowWidget ? hooks().mainWindowWidget() : nullptr;
+}

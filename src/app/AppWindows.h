@@ -54,7 +54,8 @@ struct AppWindows {
   std::function<void()> refreshInform;
   // An open information window titled "Caption" gets the new caption.
   std::function<void(const QString& caption)> refreshInformCaption;
-  // The terminology sheet winTerAna of the chosen object, placed at left 20, top 150.
+  // The terminology sheet winTerAna of the chosen object, placed at left 20, top 150 of the
+  // available area of the screen it opens on.
   std::function<void()> showTerAna;
   // The built-in help topic, in a modal help window (Help.ShowHelp).
   std::function<void(int topic)> showHelp;
@@ -86,4 +87,7 @@ struct AppWindows {
   std::function<void()> inspectorClosed;
 
   static AppWindows& hooks();
+
+  // The main window (mainWindowWidget), null when there is none.
+  static QWidget* mainWindow();
 };

@@ -29,10 +29,17 @@ std::function<void()>& quitAction() {
 
 bool isQuitItem(const QString& name) { return name == QLatin1String("FileQuit"); }
 
-// The platform's standard editing on the focused text control.
+// The commands that change a control's text.
+bool changesText(const QString& name) {
+  return name == "EditUndo" || name == "EditCut" || name == "EditPaste" || name == "EditClear";
+}
+
+// The platform's standard editing on the focused text control. A read-only control refuses from
+// the menu what it refuses from the keys: whatever changes its text.
 bool standardEdit(const QString& name) {
   QWidget* focus = QApplication::focusWidget();
   if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    if (line->isReadOnly() && changesText(name)) return false;
     if (name == "EditUndo")
       line->undo();
     else if (name == "EditCut")
@@ -50,7 +57,9 @@ bool standardEdit(const QString& name) {
     return true;
   }
   auto edit = [&name](auto* text) {
-    if (name == "EditUndo")
+    if (text->isReadOnly() && changesText(name))
+      return false;
+    else if (name == "EditUndo")
       text->undo();
     else if (name == "EditCut")
       text->cut();

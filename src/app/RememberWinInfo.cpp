@@ -13,10 +13,11 @@ bool RememberWinInfo::screen0IsNetbook() {
   return !area.isEmpty() && isNetbookHeight(area.height());
 }
 
-void RememberWinInfo::rememberFirstPlacement(int availableWidth, int chooserWidth,
+void RememberWinInfo::rememberFirstPlacement(const QRect& available, int chooserWidth,
                                              int chooserHeight) {
-  winChoseAnaLeft = std::max<qint64>(10, qint64(availableWidth) - 180 - chooserWidth);
-  winChoseAnaTop = 50;
+  const QPoint place = ScreenFit::nearTopRight(available, chooserWidth, 180, 50);
+  winChoseAnaLeft = std::max(available.x() + 10, place.x());
+  winChoseAnaTop = place.y();
   winChoseAnaWidth = chooserWidth;
   winChoseAnaHeight = chooserHeight;
 }

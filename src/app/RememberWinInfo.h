@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 
 // What the run remembers about the series chooser, and whether the screen is small. Nothing
@@ -25,7 +26,8 @@ bool isNetbookHeight(int availableHeight);
 // The small-screen test on the available height of screen 0; false when there is no screen.
 bool screen0IsNetbook();
 
-// First placement of the chooser in a run: left = available width - 180 - the chooser's width,
-// at least 10; top 50; the chooser keeps its own size. Stores all four globals.
-void rememberFirstPlacement(int availableWidth, int chooserWidth, int chooserHeight);
+// First placement of the chooser in a run, on the screen of that available area (the main
+// window's), from the area's own origin: left = the area's width - 180 - the chooser's width, at
+// least 10; top 50; the chooser keeps its own size. Stores all four globals.
+void rememberFirstPlacement(const QRect& available, int chooserWidth, int chooserHeight);
 }  // namespace RememberWinInfo

@@ -126,6 +126,12 @@ QRect ScreenFit::availableArea(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
+QRect ScreenFit::openerArea(const QWidget* window, const QWidget* otherwise) {
+  const QWidget* active = QApplication::activeWindow();
+  if (active && active != window && active->isVisible()) return availableArea(active);
+  return availableArea(otherwise);
+}
+
 bool ScreenFit::frameKnown(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
   return (window->windowFlags() & Qt::FramelessWindowHint) ||
@@ -205,6 +211,23 @@ QRect wholeIn(const QRect& geometry, const Room& room) {
   if (inside.topLeft() == placed.topLeft()) return geometry;
   return QRect(inside.topLeft() + QPoint(room.frame.left(), room.frame.top()), geometry.size());
 }
+
+// Puts the window on the screen that shows the point, centred on it, unless it is on that screen
+// already: its room there and the frame around it are that screen's, and Qt makes a window not
+// yet made for the screen under it.
+void ontoScreenAt(QWidget* window, const QPoint& point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen && screen != window->screen())
+    window->move(point - QPoint(window->width() / 2, window->height() / 2));
+}
+
+// The window at that place and size as fit() would leave them, in one step.
+void placeWhole(QWidget* window, const QRect& geometry) {
+  const Room room = roomOf(window);
+  const QRect whole =
+      wholeIn(QRect(geometry.topLeft(), geometry.size().boundedTo(room.size)), room);
+  if (whole != window->geometry()) window->setGeometry(whole);
+}
 }  // namespace
 
 void ScreenFit::fit(QWidget* window, const QSize& size) {
@@ -223,21 +246,42 @@ void ScreenFit::place(QWidget* window, const QRect& geometry) {
   if (!window) return;
   FitKeeper::ask(window, geometry.size());
   const FitKeeper::OwnChange own(window);
+  ontoScreenAt(window, geometry.center());
   if (availableArea(window).isEmpty()) {
     window->setGeometry(geometry);
     return;
   }
+  placeWhole(window, geometry);
+}
+
+QPoint ScreenFit::nearTopRight(const QRect& area, int width, int fromRight, int fromTop) {
+  return QPoint(area.x() + area.width() - width - fromRight, area.y() + fromTop);
+}
+
+void ScreenFit::placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop) {
+  if (!window) return;
+  const FitKeeper::OwnChange own(window);
+  // A window of fixed size takes it from its layout only as it shows; take it now, so that it is
+  // placed by its own width.
+  if (window->layout()) window->layout()->activate();
+  ontoScreenAt(window, area.center());
+  if (availableArea(window).isEmpty()) {
+    window->move(nearTopRight(area, window->width(), fromRight, fromTop));
+    return;
+  }
+  // At the size the fit leaves it, scroll bars of a page it cannot show whole included, so that
+  // it is placed by the width it takes.
   const Room room = roomOf(window);
-  const QRect whole =
-      wholeIn(QRect(geometry.topLeft(), geometry.size().boundedTo(room.size)), room);
-  if (whole != window->geometry()) window->setGeometry(whole);
+  const QSize bounded = window->size().boundedTo(room.size);
+  if (bounded != window->size()) window->resize(bounded);
+  placeWhole(window,
+             QRect(nearTopRight(area, window->width(), fromRight, fromTop), window->size()));
 }
 
 void ScreenFit::placeInMiddle(QWidget* window) {
   const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  if (!screen || screen->availableGeometry().isEmpty()) return;
-  const QRect area = screen->availableGeometry();
+  const QRect area = parent ? availableArea(parent) : openerArea(window);
+  if (area.isEmpty()) return;
   // A window of fixed size takes it from its layout only as it shows; take it now.
   if (window->layout()) window->layout()->activate();
   // On that screen first: the frame drawn around a window of its kind is measured for the

@@ -13,6 +13,11 @@ namespace ScreenFit {
 // The available area of the screen that shows the window (before it shows, the main screen's;
 // without a window, the main screen's). Empty when there is no screen.
 QRect availableArea(const QWidget* window = nullptr);
+// The available area of the screen of the window that opens this one, where it opens: the active
+// window's, where that is another window on show (the one the user works in); else the given
+// window's (the main window, or the window's parent), where there is one; else the primary
+// screen's.
+QRect openerArea(const QWidget* window, const QWidget* otherwise = nullptr);
 // Whether the window system has framed the window (or puts no frame around it).
 bool frameKnown(const QWidget* window);
 // The frame the window system puts around the window: its own once the window has one, else
@@ -38,15 +43,23 @@ void pageForControls(QWidget* window);
 // its frame inside it.
 void fit(QWidget* window, const QSize& size = {});
 // Puts a window that has not shown yet in the middle of the available area of the screen it
-// opens on (its parent's, or the primary one, where a window manager puts a new window), its frame
-// within the area as far as it fits; its size stays, for the fit to limit as it shows. Qt makes
-// a window for the screen under its place: one left at the desktop's corner would be made for
-// the screen there and drawn again, at another size, for the screen of another density it is
-// put on.
+// opens on (its parent's, or openerArea's: with no window up, the primary one, where a window
+// manager puts a new window), its frame within the area as far as it fits; its size stays, for
+// the fit to limit as it shows. Qt makes a window for the screen under its place: one left at
+// the desktop's corner would be made for the screen there and drawn again, at another size, for
+// the screen of another density it is put on.
 void placeInMiddle(QWidget* window);
-// Gives the window that place and size as fit() would leave them, in one step: a window on show
-// never shows at a place or size its screen cannot show whole. The size stays the one it wants.
+// Gives the window that place and size as fit() would leave them, on the screen that shows the
+// place, in one step: a window on show never shows at a place or size its screen cannot show
+// whole. The size stays the one it wants.
 void place(QWidget* window, const QRect& geometry);
+// The place of a window of that width whose right side lies fromRight within the area's right
+// edge and whose top lies fromTop below the area's top: taken from the area's own origin, as a
+// screen need not start at 0,0.
+QPoint nearTopRight(const QRect& area, int width, int fromRight, int fromTop);
+// Puts the window at that place on the screen of that available area, at its size as that screen
+// limits it, in one step where it is on that screen already. The size it wants stays.
+void placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop);
 // Fits the window when it shows (not when shown again where the user left it), again once the
 // window system has framed it, and keeps its size in layout pixels when it moves to a screen of
 // another density (FitKeeper). A window that no code has placed yet is put in the middle of its

@@ -198,7 +198,8 @@ int winLogicError::BestWidth() {
 
 void winLogicError::AdjustWindowSize() {
   try {
-    const QRect available = ScreenFit::availableArea(this);
+    // On the screen of the window the user works in.
+    const QRect available = ScreenFit::openerArea(this);
     if (available.isEmpty()) throw NilObjectException("No main screen");
     const int bw = BestWidth();
     QRect place;

@@ -27,7 +27,8 @@ winReportError::winReportError(const QString& reportText, QWidget* parent)
     labMessage_->setPalette(pal);
     labMessage_->setText(reportText);
 
-    const QRect area = ScreenFit::availableArea(this);
+    // On the screen of the window the user works in.
+    const QRect area = ScreenFit::openerArea(this);
     if (!area.isEmpty())
       move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     ScreenFit::fitWhenShown(this);

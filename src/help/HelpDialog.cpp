@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "app/AppWindows.h"
 #include "common/FileTools.h"
 #include "common/ScreenFit.h"
 #include "help/HelpSizing.h"
@@ -47,14 +48,17 @@ void HelpDialog::resizeEvent(QResizeEvent* e) {
 
 void HelpDialog::sizeAndPlace(const QString& text, int width, int height,
                               const QFont& measureFont) {
-  QRect available = ScreenFit::availableArea(this);
+  // On the screen of the window the user opened it from.
+  QRect available = ScreenFit::openerArea(this, AppWindows::mainWindow());
   if (available.isEmpty()) available = QRect(0, 0, 1024, 768);
   if (width != 0 && height != 0)
     resize(width, height);
   else
     resize(HelpSizing::measuredSize(text, measureFont, available.size()));
   layoutControls(size());
-  move(HelpSizing::placement(available, this->width()));
+  // The place is the frame's.
+  move(ScreenFit::nearTopRight(available, this->width(), HelpSizing::kFromRight,
+                               HelpSizing::kFromTop));
   // A given size may be more than the screen shows.
   ScreenFit::fit(this);
 }

@@ -36,7 +36,3 @@ QSize HelpSizing::measuredSize(const QString& text, const QFont& font, const QSi
     if (kTrialWidths[i] == wrap) at = heights[i];
   return limitedToScreen(proposedSize(wrap, at), available);
 }
-
-QPoint HelpSizing::placement(const QRect& available, int windowWidth) {
-  return QPoint(available.width() - windowWidth - 4, available.top() + 22);
-}

@@ -22,6 +22,8 @@ QSize limitedToScreen(const QSize& proposed, const QSize& available);
 int textHeight(const QString& text, const QFont& font, int wrapWidth);
 // The measured size for the text in the font on a screen of that available size.
 QSize measuredSize(const QString& text, const QFont& font, const QSize& available);
-// Top at the available top + 22; left at the available width - the window's width - 4.
-QPoint placement(const QRect& available, int windowWidth);
+// The window's right side lies this far within the available area's right edge, its top this
+// far below the area's top (ScreenFit::nearTopRight).
+inline constexpr int kFromRight = 4;
+inline constexpr int kFromTop = 22;
 }  // namespace HelpSizing

@@ -95,7 +95,8 @@ winAboutBox::winAboutBox() {
   homePage->Event_Open();
   stReleaseDate_Open();
 
-  const QRect area = ScreenFit::availableArea(this);
+  // On the screen of the window the user opened it from.
+  const QRect area = ScreenFit::openerArea(this, AppWindows::mainWindow());
   if (!area.isEmpty()) move(area.center() - rect().center());
   ScreenFit::fitWhenShown(this);
 }

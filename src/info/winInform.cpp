@@ -130,8 +130,10 @@ void winInform::placeOnScreen() {
   // A new window takes its fixed size from its layout only when first shown; take it now, so
   // that the window is placed by its own width.
   if (layout()) layout()->activate();
-  const QRect area = ScreenFit::availableArea(this);
-  move((area.isEmpty() ? 1024 : area.width()) - width() - 20, 50);
+  // On the screen of the window the user opened it from; the place is the frame's.
+  QRect area = ScreenFit::openerArea(this, AppWindows::mainWindow());
+  if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
+  move(ScreenFit::nearTopRight(area, width(), 20, 50));
   ScreenFit::fit(this);
 }
 

@@ -127,7 +127,8 @@ void winTerAna::done(int result) {
 void winTerAna::install() {
   AppWindows::hooks().showTerAna = [] {
     winTerAna* sheet = instance();
-    sheet->move(20, 150);
+    // On the screen of the window the user opened it from, from that screen's own origin.
+    sheet->move(ScreenFit::openerArea(sheet, AppWindows::mainWindow()).topLeft() + QPoint(20, 150));
     UiServices::instance().showWindow(sheet, false);
   };
 }

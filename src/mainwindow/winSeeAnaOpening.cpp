@@ -124,10 +124,11 @@ void winSeeAna::openNewImageSeries() {
     eraseOutdatedLabelRelatedData();
   }
   const AppWindows& h = AppWindows::hooks();
-  const auto prepare = [](QWidget* chooser) {
-    const int available = ScreenFit::availableArea(chooser).width();
+  const auto prepare = [this](QWidget* chooser) {
+    // At first on this window's screen, wherever it lies.
     if (RememberWinInfo::winChoseAnaLeft == -1)
-      RememberWinInfo::rememberFirstPlacement(available, chooser->width(), chooser->height());
+      RememberWinInfo::rememberFirstPlacement(ScreenFit::availableArea(this), chooser->width(),
+                                              chooser->height());
     ScreenFit::place(chooser, QRect(static_cast<int>(RememberWinInfo::winChoseAnaLeft),
                                     static_cast<int>(RememberWinInfo::winChoseAnaTop),
                                     static_cast<int>(RememberWinInfo::winChoseAnaWidth),

@@ -100,12 +100,10 @@ void winSeeAna::pbDotInfo_Action() {
 
 void winSeeAna::pbInspect_Action() {
   const AppWindows& h = AppWindows::hooks();
-  const auto prepare = [](QWidget* inspector) {
-    // Placed by its width as the screen limits it, the same whether it is new or open.
-    ScreenFit::fit(inspector);
-    const int available = ScreenFit::availableArea(inspector).width();
-    ScreenFit::place(inspector, QRect(available - 20 - inspector->width(), 50, inspector->width(),
-                                      inspector->height()));
+  const auto prepare = [this](QWidget* inspector) {
+    // On this window's screen, placed by its width as that screen limits it, the same whether it
+    // is new or open.
+    ScreenFit::placeNearTopRight(inspector, ScreenFit::availableArea(this), 20, 50);
     inspector->setWindowTitle("Dot Specifier");
   };
   // Without an Inspector the keys keep stepping through the series.

@@ -12,16 +12,21 @@ TEST(WindowState, ScreensBelow738PixelsHighAreSmall) {
   EXPECT_FALSE(RememberWinInfo::screen0IsNetbook());
 }
 
+// From the available area's own origin: a screen right of another, or below a panel, counts.
 TEST(WindowState, FirstChooserPlacementKeepsTenPixelsAtLeast) {
   struct Case {
-    int screenWidth, chooserWidth, chooserHeight;
-    qint64 left;
+    QRect available;
+    int chooserWidth, chooserHeight;
+    qint64 left, top;
   };
-  for (const Case& c : {Case{1000, 1042, 700, 10}, Case{1600, 400, 500, 1020},
-                        Case{1232, 1042, 600, 10}, Case{1233, 1042, 600, 11}}) {
-    RememberWinInfo::rememberFirstPlacement(c.screenWidth, c.chooserWidth, c.chooserHeight);
-    EXPECT_EQ(RememberWinInfo::winChoseAnaLeft, c.left) << c.screenWidth;
-    EXPECT_EQ(RememberWinInfo::winChoseAnaTop, 50);
+  for (const Case& c :
+       {Case{{0, 0, 1000, 800}, 1042, 700, 10, 50}, Case{{0, 0, 1600, 800}, 400, 500, 1020, 50},
+        Case{{0, 0, 1232, 800}, 1042, 600, 10, 50}, Case{{0, 0, 1233, 800}, 1042, 600, 11, 50},
+        Case{{1280, 0, 960, 600}, 1000, 570, 1290, 50},
+        Case{{1280, 30, 1920, 1170}, 1042, 718, 1978, 80}}) {
+    RememberWinInfo::rememberFirstPlacement(c.available, c.chooserWidth, c.chooserHeight);
+    EXPECT_EQ(RememberWinInfo::winChoseAnaLeft, c.left) << c.available.x();
+    EXPECT_EQ(RememberWinInfo::winChoseAnaTop, c.top);
     EXPECT_EQ(RememberWinInfo::winChoseAnaWidth, c.chooserWidth);
     EXPECT_EQ(RememberWinInfo::winChoseAnaHeight, c.chooserHeight);
   }

@@ -47,8 +47,17 @@ TEST(HelpSizing, ProposedAndLimitedSizes) {
   EXPECT_EQ(HelpSizing::proposedSize(1000, 10), QSize(1040, 228));
   EXPECT_EQ(HelpSizing::limitedToScreen({1040, 900}, {1000, 1000}), QSize(800, 800));
   EXPECT_EQ(HelpSizing::limitedToScreen({340, 300}, {1000, 1000}), QSize(340, 300));
-  EXPECT_EQ(HelpSizing::placement(QRect(0, 30, 1440, 870), 640), QPoint(796, 52));
-  EXPECT_EQ(HelpSizing::placement(QRect(0, 0, 600, 800), 640), QPoint(-44, 22));
+}
+
+// Near the top right of the available area, from its own origin: a screen right of another
+// counts.
+TEST(HelpSizing, Placement) {
+  const auto place = [](const QRect& available, int width) {
+    return ScreenFit::nearTopRight(available, width, HelpSizing::kFromRight, HelpSizing::kFromTop);
+  };
+  EXPECT_EQ(place(QRect(0, 30, 1440, 870), 640), QPoint(796, 52));
+  EXPECT_EQ(place(QRect(0, 0, 600, 800), 640), QPoint(-44, 22));
+  EXPECT_EQ(place(QRect(1280, 0, 1920, 1200), 640), QPoint(2556, 22));
 }
 
 class HelpWindowTest : public testing::Test {

@@ -1,5 +1,6 @@
 // The information window filled from the demo atlas: objects with no, one and several words
 // and persons, the clicks on rows, the activation rule, text mode and a failed query.
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -7,11 +8,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "DemoAtlasFixture.h"
 #include "app/AppWindows.h"
+#include "app/MenuBarBuilder.h"
 #include "app/RememberWinInfo.h"
+#include "app/mbInfoWin.h"
 #include "database/SpecificMethods.h"
 #include "info/winInform.h"
 
@@ -55,6 +59,33 @@ TEST_F(InformTest, AnObjectWithNothingLinkedShowsItsDescriptionOverTheWindow) {
   EXPECT_TRUE(w->lbHisPer->isHidden());
   EXPECT_TRUE(w->efHisPerBio_LangNote->isHidden());
   EXPECT_EQ(w->dotRecordID_Old, id);
+}
+
+// The description selected with Ctrl+A, as a user selects it: Edit's Delete, Cut, Paste and Undo
+// leave it whole, as Delete, Backspace and typing do.
+TEST_F(InformTest, TheEditMenuLeavesTheDescriptionAsTheKeysDo) {
+  const qint64 id = objectWith(0, 0, "uDesc <> ''");
+  ASSERT_NE(id, 0);
+  winInform* w = show(id);
+  w->show();
+  QApplication::setActiveWindow(w);
+  w->efInfo->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w->efInfo);
+  const QString description = w->efInfo->toPlainText();
+  ASSERT_FALSE(description.isEmpty());
+  QGuiApplication::clipboard()->setText("pasted over");
+  for (const char* item : {"EditClear", "EditCut", "EditPaste", "EditUndo"}) {
+    SCOPED_TRACE(item);
+    QTest::keyClick(w->efInfo, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(w->efInfo->textCursor().hasSelection());
+    MenuBarBuilder::findItem(mbInfoWin::instance(), item)->trigger();
+    EXPECT_EQ(w->efInfo->toPlainText(), description);
+  }
+  for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_X}) {
+    QTest::keyClick(w->efInfo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->efInfo, key);
+    EXPECT_EQ(w->efInfo->toPlainText(), description) << key;
+  }
 }
 
 TEST_F(InformTest, AnObjectWithoutDescriptionOrLinksSaysSo) {

@@ -29,9 +29,9 @@ TEST_F(WindowsTest, TheChoosersListShowsTheImageCountWholeBesideItsScrollBar) {
   expectImageCountWhole(true);
 }
 
-// Each framed text area of every window shows the four lines of its border, as the window draws
-// it.
-TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
+// Each framed area of every window, lists included, shows one line on each of its four sides, as
+// the window draws it.
+TEST_F(WindowsTest, EveryFramedAreaShowsItsFourBorderLines) {
   ASSERT_EQ(w->devicePixelRatioF(), 1);
   expectFourBorderLinesInEveryWindow();
 }

@@ -76,9 +76,9 @@ TEST_F(WindowsTest, AWindowPlacedAgainWhileUpIsNeverBeyondTheScreen) {
   }
 }
 
-// At 2 screen pixels per layout pixel, each framed text area of every window shows the four
-// lines of its border, as the window draws it, on a page that scrolls too.
-TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
+// At 2 screen pixels per layout pixel, each framed area of every window, lists included, shows
+// one line on each of its four sides, as the window draws it, on a page that scrolls too.
+TEST_F(WindowsTest, EveryFramedAreaShowsItsFourBorderLines) {
   ASSERT_EQ(w->devicePixelRatioF(), 2);
   expectFourBorderLinesInEveryWindow();
 }

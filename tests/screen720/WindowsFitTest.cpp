@@ -48,10 +48,10 @@ TEST_F(WindowsTest, TheChoosersLabelsShowTheirTextWhole) {
   chooser->close();
 }
 
-// At 1.5 screen pixels per layout pixel, each framed text area of every window shows the four
-// lines of its border, as the window draws it: neither the area's contents nor what lies beside
-// it cover a line.
-TEST_F(WindowsTest, EveryFramedTextAreaShowsItsFourBorderLines) {
+// At 1.5 screen pixels per layout pixel, each framed area of every window, lists included, shows
+// one line on each of its four sides, as the window draws it: neither the area's contents nor
+// what lies beside it cover a line.
+TEST_F(WindowsTest, EveryFramedAreaShowsItsFourBorderLines) {
   ASSERT_EQ(w->devicePixelRatioF(), 1.5);
   expectFourBorderLinesInEveryWindow();
 }

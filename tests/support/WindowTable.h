@@ -236,51 +236,111 @@ inline void expectWithinReach(QWidget* window) {
   }
 }
 
-// Every framed text area the window shows draws the four lines of its border where the user sees
-// them: in the window drawn whole, with all that lies over the area, each side brought into sight
-// on a page that scrolls. A line is darker than the area and the window around it in one of the
-// two outermost screen pixels at the side's middle.
+// Every framed area the window shows (text areas, lists, any framed scroll area) draws one line
+// on each side of its border where the user sees it: in the window drawn whole, with all that
+// lies over the area, each side brought into sight on a page that scrolls. Qt gives a widget the
+// screen pixels between its edges, each edge rounded to the nearest screen pixel (half up). Read
+// across each side at five places along it: the area's outermost screen pixel is the line's,
+// clearly darker than the window; the line is one screen pixel thick below 2 screen pixels per
+// layout pixel and two at 2, and the pixel after it is the area's, not the window's colour
+// showing through. A letter of a row the side cuts may touch the line at a place, never along the
+// whole side: a side is doubled, or gapped, when it is so at every place. Each corner's outermost
+// pixel is the line's too.
 inline void expectFourBorderLines(QWidget* window) {
+  const QRgb windowColour = window->palette().color(QPalette::Window).rgb();
+  const auto dark = [&](QRgb c) { return qGray(c) < qGray(windowColour) - 25; };
   for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
     if (!area->isVisibleTo(window) || area->window() != window ||
-        area->frameShape() == QFrame::NoFrame ||
-        !(qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
+        area->frameShape() == QFrame::NoFrame || area->frameWidth() == 0)
       continue;
-    SCOPED_TRACE(area->objectName().toStdString());
-    const int midX = area->width() / 2;
-    const int midY = area->height() / 2;
-    // Each side's outermost layout pixel at its middle, and the way into the area.
+    SCOPED_TRACE(area->objectName().isEmpty() ? std::string(area->metaObject()->className())
+                                              : area->objectName().toStdString());
     const struct {
       const char* name;
-      QPoint at;
-      QPoint inward;
-    } sides[] = {{"left", {0, midY}, {1, 0}},
-                 {"top", {midX, 0}, {0, 1}},
-                 {"right", {area->width() - 1, midY}, {-1, 0}},
-                 {"bottom", {midX, area->height() - 1}, {0, -1}}};
-    for (const auto& side : sides) {
-      if (QScrollArea* scroll = pageScroll(window)) {
-        const QPoint onPage = area->mapTo(scroll->widget(), side.at);
-        scroll->ensureVisible(onPage.x(), onPage.y(), 2, 2);
+      bool across;  // read along a row: the left and right sides
+      bool first;   // at the area's first edge (left, top) or its last
+    } sides[] = {{"left", true, true},
+                 {"top", false, true},
+                 {"right", true, false},
+                 {"bottom", false, false}};
+    QImage shot;
+    qreal ratio = 1;
+    // The outermost screen pixel of each side, for the corners.
+    int outermost[4] = {0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) {
+      const auto& side = sides[s];
+      SCOPED_TRACE(side.name);
+      QScrollArea* scroll = pageScroll(window);
+      if (scroll || shot.isNull()) {
+        if (scroll) {
+          // The whole side, as far as the page's view shows it.
+          const QPoint a = area->mapTo(scroll->widget(), QPoint(0, 0));
+          const QPoint b = area->mapTo(scroll->widget(), QPoint(area->width(), area->height()));
+          const QPoint middle = side.across
+                                    ? QPoint(side.first ? a.x() : b.x(), (a.y() + b.y()) / 2)
+                                    : QPoint((a.x() + b.x()) / 2, side.first ? a.y() : b.y());
+          scroll->ensureVisible(middle.x(), middle.y(), side.across ? 2 : area->width() / 2,
+                                side.across ? area->height() / 2 : 2);
+        }
+        // Drawn from the window's corner, as on the screen: a part drawn alone would be rounded
+        // to screen pixels from another origin.
+        shot = window->grab().toImage();
+        ratio = shot.devicePixelRatio();
       }
-      // Drawn from the window's corner, as on the screen: a part drawn alone would be rounded
-      // to screen pixels from another origin.
-      const QImage shot = window->grab().toImage();
-      const qreal ratio = shot.devicePixelRatio();
-      const QPoint at = area->mapTo(window, side.at);
-      // The layout pixel's screen pixels run from its start times the ratio, rounded down, to
-      // its end times the ratio, rounded up; the outermost two are taken.
-      const auto outer = [&](int layout, int inward) {
-        return inward > 0 ? static_cast<int>(std::floor(layout * ratio))
-                          : static_cast<int>(std::ceil((layout + 1) * ratio)) - 1;
+      // What the page's view shows of the window, in the window's layout pixels.
+      const QRect shown = scroll ? QRect(scroll->viewport()->mapTo(window, QPoint(0, 0)),
+                                         scroll->viewport()->size())
+                                 : window->rect();
+      const QRect at(area->mapTo(window, QPoint(0, 0)), area->size());
+      const int edge = side.across ? (side.first ? at.left() : at.left() + at.width())
+                                   : (side.first ? at.top() : at.top() + at.height());
+      const int step = side.first ? 1 : -1;
+      const int outer = qRound(edge * ratio) - (side.first ? 0 : 1);
+      outermost[s] = outer;
+      const int thick = ratio >= 2 ? 2 : 1;
+      const int from = side.across ? at.top() : at.left();
+      const int length = side.across ? at.height() : at.width();
+      int seen = 0;
+      int thinnest = 99;
+      int gaps = 0;
+      for (int place = 1; place <= 5; ++place) {
+        const double alongLayout = from + length * place / 6.0;
+        if (!(side.across ? shown.top() <= alongLayout && alongLayout < shown.bottom()
+                          : shown.left() <= alongLayout && alongLayout < shown.right()))
+          continue;
+        ++seen;
+        const int along = static_cast<int>(alongLayout * ratio);
+        const auto pixel = [&](int n) {
+          const QPoint p = side.across ? QPoint(n, along) : QPoint(along, n);
+          return shot.rect().contains(p) ? shot.pixel(p) : windowColour;
+        };
+        const QRgb line = pixel(outer);
+        if (!dark(line)) {
+          ADD_FAILURE() << "no line at " << place << "/6 of the side, " << ratio
+                        << " screen pixels per layout pixel";
+          continue;
+        }
+        int run = 1;
+        while (run < 6 && pixel(outer + run * step) == line) ++run;
+        thinnest = std::min(thinnest, run);
+        if (pixel(outer + run * step) == windowColour) ++gaps;
+      }
+      EXPECT_GT(seen, 0) << "the side is nowhere in sight";
+      if (thinnest == 99) continue;
+      EXPECT_EQ(thinnest, thick) << "the line is " << thinnest << " screen pixels thick at "
+                                 << ratio << " screen pixels per layout pixel";
+      EXPECT_LT(gaps, seen) << "the window shows between the line and the area at " << ratio
+                            << " screen pixels per layout pixel";
+    }
+    // Where the lines of two sides meet: square corners, not stepped.
+    if (!pageScroll(window)) {
+      const auto corner = [&](int x, int y) {
+        return shot.rect().contains(x, y) && dark(shot.pixel(x, y));
       };
-      const QPoint edge(
-          side.inward.x() ? outer(at.x(), side.inward.x()) : static_cast<int>(at.x() * ratio),
-          side.inward.y() ? outer(at.y(), side.inward.y()) : static_cast<int>(at.y() * ratio));
-      bool line = false;
-      for (const QPoint& p : {edge, edge + side.inward})
-        line = line || (shot.rect().contains(p) && qGray(shot.pixel(p)) < 225);
-      EXPECT_TRUE(line) << side.name << " at " << ratio << " screen pixels per layout pixel";
+      EXPECT_TRUE(corner(outermost[0], outermost[1])) << "top left corner";
+      EXPECT_TRUE(corner(outermost[2], outermost[1])) << "top right corner";
+      EXPECT_TRUE(corner(outermost[0], outermost[3])) << "bottom left corner";
+      EXPECT_TRUE(corner(outermost[2], outermost[3])) << "bottom right corner";
     }
   }
 }
@@ -356,7 +416,7 @@ class WindowsTest : public testing::Test {
     }
   }
 
-  // Opens each window in turn and checks the border lines of every framed text area on show:
+  // Opens each window in turn and checks the border lines of every framed area on show:
   // the window's own and the main window's, which the Inspector puts in the editing mode.
   void expectFourBorderLinesInEveryWindow() {
     eachWindow([](const Case&, QWidget*) {

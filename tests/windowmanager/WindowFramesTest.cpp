@@ -190,6 +190,89 @@ TEST_F(WindowFramesTest, AWindowTheUserPlacedStaysThereWhenRestored) {
   });
 }
 
+// With the main window on either of two monitors, of one and of two screen pixels per layout
+// pixel, whichever is the primary one: the information window (by the information sign), the
+// help (by its button), the Inspector (by its button) and the chooser (as the main window offers
+// it first in a run) open on the main window's monitor at its right side, and the About window and
+// the terminology sheet on that monitor, from their first frame. Each is placed from the
+// monitor's own origin, which is not the desktop's for the one on the right.
+TEST_F(WindowFramesTest, EveryWindowOpensOnTheMainWindowsMonitor) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "needs two monitors";
+  std::cout << "primary screen " << QGuiApplication::primaryScreen()->name().toStdString() << '\n';
+  const struct {
+    std::string name;
+    bool atRight;
+    std::function<QWidget*()> open;
+  } ways[] = {
+      {"information", true,
+       [&]() -> QWidget* {
+         QTest::mouseClick(w->findChild<QLabel*>("labInfo"), Qt::LeftButton, {}, QPoint(5, 5));
+         return WindowTable::shownByServices();
+       }},
+      {"help", true,
+       [&]() -> QWidget* {
+         w->pbSA_Help->click();
+         return WindowTable::shownByServices();
+       }},
+      {"Inspector", true,
+       [&]() -> QWidget* {
+         w->pbInspect->click();
+         return Inspector::exists();
+       }},
+      {"chooser", true,
+       [&]() -> QWidget* {
+         // Its first offer in a run: later ones take it back where it was last closed.
+         RememberWinInfo::winChoseAnaLeft = -1;
+         w->tiAutoOpen_Action();
+         return winChooseAna::existing();
+       }},
+      {"about", false,
+       [&]() -> QWidget* {
+         w->_miAbout_Action();
+         return WindowTable::shownByServices();
+       }},
+      {"terminology", false,
+       [&]() -> QWidget* {
+         AppWindows::hooks().showTerAna();
+         return WindowTable::shownByServices();
+       }},
+  };
+  for (QScreen* screen : screens) {
+    SCOPED_TRACE(("main window on " + screen->name()).toStdString());
+    if (w->screen() != screen) {
+      ASSERT_TRUE(XFrames::droppedAt(w, screen->geometry().topLeft() + QPoint(40, 40)))
+          << "the window manager did not move the main window";
+      ASSERT_TRUE(TestSupport::spinUntil([&] { return w->screen() == screen; }));
+      ASSERT_TRUE(XFrames::settledFrame(w)) << "the main window did not settle";
+    }
+    const QRect monitor = inScreenPixels(screen);
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.name);
+      TestSupport::clearRecorders();
+      QPointer<QWidget> window = way.open();
+      ASSERT_NE(window, nullptr);
+      opened(window);
+      const Frame first = firstOf(window);
+      ASSERT_TRUE(first.viewable) << "the window manager did not show the window";
+      const QRect outer = first.outer();
+      std::cout << way.name << " with the main window on " << screen->name().toStdString()
+                << ": first frame " << text(outer) << " on " << text(monitor) << '\n';
+      EXPECT_TRUE(monitor.adjusted(-1, -1, 1, 1).contains(outer))
+          << "first frame " << text(outer) << " beyond the main window's monitor " << text(monitor);
+      // Nearer the monitor's right edge than its left, or as wide as the monitor.
+      if (way.atRight) {
+        EXPECT_LE(monitor.right() - outer.right(), std::max(outer.left() - monitor.left(), 1))
+            << "first frame " << text(outer) << " at the left side of " << text(monitor);
+      }
+      if (winChooseAna* chooser = winChooseAna::existing()) chooser->previewLoader().waitForIdle();
+      window->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      firsts.clear();
+    }
+  }
+}
+
 // Dragged by the window manager from a screen of one screen pixel per layout pixel onto one of
 // two and back: each window first shows at its settled frame and opens at its design size as
 // far as the screen it opens on allows;

@@ -1,0 +1,103 @@
+#include "common/AreaFrames.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <cmath>
+
+namespace {
+// The frame's colour on each side as the style draws it at one screen pixel per layout pixel:
+// left, top, right, bottom.
+struct SideColours {
+  QColor left, top, right, bottom;
+};
+
+SideColours styleColours(const QAbstractScrollArea* area) {
+  constexpr int kSide = 9;
+  QStyleOptionFrame frame;
+  frame.initFrom(area);
+  frame.rect = QRect(0, 0, kSide, kSide);
+  frame.frameShape = area->frameShape();
+  frame.lineWidth = area->lineWidth();
+  frame.midLineWidth = area->midLineWidth();
+  if (area->frameShadow() == QFrame::Sunken)
+    frame.state |= QStyle::State_Sunken;
+  else if (area->frameShadow() == QFrame::Raised)
+    frame.state |= QStyle::State_Raised;
+  QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(area->palette().color(QPalette::Window));
+  {
+    QPainter painter(&sample);
+    area->style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, area);
+  }
+  const int mid = kSide / 2;
+  return {sample.pixelColor(0, mid), sample.pixelColor(mid, 0), sample.pixelColor(kSide - 1, mid),
+          sample.pixelColor(mid, kSide - 1)};
+}
+
+// The screen pixels Qt gives a rectangle of the widget: each edge rounded to the nearest one.
+QRect screenPixels(const QTransform& toScreen, const QRect& rect) {
+  const QRectF r = toScreen.mapRect(QRectF(rect));
+  return QRect(QPoint(qRound(r.left()), qRound(r.top())),
+               QPoint(qRound(r.left() + r.width()) - 1, qRound(r.top() + r.height()) - 1));
+}
+
+// Where the area shows both scroll bars, the corner between them, as the area draws it.
+void drawCorner(QAbstractScrollArea* area, QPainter* painter) {
+  const QWidget* across = area->horizontalScrollBar();
+  const QWidget* down = area->verticalScrollBar();
+  if (!across->isVisibleTo(area) || !down->isVisibleTo(area)) return;
+  // Each bar lies in a holder of the area's own.
+  if (across->parentWidget() != area) across = across->parentWidget();
+  if (down->parentWidget() != area) down = down->parentWidget();
+  QStyleOption corner;
+  corner.initFrom(area);
+  corner.rect = QRect(down->x(), across->y(), down->width(), across->height());
+  area->style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &corner, painter, area);
+}
+
+// The frame in the area's outermost screen pixels, one line a side, and the room between it and
+// the contents (the viewport and the scroll bars) in the contents' colour.
+void drawFrame(QAbstractScrollArea* area) {
+  QPainter painter(area);
+  drawCorner(area, &painter);
+  const QTransform toScreen = painter.deviceTransform();
+  const QTransform toLayout = toScreen.inverted();
+  const QRect outer = screenPixels(toScreen, area->rect());
+  const QRect inner = screenPixels(toScreen, area->contentsRect());
+  const auto fill = [&](const QRect& pixels, const QColor& colour) {
+    painter.fillRect(toLayout.mapRect(QRectF(pixels)), colour);
+  };
+  const QWidget* viewport = area->viewport();
+  const QColor contents = viewport->palette().color(viewport->backgroundRole());
+  // One screen pixel below a density of 2: the frame's own width in whole screen pixels.
+  const int width = std::max(
+      1, static_cast<int>(std::floor(area->frameWidth() * area->devicePixelRatioF() + 1e-6)));
+  for (const QRect& pixels : QRegion(outer.adjusted(width, width, -width, -width)) - inner)
+    fill(pixels, contents);
+  const SideColours colours = styleColours(area);
+  fill(QRect(outer.left(), outer.top(), width, outer.height()), colours.left);
+  fill(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colours.right);
+  fill(QRect(outer.left(), outer.top(), outer.width(), width), colours.top);
+  fill(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colours.bottom);
+}
+
+QAbstractScrollArea* framedArea(QObject* object) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(object);
+  return area && area->frameShape() != QFrame::NoFrame && area->frameWidth() > 0 ? area : nullptr;
+}
+}  // namespace
+
+bool AreaFrames::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched->isWidgetType())
+    if (QAbstractScrollArea* area = framedArea(watched)) {
+      // In place of the area's own painting: the style's frame and the scroll bars' corner.
+      drawFrame(area);
+      return true;
+    }
+  return QObject::eventFilter(watched, event);
+}
