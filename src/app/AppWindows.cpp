@@ -1,10 +1,13 @@
 #include "app/AppWindows.h"
 
+#include "common/ScreenFit.h"
+
 AppWindows& AppWindows::hooks() {
   static AppWindows table;
   return table;
 }
 
-QWidget* AppWindows::mainWindow() {
-  return hooks().mainWindowWidget ? hooks().mainWindowWidget() : nullptr;
+QRect AppWindows::openerArea(const QWidget* window) {
+  return ScreenFit::openerArea(window,
+                               hooks().mainWindowWidget ? hooks().mainWindowWidget() : nullptr);
 }

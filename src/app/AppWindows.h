@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -88,6 +89,7 @@ struct AppWindows {
 
   static AppWindows& hooks();
 
-  // The main window (mainWindowWidget), null when there is none.
-  static QWidget* mainWindow();
+  // The available area of the screen a window opens on from another: the active window's, else
+  // the main window's (mainWindowWidget), else the primary screen's (ScreenFit::openerArea).
+  static QRect openerArea(const QWidget* window);
 };

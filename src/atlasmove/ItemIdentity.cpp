@@ -154,15 +154,24 @@ QByteArray ItemIdentity::contentOfFile(int fd, const struct stat& st) {
   return "f" + hash.result().toHex();
 }
 
-bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
+bool ItemIdentity::sameFileContent(int a, int b) {
   struct stat sa {
   }, sb{};
-  if (::lstat(MoveSteps::bytesOf(a).constData(), &sa) != 0 ||
-      ::lstat(MoveSteps::bytesOf(b).constData(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) ||
       !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
     return false;
-  const QByteArray content = fileContent(MoveSteps::bytesOf(a), sa);
-  return !content.isEmpty() && content == fileContent(MoveSteps::bytesOf(b), sb);
+  const QByteArray content = contentOfFile(a, sa);
+  return !content.isEmpty() && content == contentOfFile(b, sb);
+}
+
+bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int x = ::open(MoveSteps::bytesOf(a).constData(), kFlags);
+  const int y = x < 0 ? -1 : ::open(MoveSteps::bytesOf(b).constData(), kFlags);
+  const bool same = y >= 0 && sameFileContent(x, y);
+  if (y >= 0) ::close(y);
+  if (x >= 0) ::close(x);
+  return same;
 }
 
 QByteArray ItemIdentity::contentOf(const QString& path) {

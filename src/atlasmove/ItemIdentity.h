@@ -33,8 +33,10 @@ Identity withContent(const QString& path);
 QByteArray contentOf(const QString& path);
 // The same of the regular file open as fd, which st says it is; read from its start.
 QByteArray contentOfFile(int fd, const struct stat& st);
-// True when the items at a and b are regular files that hold the same bytes.
+// True when the items at a and b (links not followed), or the open files a and b, are regular
+// files that hold the same bytes.
 bool sameFileContent(const QString& a, const QString& b);
+bool sameFileContent(int a, int b);
 
 // The digests of contents already read, by the object they were read of as it was then (device,
 // inode, size and time of last change): a rename keeps them, a change of content does not.

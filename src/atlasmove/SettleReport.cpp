@@ -208,9 +208,8 @@ QString joined(const QString& opening, const QString& clause, const QString& alo
 }  // namespace
 
 QString SettleReport::message(const Facts& f, const QString& opening) {
-  const QString way = inTheWay(f);
-  const QString notes = foreignNotes(f) + (way.isEmpty() ? QString() : " " + way) +
-                        keptSentence(f) + leftSentences(f);
+  const QString way = sentence(inTheWay(f));
+  const QString notes = foreignNotes(f) + way + keptSentence(f) + leftSentences(f);
   switch (f.kind) {
     case Kind::Finished: {
       QStringList brought;
@@ -263,15 +262,13 @@ QString SettleReport::message(const Facts& f, const QString& opening) {
         QString back = f.whyBack;
         back[0] = back[0].toLower();
         const QString both = "neither finished nor undone now: " + f.why + "; then " + back + ".";
-        return joined(opening, ", and it could be " + both, "It could be " + both) +
-               (way.isEmpty() ? QString() : " " + way) + hiddenSentence(f) +
-               " The next start tries again.";
+        return joined(opening, ", and it could be " + both, "It could be " + both) + way +
+               hiddenSentence(f) + " The next start tries again.";
       }
       const QString how = f.way == SettlePlan::Way::Forward ? "finished" : "undone";
       return joined(opening, ", and it could not be " + how + " now: " + f.why + ".",
                     "It could not be " + how + " now: " + f.why + ".") +
-             (way.isEmpty() ? QString() : " " + way) + hiddenSentence(f) +
-             " The next start tries again.";
+             way + hiddenSentence(f) + " The next start tries again.";
     }
   }
   return opening + ".";

@@ -161,14 +161,7 @@ class Remover {
     if (S_ISREG(st.st_mode)) {
       const OpenFd mine{::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
       const OpenFd theirs{::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-      struct stat a {
-      }, b{};
-      if (mine.fd < 0 || theirs.fd < 0 || ::fstat(mine.fd, &a) != 0 ||
-          ::fstat(theirs.fd, &b) != 0 || !S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) ||
-          a.st_size != b.st_size)
-        return left(path);
-      const QByteArray content = ItemIdentity::contentOfFile(mine.fd, a);
-      if (content.isEmpty() || content != ItemIdentity::contentOfFile(theirs.fd, b))
+      if (mine.fd < 0 || theirs.fd < 0 || !ItemIdentity::sameFileContent(mine.fd, theirs.fd))
         return left(path);
       return unlink(dirFd, name, path, 0);
     }

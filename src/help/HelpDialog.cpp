@@ -49,7 +49,7 @@ void HelpDialog::resizeEvent(QResizeEvent* e) {
 void HelpDialog::sizeAndPlace(const QString& text, int width, int height,
                               const QFont& measureFont) {
   // On the screen of the window the user opened it from.
-  QRect available = ScreenFit::openerArea(this, AppWindows::mainWindow());
+  QRect available = AppWindows::openerArea(this);
   if (available.isEmpty()) available = QRect(0, 0, 1024, 768);
   if (width != 0 && height != 0)
     resize(width, height);

@@ -96,7 +96,7 @@ winAboutBox::winAboutBox() {
   stReleaseDate_Open();
 
   // On the screen of the window the user opened it from.
-  const QRect area = ScreenFit::openerArea(this, AppWindows::mainWindow());
+  const QRect area = AppWindows::openerArea(this);
   if (!area.isEmpty()) move(area.center() - rect().center());
   ScreenFit::fitWhenShown(this);
 }

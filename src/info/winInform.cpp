@@ -131,7 +131,7 @@ void winInform::placeOnScreen() {
   // that the window is placed by its own width.
   if (layout()) layout()->activate();
   // On the screen of the window the user opened it from; the place is the frame's.
-  QRect area = ScreenFit::openerArea(this, AppWindows::mainWindow());
+  QRect area = AppWindows::openerArea(this);
   if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
   move(ScreenFit::nearTopRight(area, width(), 20, 50));
   ScreenFit::fit(this);

@@ -128,7 +128,7 @@ void winTerAna::install() {
   AppWindows::hooks().showTerAna = [] {
     winTerAna* sheet = instance();
     // On the screen of the window the user opened it from, from that screen's own origin.
-    sheet->move(ScreenFit::openerArea(sheet, AppWindows::mainWindow()).topLeft() + QPoint(20, 150));
+    sheet->move(AppWindows::openerArea(sheet).topLeft() + QPoint(20, 150));
     UiServices::instance().showWindow(sheet, false);
   };
 }
