@@ -18,7 +18,6 @@
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
 #include "atlasmove/ItemIdentity.h"
-#include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSettle.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
@@ -67,16 +66,6 @@ const QString kRemoveLockEntry = QStringLiteral(
 // long enough for it to put in place what it brought, not for a long copy, which leaves the
 // support folder whole meanwhile.
 constexpr int kWaitForAnotherViewer = 3000;
-
-// True when everything below beside (if anything is there) is in inUse too, of the same kind and
-// size: what stays of a delivery whose source removal stopped part-way, or the very atlas in use
-// delivered again.
-bool heldIn(const QString& beside, const QString& inUse) {
-  if (!BoundedInput::entryExists(beside)) return true;
-  ItemTree::Counted a, b;
-  return ItemTree::countInto(beside, a) == 0 && ItemTree::countInto(inUse, b) == 0 &&
-         ItemTree::shapeWithin(a, b);
-}
 
 void tell(const QString& text) { UiServices::instance().messageBox(text); }
 }  // namespace
@@ -223,7 +212,8 @@ bool App::settleAndTakeIn() {
   // be removed) is neither taken in again nor half a delivery: its database is the one in use.
   if (ItemIdentity::sameFileContent(databaseBesidePath,
                                     appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
-      heldIn(imagesBesidePath, appSupportFolder + "/" + SupportPlaces::kImagesName))
+      ItemIdentity::heldWithin(imagesBesidePath,
+                               appSupportFolder + "/" + SupportPlaces::kImagesName))
     return true;
   // As settling left it.
   const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);

@@ -149,8 +149,7 @@ QString body(char row) {
              "If you can find this folder, <fld>Rar_Azodav</fld>, elsewhere on the hard drive, I "
              "can help you place it correctly. Click on the <ctrl>Locate</ctrl> button below.</p>";
     case 'E':
-      return "The folder called <fld>Rar_Azodav</fld> is found in the <p> <fld>Application "
-             "Support/" +
+      return "The folder called <fld>Rar_Azodav</fld> is found in the <p> <fld>" + named + "/" +
              id + "</fld></p>" +
              "<p>folder. It is supposed to contain a number of folders that themselves contain "
              "images for this program. " +

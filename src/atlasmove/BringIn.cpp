@@ -55,7 +55,7 @@ bool BringIn::recorded() {
   for (const OnItsWay& it : items_)
     record_.entries.append({it.name, it.source.isEmpty() ? QString() : textOf(it.src),
                             textOf(it.staging.filename()), textOf(it.old.filename()), it.copied,
-                            it.brought, it.replaced, it.sourceSum});
+                            it.brought, it.replaced, it.sourceSum, QString(), false});
   try {
     SupportMoveRecord::write(folder_, record_);
     return true;
@@ -103,7 +103,9 @@ bool BringIn::copy(OnItsWay& it) {
     if (!recorded()) return false;
     error = SupportCopy::fill(it.source, copy, it.counted);
   }
-  if (error == 0 && SupportCopy::matches(it.counted, copy)) return true;
+  // Arrived whole: the record knows it by what it holds from now on.
+  if (error == 0 && SupportCopy::matches(it.source, it.counted, copy, &it.brought))
+    return recorded();
   // The source, which this move never touched, is recorded as it is now: the copy is then
   // discarded only while it stays so.
   ItemTree::Counted now;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -12,6 +14,7 @@
 
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
+#include "common/BoundedInput.h"
 
 namespace {
 qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
@@ -92,26 +95,118 @@ qint64 nextData(int fd, qint64 at, qint64 size) {
   return errno == ENXIO ? size : at;
 }
 
-// A regular file's bytes, read without following a link or waiting on what is no file.
+// A regular file's bytes, read without following a link or waiting on what is no file; empty
+// unless the file is the one st says, and stays so while it is read.
 QByteArray fileContent(const QByteArray& path, const struct stat& st) {
   const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
-  struct stat opened {};
+  struct stat opened {
+  }, after{};
   QByteArray content;
-  if (::fstat(fd, &opened) == 0 && ItemIdentity::sameObject(opened, st))
+  if (::fstat(fd, &opened) == 0 && ItemIdentity::unchanged(opened, st))
     content = ItemIdentity::contentOfFile(fd, opened);
+  if (::fstat(fd, &after) != 0 || !ItemIdentity::unchanged(after, opened)) content.clear();
   ::close(fd);
   return content;
 }
 
-// What the item that st says is at path holds.
-QByteArray contentAt(const QString& path, const struct stat& st) {
+// The files below a counted folder, in the order they were counted, with their paths.
+void filesBelow(const ItemTree::Counted& item, const QByteArray& path,
+                std::vector<std::pair<QByteArray, const ItemTree::Counted*>>& files) {
+  for (const ItemTree::Counted& child : item.children) {
+    const QByteArray at = path + '/' + QByteArray::fromStdString(child.name);
+    if (S_ISREG(child.st.st_mode)) files.emplace_back(at, &child);
+    filesBelow(child, at, files);
+  }
+}
+
+// The digests of the files, read side by side a file a thread: a picture folder is many small
+// files, each one chunk; empty when one cannot be read whole.
+std::vector<QByteArray> fileContents(
+    const std::vector<std::pair<QByteArray, const ItemTree::Counted*>>& files) {
+  std::vector<QByteArray> digests(files.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (std::size_t i; !failed && (i = next++) < files.size();) {
+      digests[i] = fileContent(files[i].first, files[i].second->st);
+      if (digests[i].isEmpty()) failed = true;
+    }
+  };
+  std::vector<std::thread> workers;
+  try {
+    while (workers.size() + 1 < std::min(batchSize(), files.size())) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (failed) return {};
+  return digests;
+}
+
+// One line for each entry below item: its kind and name, and a file's bytes or a link's target.
+void treeLines(QCryptographicHash& hash, const ItemTree::Counted& item,
+               std::vector<QByteArray>::const_iterator& file) {
+  for (const ItemTree::Counted& child : item.children) {
+    const mode_t mode = child.st.st_mode;
+    QByteArray line = QByteArray::number(mode & S_IFMT, 8) + ' ' +
+                      QByteArray::fromStdString(child.name).toHex() + ' ';
+    if (S_ISREG(mode)) line += *file++;
+    if (S_ISLNK(mode)) line += QByteArray::fromStdString(child.target).toHex();
+    hash.addData(line + '\n');
+    treeLines(hash, child, file);
+    hash.addData("end\n");
+  }
+}
+
+// What the folder or link counted at path holds; empty when a file cannot be read whole, or
+// anything below it changed while it was read.
+QByteArray treeContent(const QString& path, const ItemTree::Counted& counted) {
+  std::vector<std::pair<QByteArray, const ItemTree::Counted*>> files;
+  filesBelow(counted, MoveSteps::bytesOf(path), files);
+  const std::vector<QByteArray> digests = fileContents(files);
+  if (digests.size() != files.size()) return {};
+  ItemTree::Counted again;
+  if (ItemTree::countInto(path, again) != 0 || ItemTree::digest(again) != ItemTree::digest(counted))
+    return {};
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  hash.addData(S_ISLNK(counted.st.st_mode)
+                   ? "link " + QByteArray::fromStdString(counted.target).toHex()
+                   : QByteArray("folder"));
+  hash.addData("\n");
+  auto file = digests.cbegin();
+  treeLines(hash, counted, file);
+  return (S_ISDIR(counted.st.st_mode) ? "d" : "l") + hash.result().toHex();
+}
+
+// What the item that st says is at path holds; with counted, as counted there.
+QByteArray contentAt(const QString& path, const struct stat& st,
+                     const ItemTree::Counted* counted = nullptr) {
   if (S_ISREG(st.st_mode)) return fileContent(MoveSteps::bytesOf(path), st);
   if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return {};
-  ItemTree::Counted counted;
-  if (ItemTree::countInto(path, counted) != 0 || !ItemIdentity::sameObject(counted.st, st))
-    return {};
-  return (S_ISDIR(st.st_mode) ? "d" : "l") + ItemTree::shapeDigest(counted);
+  ItemTree::Counted own;
+  if (!counted) {
+    if (ItemTree::countInto(path, own) != 0) return {};
+    counted = &own;
+  }
+  if (!ItemIdentity::unchanged(counted->st, st)) return {};
+  return treeContent(path, *counted);
+}
+
+// True when every file below a is in b with the same bytes, where b holds every entry of a.
+bool filesHeld(const ItemTree::Counted& a, const QByteArray& atA, const ItemTree::Counted& b,
+               const QByteArray& atB) {
+  for (const ItemTree::Counted& child : a.children) {
+    const auto in = std::find_if(b.children.begin(), b.children.end(),
+                                 [&](const ItemTree::Counted& x) { return x.name == child.name; });
+    if (in == b.children.end()) return false;
+    const QByteArray name = '/' + QByteArray::fromStdString(child.name);
+    if (S_ISREG(child.st.st_mode) && !ItemIdentity::sameFileContent(QFile::decodeName(atA + name),
+                                                                    QFile::decodeName(atB + name)))
+      return false;
+    if (!filesHeld(child, atA + name, *in, atB + name)) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -125,7 +220,14 @@ ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
   struct stat st {};
   if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
   Identity id = identityOf(st);
-  id.content = contentAt(path, st);
+  if (!S_ISDIR(st.st_mode)) {
+    id.content = contentAt(path, st);
+    return id;
+  }
+  ItemTree::Counted counted;
+  if (ItemTree::countInto(path, counted) != 0) return id;
+  id.below = ItemTree::digestBelow(counted);
+  id.content = contentAt(path, st, &counted);
   return id;
 }
 
@@ -154,13 +256,15 @@ QByteArray ItemIdentity::contentOfFile(int fd, const struct stat& st) {
   return "f" + hash.result().toHex();
 }
 
-bool ItemIdentity::sameFileContent(int a, int b) {
+bool ItemIdentity::sameFileContent(int a, int b, bool beginning) {
   struct stat sa {
   }, sb{};
   if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) ||
-      !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+      !S_ISREG(sb.st_mode) || sa.st_size > sb.st_size || (!beginning && sa.st_size != sb.st_size))
     return false;
   const QByteArray content = contentOfFile(a, sa);
+  // As many bytes of b as a holds.
+  sb.st_size = sa.st_size;
   return !content.isEmpty() && content == contentOfFile(b, sb);
 }
 
@@ -174,30 +278,79 @@ bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
   return same;
 }
 
+bool ItemIdentity::heldWithin(const QString& a, const QString& b) {
+  if (!BoundedInput::entryExists(a)) return true;
+  ItemTree::Counted x, y;
+  // What differs in shape is not held; only the bytes prove what is.
+  return ItemTree::countInto(a, x) == 0 && ItemTree::countInto(b, y) == 0 &&
+         ItemTree::shapeWithin(x, y) &&
+         (S_ISREG(x.st.st_mode) ? sameFileContent(a, b)
+                                : filesHeld(x, MoveSteps::bytesOf(a), y, MoveSteps::bytesOf(b)));
+}
+
 QByteArray ItemIdentity::contentOf(const QString& path) {
   struct stat st {};
   if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
   return contentAt(path, st);
 }
 
-bool ItemIdentity::proves(const QString& path, const struct stat& st, const Identity& recorded,
-                          Contents* contents) {
-  if (!recorded.known() || (st.st_mode & S_IFMT) != recorded.kind) return false;
-  const Identity now = identityOf(st);
-  if (recorded.size >= 0 && now.size != recorded.size) return false;
-  if (now.device == recorded.device && now.inode == recorded.inode &&
-      (recorded.modified < 0 || now.modified == recorded.modified))
-    return true;
-  // Otherwise what it holds proves it, wherever it lies and whatever its times: the same bytes
-  // (or entries, or target) cannot be told apart.
+namespace {
+// The item st is at path, and a folder's entries below it as they are now.
+struct Looked {
+  ItemTree::Counted counted;
+  QByteArray below;
+};
+
+bool look(const QString& path, const struct stat& st, Looked& looked) {
+  if (!S_ISDIR(st.st_mode)) return true;
+  if (ItemTree::countInto(path, looked.counted) != 0 ||
+      !ItemIdentity::sameObject(looked.counted.st, st))
+    return false;
+  looked.below = ItemTree::digestBelow(looked.counted);
+  return true;
+}
+
+bool sameKind(const struct stat& st, const ItemIdentity::Identity& recorded) {
+  return recorded.known() && (st.st_mode & S_IFMT) == recorded.kind &&
+         (recorded.size < 0 || !S_ISREG(st.st_mode) || st.st_size == recorded.size);
+}
+
+bool contentMatches(const QString& path, const struct stat& st, const Looked& looked,
+                    const ItemIdentity::Identity& recorded, ItemIdentity::Contents* contents) {
   if (recorded.content.isEmpty()) return false;
+  const ItemIdentity::Identity now = identityOf(st);
   const QByteArray key = QByteArray::number(now.device) + ':' + QByteArray::number(now.inode) +
                          ':' + QByteArray::number(now.size) + ':' +
-                         QByteArray::number(now.modified);
+                         QByteArray::number(now.modified) + ':' + looked.below;
   if (contents && contents->contains(key)) return contents->value(key) == recorded.content;
-  const QByteArray content = contentAt(path, st);
+  const QByteArray content = contentAt(path, st, S_ISDIR(st.st_mode) ? &looked.counted : nullptr);
   if (contents && !content.isEmpty()) contents->insert(key, content);
   return !content.isEmpty() && content == recorded.content;
+}
+}  // namespace
+
+bool ItemIdentity::proves(const QString& path, const struct stat& st, const Identity& recorded,
+                          Contents* contents) {
+  Looked looked;
+  if (!sameKind(st, recorded) || !look(path, st, looked)) return false;
+  if (st.st_dev == recorded.device && st.st_ino == recorded.inode) {
+    // A copy's top recorded before it was filled is known by its inode alone.
+    if (recorded.modified < 0) return true;
+    // A folder's own time does not change when a file in it is rewritten: every entry below it
+    // is looked at too.
+    if (identityOf(st).modified == recorded.modified &&
+        (!S_ISDIR(st.st_mode) || looked.below == recorded.below))
+      return true;
+  }
+  // Otherwise what it holds proves it, wherever it lies and whatever its times.
+  return contentMatches(path, st, looked, recorded, contents);
+}
+
+bool ItemIdentity::holdsContent(const QString& path, const struct stat& st,
+                                const Identity& recorded, Contents* contents) {
+  Looked looked;
+  return sameKind(st, recorded) && look(path, st, looked) &&
+         contentMatches(path, st, looked, recorded, contents);
 }
 
 bool ItemIdentity::proves(const QString& path, const Identity& recorded) {

@@ -40,28 +40,33 @@ int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Cou
   return error;
 }
 
-// One line of an entry; with times, the times of change too.
-void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, bool times) {
+qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// One line of an entry and of everything below it.
+void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item) {
   const struct stat& st = item.st;
-  QByteArray line = QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
-                    QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ';
-  if (times)
-    line += QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-            QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ';
-  line += QByteArray::fromStdString(item.name).toHex() + ' ' +
-          QByteArray::fromStdString(item.target).toHex() + '\n';
+  const QByteArray line = QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
+                          QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
+                          QByteArray::number(quint64(st.st_dev)) + ' ' +
+                          QByteArray::number(quint64(st.st_ino)) + ' ' +
+                          QByteArray::number(nanoseconds(st.st_mtim)) + ' ' +
+                          QByteArray::number(nanoseconds(st.st_ctim)) + ' ' +
+                          QByteArray::fromStdString(item.name).toHex() + ' ' +
+                          QByteArray::fromStdString(item.target).toHex() + '\n';
   hash.addData(line);
-  for (const ItemTree::Counted& child : item.children) digestInto(hash, child, times);
+  for (const ItemTree::Counted& child : item.children) digestInto(hash, child);
   hash.addData("end\n");
 }
 
-QByteArray digestOf(const ItemTree::Counted& item, bool times) {
+QByteArray digestOf(const ItemTree::Counted& item, bool withTop) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  ItemTree::Counted top;
-  top.st = item.st;  // the same item counted again, wherever it is named from
-  top.target = item.target;
-  digestInto(hash, top, times);
-  for (const ItemTree::Counted& child : item.children) digestInto(hash, child, times);
+  if (withTop) {
+    ItemTree::Counted top;
+    top.st = item.st;  // the same item counted again, wherever it is named from
+    top.target = item.target;
+    digestInto(hash, top);
+  }
+  for (const ItemTree::Counted& child : item.children) digestInto(hash, child);
   return hash.result().toHex();
 }
 
@@ -89,7 +94,7 @@ ItemTree::Counted ItemTree::count(const QString& path) {
 
 QByteArray ItemTree::digest(const Counted& item) { return digestOf(item, true); }
 
-QByteArray ItemTree::shapeDigest(const Counted& item) { return digestOf(item, false); }
+QByteArray ItemTree::digestBelow(const Counted& item) { return digestOf(item, false); }
 
 bool ItemTree::shapeWithin(const Counted& a, const Counted& b, bool whole) {
   if (!sameEntry(a, b)) return false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // An item as it is on disk, counted without following a link: a file, a link, or a folder with
-// everything in it. What a move copies, checks a copy against, and proves a folder by.
+// everything in it. What a move copies, and what tells whether anything in it changed.
 namespace ItemTree {
 // Entries one count reads at most, however many a folder holds: an atlas's picture folder holds
 // far fewer.
@@ -27,13 +27,17 @@ Counted count(const QString& path);
 // The same, with the error number instead of an exception; 0 when counted.
 int countInto(const QString& path, Counted& item);
 
-// What was counted in one line: names, kinds, sizes, times of change and link targets. The same
-// digest of a later count proves the item still whole as it was.
+// What was counted in one line: each entry's name, kind, size, link target, device, inode and
+// both times (of its last modification and of its last change of any kind). The same digest of a
+// later count proves every entry unchanged between the two looks: a file rewritten with its
+// modification time put back still has a new time of change.
 QByteArray digest(const Counted& item);
-// What a copy keeps of it in one line: names, kinds, file sizes and link targets, not times.
-QByteArray shapeDigest(const Counted& item);
+// The same of what lies below a folder, not of the folder itself, whose time of change a rename
+// moves on.
+QByteArray digestBelow(const Counted& item);
 // True when every entry of a (below it) is in b too, of the same kind, a file of the same size
-// and a link of the same target; with whole, b holds nothing else either.
+// and a link of the same target; with whole, b holds nothing else either. What differs in shape
+// differs in content, so this rules out quickly; it never proves the same content.
 bool shapeWithin(const Counted& a, const Counted& b, bool whole = false);
 
 // A link's target, read without following it; false, with errno set, when it cannot be read

@@ -6,6 +6,7 @@
 #include "atlasmove/SettleActs.h"
 #include "atlasmove/SettleLook.h"
 #include "atlasmove/SettlePlan.h"
+#include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
@@ -73,17 +74,28 @@ QStringList MoveSettle::Outcome::sentences() const {
 
 MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
                                        const QString& opening) {
+  // What each item holds is read once, whatever names it goes by meanwhile.
+  ItemIdentity::Contents contents;
+  SourcePlaces::resolve(folder, record, &contents);
   // Whatever it replaces is kept: a record of an earlier viewer that names no folder for it
-  // gets one, on disk before anything goes there.
+  // gets one, on disk before anything goes there; until it can, nothing moves.
   if (record.aside.isEmpty()) {
     record.aside = SupportPlaces::unusedDatedName(folder, SupportPlaces::kReplacedAtlasPrefix);
     try {
+      if (record.aside.isEmpty()) throw IOException("No free name for a replaced atlas is left");
       SupportMoveRecord::write(folder, record);
-    } catch (IOException&) {
+    } catch (IOException& e) {
+      Outcome o;
+      o.settled = true;
+      o.why = e.message();
+      o.message = opening +
+                  ", and it cannot be put right now, as the record cannot name a folder "
+                  "to keep what it replaces: " +
+                  e.message() + ". Nothing was changed; the next start tries again.";
+      o.told = o.message.mid(opening.size());
+      return o;
     }
   }
-  // What each item holds is read once, whatever names it goes by meanwhile.
-  ItemIdentity::Contents contents;
   Run run = runOnce(folder, record, &contents);
   QString why = run.plan.way == Way::Back && !run.plan.stuck.isEmpty()
                     ? run.plan.stuckWhy.constFirst()
@@ -105,7 +117,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   SettleActs& acts = *run.acts;
   Kind kind = Kind::Waiting;
   if (run.done) {
-    if (run.plan.way == Way::Forward) acts.removeSources();
+    if (run.plan.way == Way::Forward) acts.removeSources(&contents);
     const bool keepRecord =
         run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();
     if (!acts.stuck().isEmpty() && why.isEmpty()) why = acts.stuck().constFirst();

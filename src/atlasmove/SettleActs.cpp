@@ -13,7 +13,6 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportPlaces.h"
-#include "common/BoundedInput.h"
 #include "common/FileTools.h"
 
 namespace {
@@ -55,7 +54,7 @@ QString SettleActs::visibleName(const QString& hidden) {
   if (w.item.isEmpty()) return hidden.mid(1);
   const QString role = w.role == "incoming" ? QStringLiteral("brought in")
                        : w.role == "old"    ? QStringLiteral("replaced")
-                                            : QStringLiteral("to be removed");
+                                            : QStringLiteral("not removed");
   return w.item + " (" + role + (w.number.isEmpty() ? QString() : " " + w.number) + ")";
 }
 
@@ -81,13 +80,13 @@ int SettleActs::moveFound(const Found& found, const QString& to) {
   return ESTALE;
 }
 
-bool SettleActs::removeFound(const Found& found, const QString& itemName) {
+bool SettleActs::removeCopy(const Found& found, const Entry& e) {
   // A name of its own: one the record knows already, or the first free one.
   QString privateName = found.path;
   if (found.place != Place::Discard) {
     const QString folder = QFileInfo(found.path).path();
     const QString free = SupportPlaces::unusedName(folder, [&](int n) {
-      return SupportMoveRecord::hiddenName(SettleLook::discardName(itemName), n);
+      return SupportMoveRecord::hiddenName(SettleLook::discardName(e.name), n);
     });
     privateName = free.isEmpty() ? QString() : folder + "/" + free;
   }
@@ -97,13 +96,16 @@ bool SettleActs::removeFound(const Found& found, const QString& itemName) {
   if (privateName.isEmpty()) return failed(errorText(EEXIST));
   if (privateName != found.path)
     if (const int error = moveFound(found, privateName)) return failed(errorText(error));
-  if (const int error = MoveSteps::before("remove " + privateName)) {
-    // Nothing of it went: it is back under the name the record knows.
-    if (privateName != found.path) MoveSteps::rename(privateName, found.path);
-    return failed(errorText(error));
-  }
-  QString left;
-  if (FileTools::RemoveOwnCopy(privateName, &left) != 0) return failed("it stopped at " + left);
+  // Nothing goes whose bytes its source does not hold, as read now.
+  const SupportCopy::Removal removal =
+      SupportCopy::removeCopied(privateName, e.source, false, true);
+  if (removal.error != 0)
+    return failed("it stopped at " + removal.failedItem + ": " + errorText(removal.error));
+  if (removal.whole() && found.place == Place::Name && found.byContent)
+    copiesRemoved_ << "The " + e.name +
+                          " that was in the support folder held just what the move "
+                          "had copied from " +
+                          e.source + ", so it was removed; " + e.source + " still holds it.";
   return true;
 }
 
@@ -165,9 +167,13 @@ bool SettleActs::forward(const SettleLook::Look& look) {
         aside, [&](int n) { return SupportPlaces::numbered(e.name, n + skip); });
     if (!asideMade()) return false;
     if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
-    if (!moved(look.items[i].foreign, aside + "/" + name, "Keeping aside the " + e.name))
-      return false;
-    keptInTheWay_ << aside + "/" + name;
+    const Found& foreign = look.items[i].foreign;
+    if (!moved(foreign, aside + "/" + name, "Keeping aside the " + e.name)) return false;
+    // The very object the move replaced, changed since it was recorded, is no stranger.
+    const bool replaced = e.replaced.known() && foreign.st.st_dev == e.replaced.device &&
+                          foreign.st.st_ino == e.replaced.inode &&
+                          (foreign.st.st_mode & S_IFMT) == e.replaced.kind;
+    (replaced ? replacedChanged_ : keptInTheWay_) << aside + "/" + name;
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
@@ -203,7 +209,10 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
     const Place at = brought[i].place;
     if ((at != Place::Staging && at != Place::Discard) || plan.stuck.contains(i)) continue;
     if (e.copied) {
-      if (!removeFound(brought[i], e.name)) return false;
+      Found copy = brought[i];
+      copy.byContent = look.items[i].brought.byContent;
+      if (look.items[i].brought.place == Place::Name) copy.place = Place::Name;
+      if (!removeCopy(copy, e)) return false;
       continue;
     }
     const int error = moveFound(brought[i], e.source);
@@ -216,11 +225,11 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
   return true;
 }
 
-void SettleActs::removeSources() {
+void SettleActs::removeSources(ItemIdentity::Contents* contents) {
   QList<SupportCopy::Source> sources;
   for (const Entry& e : record_.entries)
-    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone});
-  sourcesLeft_ = SupportCopy::removeSources(sources);
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone, e.brought});
+  sourcesLeft_ = SupportCopy::removeSources(sources, contents);
 }
 
 void SettleActs::dropEmptyAside() {

@@ -19,8 +19,9 @@ class SettleActs {
   // Runs the plan's way on what look found; false when a step failed (error() says which), in
   // which case the rest is left as it is.
   bool run(const SettlePlan::Plan& plan, const SettleLook::Look& look);
-  // Removes the copied sources of a move gone forward (SupportCopy::removeSources).
-  void removeSources();
+  // Removes the copied sources of a move gone forward (SupportCopy::removeSources), reading what
+  // items hold once into contents.
+  void removeSources(ItemIdentity::Contents* contents);
   // Removes the folder for replaced items when it holds nothing.
   void dropEmptyAside();
   // Moves what lies under the names the move uses while it works into a folder of visible names
@@ -37,8 +38,13 @@ class SettleActs {
   const QList<SupportCopy::Left>& sourcesLeft() const { return sourcesLeft_; }
   // Why items brought in could not go back where they came from, a clause each.
   const QStringList& stuck() const { return stuck_; }
-  // Where what stood in the way of the items placed was kept.
+  // Where what stood in the way of the items placed was kept: what the move neither brought nor
+  // replaced, and the very item it replaced, changed since it was recorded.
   const QStringList& keptInTheWay() const { return keptInTheWay_; }
+  const QStringList& replacedChanged() const { return replacedChanged_; }
+  // What was said of each copy removed from the item's own name that was not the very copy the
+  // move made but held just what it copied, a sentence each.
+  const QStringList& copiesRemoved() const { return copiesRemoved_; }
 
   // The entries of folder named as the move names an atlas's items while it works.
   static QStringList workingNamesIn(const QString& folder);
@@ -59,8 +65,9 @@ class SettleActs {
   // is; false when it failed.
   bool hide(SettleLook::Found& found, SettleLook::Place place, const QString& name,
             const QString& what = {});
-  // Removes the found item; false when a step failed.
-  bool removeFound(const SettleLook::Found& found, const QString& itemName);
+  // Removes of the copy found what its source holds byte for byte; what else it holds stays
+  // under a hidden name, kept visibly with what the move left. False when a step failed.
+  bool removeCopy(const SettleLook::Found& found, const SupportMoveRecord::Entry& e);
   bool fail(const QString& text);
   static QString errorText(int error);
   // Removes an empty file or an empty folder, such as the top of a copy cut off before the
@@ -77,4 +84,6 @@ class SettleActs {
   QList<SupportCopy::Left> sourcesLeft_;
   QStringList stuck_;
   QStringList keptInTheWay_;
+  QStringList replacedChanged_;
+  QStringList copiesRemoved_;
 };

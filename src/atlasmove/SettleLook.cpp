@@ -48,6 +48,7 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
                                   ItemIdentity::Contents* contents) {
   Look look;
   look.folder = folder;
+  look.contents = contents;
   for (const Entry& e : record.entries) {
     Item item;
     const QString name = at(folder, e.name), staging = at(folder, e.staging),
@@ -72,7 +73,7 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
         ItemIdentity::Identity fast = id;
         fast.content.clear();
         if (!ItemIdentity::proves(c.path, c.st, byContent ? id : fast, contents)) continue;
-        found = {c.place, c.path, c.st};
+        found = {c.place, c.path, c.st, byContent};
         taken << c.path;
         return;
       }

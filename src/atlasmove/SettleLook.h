@@ -22,6 +22,8 @@ struct Found {
   Place place = Place::Nowhere;
   QString path;
   struct stat st {};
+  // Proven by what it holds, not as the very object recorded.
+  bool byContent = false;
   bool found() const { return place != Place::Nowhere; }
 };
 
@@ -39,6 +41,8 @@ struct Item {
 struct Look {
   QString folder;
   QList<Item> items;  // in the record's order
+  // What was read of the items' contents, for later looks and proofs; none when nullptr.
+  ItemIdentity::Contents* contents = nullptr;
   // The entry names of the folder under which an item of the move was found.
   QStringList proven() const;
 };

@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
+#include "atlasmove/SourcePlaces.h"
 #include "common/BoundedInput.h"
 
 namespace {
@@ -37,12 +39,14 @@ QString backBlocked(const SupportMoveRecord::Record& record, const SettleLook::L
   return {};
 }
 
-// Why a brought item cannot go back to where it came from, or empty.
-QString cannotReturn(const Entry& e) {
+// Why a brought item cannot go back to where it came from, or empty. A copy goes back by being
+// removed, which only a source in the folders of now, as it was copied, allows.
+QString cannotReturn(const Entry& e, ItemIdentity::Contents* contents) {
+  if (e.sourceAlone) return SourcePlaces::aloneClause(e);
   if (e.copied)
-    return SettlePlan::sourceWhole(e) ? QString()
-                                      : e.source + " is no longer as it was when it was copied";
-  if (e.sourceAlone) return SettlePlan::aloneClause(e);
+    return SettlePlan::sourceWhole(e, contents)
+               ? QString()
+               : e.source + " is no longer as it was when it was copied";
   if (BoundedInput::entryExists(e.source)) return e.source + " is taken by another item";
   const QString parent = QFileInfo(e.source).path();
   if (!QFileInfo(parent).isDir()) return "the folder " + parent + " is gone";
@@ -57,14 +61,12 @@ QString SettlePlan::foreignClause(const Entry& e) {
   return now + "neither the one it held before nor one the move brought";
 }
 
-bool SettlePlan::sourceWhole(const Entry& e) {
-  if (e.sourceSum.isEmpty()) return false;
+bool SettlePlan::sourceWhole(const Entry& e, ItemIdentity::Contents* contents) {
   ItemTree::Counted counted;
-  return ItemTree::countInto(e.source, counted) == 0 && ItemTree::digest(counted) == e.sourceSum;
-}
-
-QString SettlePlan::aloneClause(const Entry& e) {
-  return e.source + " lies outside the folders this viewer runs in now";
+  if (ItemTree::countInto(e.source, counted) != 0) return false;
+  // Unchanged since it was counted, or holding what its copy held when all had arrived.
+  if (!e.sourceSum.isEmpty() && ItemTree::digest(counted) == e.sourceSum) return true;
+  return ItemIdentity::holdsContent(e.source, counted.st, e.brought, contents);
 }
 
 SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
@@ -85,7 +87,7 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
       if ((database >= 0) != companions || e.source.isEmpty() || at == Place::Nowhere ||
           at == Place::Source)
         continue;
-      QString why = cannotReturn(e);
+      QString why = cannotReturn(e, look.contents);
       if (why.isEmpty() && database >= 0 && !e.copied &&
           !record.entries[database].source.isEmpty() && !goesBack(database))
         why = e.source + " goes back only beside the " + record.entries[database].name +

@@ -22,13 +22,11 @@ struct Plan {
   QStringList stuckWhy;
 };
 
-// A copied item's source is still what was counted before it was copied.
-bool sourceWhole(const SupportMoveRecord::Entry& e);
+// A copied item's source is still what was copied: unchanged since it was counted, or holding
+// the bytes its copy was recorded with.
+bool sourceWhole(const SupportMoveRecord::Entry& e, ItemIdentity::Contents* contents);
 
 Plan choose(const SupportMoveRecord::Record& record, const SettleLook::Look& look);
-
-// Why nothing is put back into or removed from the entry's source, as a clause.
-QString aloneClause(const SupportMoveRecord::Entry& e);
 
 // What the item's name in the folder holds when it is neither the item the move brought nor
 // the one it replaced, as a clause.

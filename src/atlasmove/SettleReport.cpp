@@ -48,7 +48,7 @@ Back backOf(const SettleReport::Facts& f) {
     if (e.copied) {
       // A copy's source never left: it is back only as it was when it was copied.
       if (f.way == SettlePlan::Way::Back && there) {
-        if (SettlePlan::sourceWhole(e))
+        if (SettlePlan::sourceWhole(e, f.last.contents))
           b.back << e.source;
         else
           b.changed << e.source;
@@ -103,6 +103,7 @@ QString foreignNotes(const SettleReport::Facts& f) {
 
 QString leftSentences(const SettleReport::Facts& f) {
   QString text;
+  for (const QString& removed : f.acts.copiesRemoved()) text += " " + removed;
   for (const SupportCopy::Left& left : f.acts.sourcesLeft())
     text += " " + SupportCopy::leftSentence(left);
   return text;
@@ -163,13 +164,25 @@ QString SettleReport::keptIn(const Facts& f) {
 }
 
 QString SettleReport::inTheWay(const Facts& f) {
-  QStringList names;
-  for (const QString& path : f.acts.keptInTheWay())
-    if (BoundedInput::entryExists(path)) names << QFileInfo(path).fileName();
-  if (names.isEmpty()) return {};
-  return "What stood in the way of the items it placed, which it neither brought nor replaced, "
-         "was kept in " +
-         f.last.folder + "/" + f.record.aside + ": " + spoken(names) + ".";
+  const auto namesOf = [](const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+      if (BoundedInput::entryExists(path)) names << QFileInfo(path).fileName();
+    return names;
+  };
+  const QString kept = f.last.folder + "/" + f.record.aside;
+  QString text;
+  const QStringList changed = namesOf(f.acts.replacedChanged());
+  if (!changed.isEmpty())
+    text += "What it replaced, changed since the move began, was kept in " + kept + ": " +
+            spoken(changed) + ".";
+  const QStringList names = namesOf(f.acts.keptInTheWay());
+  if (!names.isEmpty())
+    text += QString(text.isEmpty() ? "" : " ") +
+            "What stood in the way of the items it placed, which it neither brought nor replaced, "
+            "was kept in " +
+            kept + ": " + spoken(names) + ".";
+  return text;
 }
 
 QString SettleReport::inPlace(const Facts& f) {

@@ -36,8 +36,9 @@ bool newInPlace(const Facts& facts);
 // The folder of replaced items, when it holds any of them or of what stood in the way; empty
 // otherwise.
 QString keptIn(const Facts& facts);
-// What stood in the way of the items placed and is kept in the folder of replaced items, a
-// sentence; empty when nothing is.
+// What stood in the way of the items placed and is kept in the folder of replaced items, in
+// sentences: what the move replaced, changed since, and what it neither brought nor replaced;
+// empty when nothing is.
 QString inTheWay(const Facts& facts);
 
 // The message: opening (what happened to the move, without a full stop), then what was done.

@@ -116,31 +116,8 @@ class Remover {
   SupportCopy::Removal result;
   // Only looks: what would be left, nothing removed.
   bool dryRun = false;
-
-  // The counted way: what is unchanged since it was counted goes.
-  bool counted(int dirFd, const char* name, const QByteArray& path, const ItemTree::Counted& item) {
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-      return errno == ENOENT || failed(errno, path);
-    if (!S_ISDIR(item.st.st_mode)) {
-      std::string target;
-      if (!ItemIdentity::unchanged(st, item.st) ||
-          (S_ISLNK(st.st_mode) &&
-           !(ItemTree::readLink(dirFd, name, target) && target == item.target)))
-        return left(path);
-      return unlink(dirFd, name, path, 0);
-    }
-    if (!ItemIdentity::sameObject(st, item.st)) return left(path);
-    const OpenFd folder{openFolder(dirFd, name)};
-    if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
-    struct stat opened {};
-    if (::fstat(folder.fd, &opened) != 0 || !ItemIdentity::sameObject(opened, item.st))
-      return left(path);
-    for (const ItemTree::Counted& child : item.children)
-      if (!counted(folder.fd, child.name.c_str(), path + '/' + child.name.c_str(), child))
-        return false;
-    return removeFolder(dirFd, name, path, folder.fd);
-  }
+  // A file that holds the first bytes of the copy's goes too.
+  bool beginnings = false;
 
   // The copied way: what the copy holds byte for byte goes.
   bool copied(int dirFd, const char* name, const QByteArray& path, const QByteArray& copy,
@@ -161,7 +138,8 @@ class Remover {
     if (S_ISREG(st.st_mode)) {
       const OpenFd mine{::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
       const OpenFd theirs{::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-      if (mine.fd < 0 || theirs.fd < 0 || !ItemIdentity::sameFileContent(mine.fd, theirs.fd))
+      if (mine.fd < 0 || theirs.fd < 0 ||
+          !ItemIdentity::sameFileContent(mine.fd, theirs.fd, beginnings))
         return left(path);
       return unlink(dirFd, name, path, 0);
     }
@@ -223,10 +201,14 @@ int SupportCopy::fill(const QString& from, const QString& to, const Counted& ite
   return fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(), item);
 }
 
-bool SupportCopy::matches(const Counted& item, const QString& copy) {
+bool SupportCopy::matches(const QString& source, const Counted& item, const QString& copy,
+                          ItemIdentity::Identity* copied) {
+  // What differs in shape is ruled out before a byte is read.
   Counted there;
-  return ItemTree::countInto(copy, there) == 0 &&
-         ItemTree::shapeDigest(there) == ItemTree::shapeDigest(item);
+  if (ItemTree::countInto(copy, there) != 0 || !ItemTree::shapeWithin(item, there, true))
+    return false;
+  *copied = ItemIdentity::withContent(copy);
+  return !copied->content.isEmpty() && ItemIdentity::contentOf(source) == copied->content;
 }
 
 int SupportCopy::sync(const QString& path) {
@@ -241,52 +223,53 @@ int SupportCopy::sync(const QString& path) {
   return ::fsync(holder.fd) == 0 ? 0 : errno;
 }
 
-SupportCopy::Removal SupportCopy::removeCounted(const QString& source, const Counted& item) {
-  Remover r;
-  const QByteArray path = bytesOf(source);
-  r.counted(AT_FDCWD, path.constData(), path, item);
-  return r.result;
-}
-
 SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy,
-                                               bool dryRun) {
+                                               bool dryRun, bool beginnings) {
   Remover r;
   r.dryRun = dryRun;
+  r.beginnings = beginnings;
   const QByteArray path = bytesOf(source);
   r.copied(AT_FDCWD, path.constData(), path, bytesOf(copy), 0);
   return r.result;
 }
 
 namespace {
-// How a copied source is removed: as counted when nothing in it changed since, or by what its
-// copy holds when a removal cut off took part of it already; or not at all.
-enum class Way { Gone, Counted, Copied, Changed, Alone };
+// Whether a copied source goes: it holds only what its copy holds, or not; or it is not there,
+// or is to be left alone.
+enum class Way { Gone, Goes, Changed, CopyChanged, Alone };
 
-Way wayOf(const SupportCopy::Source& source, ItemTree::Counted& counted) {
+Way wayOf(const SupportCopy::Source& source, ItemIdentity::Contents* contents) {
   if (source.path.isEmpty() || !source.copied || !BoundedInput::entryExists(source.path))
     return Way::Gone;
   if (source.alone) return Way::Alone;
+  struct stat st {};
+  if (::lstat(bytesOf(source.copy).constData(), &st) != 0 ||
+      !ItemIdentity::proves(source.copy, st, source.brought, contents))
+    return Way::CopyChanged;
+  // Unchanged since it was counted for its copy, which is unchanged too; or holding only what
+  // the copy holds, as far as a look without removing tells.
+  ItemTree::Counted counted;
   if (ItemTree::countInto(source.path, counted) != 0) return Way::Changed;
-  if (!source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Counted;
-  return SupportCopy::removeCopied(source.path, source.copy, true).whole() ? Way::Copied
+  if (!source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Goes;
+  return SupportCopy::removeCopied(source.path, source.copy, true).whole() ? Way::Goes
                                                                            : Way::Changed;
 }
 }  // namespace
 
-QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources) {
+QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources,
+                                                    ItemIdentity::Contents* contents) {
   QList<Left> left;
-  std::vector<ItemTree::Counted> counted(static_cast<std::size_t>(sources.size()));
   std::vector<Way> ways;
   bool changed = false;
-  for (qsizetype i = 0; i < sources.size(); ++i) {
-    ways.push_back(wayOf(sources[i], counted[static_cast<std::size_t>(i)]));
-    changed = changed || ways.back() == Way::Changed;
+  for (const Source& source : sources) {
+    ways.push_back(wayOf(source, contents));
+    changed = changed || ways.back() == Way::Changed || ways.back() == Way::CopyChanged;
   }
   // Every copy is on disk before the first source goes; one that cannot be keeps them all.
   Removal unsynced;
   for (qsizetype i = 0; !changed && i < sources.size() && unsynced.error == 0; ++i) {
     const Way way = ways[static_cast<std::size_t>(i)];
-    if (way != Way::Counted && way != Way::Copied) continue;
+    if (way != Way::Goes) continue;
     unsynced.error = sync(sources[i].copy);
     unsynced.failedItem = sources[i].copy;
   }
@@ -305,8 +288,11 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
     // One that is not what was copied stays whole, and so does all that came with it: no half
     // of a delivery is left.
     if (changed) {
-      left.append(
-          {source.path, {}, way == Way::Changed ? Left::Why::Changed : Left::Why::HeldBack});
+      left.append({source.path,
+                   {},
+                   way == Way::Changed       ? Left::Why::Changed
+                   : way == Way::CopyChanged ? Left::Why::CopyChanged
+                                             : Left::Why::HeldBack});
       continue;
     }
     // The first (a delivery's database) goes only once no other source is there any more.
@@ -321,8 +307,6 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
     if (const int error = MoveSteps::before("check " + source.path)) {
       removal.error = error;
       removal.failedItem = source.path;
-    } else if (way == Way::Counted) {
-      removal = removeCounted(source.path, counted[static_cast<std::size_t>(i)]);
     } else {
       removal = removeCopied(source.path, source.copy);
     }
@@ -345,6 +329,9 @@ QString SupportCopy::leftSentence(const Left& left) {
            source + " stays where it was.";
   if (left.why == Left::Why::Changed)
     return copied + source + " is no longer what was copied from it, so it was left as it is.";
+  if (left.why == Left::Why::CopyChanged)
+    return "The copy of " + source + " in the support folder is no longer what was copied, so " +
+           source + " was left as it is.";
   const Removal& r = left.removal;
   if (r.error != 0) {
     const QString why = FileTools::ErrorText(r.error);

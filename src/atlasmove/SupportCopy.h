@@ -4,10 +4,12 @@
 #include <QList>
 #include <QString>
 
+#include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 
 // A move between file systems copies: the source is counted first, copied as counted, the copy
-// checked against the count, and the source loses only what is provably in the copy.
+// checked to hold the same bytes under the same names, and the source loses only what is provably
+// in the copy: each file only once the copy is read at its removal to hold the same bytes.
 namespace SupportCopy {
 using ItemTree::Counted;
 
@@ -16,8 +18,11 @@ using ItemTree::Counted;
 int makeTop(const Counted& item, const QString& to);
 // Copies into the top made at to what was counted of from. 0 or an error number.
 int fill(const QString& from, const QString& to, const Counted& item);
-// True when the copy holds what was counted: the same names, kinds, file sizes and link targets.
-bool matches(const Counted& item, const QString& copy);
+// True when the copy holds what the source, counted as item, holds: the same names and kinds,
+// each file with the same bytes, each link with the same target. *copied is then the copy with
+// what it holds.
+bool matches(const QString& source, const Counted& item, const QString& copy,
+             ItemIdentity::Identity* copied);
 // Writes the item at path to disk, every file and folder in it, and the folder that holds it:
 // what a source's removal waits for, so that no power cut leaves an empty copy of a source
 // already gone. 0 or an error number.
@@ -31,13 +36,13 @@ struct Removal {
   QString failedItem;
   bool whole() const { return firstLeft.isEmpty() && error == 0; }
 };
-// Removes the source as it was counted: a file or a link only while it is unchanged, a folder
-// only once nothing is left in it. Never follows a link.
-Removal removeCounted(const QString& source, const Counted& item);
-// Removes of the source only what the copy holds byte for byte (link targets alike), for a source
-// part of which a removal cut off took already; with dryRun, only tells what it would leave.
-// Never follows a link.
-Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false);
+// Removes of the source only what the copy holds byte for byte (link targets alike), each file as
+// it is read at its removal, and a folder once nothing is left in it; with dryRun, only tells what
+// it would leave. Never follows a link. The roles turn for a copy that goes back: it loses only
+// what its source holds, and with beginnings a file that holds the first bytes of its source's
+// goes too, as a copy cut off while it was filled holds.
+Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false,
+                     bool beginnings = false);
 
 // A source of a group as the move recorded it.
 struct Source {
@@ -45,27 +50,30 @@ struct Source {
   bool copied = false;
   QByteArray sum;      // a copy's source as counted (ItemTree::digest)
   QString copy;        // the copy in place
-  bool alone = false;  // outside the folders the viewer runs in now: never removed
+  bool alone = false;  // not proven a place of the folders the viewer runs in now: never removed
+  ItemIdentity::Identity brought;  // the copy as recorded
 };
 // A copied source that stays, whole or in part, after the move.
 struct Left {
   enum class Why {
-    Removal,   // its removal left something, or failed: removal says what
-    Changed,   // it is no longer what was copied, so it was left whole
-    HeldBack,  // not removed, as another source of its group stays
-    Alone,     // outside the folders the viewer runs in now, so never removed
-    Unsynced,  // the copies could not be written to disk: removal says why
+    Removal,      // its removal left something, or failed: removal says what
+    Changed,      // it is no longer what was copied, so it was left whole
+    CopyChanged,  // its copy is no longer what was recorded, so it was left whole
+    HeldBack,     // not removed, as another source of its group stays
+    Alone,        // outside the folders the viewer runs in now, so never removed
+    Unsynced,     // the copies could not be written to disk: removal says why
   };
   QString source;
   Removal removal;
   Why why = Why::Removal;
 };
-// Removes the copied sources of a group (in group order), each only while it is still what was
-// counted, or holds only what its copy holds: last to first, the group's first only once no
-// other source is there any more, and none before every copy is on disk. One that is neither, or
-// a copy that cannot be written to disk, leaves every source of the group whole, so that what
-// stays beside a delivery is never part of an atlas. Returns what stays.
-QList<Left> removeSources(const QList<Source>& sources);
+// Removes the copied sources of a group (in group order), each only while it holds only what its
+// copy holds, as both are read at the removal: last to first, the group's first only once no
+// other source is there any more, and none before every copy is on disk. A source that holds
+// anything else, or a copy that cannot be written to disk, leaves every source of the group
+// whole, so that what stays beside a delivery is never part of an atlas; so is one whose copy is
+// no longer what was recorded. Returns what stays.
+QList<Left> removeSources(const QList<Source>& sources, ItemIdentity::Contents* contents);
 // What the user is told of a source that stays, in a sentence.
 QString leftSentence(const Left& left);
 }  // namespace SupportCopy

@@ -1,10 +1,8 @@
 #include "atlasmove/SupportMove.h"
 
-#include <QFile>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <system_error>
 #include <vector>
 
@@ -123,19 +121,16 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   record.phase = Phase::Placing;
   // What each is now; what it holds is read again only where it may have changed.
   const auto now = [](const QString& path, const ItemIdentity::Identity& before) {
-    ItemIdentity::Identity id = ItemIdentity::of(path);
-    if (ItemIdentity::proves(path, before))
-      id.content = before.content;
-    else if (id.known())
-      id = ItemIdentity::withContent(path);
-    return id;
+    const ItemIdentity::Identity id = ItemIdentity::of(path);
+    if (!id.known()) return id;
+    const bool same = id.device == before.device && id.inode == before.inode &&
+                      id.modified == before.modified && ItemIdentity::proves(path, before);
+    return same ? before : ItemIdentity::withContent(path);
   };
   for (qsizetype i = 0; i < record.entries.size(); ++i) {
     SupportMoveRecord::Entry& e = record.entries[i];
     e.replaced = now(bringing.target(std::size_t(i)), e.replaced);
-    if (!e.source.isEmpty())
-      e.brought = e.copied ? ItemIdentity::withContent(bringing.staging(std::size_t(i)))
-                           : now(bringing.staging(std::size_t(i)), e.brought);
+    if (!e.source.isEmpty()) e.brought = now(bringing.staging(std::size_t(i)), e.brought);
   }
   try {
     SupportMoveRecord::write(folder, record);

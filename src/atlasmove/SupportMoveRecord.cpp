@@ -26,11 +26,14 @@ namespace {
 // record of this viewer's.
 constexpr int kMaxEntries = 64;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
-// The fourth form: the tree it was written in, each source relative to the folders of that tree,
-// each item's identity with its content, and a check line. Ones of the third and second forms,
-// which an earlier viewer may have left, name sources by their whole paths, and the second has no
-// content; the first cannot be used.
-const QByteArray kFirstLine = "divevazud move record 4";
+// The fifth form: the folders it was written in, each source relative to one of them, each
+// item's identity with its content and, for a folder, its entries below it, and a check line.
+// Ones of the fourth form name only the support folder they were written in; those of the third
+// and second forms name sources by their whole paths, and the second has no content. A folder's
+// or a link's content in a record before the fifth form is its shape alone, which proves
+// nothing. The first form cannot be used.
+const QByteArray kFirstLine = "divevazud move record 5";
+const QByteArray kFourthForm = "divevazud move record 4";
 const QByteArray kThirdForm = "divevazud move record 3";
 const QByteArray kSecondForm = "divevazud move record 2";
 
@@ -43,14 +46,15 @@ QByteArray field(const QString& text) {
 QByteArray identityField(const SupportMoveRecord::Identity& id) {
   if (!id.known()) return "-";
   const auto known = [](qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); };
+  const auto digest = [](const QByteArray& d) { return d.isEmpty() ? QByteArray("-") : d; };
   return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
          QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified) + ':' +
-         (id.content.isEmpty() ? QByteArray("-") : id.content);
+         digest(id.content) + ':' + digest(id.below);
 }
 
-// The support folder as it is on disk: a record read in another folder was written in another
-// tree (a copy of the home, or one moved).
-QString treeOf(const QString& folder) {
+// A folder as it is on disk (links resolved); as given when it cannot be resolved.
+QString onDisk(const QString& folder) {
+  if (folder.isEmpty()) return folder;
   const QString canonical = QFileInfo(folder).canonicalFilePath();
   return canonical.isEmpty() ? folder : canonical;
 }
@@ -123,13 +127,15 @@ bool readNumber(const QByteArray& bytes, int base, quint64& out) {
   return ok;
 }
 
-// Only the kinds of item a move makes: a file, a folder or a link; with the content (form 3) or
-// without (form 2).
-bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, bool withContent) {
+// Only the kinds of item a move makes: a file, a folder or a link; of the form's fields (five in
+// the second form, six in the third and fourth, with the content, seven in the fifth, with a
+// folder's entries below it).
+bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, int form) {
   if (bytes == "-") return true;
   const QList<QByteArray> parts = bytes.split(':');
+  const qsizetype fields = form >= 5 ? 7 : form >= 3 ? 6 : 5;
   quint64 kind = 0;
-  if (parts.size() != (withContent ? 6 : 5) || !readNumber(parts[0], 10, id.device) ||
+  if (parts.size() != fields || !readNumber(parts[0], 10, id.device) ||
       !readNumber(parts[1], 10, id.inode) || !readNumber(parts[2], 8, kind) ||
       (kind != S_IFREG && kind != S_IFDIR && kind != S_IFLNK))
     return false;
@@ -143,11 +149,18 @@ bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, bool
     return true;
   };
   if (!known(parts[3], id.size) || !known(parts[4], id.modified)) return false;
-  if (!withContent || parts[5] == "-") return true;
+  if (fields < 6) return true;
   // A kind letter and a digest, as ItemIdentity::contentOf gives them.
   static const QRegularExpression kContent(QStringLiteral("^[fdl][0-9a-f]{64}$"));
-  if (!kContent.match(QString::fromLatin1(parts[5])).hasMatch()) return false;
-  id.content = parts[5];
+  static const QRegularExpression kBelow(QStringLiteral("^[0-9a-f]{64}$"));
+  if (parts[5] != "-") {
+    if (!kContent.match(QString::fromLatin1(parts[5])).hasMatch()) return false;
+    // A file's bytes were told then as now; anything else's shape alone proves nothing.
+    if (form >= 5 || parts[5].startsWith('f')) id.content = parts[5];
+  }
+  if (fields < 7 || parts[6] == "-") return true;
+  if (!kBelow.match(QString::fromLatin1(parts[6])).hasMatch()) return false;
+  id.below = parts[6];
   return true;
 }
 
@@ -188,47 +201,63 @@ bool workingNameOf(const QString& hidden, const QString& name, const QString& ro
   return ok && n >= 2 && n < 10000 && w.number == QString::number(n);
 }
 
-// How a record is read: its form, the folder it lies in, and whether it was written in another
-// tree than the one the viewer runs in now.
+// How a record is read: its form, the folder it lies in, and the folders it was written in and
+// those the viewer runs in now, by letter (a folder written empty: not known).
 struct Reading {
-  bool withContent = true;
-  bool relative = true;  // sources relative to the folders of the tree (the fourth form)
+  int form = 5;
   QString folder;
-  bool otherTree = false;
+  QList<QPair<char, QString>> written;
+  QList<QPair<char, QString>> now;
 };
 
-// A source as a record of the fourth form names it, mapped onto the folders the viewer runs in
-// now; false for what no record of this viewer holds.
-bool readSource(const QByteArray& bytes, const Reading& r, SupportMoveRecord::Entry& e) {
-  if (bytes == "-") return true;
-  if (bytes.size() < 3 || bytes[1] != ':') return false;
-  const char letter = bytes[0];
-  QString path;
-  if (!readField(bytes.mid(2), path) || path.isEmpty()) return false;
+QString folderOf(const QList<QPair<char, QString>>& bases, char letter) {
+  for (const auto& [base, folder] : bases)
+    if (base == letter) return folder;
+  return {};
+}
+
+// A source of the record, with where it lies in the folders the viewer runs in now when that is
+// another place: rel below the folder of letter, or a whole path ('o'; 'f': left alone).
+bool placeSource(char letter, const QString& path, const Reading& r, SupportMoveRecord::Entry& e) {
   if (letter == 'o' || letter == 'f') {
     e.source = path;
-    // A place outside the folders of another tree may be another disk altogether.
-    e.sourceAlone = letter == 'f' || r.otherTree;
+    e.sourceAlone = letter == 'f';
+    // An earlier form names no folders: beside the application, where a delivery lies, is the
+    // one place its items may have gone with the application folder.
+    if (r.form < 4) {
+      const QString beside = folderOf(r.now, 'a') + "/" + QFileInfo(path).fileName();
+      if (onDisk(QFileInfo(path).path()) != onDisk(folderOf(r.now, 'a'))) e.sourceNow = beside;
+    }
     return true;
   }
   for (const QString& part : path.split('/'))
     if (!plainName(part)) return false;
-  for (const auto& [base, folder] : basesIn(r.folder))
-    if (base == letter) {
-      if (folder.isEmpty()) return false;
-      e.source = folder + "/" + path;
-      return true;
-    }
-  return false;
+  const QString now = folderOf(r.now, letter);
+  if (now.isEmpty()) return false;
+  const QString written = folderOf(r.written, letter);
+  e.source = (written.isEmpty() ? now : written) + "/" + path;
+  if (written.isEmpty() || onDisk(now) != written) e.sourceNow = now + "/" + path;
+  return true;
+}
+
+// A source as a record names it; false for what no record of this viewer holds.
+bool readSource(const QByteArray& bytes, const Reading& r, SupportMoveRecord::Entry& e) {
+  if (bytes == "-") return true;
+  if (r.form < 4) {
+    QString path;
+    return readField(bytes, path) && (path.isEmpty() || placeSource('o', path, r, e));
+  }
+  if (bytes.size() < 3 || bytes[1] != ':') return false;
+  QString path;
+  if (!readField(bytes.mid(2), path) || path.isEmpty()) return false;
+  return placeSource(bytes[0], path, r, e);
 }
 
 QString readEntry(const QList<QByteArray>& parts, SupportMoveRecord::Entry& e, const Reading& r) {
   if (parts.size() != 9 || parts[0] != "item" || (parts[1] != "0" && parts[1] != "1") ||
-      !readField(parts[2], e.name) ||
-      !(r.relative ? readSource(parts[3], r, e) : readField(parts[3], e.source)) ||
+      !readField(parts[2], e.name) || !readSource(parts[3], r, e) ||
       !readField(parts[4], e.staging) || !readField(parts[5], e.old) ||
-      !readIdentity(parts[6], e.brought, r.withContent) ||
-      !readIdentity(parts[7], e.replaced, r.withContent))
+      !readIdentity(parts[6], e.brought, r.form) || !readIdentity(parts[7], e.replaced, r.form))
     return QStringLiteral("holds an item line no move writes");
   e.copied = parts[1] == "1";
   if (parts[8] != "-") {
@@ -285,7 +314,9 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   };
   if (const int error = MoveSteps::before("write " + path)) failed(error);
   QByteArray text = kFirstLine + "\nphase " + phaseWord(record.phase) + "\naside " +
-                    field(record.aside) + "\ntree " + field(treeOf(folder)) + "\n";
+                    field(record.aside) + "\nplaces";
+  for (const auto& [letter, base] : basesIn(folder)) text += " " + field(onDisk(base));
+  text += "\n";
   for (const Entry& e : record.entries)
     text += QByteArray("item ") + (e.copied ? "1 " : "0 ") + field(e.name) + " " +
             sourceField(e, folder) + " " + field(e.staging) + " " + field(e.old) + " " +
@@ -336,9 +367,13 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
   const QString unknown = path + " is no record of a move this viewer knows";
   Reading reading;
   reading.folder = folder;
-  reading.relative = bytes.startsWith(kFirstLine + "\n");
-  reading.withContent = reading.relative || bytes.startsWith(kThirdForm + "\n");
-  if (!reading.withContent && !bytes.startsWith(kSecondForm + "\n")) return unknown;
+  reading.now = basesIn(folder);
+  const QList<QPair<QByteArray, int>> forms = {
+      {kFirstLine, 5}, {kFourthForm, 4}, {kThirdForm, 3}, {kSecondForm, 2}};
+  reading.form = 0;
+  for (const auto& [line, form] : forms)
+    if (bytes.startsWith(line + "\n")) reading.form = form;
+  if (reading.form == 0) return unknown;
   // The check line covers every byte before it.
   const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
   if (check <= 0 || !bytes.endsWith('\n') || bytes.at(check - 1) != '\n' ||
@@ -362,13 +397,25 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
        !record.aside.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix))))
     return path + " names " + record.aside + " as where replaced items go";
   qsizetype first = 3;
-  if (reading.relative) {
-    const QList<QByteArray> tree = lines[3].split(' ');
-    QString written;
-    if (tree.size() != 2 || tree[0] != "tree" || !readField(tree[1], written) ||
-        !written.startsWith('/'))
-      return unknown;
-    reading.otherTree = written != treeOf(folder);
+  record.tree = SupportMoveRecord::Tree::Unknown;
+  if (reading.form >= 4) {
+    // The folders it was written in: all three, or (the fourth form) the support folder alone.
+    const QList<QByteArray> places = lines[3].split(' ');
+    const QByteArray word = reading.form == 5 ? "places" : "tree";
+    if (places.size() != (reading.form == 5 ? 4 : 2) || places[0] != word) return unknown;
+    for (qsizetype i = 1; i < places.size(); ++i) {
+      QString written;
+      if (!readField(places[i], written) || (!written.isEmpty() && !written.startsWith('/')))
+        return unknown;
+      reading.written.append({reading.now[i - 1].first, written});
+    }
+    const bool own = reading.written[0].second == onDisk(folder);
+    record.tree = own ? SupportMoveRecord::Tree::Own : SupportMoveRecord::Tree::Other;
+    // A record of the fourth form in its own support folder was written where the viewer runs.
+    if (reading.form == 4 && own) {
+      reading.written.clear();
+      for (const auto& [letter, base] : reading.now) reading.written.append({letter, onDisk(base)});
+    }
     first = 4;
   }
   QSet<QString> names;

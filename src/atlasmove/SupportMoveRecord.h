@@ -12,8 +12,9 @@
 // was as the move made or found it, so that the next start-up (MoveSettle) finishes or undoes
 // it, touching only what is provably the move's own. Where each item came from is kept relative
 // to the folders the viewer ran in (the support folder, the folder holding the application, the
-// home), so that a record in a copied or moved tree names places in that tree; a source outside
-// them is left alone by a record read in another tree than it was written in.
+// home), with those folders as they were, so that a record read where the viewer runs in other
+// folders (a copied or moved home, another application folder) tells the place it names there
+// from the one it was written with (SourcePlaces decides between them).
 namespace SupportMoveRecord {
 // The record's name in the folder.
 inline const QString kName = QStringLiteral(".divevazud-move");
@@ -35,14 +36,22 @@ struct Entry {
   Identity brought;      // the item brought in, under staging or name
   Identity replaced;     // the item of that name it replaces, set aside under old; unknown: none
   QByteArray sourceSum;  // a copy's: its source as counted (ItemTree::digest)
-  // The source lies outside the folders the viewer runs in, and the record was written in
-  // another tree: nothing is put back into it or removed from it.
+  // Where the source lies in the folders the viewer runs in now, when the record was written in
+  // others and that is another place than source; empty otherwise.
+  QString sourceNow;
+  // Nothing is put back into the source or removed from it: it is not proven to be a place of
+  // the folders the viewer runs in now.
   bool sourceAlone = false;
 };
+
+// Whether the record was written in the folders the viewer runs in now: the support folder the
+// same (Own) or another (Other); Unknown for a record of an earlier form, which does not say.
+enum class Tree { Own, Other, Unknown };
 
 struct Record {
   Phase phase = Phase::BringingIn;
   QString aside;  // the name in the folder of the folder replaced items are kept in; empty: none
+  Tree tree = Tree::Own;
   QList<Entry> entries;
 };
 

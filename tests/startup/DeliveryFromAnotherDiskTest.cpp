@@ -183,32 +183,44 @@ TEST_F(DeliveryFromAnotherDisk, TwoViewersAtOnceTakeADeliveryInOnce) {
       << second.toStdString();
 }
 
-// A delivered database touched just before it is removed, the last of its delivery, stays
-// beside the application: the user is told so, and since it holds what the database in use
-// holds, later starts leave it alone.
+// A delivered database changed just before it is removed, the last of its delivery: touched, it
+// still holds what its copy holds and goes; rewritten with other bytes of the same size, its times
+// put back, it stays beside the application and the user is told so.
 TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
-  makeAtlases();
-  const auto delivered = snapshot(appFolder);
-  const QString database = appFolder + "/ZorData.sqlite";
-  MoveSteps::setHook([&](const QString& step) {
-    if (step == "check " + database) {
-      const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
-      ::utimensat(AT_FDCWD, QFile::encodeName(database).constData(), times, 0);
+  for (const bool rewritten : {false, true}) {
+    SCOPED_TRACE(rewritten ? "rewritten" : "touched");
+    makeAtlases();
+    const auto delivered = snapshot(appFolder);
+    const QString database = appFolder + "/ZorData.sqlite";
+    const QByteArray other = QByteArray(readFile(database).size(), 'x');
+    MoveSteps::setHook([&](const QString& step) {
+      if (step == "check " + database) {
+        struct stat st {};
+        ::stat(QFile::encodeName(database).constData(), &st);
+        if (rewritten) writeFile(database, other);
+        const struct timespec times[2] = {st.st_atim,
+                                          rewritten ? st.st_mtim : timespec{1000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(database).constData(), times, 0);
+      }
+      return acrossDisks(step, 0);
+    });
+    EXPECT_TRUE(startUpQuitting().completed);
+    MoveSteps::setHook(nullptr);
+    expectTakenIn(delivered);
+    const QString left = "The copy of " + database + " is in the support folder, but " + database +
+                         " was left because it changed during the move.";
+    EXPECT_EQ(ui.messages.contains(left), rewritten) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              rewritten ? QStringList({"ZorData.sqlite"}) : QStringList());
+    if (rewritten) {
+      EXPECT_EQ(readFile(database), other);
+      continue;
     }
-    return acrossDisks(step, 0);
-  });
-  EXPECT_TRUE(startUpQuitting().completed);
-  MoveSteps::setHook(nullptr);
-  expectTakenIn(delivered);
-  EXPECT_TRUE(ui.messages.contains("The copy of " + database + " is in the support folder, but " +
-                                   database + " was left because it changed during the move."))
-      << ui.messages.join("|").toStdString();
-  EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            QStringList({"ZorData.sqlite"}));
-  const auto settled = snapshot(support);
-  EXPECT_TRUE(startUpQuitting().completed);
-  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
-  EXPECT_EQ(shown(snapshot(support)), shown(settled));
+    const auto settled = snapshot(support);
+    EXPECT_TRUE(startUpQuitting().completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(support)), shown(settled));
+  }
 }
 
 // Every copied file and folder, and the support folder that holds them, is written to disk before

@@ -1,0 +1,91 @@
+#include "atlasmove/SourcePlaces.h"
+
+#include <sys/stat.h>
+
+#include <QFileInfo>
+#include <QMap>
+
+#include "atlasmove/MoveSteps.h"
+#include "atlasmove/SettleLook.h"
+#include "atlasmove/SupportPlaces.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+using SupportMoveRecord::Entry;
+using SupportMoveRecord::Record;
+
+// True when the item at path is the recorded one.
+bool provenAt(const QString& path, const ItemIdentity::Identity& id,
+              ItemIdentity::Contents* contents) {
+  struct stat st {};
+  return id.known() && ::lstat(MoveSteps::bytesOf(path).constData(), &st) == 0 &&
+         ItemIdentity::proves(path, st, id, contents);
+}
+
+// A record that does not say where it was written was written here when an item of the move lies
+// in the folder as the very object it recorded, not merely one of the same content.
+bool writtenHere(const QString& folder, const Record& record) {
+  for (const Entry& e : record.entries) {
+    const QStringList places = {SettleLook::at(folder, e.name), SettleLook::at(folder, e.staging),
+                                SettleLook::at(folder, e.old),
+                                SettleLook::at(folder, SettleLook::discardName(e.name)),
+                                SettleLook::asidePath(folder, record, e)};
+    for (ItemIdentity::Identity id : {e.brought, e.replaced}) {
+      id.content.clear();
+      for (const QString& place : places)
+        if (!place.isEmpty() && provenAt(place, id, nullptr)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool SourcePlaces::insideNow(const QString& path) {
+  for (const QString& base :
+       {SupportPlaces::supportFolder(), SupportPlaces::appFolder(), SpecialFolders::home()})
+    if (!base.isEmpty() && SupportPlaces::holds(base, path)) return true;
+  return false;
+}
+
+QString SourcePlaces::aloneClause(const Entry& e) {
+  if (!insideNow(e.source)) return e.source + " lies outside the folders this viewer runs in now";
+  if (e.source == e.sourceNow)
+    return e.source +
+           " holds nothing the move brought from there, and the move was made in other folders "
+           "than this viewer runs in now";
+  return e.source +
+         " lies in the folders the move was made in, which are not those this viewer runs in now";
+}
+
+void SourcePlaces::resolve(const QString& folder, Record& record,
+                           ItemIdentity::Contents* contents) {
+  const bool own = record.tree == SupportMoveRecord::Tree::Own ||
+                   (record.tree == SupportMoveRecord::Tree::Unknown && writtenHere(folder, record));
+  // A record of this support folder names places as the viewer runs now, but where it was written
+  // from another application folder; one of an earlier form names them as it always did.
+  const auto asWritten = [&](const Entry& e) {
+    return own && (e.sourceNow.isEmpty() || record.tree == SupportMoveRecord::Tree::Unknown);
+  };
+  // The sources of one folder as written go together: one of them found where that folder is now
+  // shows where the others belong too.
+  QMap<QString, QList<qsizetype>> groups;
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    if (e.source.isEmpty() || e.sourceAlone || asWritten(e)) continue;
+    groups[QFileInfo(e.source).path()].append(i);
+  }
+  for (const QList<qsizetype>& group : groups) {
+    bool found = false;
+    for (const qsizetype i : group) {
+      const Entry& e = record.entries[i];
+      found = found || (!e.sourceNow.isEmpty() && provenAt(e.sourceNow, e.brought, contents));
+    }
+    for (const qsizetype i : group) {
+      Entry& e = record.entries[i];
+      if (found && !e.sourceNow.isEmpty())
+        e.source = e.sourceNow;
+      else if (!own || e.source == e.sourceNow || !insideNow(e.source))
+        e.sourceAlone = true;
+    }
+  }
+}
