@@ -75,16 +75,19 @@ void SourcePlaces::resolve(const QString& folder, Record& record,
     groups[QFileInfo(e.source).path()].append(i);
   }
   for (const QList<qsizetype>& group : groups) {
-    bool found = false;
+    bool foundNow = false, foundThen = false;
     for (const qsizetype i : group) {
       const Entry& e = record.entries[i];
-      found = found || (!e.sourceNow.isEmpty() && provenAt(e.sourceNow, e.brought, contents));
+      foundNow = foundNow || (!e.sourceNow.isEmpty() && provenAt(e.sourceNow, e.brought, contents));
+      foundThen =
+          foundThen || (own && e.source != e.sourceNow && provenAt(e.source, e.brought, contents));
     }
     for (const qsizetype i : group) {
       Entry& e = record.entries[i];
-      if (found && !e.sourceNow.isEmpty())
-        e.source = e.sourceNow;
-      else if (!own || e.source == e.sourceNow || !insideNow(e.source))
+      if (foundNow && !e.sourceNow.isEmpty()) e.source = e.sourceNow;
+      // The place it was written with, by a record of this support folder: where the move's
+      // items still are, or inside the folders the viewer runs in now.
+      else if (!own || e.source == e.sourceNow || !(foundThen || insideNow(e.source)))
         e.sourceAlone = true;
     }
   }

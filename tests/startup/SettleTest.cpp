@@ -11,6 +11,7 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMoveRecord.h"
+#include "common/FolderLock.h"
 #include "startup/StartupFixture.h"
 #include "support/SystemHooks.h"
 
@@ -23,45 +24,58 @@ class Settle : public StartupFixture {
 
 // Locate from another disk with a -journal; putting the -journal in place fails, the viewer puts
 // everything back and is killed just before it removes the record. The user then copies a
-// database into the support folder by hand: the next start-up leaves it where it is, says so,
-// and the located files are where they were.
+// database into the support folder by hand: one of their own is left where it is, and the next
+// start says so; one with the very bytes located cannot be told from the move's copy, so it goes
+// as the copy would, and the start says where its bytes are. The located files are where they
+// were.
 TEST_F(Settle, AHandPlacedDatabaseSurvivesAStaleRecord) {
   QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
   if (!other.isValid()) GTEST_SKIP() << "no second file system";
   const QString downloads = other.path() + "/Downloads";
-  makeImages(support + "/Rar_Azodav", 32);
-  makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
-  writeFile(downloads + "/ZorData.sqlite-journal", "");
-  const auto downloadsBefore = snapshot(downloads);
-  const QString journalInPlace = "rename " + support + "/.ZorData.sqlite-journal.incoming to " +
-                                 support + "/ZorData.sqlite-journal";
-  const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
-  ASSERT_TRUE(killedDuring(
-      [&](const QString& step) {
-        if (step == recordRemoved) killNow();
-        return step == journalInPlace ? EACCES : 0;
-      },
-      [&] { startUpLocating(downloads + "/ZorData.sqlite"); }));
-  ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
-  ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
+  for (const bool ownBytes : {true, false}) {
+    SCOPED_TRACE(ownBytes ? "a database of the user's own" : "the very bytes located");
+    QDir(support).removeRecursively();
+    QDir(downloads).removeRecursively();
+    makeImages(support + "/Rar_Azodav", 32);
+    makeDatabase(downloads + "/ZorData.sqlite", seriesNames(32));
+    writeFile(downloads + "/ZorData.sqlite-journal", "");
+    const auto downloadsBefore = snapshot(downloads);
+    const QString journalInPlace = "rename " + support + "/.ZorData.sqlite-journal.incoming to " +
+                                   support + "/ZorData.sqlite-journal";
+    const QString recordRemoved = "remove " + support + "/" + SupportMoveRecord::kName;
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step == recordRemoved) killNow();
+          return step == journalInPlace ? EACCES : 0;
+        },
+        [&] { startUpLocating(downloads + "/ZorData.sqlite"); }));
+    ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
+    ASSERT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite"));
 
-  // A database of the user's own: the same bytes as the located one could not be told from it.
-  makeDatabase(root + "/mine/ZorData.sqlite", seriesNames(32));
-  alter(root + "/mine/ZorData.sqlite", {"INSERT INTO Universal (uID, u48) VALUES (2, 'Mine')"});
-  ASSERT_TRUE(QFile::copy(root + "/mine/ZorData.sqlite", support + "/ZorData.sqlite"));
-  const QByteArray mine = readFile(support + "/ZorData.sqlite");
-  const App::OpenResult r = startUpQuitting();
-  EXPECT_TRUE(r.completed);
-  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), mine);
-  EXPECT_EQ(shown(snapshot(downloads)), shown(downloadsBefore));
-  EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
-  EXPECT_EQ(told(), QStringList({"The last move into the support folder " + support +
-                                 " was cut off while it was being put back, so it was undone: " +
-                                 downloads + "/ZorData.sqlite and " + downloads +
-                                 "/ZorData.sqlite-journal are back where they were. The "
-                                 "ZorData.sqlite now in the support folder is not one the move "
-                                 "brought, so it was left as it is."}))
-      << ui.messages.join("|").toStdString();
+    const QString mine = root + "/mine/ZorData.sqlite";
+    QFile::remove(mine);
+    QDir().mkpath(root + "/mine");
+    ASSERT_TRUE(QFile::copy(downloads + "/ZorData.sqlite", mine));
+    if (ownBytes) alter(mine, {"INSERT INTO Universal (uID, u48) VALUES (2, 'Mine')"});
+    ASSERT_TRUE(QFile::copy(mine, support + "/ZorData.sqlite"));
+    const App::OpenResult r = startUpQuitting();
+    EXPECT_EQ(r.completed, ownBytes);
+    EXPECT_EQ(readFile(support + "/ZorData.sqlite"), ownBytes ? readFile(mine) : QByteArray());
+    EXPECT_EQ(shown(snapshot(downloads)), shown(downloadsBefore));
+    EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+    const QString d = downloads + "/ZorData.sqlite";
+    const QString undone = "The last move into the support folder " + support +
+                           " was cut off while it was being put back, so it was undone: ";
+    const QString back = d + " and " + d + "-journal are back where they were.";
+    EXPECT_EQ(told().join("|"),
+              ownBytes ? undone + back +
+                             " The ZorData.sqlite now in the support folder is not one the move "
+                             "brought, so it was left as it is."
+                       : undone + "the support folder holds what it held before, and " + back +
+                             " The ZorData.sqlite that was in the support folder held just what "
+                             "the move had copied from " +
+                             d + ", so it was removed; " + d + " still holds it.");
+  }
 }
 
 // The way back blocked: the application folder gone, or the database's place beside it taken.
@@ -217,6 +231,127 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   EXPECT_TRUE(told().value(0).contains("so it was finished")) << told().value(0).toStdString();
   EXPECT_FALSE(QFileInfo::exists(record));
   EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+}
+
+// A delivery cut off once the old items were set aside, before anything new was placed.
+class SettleBeforePlacing : public Settle {
+ protected:
+  void SetUp() override {
+    Settle::SetUp();
+    makeAtlas(support);
+    makeAtlas(appFolder, 3);
+    writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+    supportBefore = snapshot(support);
+    delivered = snapshot(appFolder);
+    const QString placing =
+        "rename " + support + "/.ZorData.sqlite.incoming to " + support + "/ZorData.sqlite";
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step == placing) killNow();
+          return 0;
+        },
+        [&] { startUpQuitting(); }));
+  }
+  // The record with its own line for where replaced items go put in its place.
+  void setAsideLine(const QByteArray& line) {
+    const QString path = support + "/" + SupportMoveRecord::kName;
+    QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_TRUE(lines.size() > 3 && lines[2].startsWith("aside "));
+    lines[2] = line;
+    QByteArray text = lines.mid(0, lines.size() - 2).join('\n') + '\n';
+    text += "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\n';
+    QFile::remove(path);
+    writeFile(path, text);
+  }
+  // The one folder of replaced items, as a snapshot.
+  QMap<QString, QString> keptAside() const {
+    const QStringList kept = keptFolders("Replaced atlas ");
+    return kept.size() == 1 ? snapshot(support + "/" + kept[0]) : QMap<QString, QString>();
+  }
+  QMap<QString, QString> supportBefore, delivered;
+};
+
+// A log SQLite would read with the database placed, put beside it meanwhile, is kept with the
+// replaced atlas, never left beside the new database.
+TEST_F(SettleBeforePlacing, AStrayLogBesideTheDatabasePlacedIsKeptAside) {
+  writeFile(support + "/ZorData.sqlite-wal", "a stray log");
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite-wal"));
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));
+  const QStringList kept = keptFolders("Replaced atlas ");
+  ASSERT_EQ(kept.size(), 1);
+  const QString folder = support + "/" + kept[0];
+  EXPECT_EQ(readFile(folder + "/ZorData.sqlite-wal"), "a stray log");
+  ASSERT_EQ(told().size(), 1);
+  EXPECT_TRUE(
+      told()[0].endsWith("What stood in the way of the items it placed, which it neither "
+                         "brought nor replaced, was kept in " +
+                         folder + ": ZorData.sqlite-wal."))
+      << told()[0].toStdString();
+}
+
+// A record that names no folder for replaced items, as an earlier viewer's may, gets one before
+// anything is set aside there: the replaced atlas is kept whole. Until the record can say so,
+// nothing moves.
+TEST_F(SettleBeforePlacing, ARecordThatNamesNoFolderForReplacedItemsKeepsThem) {
+  setAsideLine("aside -");
+  // What a move left as it is, the lock it held aside.
+  const auto withoutLock = [this] {
+    auto now = snapshot(support);
+    now.remove("/" + QString(FolderLock::kFileName));
+    return now;
+  };
+  const auto cut = withoutLock();
+  const QString record = support + "/" + SupportMoveRecord::kName;
+  MoveSteps::setHook([&](const QString& step) { return step == "write " + record ? EACCES : 0; });
+  EXPECT_FALSE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  EXPECT_EQ(told(), QStringList({"The last move into the support folder " + support +
+                                 " was cut off, and it cannot be put right now, as the record "
+                                 "cannot name a folder to keep what it replaces: Writing " +
+                                 record +
+                                 " failed: Permission denied. Nothing was changed; the next "
+                                 "start tries again."}))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(withoutLock()), shown(cut));
+
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));
+  EXPECT_EQ(shown(atlasOf(keptAside())), shown(atlasOf(supportBefore)));
+  ASSERT_EQ(told().size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(told()[0].contains("and what was replaced was kept in " + support + "/" +
+                                 keptFolders("Replaced atlas ").value(0) + "."))
+      << told()[0].toStdString();
+}
+
+// The image folder the move replaced, with a picture added since it was set aside to be, is
+// still the one it replaced: kept with the replaced atlas and said to be so.
+TEST_F(Settle, AReplacedFolderChangedSinceIsKeptAsWhatItReplaced) {
+  makeAtlas(support);
+  makeAtlas(appFolder, 3);
+  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
+  const auto delivered = snapshot(appFolder);
+  const QString oldImagesAside =
+      "rename " + support + "/Rar_Azodav to " + support + "/.Rar_Azodav.old";
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step == oldImagesAside) killNow();
+        return 0;
+      },
+      [&] { startUpQuitting(); }));
+  writeFile(support + "/Rar_Azodav/Series00/added.png", "added");
+
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered)));
+  const QStringList kept = keptFolders("Replaced atlas ");
+  ASSERT_EQ(kept.size(), 1);
+  const QString folder = support + "/" + kept[0];
+  EXPECT_EQ(readFile(folder + "/Rar_Azodav/Series00/added.png"), "added");
+  ASSERT_EQ(told().size(), 1);
+  EXPECT_TRUE(told()[0].endsWith("What it replaced, changed since the move began, was kept in " +
+                                 folder + ": Rar_Azodav."))
+      << told()[0].toStdString();
+  EXPECT_FALSE(told()[0].contains("neither brought nor replaced")) << told()[0].toStdString();
 }
 
 }  // namespace

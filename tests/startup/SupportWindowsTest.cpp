@@ -490,3 +490,22 @@ TEST(BuiltInPictures, BodyFigureFollowsThePositionRows) {
   EXPECT_TRUE(skin(214, 200));   // the arm column, between the shoulder and the elbow
   EXPECT_FALSE(skin(214, 395));  // below the fingertips
 }
+
+// A picture folder that lacks series is found in the support folder as it is on this system, the
+// folder the other rows name too.
+TEST_F(SupportWindow, APictureFolderThatLacksContentIsNamedWhereItIs) {
+  // A few folders, none of a series the database lists.
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  writeFile(support + "/Rar_Azodav/Other/p001.png", "png");
+  QString page;
+  ui.onSupportWindow = {[&](winSupportFiles* w) {
+    page = w->htmlProblem->toPlainText();
+    w->pbQuit->click();
+  }};
+  EXPECT_FALSE(App::instance()->Event_Open().completed);
+  ASSERT_EQ(ui.titles,
+            QStringList({"Rar_Azodav Found In Correct Location but Lacks Some Content"}));
+  EXPECT_TRUE(page.contains(root + "/data/" + SpecialFolders::kAppIdentifier))
+      << page.toStdString();
+  EXPECT_FALSE(page.contains("Application Support")) << page.toStdString();
+}

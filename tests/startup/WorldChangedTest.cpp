@@ -1,17 +1,22 @@
 // A delivery cut off at one of its steps, after which the world changed before the next start:
-// the home copied to another place (every item on a new inode, with its times or without them),
-// an item of the support folder touched, added to or put in by hand, a newer delivery beside the
-// application, or the lock file's name taken. Each next start is judged on what the folders hold:
-// a whole atlas under visible names in the support folder, nothing under the move's hidden names
-// once its record is gone, never half a delivery beside the application, never a database beside
+// the home copied to another place (every item on a new inode, with its times or without them,
+// its record perhaps of an earlier viewer), an item of the support folder touched, added to,
+// rewritten with its times kept, replaced or put in by hand, a picture beside the application
+// rewritten, a newer delivery beside the application, the viewer started from another
+// application folder, or the lock file's name taken. The atlas delivered is of another shape than
+// the one in use, or of the very same names and sizes with other bytes. Each next start is judged
+// on what the folders hold: a whole atlas under visible names in the support folder, never a
+// database beside the pictures of the other atlas, nothing under the move's hidden names once its
+// record is gone, never half a delivery beside the application, never a database beside
 // companions of another, no delivery left beside the application unsaid, a copied tree settled in
-// itself, and every message true of the folders as they are.
+// itself, no file's bytes lost, and every message true of the folders as they are.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
 #include <cstdlib>
 
@@ -26,18 +31,22 @@
 namespace {
 
 enum class Kill {
-  BringingIn,     // the image folder not yet brought in
-  PartlyAside,    // the old database set aside, the old image folder still in place
-  NothingPlaced,  // the old items set aside, nothing new placed yet
-  Placing,        // the new database placed, the image folder not yet
-  SettingAside,   // all placed, the replaced database on its way into the kept folder
-  SourceRemoval,  // from another disk: at the first removal of a copied source
+  BringingIn,       // the image folder not yet brought in
+  PartlyAside,      // the old database set aside, the old image folder still in place
+  NothingPlaced,    // the old items set aside, nothing new placed yet
+  Placing,          // the new database placed, the image folder not yet
+  SettingAside,     // all placed, the replaced database on its way into the kept folder
+  SourceRemoval,    // from another disk: at the first removal of a copied source
+  GoingBackHidden,  // placing the image folder failed; going back, the copies under hidden names
+  GoingBackPlaced,  // keeping the replaced database failed; going back, the image folder's copy
+                    // still in place
 };
 
 struct KillCase {
   const char* name;
   Kill kill;
   bool otherDisk;
+  bool sameShape = false;  // the delivery of the very names and sizes of the atlas in use
 };
 
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
@@ -52,7 +61,7 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     QDir(appFolder).mkpath(".");
     makeAtlas(support);
     writeFile(support + "/Rar_Azodav/Series00/marker.png", "old");
-    makeAtlas(appFolder, 3);
+    makeAtlas(appFolder, GetParam().sameShape ? 32 : 3);
     alter(appFolder + "/ZorData.sqlite",
           {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
     writeFile(appFolder + "/Rar_Azodav/Series00/marker.png", "new");
@@ -90,8 +99,21 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
             case Kill::SourceRemoval:
               now = step.startsWith("remove " + a) && ++removals == 1;
               break;
+            case Kill::GoingBackHidden:
+              now = step.startsWith("rename " + s + ".ZorData.sqlite.incoming to " + s +
+                                    ".ZorData.sqlite.discard");
+              break;
+            case Kill::GoingBackPlaced:
+              now = step == "rename " + s + "Rar_Azodav to " + s + ".Rar_Azodav.incoming";
+              break;
           }
           if (now) ::kill(::getpid(), SIGKILL);
+          // The step that turns the move back.
+          if ((c.kill == Kill::GoingBackHidden &&
+               step == "rename " + s + ".Rar_Azodav.incoming to " + s + "Rar_Azodav") ||
+              (c.kill == Kill::GoingBackPlaced &&
+               step.startsWith("rename " + s + ".ZorData.sqlite.old to " + s + "Replaced")))
+            return EACCES;
           return c.otherDisk && step.startsWith("rename " + a) ? EXDEV : 0;
         },
         [&] { startUpQuitting(); });
@@ -121,6 +143,99 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     SupportPlaces::setAppFolder(appFolder);
   }
 
+  // The viewer started from another application folder: the application moved there with what
+  // lies beside it, or a second copy of it there, without a delivery.
+  void startFromAnotherApplication(bool moved) {
+    if (moved)
+      ASSERT_TRUE(QDir().rename(appFolder, root + "/app2"));
+    else
+      ASSERT_TRUE(QDir().mkpath(root + "/app2"));
+    appFolder = root + "/app2";
+    SupportPlaces::setAppFolder(appFolder);
+  }
+
+  // The move's record as the previous release wrote it (its third form): each source by its
+  // whole path, no folders it was written in, and what a folder or link holds by its shape.
+  void recordOfAnEarlierViewer() {
+    const QString path = support + "/" + SupportMoveRecord::kName;
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_GT(lines.size(), 5);
+    ASSERT_EQ(lines[0], "divevazud move record 5");
+    const QList<QByteArray> places = lines[3].split(' ');
+    ASSERT_EQ(places.size(), 4);
+    const auto base = [&](char letter) {
+      return QByteArray::fromHex(places[QByteArray("sah").indexOf(letter) + 1]);
+    };
+    QByteArray text = "divevazud move record 3\n" + lines[1] + "\n" + lines[2] + "\n";
+    for (const QByteArray& line : lines.mid(4)) {
+      if (!line.startsWith("item ")) continue;
+      QList<QByteArray> fields = line.split(' ');
+      ASSERT_EQ(fields.size(), 9);
+      if (fields[3] != "-") {
+        const char letter = fields[3][0];
+        const QByteArray rest = QByteArray::fromHex(fields[3].mid(2));
+        fields[3] = (letter == 'o' || letter == 'f' ? rest : base(letter) + "/" + rest).toHex();
+      }
+      for (const int i : {6, 7}) {
+        if (fields[i] == "-") continue;
+        QList<QByteArray> parts = fields[i].split(':');
+        parts.removeLast();
+        if (parts[5] != "-" && !parts[5].startsWith('f')) parts[5] = 'd' + QByteArray(64, '0');
+        fields[i] = parts.join(':');
+      }
+      text += fields.join(' ') + "\n";
+    }
+    text += "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\n";
+    QFile::remove(path);
+    writeFile(path, text);
+  }
+
+  // The folder of the support folder that holds the delivered pictures, under its own name or
+  // its hidden one; empty when none does.
+  QString broughtImages() const {
+    for (const QString& name :
+         {QStringLiteral("Rar_Azodav"), QStringLiteral(".Rar_Azodav.incoming")})
+      if (readFile(support + "/" + name + "/Series00/marker.png") == "new")
+        return support + "/" + name;
+    return {};
+  }
+
+  // Bytes written into the file at path, its times put back as a tool that keeps file dates
+  // does.
+  static void rewriteKeepingTimes(const QString& path, const QByteArray& bytes) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return;
+    writeFile(path, bytes);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+  }
+
+  // The folder at path replaced by one of the user's own of the same shape, one picture edited:
+  // one restored from a backup, say.
+  void replaceByUsersOwn(const QString& path) {
+    if (path.isEmpty()) return;
+    const QString own = root + "/own";
+    ASSERT_EQ(std::system(("cp -a '" + path + "' '" + own + "'").toLocal8Bit().constData()), 0);
+    writeFile(own + "/Series00/p001.png", "usr");
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QDir().rename(own, path));
+  }
+
+  // The bytes of every file below the folder that are not the move's record or lock: what no
+  // start may lose.
+  static QSet<QString> bytesBelow(const QString& folder) {
+    QSet<QString> bytes;
+    const auto all = snapshot(folder);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+      const QString name = QFileInfo(it.key()).fileName();
+      if (!it.value().startsWith("100000 ") || it.value().startsWith("100000 0 ") ||
+          name.startsWith(".divevazud-") || name == "record of the move" || name == "ZorMemory")
+        continue;
+      bytes.insert(it.value());
+    }
+    return bytes;
+  }
+
   // The support folder holds one whole atlas under its own names: a database that opens, and
   // the picture folder of the same atlas, with a folder for every series the database lists.
   bool wholeAtlas(QString* why) const {
@@ -144,6 +259,9 @@ struct Change {
   const char* name;
   std::function<void(WorldChanged&)> apply;
   bool wholeAfter;  // a whole atlas is among the items whatever the user did
+  // Every item is proven by what the record says of it: not so a folder an earlier viewer knew
+  // by its shape alone, whose half of a delivery beside a copied application then stays, told.
+  bool provable = true;
 };
 
 // The item's times set back, its content as it was.
@@ -210,6 +328,51 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
   changes.push_back({"the home copied", [this](WorldChanged&) { copyHome(); }, true});
   changes.push_back(
       {"the home copied without its times", [this](WorldChanged&) { copyHome("-r"); }, true});
+  // A record of the previous release names no folders, and knows a folder by its shape alone,
+  // which proves nothing: what it cannot prove is kept visibly.
+  changes.push_back({"the home copied, its record of an earlier viewer",
+                     [this](WorldChanged&) {
+                       copyHome();
+                       recordOfAnEarlierViewer();
+                     },
+                     false, false});
+  changes.push_back({"the home copied without its times, its record of an earlier viewer",
+                     [this](WorldChanged&) {
+                       copyHome("-r");
+                       recordOfAnEarlierViewer();
+                     },
+                     false, false});
+  // What the user does with times kept: a picture rewritten beside the application, or in the
+  // pictures delivered into the support folder, or those replaced by the user's own. What the move
+  // brought by a rename and the user changed is no longer provably its own: it is kept visibly,
+  // and half a delivery may stay beside the application; a copy's source stays whole beside it.
+  const bool copies = GetParam().otherDisk;
+  changes.push_back({"a picture beside the application rewritten, its times kept",
+                     [this](WorldChanged&) {
+                       const QString picture = appFolder + "/Rar_Azodav/Series00/p001.png";
+                       if (QFileInfo::exists(picture)) rewriteKeepingTimes(picture, "usr");
+                     },
+                     true});
+  changes.push_back({"a delivered picture in the support folder rewritten, its times kept",
+                     [this](WorldChanged&) {
+                       if (!broughtImages().isEmpty())
+                         rewriteKeepingTimes(broughtImages() + "/Series00/p001.png", "usr");
+                     },
+                     copies, copies});
+  changes.push_back({"a delivered picture in the support folder grown, its times kept",
+                     [this](WorldChanged&) {
+                       if (!broughtImages().isEmpty())
+                         rewriteKeepingTimes(broughtImages() + "/Series00/p001.png", "pngpng");
+                     },
+                     copies, copies});
+  changes.push_back({"the delivered pictures in the support folder replaced by the user's own",
+                     [this](WorldChanged&) { replaceByUsersOwn(broughtImages()); }, copies,
+                     copies});
+  // The viewer started from another application folder, the home as it was.
+  changes.push_back({"the application moved",
+                     [this](WorldChanged&) { startFromAnotherApplication(true); }, true});
+  changes.push_back({"a second copy of the application",
+                     [this](WorldChanged&) { startFromAnotherApplication(false); }, true});
   // A newer delivery in the place of the one cut off: 4 series, 3 of them with the same
   // pictures, a database of its own, and no companions.
   if (kill == Kill::SourceRemoval || kill == Kill::BringingIn)
@@ -238,6 +401,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     change.apply(*this);
     const auto newer = snapshot(appFolder);
     const bool copied = support.contains("/data2/");
+    const QSet<QString> bytesBefore = bytesBelow(root);
 
     const App::OpenResult r = startUpQuitting();
     if (qEnvironmentVariableIsSet("WORLD_DEBUG"))
@@ -257,10 +421,15 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
         if (SupportMove::isWorkingName(name)) hidden << name;
       EXPECT_TRUE(hidden.isEmpty()) << hidden.join("|").toStdString();
     }
-    // 3. Never half a delivery beside the application.
-    EXPECT_EQ(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"),
-              BoundedInput::entryExists(appFolder + "/Rar_Azodav"))
-        << shown(snapshot(appFolder));
+    // 3. Never half a delivery beside the application, wherever it runs from; the original
+    // tree of a copied one is as it was.
+    for (const QString& app : {root + "/app", root + "/app2"}) {
+      if (!change.provable || (copied && app == root + "/app")) continue;
+      EXPECT_EQ(BoundedInput::entryExists(app + "/ZorData.sqlite"),
+                BoundedInput::entryExists(app + "/Rar_Azodav"))
+          << app.toStdString() << "\n"
+          << shown(snapshot(app)) << ui.messages.join("|").toStdString();
+    }
     // 4. Every message true of the folders as they are.
     expectMessagesTrue(supportBefore, delivered);
     // 5. A database never beside companions that came with another: the newer delivery has none.
@@ -280,6 +449,16 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     if (copied) {
       EXPECT_EQ(shown(original()), shown(originalTree));
     }
+    // 8. No file's bytes are lost: each is somewhere after the start.
+    const QSet<QString> bytesAfter = bytesBelow(root);
+    for (const QString& bytes : bytesBefore)
+      EXPECT_TRUE(bytesAfter.contains(bytes)) << bytes.toStdString() << " lost\n"
+                                              << ui.messages.join("|").toStdString();
+    // 9. Never a database beside the pictures of the other atlas.
+    const QByteArray marker = readFile(support + "/Rar_Azodav/Series00/marker.png");
+    EXPECT_FALSE((inPlace == newDatabase && marker == "old") ||
+                 (inPlace == oldDatabase && marker == "new"))
+        << ui.messages.join("|").toStdString();
     // A newer delivery is never damaged: whatever of it stays beside is as it was.
     if (QString(change.name).startsWith("a newer delivery")) {
       const auto beside = snapshot(appFolder);
@@ -287,11 +466,16 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
         EXPECT_EQ(it.value(), newer.value(it.key())) << it.key().toStdString();
     }
 
-    // A later start finds nothing more to settle.
+    // A later start finds nothing more to settle, from this application folder and from the
+    // first.
     if (r.completed) {
-      EXPECT_TRUE(startUpQuitting().completed);
+      EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
       EXPECT_TRUE(ui.messages.filter("The last move into the support folder").isEmpty())
           << ui.messages.join("|").toStdString();
+      if (appFolder != root + "/app" && !copied) {
+        restoreHome();
+        EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+      }
     }
     App::instance()->sqlDB.close();
   }
@@ -307,7 +491,14 @@ INSTANTIATE_TEST_SUITE_P(
                     KillCase{"setting_aside", Kill::SettingAside, false},
                     KillCase{"bringing_in_from_another_disk", Kill::BringingIn, true},
                     KillCase{"placing_from_another_disk", Kill::Placing, true},
-                    KillCase{"source_removal", Kill::SourceRemoval, true}),
+                    KillCase{"source_removal", Kill::SourceRemoval, true},
+                    KillCase{"going_back_hidden", Kill::GoingBackHidden, true},
+                    KillCase{"going_back_placed", Kill::GoingBackPlaced, true},
+                    KillCase{"same_shape_partly_aside", Kill::PartlyAside, false, true},
+                    KillCase{"same_shape_partly_aside_from_another_disk", Kill::PartlyAside, true,
+                             true},
+                    KillCase{"same_shape_placing_from_another_disk", Kill::Placing, true, true},
+                    KillCase{"same_shape_source_removal", Kill::SourceRemoval, true, true}),
     [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
