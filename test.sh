@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_SANITIZE=ON -DDIVEVAZUD_TESTS=ON
 cmake --build build/asan -j "$jobs"
 export QT_QPA_PLATFORM=offscreen

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -14,6 +15,7 @@
 #include <QtEndian>
 #include <vector>
 
+#include "BenchAtlas.h"
 #include "app/App.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
@@ -301,6 +303,44 @@ void BM_ContentOfALargeFile(benchmark::State& state) {
 BENCHMARK(BM_ContentOfALargeFile)
     ->ArgName("read0_content1")
     ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What proving a picture folder of about 300 MB by its content costs, as a start does for one a
+// copied or restored home holds (every item on another inode): the demo atlas's pictures several
+// times over, many small files, read from the page cache. Beside BM_ContentOfALargeFile, of one
+// file of the same size.
+void BM_ContentOfACopiedPictureFolder(benchmark::State& state) {
+  QTemporaryDir demo;
+  if (!makeDemoAtlas(demo.path())) {
+    state.SkipWithError("no demo atlas");
+    return;
+  }
+  const QString folder = SupportPlaces::supportFolder() + "/copied";
+  qint64 bytes = 0, files = 0;
+  for (int n = 1; bytes < 300000000; ++n) {
+    QDirIterator it(demo.path() + "/Rar_Azodav", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString to = folder + QString("/Copy%1").arg(n) + from.mid(demo.path().size());
+      QDir().mkpath(QFileInfo(to).path());
+      QFile::copy(from, to);
+      bytes += QFileInfo(to).size();
+      ++files;
+    }
+  }
+  // As the record knows it: the same content on another inode.
+  ItemIdentity::Identity recorded = ItemIdentity::withContent(folder);
+  recorded.inode += 1;
+  for (auto _ : state)
+    if (!ItemIdentity::proves(folder, recorded)) state.SkipWithError("not proven by its content");
+  state.counters["MB"] = bytes / 1.0e6;
+  state.counters["files"] = double(files);
+  QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_ContentOfACopiedPictureFolder)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

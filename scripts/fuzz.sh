@@ -6,7 +6,7 @@
 # leaves its input in build/fuzz/artifacts/<harness>/: keep it in the regressions folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 runs=${FUZZ_RUNS:-20000}
 harnesses=(dotdata memory help)
 launcher=()

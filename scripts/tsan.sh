@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # Program and the tests of it that run here; the main window's program runs only its thumbnails
 # and its pictures decoded while they are made, the canvas program only the decode budget's
 # threads.

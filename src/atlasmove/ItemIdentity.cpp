@@ -197,9 +197,11 @@ QByteArray contentAt(const QString& path, const struct stat& st,
 bool filesHeld(const ItemTree::Counted& a, const QByteArray& atA, const ItemTree::Counted& b,
                const QByteArray& atB) {
   for (const ItemTree::Counted& child : a.children) {
-    const auto in = std::find_if(b.children.begin(), b.children.end(),
-                                 [&](const ItemTree::Counted& x) { return x.name == child.name; });
-    if (in == b.children.end()) return false;
+    // Both in name order.
+    const auto in = std::lower_bound(
+        b.children.begin(), b.children.end(), child,
+        [](const ItemTree::Counted& x, const ItemTree::Counted& y) { return x.name < y.name; });
+    if (in == b.children.end() || in->name != child.name) return false;
     const QByteArray name = '/' + QByteArray::fromStdString(child.name);
     if (S_ISREG(child.st.st_mode) && !ItemIdentity::sameFileContent(QFile::decodeName(atA + name),
                                                                     QFile::decodeName(atB + name)))

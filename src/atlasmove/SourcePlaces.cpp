@@ -23,17 +23,22 @@ bool provenAt(const QString& path, const ItemIdentity::Identity& id,
 }
 
 // A record that does not say where it was written was written here when an item of the move lies
-// in the folder as the very object it recorded, not merely one of the same content.
+// in the folder as the very object it recorded (its device and inode with its time), not merely
+// one of the same content: a copied home gives every item another inode.
 bool writtenHere(const QString& folder, const Record& record) {
   for (const Entry& e : record.entries) {
     const QStringList places = {SettleLook::at(folder, e.name), SettleLook::at(folder, e.staging),
                                 SettleLook::at(folder, e.old),
                                 SettleLook::at(folder, SettleLook::discardName(e.name)),
                                 SettleLook::asidePath(folder, record, e)};
-    for (ItemIdentity::Identity id : {e.brought, e.replaced}) {
-      id.content.clear();
-      for (const QString& place : places)
-        if (!place.isEmpty() && provenAt(place, id, nullptr)) return true;
+    for (const ItemIdentity::Identity& id : {e.brought, e.replaced}) {
+      for (const QString& place : places) {
+        if (place.isEmpty() || !id.known()) continue;
+        const ItemIdentity::Identity there = ItemIdentity::of(place);
+        if (there.device == id.device && there.inode == id.inode && there.kind == id.kind &&
+            (id.modified < 0 || there.modified == id.modified))
+          return true;
+      }
     }
   }
   return false;

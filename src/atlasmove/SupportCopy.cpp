@@ -144,6 +144,8 @@ class Remover {
       return unlink(dirFd, name, path, 0);
     }
     if (!S_ISDIR(st.st_mode) || depth > FileTools::kMaxRemovalDepth) return left(path);
+    // A copy going back may have taken a read-only original's permissions.
+    if (beginnings && !dryRun) FileTools::UnlockFolder(dirFd, name);
     const OpenFd folder{openFolder(dirFd, name)};
     if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
     std::vector<std::string> names;

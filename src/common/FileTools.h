@@ -43,9 +43,10 @@ inline constexpr int kMaxRemovalDepth = 128;
 // error of the first failure; *failedItem then names the item that could not go, readably.
 int RemoveEntireFolder(const FolderItem& folder, bool continueOnError,
                        QString* failedItem = nullptr);
-// Removes a copy the program made itself, as much of it as can go, whatever permissions its
-// folders took from their originals; links are not followed. 0, or the first error.
-int RemoveOwnCopy(const QString& path, QString* failedItem = nullptr);
+// Makes the folder name of the open folder dirFd readable, writable and enterable by its owner,
+// without following a link: a copy of the program's own that took a read-only original's
+// permissions, before anything in it goes.
+void UnlockFolder(int dirFd, const char* name);
 // A name's bytes as text: UTF-8 as it stands; any other byte, and each byte of a control
 // character (C0, DEL, C1) or a direction formatting character, as \xNN.
 QString ReadableName(const QByteArray& bytes);

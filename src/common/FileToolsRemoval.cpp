@@ -21,9 +21,6 @@ constexpr std::size_t kBatch = 4096;
 
 struct Removal {
   bool continueOnError = false;
-  // A copy of the program's own: a folder that took an unreadable original's permissions is
-  // made accessible to its owner before it is entered.
-  bool unlockFolders = false;
   int firstError = 0;
   QByteArray failedItem;
 
@@ -44,8 +41,10 @@ int removeName(int dirFd, const char* name, const QByteArray& path, bool folder)
   return errno;
 }
 
+}  // namespace
+
 // Gives the owner full access to a folder, never to a link's target.
-void unlock(int dirFd, const char* name) {
+void FileTools::UnlockFolder(int dirFd, const char* name) {
   const int pathFd = ::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (pathFd < 0) return;
   struct stat st {};
@@ -55,6 +54,8 @@ void unlock(int dirFd, const char* name) {
     ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
   ::close(pathFd);
 }
+
+namespace {
 
 int removeFolder(int dirFd, const char* name, const QByteArray& path, int depth, Removal& r);
 
@@ -117,7 +118,6 @@ int removeContents(int fd, const QByteArray& path, int depth, Removal& r) {
 int removeFolder(int dirFd, const char* name, const QByteArray& path, int depth, Removal& r) {
   // The bound keeps the folders the walk holds open few.
   if (depth > FileTools::kMaxRemovalDepth) return r.failed(ENAMETOOLONG, path);
-  if (r.unlockFolders) unlock(dirFd, name);
   const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -202,14 +202,4 @@ int FileTools::RemoveEntireFolder(const FolderItem& folder, bool continueOnError
     // A removal stopped part-way is a failure, never a success.
     return -1;
   }
-}
-
-int FileTools::RemoveOwnCopy(const QString& path, QString* failedItem) {
-  if (path.isEmpty()) return 0;
-  Removal r;
-  r.continueOnError = true;
-  r.unlockFolders = true;
-  const int error = removeItem(path, r);
-  if (error != 0 && failedItem) *failedItem = ReadableName(r.failedItem);
-  return error;
 }

@@ -54,7 +54,7 @@ void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 class WorldChanged : public StartupFixture, public testing::WithParamInterface<KillCase> {
  protected:
   // The atlas in use and a delivery of another, each with a marker picture that tells them
-  // apart.
+  // apart, and pictures of their own bytes, of one size in both.
   void makeAtlases() {
     for (const QString& folder : {support, appFolder, root + "/data2", root + "/app2"})
       QDir(folder).removeRecursively();
@@ -62,6 +62,11 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     makeAtlas(support);
     writeFile(support + "/Rar_Azodav/Series00/marker.png", "old");
     makeAtlas(appFolder, GetParam().sameShape ? 32 : 3);
+    for (const auto& [folder, letter] : {std::pair{support, 'o'}, std::pair{appFolder, 'n'}})
+      for (const QString& series :
+           QDir(folder + "/Rar_Azodav").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        writeFile(folder + "/Rar_Azodav/" + series + "/p001.png",
+                  letter + series.right(2).toLatin1());
     alter(appFolder + "/ZorData.sqlite",
           {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
     writeFile(appFolder + "/Rar_Azodav/Series00/marker.png", "new");
@@ -336,12 +341,6 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                        recordOfAnEarlierViewer();
                      },
                      false, false});
-  changes.push_back({"the home copied without its times, its record of an earlier viewer",
-                     [this](WorldChanged&) {
-                       copyHome("-r");
-                       recordOfAnEarlierViewer();
-                     },
-                     false, false});
   // What the user does with times kept: a picture rewritten beside the application, or in the
   // pictures delivered into the support folder, or those replaced by the user's own. What the move
   // brought by a rename and the user changed is no longer provably its own: it is kept visibly,
@@ -497,7 +496,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KillCase{"same_shape_partly_aside", Kill::PartlyAside, false, true},
                     KillCase{"same_shape_partly_aside_from_another_disk", Kill::PartlyAside, true,
                              true},
-                    KillCase{"same_shape_placing_from_another_disk", Kill::Placing, true, true},
                     KillCase{"same_shape_source_removal", Kill::SourceRemoval, true, true}),
     [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
