@@ -233,24 +233,25 @@ TEST_F(Settle, NothingIsToldDoneWhileItsRecordStays) {
   EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
 }
 
-// A delivery cut off once the old items were set aside, before anything new was placed.
-class SettleBeforePlacing : public Settle {
+// A delivery of another atlas cut off at a step of its move.
+class SettleCutDelivery : public Settle {
  protected:
-  void SetUp() override {
-    Settle::SetUp();
+  void cutAt(const QString& step) {
     makeAtlas(support);
     makeAtlas(appFolder, 3);
     writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     supportBefore = snapshot(support);
     delivered = snapshot(appFolder);
-    const QString placing =
-        "rename " + support + "/.ZorData.sqlite.incoming to " + support + "/ZorData.sqlite";
     ASSERT_TRUE(killedDuring(
-        [&](const QString& step) {
-          if (step == placing) killNow();
+        [&](const QString& now) {
+          if (now == step) killNow();
           return 0;
         },
         [&] { startUpQuitting(); }));
+  }
+  // Cut off once the old items were set aside, before anything new was placed.
+  void cutBeforePlacing() {
+    cutAt("rename " + support + "/.ZorData.sqlite.incoming to " + support + "/ZorData.sqlite");
   }
   // The record with its own line for where replaced items go put in its place.
   void setAsideLine(const QByteArray& line) {
@@ -273,7 +274,8 @@ class SettleBeforePlacing : public Settle {
 
 // A log SQLite would read with the database placed, put beside it meanwhile, is kept with the
 // replaced atlas, never left beside the new database.
-TEST_F(SettleBeforePlacing, AStrayLogBesideTheDatabasePlacedIsKeptAside) {
+TEST_F(SettleCutDelivery, AStrayLogBesideTheDatabasePlacedIsKeptAside) {
+  cutBeforePlacing();
   writeFile(support + "/ZorData.sqlite-wal", "a stray log");
   EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_FALSE(QFileInfo::exists(support + "/ZorData.sqlite-wal"));
@@ -293,7 +295,8 @@ TEST_F(SettleBeforePlacing, AStrayLogBesideTheDatabasePlacedIsKeptAside) {
 // A record that names no folder for replaced items, as an earlier viewer's may, gets one before
 // anything is set aside there: the replaced atlas is kept whole. Until the record can say so,
 // nothing moves.
-TEST_F(SettleBeforePlacing, ARecordThatNamesNoFolderForReplacedItemsKeepsThem) {
+TEST_F(SettleCutDelivery, ARecordThatNamesNoFolderForReplacedItemsKeepsThem) {
+  cutBeforePlacing();
   setAsideLine("aside -");
   // What a move left as it is, the lock it held aside.
   const auto withoutLock = [this] {
@@ -326,19 +329,8 @@ TEST_F(SettleBeforePlacing, ARecordThatNamesNoFolderForReplacedItemsKeepsThem) {
 
 // The image folder the move replaced, with a picture added since it was set aside to be, is
 // still the one it replaced: kept with the replaced atlas and said to be so.
-TEST_F(Settle, AReplacedFolderChangedSinceIsKeptAsWhatItReplaced) {
-  makeAtlas(support);
-  makeAtlas(appFolder, 3);
-  writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
-  const auto delivered = snapshot(appFolder);
-  const QString oldImagesAside =
-      "rename " + support + "/Rar_Azodav to " + support + "/.Rar_Azodav.old";
-  ASSERT_TRUE(killedDuring(
-      [&](const QString& step) {
-        if (step == oldImagesAside) killNow();
-        return 0;
-      },
-      [&] { startUpQuitting(); }));
+TEST_F(SettleCutDelivery, AReplacedFolderChangedSinceIsKeptAsWhatItReplaced) {
+  cutAt("rename " + support + "/Rar_Azodav to " + support + "/.Rar_Azodav.old");
   writeFile(support + "/Rar_Azodav/Series00/added.png", "added");
 
   EXPECT_TRUE(startUpQuitting().completed);
