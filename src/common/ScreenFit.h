@@ -44,10 +44,11 @@ void pageForControls(QWidget* window);
 void fit(QWidget* window, const QSize& size = {});
 // Puts a window that has not shown yet in the middle of the available area of the screen it
 // opens on (its parent's, or openerArea's: with no window up, the primary one, where a window
-// manager puts a new window), its frame within the area as far as it fits; its size stays, for
-// the fit to limit as it shows. Qt makes a window for the screen under its place: one left at
-// the desktop's corner would be made for the screen there and drawn again, at another size, for
-// the screen of another density it is put on.
+// manager puts a new window), its frame within the area as far as it fits, at the size the fit
+// leaves it there (the size it wants is kept), so that it shows as it stays from its first
+// frame. Qt makes a window for the screen under its place: one left at the desktop's corner
+// would be made for the screen there and drawn again, at another size, for the screen of another
+// density it is put on.
 void placeInMiddle(QWidget* window);
 // Gives the window that place and size as fit() would leave them, on the screen that shows the
 // place, in one step: a window on show never shows at a place or size its screen cannot show
