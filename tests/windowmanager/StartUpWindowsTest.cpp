@@ -97,6 +97,21 @@ class User : public QObject {
   QTimer timer_;
 };
 
+// The monitor that shows most of the frame.
+QScreen* monitorOf(const QRect& frame) {
+  QScreen* best = nullptr;
+  qint64 most = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = inScreenPixels(screen) & frame;
+    const qint64 shown = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+    if (shown > most) {
+      most = shown;
+      best = screen;
+    }
+  }
+  return best;
+}
+
 // Fresh support and application folders as a first start has them, the real message boxes and
 // windows, every window installed as the viewer installs them; the pointer on a monitor other
 // than the primary one, where there are two.
@@ -195,6 +210,51 @@ TEST_F(StartUpWindows, TheSupportFilesWindowBeforeTheMainWindowFirstShowsAsItSta
     EXPECT_EQ(user.shown[0].title, "Place Support Files");
     expectFirstFrameKeptOn(user.shown[0], record.framesOf(user.shown[0].id),
                            QGuiApplication::primaryScreen());
+  }
+}
+
+// A delivery beside the application that start-up refuses is told of in a box before the main
+// window opens: the box first shows at its place and size on the monitor where the main window
+// then appears, not on the one under the pointer.
+TEST_F(StartUpWindows, AMessageBoxBeforeTheMainWindowFirstShowsOnItsMonitorAsItStays) {
+  QString why;
+  const QString atlas = TestSupport::demoAtlas(&why);
+  ASSERT_FALSE(atlas.isEmpty()) << why.toStdString();
+  // The atlas in use: its database, and its pictures where the demo atlas keeps them.
+  ASSERT_TRUE(QDir().mkpath(support));
+  ASSERT_TRUE(QFile::copy(atlas + "/ZorData.sqlite", support + "/ZorData.sqlite"));
+  ASSERT_TRUE(QFile::link(atlas + "/Rar_Azodav", support + "/Rar_Azodav"));
+  // A delivery whose database is no database.
+  QFile delivered(root + "/app/ZorData.sqlite");
+  ASSERT_TRUE(delivered.open(QIODevice::WriteOnly));
+  delivered.write(QByteArray(8192, 'Z'));
+  delivered.close();
+  ASSERT_TRUE(QDir().mkpath(root + "/app/Rar_Azodav/Thorax_CT_Axial"));
+  for (int start = 0; start < kStarts; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    App::instance()->appSupportFolder.clear();
+    const XFrames::FrameRecord record;
+    ASSERT_TRUE(record.listening());
+    User user;
+    const App::OpenResult opened = App::instance()->Event_Open();
+    ASSERT_TRUE(opened.completed);
+    // Late start-up, as the run goes on: the main window.
+    QWidget* main = App::hooks().makeMainWindow();
+    ASSERT_NE(main, nullptr);
+    // The series chooser it offers a second later is no part of this.
+    winSeeAna::instance()->tiAutoOpen->stop();
+    EXPECT_FALSE(user.boundHit());
+    ASSERT_EQ(user.shown.size(), 2);
+    ASSERT_EQ(user.shown[1].window, main);
+    ASSERT_TRUE(XFrames::settledFrame(main)) << "the main window did not settle";
+    winSeeAna* w = winSeeAna::instance();
+    w->endThumbnails(-1);
+    delete w;
+    const QList<QRect> mainFrames = record.framesOf(user.shown[1].id);
+    ASSERT_FALSE(mainFrames.isEmpty()) << "X told of no frame of the main window";
+    QScreen* monitor = monitorOf(mainFrames.first());
+    std::cout << "main window: first frame " << text(mainFrames.first()) << '\n';
+    expectFirstFrameKeptOn(user.shown[0], record.framesOf(user.shown[0].id), monitor);
   }
 }
 
