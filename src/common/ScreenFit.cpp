@@ -285,6 +285,15 @@ void ScreenFit::placeNearTopRight(QWidget* window, const QRect& area, int fromRi
              QRect(nearTopRight(area, window->width(), fromRight, fromTop), window->size()));
 }
 
+void ScreenFit::placeFrameNearTopRight(QWidget* window, const QRect& area, int fromRight,
+                                       int fromTop) {
+  if (!window) return;
+  const FitKeeper::OwnChange own(window);
+  sizedFor(window, area);
+  window->move(nearTopRight(area, window->width(), fromRight, fromTop));
+  fit(window);
+}
+
 void ScreenFit::placeInMiddle(QWidget* window) {
   const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
   const QRect area = parent ? availableArea(parent) : openerArea(window);

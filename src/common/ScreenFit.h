@@ -61,6 +61,9 @@ QPoint nearTopRight(const QRect& area, int width, int fromRight, int fromTop);
 // Puts the window at that place on the screen of that available area, at its size as that screen
 // limits it, in one step where it is on that screen already. The size it wants stays.
 void placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop);
+// The same with the place taken as the frame's: the window's frame starts where nearTopRight puts
+// a window of the width the fit leaves it on that screen, its page's scroll bar included.
+void placeFrameNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop);
 // Fits the window when it shows (not when shown again where the user left it), again once the
 // window system has framed it, and keeps its size in layout pixels when it moves to a screen of
 // another density (FitKeeper). A window that no code has placed yet is put in the middle of its
