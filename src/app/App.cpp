@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/AppMenuCommands.h"
+#include "app/AppWindows.h"
 #include "app/FileTypes.h"
 #include "app/FilesCorrectLocation.h"
 #include "app/MainMenuBar.h"
@@ -75,6 +76,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setOrganizationDomain("divevazud.org");
   setApplicationVersion(Version());
   installEventFilter(new AreaFrames(this));
+  // A box shown while no window is active goes on the screen of the main window, or where it
+  // will appear.
+  QtUiServices::setBoxArea([] { return AppWindows::openerArea(nullptr); });
   // Each application object starts with empty global slots.
   GlobalSlots::instance() = GlobalSlots();
   // The series queries rank by this object's settings memory.

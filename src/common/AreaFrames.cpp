@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
@@ -86,6 +87,75 @@ void drawFrame(QAbstractScrollArea* area) {
   fill(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colours.bottom);
 }
 
+// A one-line field's frame and inside as the style draws them for its state (focus, read-only,
+// enabled) at one screen pixel per layout pixel: the colour of each side's line, and of the
+// inside.
+struct FieldColours {
+  SideColours sides;
+  QColor inside;
+};
+
+QStyleOptionFrame fieldOption(const QLineEdit* field, const QRect& rect) {
+  QStyleOptionFrame frame;
+  frame.initFrom(field);
+  frame.rect = rect;
+  frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  if (field->isReadOnly()) frame.state |= QStyle::State_ReadOnly;
+  frame.features = QStyleOptionFrame::None;
+  return frame;
+}
+
+FieldColours fieldColours(const QLineEdit* field) {
+  constexpr int kSide = 9;
+  const QStyleOptionFrame frame = fieldOption(field, QRect(0, 0, kSide, kSide));
+  QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(field->palette().color(QPalette::Window));
+  {
+    QPainter painter(&sample);
+    field->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, field);
+  }
+  const int mid = kSide / 2;
+  return {{sample.pixelColor(0, mid), sample.pixelColor(mid, 0), sample.pixelColor(kSide - 1, mid),
+           sample.pixelColor(mid, kSide - 1)},
+          sample.pixelColor(mid, mid)};
+}
+
+// The field as it draws itself, then its frame over the style's: one line a side in its
+// outermost screen pixels, as the framed areas have, square at the corners. The style draws its
+// frame in layout pixels, rounded, with a shadow row or the focus's glow just inside it; all of
+// that, up to a layout pixel inside the frame, is filled as the inside is. The text keeps further
+// in.
+void drawField(QLineEdit* field, QEvent* paint) {
+  static_cast<QObject*>(field)->event(paint);
+  QPainter painter(field);
+  const QTransform toScreen = painter.deviceTransform();
+  const QTransform toLayout = toScreen.inverted();
+  const auto fill = [&](const QRect& pixels, const QColor& colour) {
+    painter.fillRect(toLayout.mapRect(QRectF(pixels)), colour);
+  };
+  const int frameWidth = fieldOption(field, field->rect()).lineWidth;
+  const int styled = frameWidth + 1;
+  const QRect outer = screenPixels(toScreen, field->rect());
+  const QRect inner =
+      screenPixels(toScreen, field->rect().adjusted(styled, styled, -styled, -styled));
+  const int width =
+      std::max(1, static_cast<int>(std::floor(frameWidth * field->devicePixelRatioF() + 1e-6)));
+  const FieldColours colours = fieldColours(field);
+  for (const QRect& pixels : QRegion(outer.adjusted(width, width, -width, -width)) - inner)
+    fill(pixels, colours.inside);
+  fill(QRect(outer.left(), outer.top(), width, outer.height()), colours.sides.left);
+  fill(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colours.sides.right);
+  fill(QRect(outer.left(), outer.top(), outer.width(), width), colours.sides.top);
+  fill(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colours.sides.bottom);
+}
+
+QLineEdit* framedField(QObject* object) {
+  auto* field = qobject_cast<QLineEdit*>(object);
+  return field && field->hasFrame() ? field : nullptr;
+}
+
 QAbstractScrollArea* framedArea(QObject* object) {
   auto* area = qobject_cast<QAbstractScrollArea*>(object);
   return area && area->frameShape() != QFrame::NoFrame && area->frameWidth() > 0 ? area : nullptr;
@@ -93,11 +163,16 @@ QAbstractScrollArea* framedArea(QObject* object) {
 }  // namespace
 
 bool AreaFrames::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && watched->isWidgetType())
-    if (QAbstractScrollArea* area = framedArea(watched)) {
-      // In place of the area's own painting: the style's frame and the scroll bars' corner.
-      drawFrame(area);
-      return true;
-    }
+  if (event->type() != QEvent::Paint || !watched->isWidgetType())
+    return QObject::eventFilter(watched, event);
+  if (QAbstractScrollArea* area = framedArea(watched)) {
+    // In place of the area's own painting: the style's frame and the scroll bars' corner.
+    drawFrame(area);
+    return true;
+  }
+  if (QLineEdit* field = framedField(watched)) {
+    drawField(field, event);
+    return true;
+  }
   return QObject::eventFilter(watched, event);
 }

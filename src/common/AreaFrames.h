@@ -8,7 +8,8 @@
 // area's pixels, where they are cut, or one pixel inside, leaving the window's grey between the
 // line and the area's edge or contents. Here each line lies in the area's outermost screen pixels,
 // as thick as the frame's width allows in whole screen pixels, and what lies between it and the
-// contents is filled as the contents are. Watches every widget of the application once installed.
+// contents is filled as the contents are. One-line fields with a frame get the same line over the
+// style's rounded one. Watches every widget of the application once installed.
 class AreaFrames : public QObject {
  public:
   using QObject::QObject;

@@ -36,6 +36,8 @@ void FitKeeper::ask(const QWidget* window, const QSize& size) {
 
 FitKeeper::OwnChange::OwnChange(const QWidget* window) : keeper_(of(window)) {
   if (!keeper_) return;
+  // Before the fit's first change the window has the size the code gave it.
+  if (!keeper_->wanted_.isValid()) keeper_->wanted_ = window->size();
   was_ = keeper_->own_;
   keeper_->own_ = true;
 }

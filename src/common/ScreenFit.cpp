@@ -258,42 +258,62 @@ QPoint ScreenFit::nearTopRight(const QRect& area, int width, int fromRight, int 
   return QPoint(area.x() + area.width() - width - fromRight, area.y() + fromTop);
 }
 
-void ScreenFit::placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop) {
-  if (!window) return;
-  const FitKeeper::OwnChange own(window);
-  // A window of fixed size takes it from its layout only as it shows; take it now, so that it is
-  // placed by its own width.
+namespace {
+// Takes the window onto the screen of the area at the size the fit leaves it there, scroll bars
+// of a page it cannot show whole included, so that it is placed by the width it takes. False
+// where no screen shows it.
+bool sizedFor(QWidget* window, const QRect& area) {
+  // A window of fixed size takes it from its layout only as it shows; take it now.
   if (window->layout()) window->layout()->activate();
   ontoScreenAt(window, area.center());
-  if (availableArea(window).isEmpty()) {
-    window->move(nearTopRight(area, window->width(), fromRight, fromTop));
-    return;
-  }
-  // At the size the fit leaves it, scroll bars of a page it cannot show whole included, so that
-  // it is placed by the width it takes.
+  if (ScreenFit::availableArea(window).isEmpty()) return false;
   const Room room = roomOf(window);
   const QSize bounded = window->size().boundedTo(room.size);
   if (bounded != window->size()) window->resize(bounded);
+  return true;
+}
+}  // namespace
+
+void ScreenFit::placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop) {
+  if (!window) return;
+  const FitKeeper::OwnChange own(window);
+  if (!sizedFor(window, area)) {
+    window->move(nearTopRight(area, window->width(), fromRight, fromTop));
+    return;
+  }
   placeWhole(window,
              QRect(nearTopRight(area, window->width(), fromRight, fromTop), window->size()));
+}
+
+void ScreenFit::placeFrameNearTopRight(QWidget* window, const QRect& area, int fromRight,
+                                       int fromTop) {
+  if (!window) return;
+  const FitKeeper::OwnChange own(window);
+  sizedFor(window, area);
+  window->move(nearTopRight(area, window->width(), fromRight, fromTop));
+  fit(window);
 }
 
 void ScreenFit::placeInMiddle(QWidget* window) {
   const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
   const QRect area = parent ? availableArea(parent) : openerArea(window);
   if (area.isEmpty()) return;
-  // A window of fixed size takes it from its layout only as it shows; take it now.
-  if (window->layout()) window->layout()->activate();
-  // On that screen first: the frame drawn around a window of its kind is measured for the
-  // screen the window is on.
-  QRect onScreen(QPoint(), window->size());
-  onScreen.moveCenter(area.center());
-  window->setGeometry(onScreen);
-  const QMargins frame = frameOf(window);
+  const FitKeeper::OwnChange own(window);
+  // On that screen at the size the fit leaves it there, with the frame of a window of its kind
+  // on that screen: showing it changes nothing. A change asked for between making the window and
+  // showing it can come back to Qt while the window manager frames the window, told from the
+  // frame's corner, on another screen, where Qt then takes the window to be.
+  sizedFor(window, area);
+  bool seen = false;
+  const QMargins frame = frameAround(window, &seen);
   QRect outer(QPoint(), window->size().grownBy(frame));
   outer.moveCenter(area.center());
   outer = movedInside(outer, area);
-  window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+  // Asked as the fit takes it: by its frame's place while no frame is drawn yet.
+  if (seen)
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+  else
+    window->move(outer.topLeft());
 }
 
 void ScreenFit::fitWhenShown(QWidget* window) {

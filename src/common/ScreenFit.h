@@ -44,10 +44,11 @@ void pageForControls(QWidget* window);
 void fit(QWidget* window, const QSize& size = {});
 // Puts a window that has not shown yet in the middle of the available area of the screen it
 // opens on (its parent's, or openerArea's: with no window up, the primary one, where a window
-// manager puts a new window), its frame within the area as far as it fits; its size stays, for
-// the fit to limit as it shows. Qt makes a window for the screen under its place: one left at
-// the desktop's corner would be made for the screen there and drawn again, at another size, for
-// the screen of another density it is put on.
+// manager puts a new window), its frame within the area as far as it fits, at the size the fit
+// leaves it there (the size it wants is kept), so that it shows as it stays from its first
+// frame. Qt makes a window for the screen under its place: one left at the desktop's corner
+// would be made for the screen there and drawn again, at another size, for the screen of another
+// density it is put on.
 void placeInMiddle(QWidget* window);
 // Gives the window that place and size as fit() would leave them, on the screen that shows the
 // place, in one step: a window on show never shows at a place or size its screen cannot show
@@ -60,6 +61,9 @@ QPoint nearTopRight(const QRect& area, int width, int fromRight, int fromTop);
 // Puts the window at that place on the screen of that available area, at its size as that screen
 // limits it, in one step where it is on that screen already. The size it wants stays.
 void placeNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop);
+// The same with the place taken as the frame's: the window's frame starts where nearTopRight puts
+// a window of the width the fit leaves it on that screen, its page's scroll bar included.
+void placeFrameNearTopRight(QWidget* window, const QRect& area, int fromRight, int fromTop);
 // Fits the window when it shows (not when shown again where the user left it), again once the
 // window system has framed it, and keeps its size in layout pixels when it moves to a screen of
 // another density (FitKeeper). A window that no code has placed yet is put in the middle of its

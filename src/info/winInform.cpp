@@ -127,14 +127,11 @@ void winInform::setContentHeight(int height) {
 }
 
 void winInform::placeOnScreen() {
-  // A new window takes its fixed size from its layout only when first shown; take it now, so
-  // that the window is placed by its own width.
-  if (layout()) layout()->activate();
-  // On the screen of the window the user opened it from; the place is the frame's.
+  // On the screen of the window the user opened it from, by the width it takes there; the place
+  // is the frame's.
   QRect area = AppWindows::openerArea(this);
   if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
-  move(ScreenFit::nearTopRight(area, width(), 20, 50));
-  ScreenFit::fit(this);
+  ScreenFit::placeFrameNearTopRight(this, area, 20, 50);
 }
 
 void winInform::showTextMode(const QString& title, const QString& text) {

@@ -40,7 +40,8 @@ class winInform : public QDialog {
 
   int contentHeight() const;
   void setContentHeight(int height);
-  // Top 50, the right edge 20 pixels inside the main screen's available width.
+  // Its frame 50 below the top and 20 within the right edge of the available area of the screen
+  // it opens on, by the width it takes there.
   void placeOnScreen();
   // Text mode: the lists and the note area hidden, efInfo over the window with the text.
   void showTextMode(const QString& title, const QString& text);

@@ -135,8 +135,9 @@ void winInform::install() {
   };
   hooks.showInform = [](qint64 recordID) {
     winInform* w = instance();
-    w->placeOnScreen();
+    // Placed at the height it shows at, which decides whether its page scrolls.
     if (RememberWinInfo::isNetbook) w->setContentHeight(570);
+    w->placeOnScreen();
     w->dotRecordID_New = recordID;
     UiServices::instance().showWindow(w, true);
   };

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace {
@@ -24,6 +25,54 @@ QList<QPointer<QWidget>>& modalReports() {
   static QList<QPointer<QWidget>> reports;
   return reports;
 }
+QtUiServices::BoxArea& boxArea() {
+  static QtUiServices::BoxArea area;
+  return area;
+}
+
+// The message box of messageBox: its one OK button and its text shown as it is.
+void setUpBox(QMessageBox* box, const QString& text) {
+  box->setText(text);
+  box->setTextFormat(Qt::PlainText);
+  box->setStandardButtons(QMessageBox::Ok);
+}
+
+// A message box put in the middle of an area, at the size it takes on that area's screen from
+// the moment the window system first shows it. The box sizes itself only as it shows, once its
+// window is made: a change asked for between making the window and the window manager framing
+// it can come back to Qt from the frame's corner, on another screen, where Qt then draws it and
+// puts it. So the size is measured first on a twin that never shows, and the box's window made
+// at its place and size. Without an area Qt places it.
+class PlacedBox : public QMessageBox {
+ public:
+  PlacedBox(const QString& text, const QRect& area) : area_(area) {
+    setUpBox(this, text);
+    if (area_.isEmpty()) return;
+    QMessageBox twin;
+    setUpBox(&twin, text);
+    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    toMiddle(&twin);
+    twin.show();
+    resize(twin.size());
+    twin.hide();
+    toMiddle(this);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!area_.isEmpty() && !event->spontaneous()) toMiddle(this);
+  }
+
+ private:
+  void toMiddle(QWidget* box) const {
+    const QPoint corner = area_.center() - QPoint(box->width() / 2, box->height() / 2);
+    if (box->pos() != corner) box->move(corner);
+  }
+
+  QRect area_;
+};
+
 bool modalReportOpen() {
   for (const QPointer<QWidget>& r : modalReports())
     if (r && r->isVisible()) return true;
@@ -41,10 +90,10 @@ QColor UiServices::pickColor(const QString& prompt, const QColor& start) {
 }
 
 void QtUiServices::messageBox(const QString& text) {
-  QMessageBox box;
-  box.setText(text);
-  box.setTextFormat(Qt::PlainText);
-  box.setStandardButtons(QMessageBox::Ok);
+  // A box over an active window is put over it by Qt; one without is put where the layer above
+  // says.
+  const bool over = QApplication::activeWindow() != nullptr;
+  PlacedBox box(text, !over && boxArea() ? boxArea()() : QRect());
   box.exec();
 }
 
@@ -85,6 +134,8 @@ void QtUiServices::showWindow(QWidget* window, bool modal) {
 void QtUiServices::setReportWindowMaker(ReportWindowMaker maker) {
   reportWindowMaker() = std::move(maker);
 }
+
+void QtUiServices::setBoxArea(BoxArea area) { boxArea() = std::move(area); }
 
 void QtUiServices::showReport(const QString& reportText) {
   // Without a report window the report still reaches the user, as a plain box.

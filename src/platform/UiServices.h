@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,13 @@ class QtUiServices : public UiServices {
   // that window and sets the maker before its first report.
   using ReportWindowMaker = std::function<QWidget*(const QString& reportText)>;
   static void setReportWindowMaker(ReportWindowMaker maker);
+
+  // The available area of the screen a message box shows on while no window of the viewer is
+  // active, as before the main window: the layer above knows where the main window is or will
+  // appear and sets it. Without it (or where it gives an empty area) Qt puts such a box on the
+  // screen under the pointer.
+  using BoxArea = std::function<QRect()>;
+  static void setBoxArea(BoxArea area);
 };
 
 // Test services: remembers what would have been shown, never blocks.

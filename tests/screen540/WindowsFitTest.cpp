@@ -2,6 +2,9 @@
 // which the chooser, the Inspector, the information and help windows and the removal window
 // cannot show whole. Each lies within the screen all the same, and every button and field can
 // be reached.
+#include <QLabel>
+#include <QTest>
+
 #include "support/ScreenFile.h"
 #include "support/WindowTable.h"
 
@@ -81,4 +84,45 @@ TEST_F(WindowsTest, AWindowPlacedAgainWhileUpIsNeverBeyondTheScreen) {
 TEST_F(WindowsTest, EveryFramedAreaShowsItsFourBorderLines) {
   ASSERT_EQ(w->devicePixelRatioF(), 2);
   expectFourBorderLinesInEveryWindow();
+}
+
+// On this screen the information window's page scrolls. Opened by the information sign or by
+// the chosen object's name, it is placed by the width it shows at, its page's scroll bar
+// included: its frame's right side lies 20 layout pixels within the screen's right edge, as it
+// does where the page shows whole, not a scroll bar's breadth nearer.
+TEST_F(WindowsTest, TheInformationWindowIsPlacedByTheWidthItShowsAt) {
+  const QRect area = ScreenFit::availableArea();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"by the information sign",
+       [&] {
+         QTest::mouseClick(w->findChild<QLabel*>("labInfo"), Qt::LeftButton, {}, QPoint(5, 5));
+       }},
+      {"by the chosen object's name",
+       [&] {
+         // The pane chooses a dot of the picture shown, as a click on it does.
+         AnaCanvas* pane = w->myAnatomyCanvas;
+         ASSERT_FALSE(pane->aDot.isEmpty());
+         pane->chosenDot = pane->aDot.first();
+         w->showChosenObject(pane->chosenDot->recordID);
+         QTest::mouseClick(w->stChosenDotAnaEng, Qt::LeftButton, {}, QPoint(5, 5));
+       }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    TestSupport::clearRecorders();
+    open();
+    QWidget* info = WindowTable::shownByServices();
+    ASSERT_NE(info, nullptr);
+    QApplication::processEvents();
+    QScrollArea* page = WindowTable::pageScroll(info);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->verticalScrollBar()->isVisible()) << "the page shows whole";
+    const QRect frame = info->frameGeometry();
+    EXPECT_NEAR(area.right() - frame.right(), 20, 1)
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(frame));
+    info->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "InstallWindows.h"
 #include "app/App.h"
@@ -236,25 +237,40 @@ inline void expectWithinReach(QWidget* window) {
   }
 }
 
-// Every framed area the window shows (text areas, lists, any framed scroll area) draws one line
-// on each side of its border where the user sees it: in the window drawn whole, with all that
-// lies over the area, each side brought into sight on a page that scrolls. Qt gives a widget the
-// screen pixels between its edges, each edge rounded to the nearest screen pixel (half up). Read
-// across each side at five places along it: the area's outermost screen pixel is the line's,
-// clearly darker than the window; the line is one screen pixel thick below 2 screen pixels per
-// layout pixel and two at 2, and the pixel after it is the area's, not the window's colour
-// showing through. A letter of a row the side cuts may touch the line at a place, never along the
-// whole side: a side is doubled, or gapped, when it is so at every place. Each corner's outermost
-// pixel is the line's too.
+// The framed areas the window shows: text areas, lists, any framed scroll area, and one-line
+// fields with a frame.
+inline QList<QWidget*> framedAreasOf(QWidget* window) {
+  QList<QWidget*> found;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->window() != window) continue;
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    const auto* field = qobject_cast<const QLineEdit*>(w);
+    if ((area && area->frameShape() != QFrame::NoFrame && area->frameWidth() > 0) ||
+        (field && field->hasFrame()))
+      found << w;
+  }
+  return found;
+}
+
+// Every framed area the window shows draws one line on each side of its border where the user
+// sees it: in the window drawn whole, with all that lies over the area, each side brought into
+// sight on a page that scrolls. Qt gives a widget the screen pixels between its edges, each edge
+// rounded to the nearest screen pixel (half up). Read across each side at five places along it:
+// the area's outermost screen pixel is the line's, clearly darker than the window; the line is
+// one screen pixel thick below 2 screen pixels per layout pixel and two at 2, and the pixel after
+// it is the area's, not the window's colour showing through. A letter of a row the side cuts may
+// touch the line at a place, never along the whole side: a side is doubled, or gapped, when it is
+// so at every place. A one-line field shows nothing but its own colour just inside its line: no
+// second, softer line and no shadow row. Where the whole area is in sight, each corner's
+// outermost pixel is the line's too.
 inline void expectFourBorderLines(QWidget* window) {
   const QRgb windowColour = window->palette().color(QPalette::Window).rgb();
   const auto dark = [&](QRgb c) { return qGray(c) < qGray(windowColour) - 25; };
-  for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-    if (!area->isVisibleTo(window) || area->window() != window ||
-        area->frameShape() == QFrame::NoFrame || area->frameWidth() == 0)
-      continue;
+  for (QWidget* area : framedAreasOf(window)) {
     SCOPED_TRACE(area->objectName().isEmpty() ? std::string(area->metaObject()->className())
                                               : area->objectName().toStdString());
+    const auto* field = qobject_cast<const QLineEdit*>(area);
+    const QRgb inside = field ? field->palette().color(QPalette::Base).rgb() : 0;
     const struct {
       const char* name;
       bool across;  // read along a row: the left and right sides
@@ -267,6 +283,9 @@ inline void expectFourBorderLines(QWidget* window) {
     qreal ratio = 1;
     // The outermost screen pixel of each side, for the corners.
     int outermost[4] = {0, 0, 0, 0};
+    // Whether the whole area was in sight, at one place, in every picture read.
+    bool wholeInSight = true;
+    std::optional<QRect> seenAt;
     for (int s = 0; s < 4; ++s) {
       const auto& side = sides[s];
       SCOPED_TRACE(side.name);
@@ -292,6 +311,8 @@ inline void expectFourBorderLines(QWidget* window) {
                                          scroll->viewport()->size())
                                  : window->rect();
       const QRect at(area->mapTo(window, QPoint(0, 0)), area->size());
+      wholeInSight = wholeInSight && shown.contains(at) && (!seenAt || *seenAt == at);
+      seenAt = at;
       const int edge = side.across ? (side.first ? at.left() : at.left() + at.width())
                                    : (side.first ? at.top() : at.top() + at.height());
       const int step = side.first ? 1 : -1;
@@ -303,6 +324,7 @@ inline void expectFourBorderLines(QWidget* window) {
       int seen = 0;
       int thinnest = 99;
       int gaps = 0;
+      int notInside = 0;
       for (int place = 1; place <= 5; ++place) {
         const double alongLayout = from + length * place / 6.0;
         if (!(side.across ? shown.top() <= alongLayout && alongLayout < shown.bottom()
@@ -324,6 +346,7 @@ inline void expectFourBorderLines(QWidget* window) {
         while (run < 6 && pixel(outer + run * step) == line) ++run;
         thinnest = std::min(thinnest, run);
         if (pixel(outer + run * step) == windowColour) ++gaps;
+        if (field && pixel(outer + run * step) != inside) ++notInside;
       }
       EXPECT_GT(seen, 0) << "the side is nowhere in sight";
       if (thinnest == 99) continue;
@@ -331,9 +354,12 @@ inline void expectFourBorderLines(QWidget* window) {
                                  << ratio << " screen pixels per layout pixel";
       EXPECT_LT(gaps, seen) << "the window shows between the line and the area at " << ratio
                             << " screen pixels per layout pixel";
+      EXPECT_EQ(notInside, 0) << "another colour than the field's own just inside its line at "
+                              << notInside << " of " << seen << " places, " << ratio
+                              << " screen pixels per layout pixel";
     }
-    // Where the lines of two sides meet: square corners, not stepped.
-    if (!pageScroll(window)) {
+    // Where the lines of two sides meet: square corners, not rounded or stepped.
+    if (wholeInSight) {
       const auto corner = [&](int x, int y) {
         return shot.rect().contains(x, y) && dark(shot.pixel(x, y));
       };

@@ -19,26 +19,9 @@
 namespace {
 
 using XFrames::Frame;
-
-std::string text(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-         "x" + std::to_string(r.height());
-}
-
-// Two frames the same within a pixel or two of the screen.
-bool near(const QRect& a, const QRect& b) {
-  return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
-         std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
-}
-
-// The screen's available area in screen pixels (a screen's place on the desktop is the same in
-// screen and in layout pixels).
-QRect inScreenPixels(const QScreen* screen) {
-  const QPoint origin = screen->geometry().topLeft();
-  const QRect area = screen->availableGeometry();
-  const qreal ratio = screen->devicePixelRatio();
-  return QRect(origin + (area.topLeft() - origin) * ratio, area.size() * ratio);
-}
+using XFrames::inScreenPixels;
+using XFrames::near;
+using XFrames::text;
 
 class WindowFramesTest : public WindowTable::WindowsTest {
  protected:

@@ -5,18 +5,22 @@
 // what it waits for; its bound, generous for a loaded machine, only stops a hung test.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QString>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace XFrames {
 
@@ -66,6 +70,26 @@ struct Frame {
   QRect outer() const { return client.marginsAdded(extents); }
   bool operator==(const Frame&) const = default;
 };
+
+inline std::string text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
+}
+
+// Two frames the same within a pixel or two of the screen.
+inline bool near(const QRect& a, const QRect& b) {
+  return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
+         std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+}
+
+// The screen's available area in screen pixels (a screen's place on the desktop is the same in
+// screen and in layout pixels).
+inline QRect inScreenPixels(const QScreen* screen) {
+  const QPoint origin = screen->geometry().topLeft();
+  const QRect area = screen->availableGeometry();
+  const qreal ratio = screen->devicePixelRatio();
+  return QRect(origin + (area.topLeft() - origin) * ratio, area.size() * ratio);
+}
 
 // The window's client area on the screen and the frame around it; not viewable while the
 // window manager has not framed and shown it.
@@ -166,5 +190,96 @@ inline void windowManagerLate(int milliseconds) {
   while (!pause.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (pid > 0) ::kill(pid, SIGCONT);
 }
+
+// The frames the window manager puts windows in, as X tells of them, whatever the viewer does
+// meanwhile: xev watches the root window while the record lives, its report going to a file.
+class FrameRecord {
+ public:
+  FrameRecord() {
+    report_.open();
+    xev_.setStandardOutputFile(report_.fileName());
+    // One line at a time, so that the report is whole up to each event told.
+    xev_.start("stdbuf", {"-oL", "xev", "-root", "-event", "substructure", "-event", "property"});
+    // Listening once a change made to the root window after it started is told.
+    if (!xev_.waitForStarted(kBound)) return;
+    ready_ = toldWithin([](const QString& report) {
+      if (report.contains("DIVEVAZUD_FRAMES")) return true;
+      // Changed again until xev tells of it: it may not have been listening yet.
+      ask("xprop", {"-root", "-f", "DIVEVAZUD_FRAMES", "8s", "-set", "DIVEVAZUD_FRAMES", "1"});
+      return false;
+    });
+  }
+  ~FrameRecord() {
+    xev_.kill();
+    xev_.waitForFinished(kBound);
+  }
+  FrameRecord(const FrameRecord&) = delete;
+  FrameRecord& operator=(const FrameRecord&) = delete;
+
+  bool listening() const { return ready_; }
+
+  // The outer frames, in screen pixels, of the window of that id from the moment it was first
+  // shown in a frame until the frame was hidden: the first frame, then each other one it
+  // showed in. Empty where X did not tell of the frame hidden within the bound.
+  QList<QRect> framesOf(WId window) const {
+    QList<QRect> frames;
+    toldWithin([&](const QString& report) {
+      frames = framesIn(report, "0x" + QString::number(window, 16));
+      return !frames.isEmpty();
+    });
+    return frames;
+  }
+
+ private:
+  bool toldWithin(const std::function<bool(const QString&)>& told) const {
+    const QDeadlineTimer deadline(kBound);
+    do {
+      QFile file(report_.fileName());
+      if (file.open(QIODevice::ReadOnly) && told(QString::fromUtf8(file.readAll()))) return true;
+      QThread::msleep(20);
+    } while (!deadline.hasExpired());
+    return false;
+  }
+
+  // The frames of the report's first frame of the window, shown to hidden; empty while it has
+  // not been hidden.
+  static QList<QRect> framesIn(const QString& report, const QString& window) {
+    static const QRegularExpression reparented(R"(window (0x[0-9a-f]+), parent (0x[0-9a-f]+))");
+    static const QRegularExpression configured(
+        R"(window (0x[0-9a-f]+), \((-?\d+),(-?\d+)\), width (\d+), height (\d+))");
+    static const QRegularExpression window_(R"(event 0x[0-9a-f]+, window (0x[0-9a-f]+))");
+    QString frame;
+    QRect now;
+    bool mapped = false;
+    QList<QRect> frames;
+    for (const QString& event : report.split("\n\n", Qt::SkipEmptyParts)) {
+      const QString kind = event.trimmed().section(' ', 0, 0);
+      if (frame.isEmpty()) {
+        const QRegularExpressionMatch m = reparented.match(event);
+        if (kind == "ReparentNotify" && m.hasMatch() && m.captured(1) == window)
+          frame = m.captured(2);
+        continue;
+      }
+      if (kind == "ConfigureNotify") {
+        const QRegularExpressionMatch m = configured.match(event);
+        if (!m.hasMatch() || m.captured(1) != frame) continue;
+        now = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                    m.captured(5).toInt());
+        if (mapped && now != frames.last()) frames << now;
+      } else if (kind == "MapNotify" || kind == "UnmapNotify") {
+        const QRegularExpressionMatch m = window_.match(event);
+        if (!m.hasMatch() || m.captured(1) != frame) continue;
+        if (kind == "UnmapNotify") return mapped ? frames : QList<QRect>();
+        mapped = true;
+        frames << now;
+      }
+    }
+    return {};
+  }
+
+  QTemporaryFile report_;
+  QProcess xev_;
+  bool ready_ = false;
+};
 
 }  // namespace XFrames

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the window frames test program on X with a window manager: for each screen below, a new
 # Xvfb of that size with openbox on it, the program at that scale; then one X screen split into
-# two monitors, the right one of twice the density, for the moves between them and the windows
-# opened on the main window's monitor, once with the left one as the primary monitor and once
-# with the right one. Exits 77
+# two monitors, the right one of twice the density, for the moves between them, the windows
+# opened on the main window's monitor and those start-up shows before it, once with the left one
+# as the primary monitor and once with the right one. Exits 77
 # (skipped) where no X server or window manager can start. Every wait is bounded, and the X
 # server and the window manager it started are ended however the run ends.
 set -uo pipefail
@@ -14,7 +14,7 @@ skip() {
   echo "SKIPPED: $*: the window frames are checked only on X with a window manager"
   exit 77
 }
-for tool in Xvfb openbox xprop xwininfo xrandr xdotool timeout; do
+for tool in Xvfb openbox xprop xwininfo xev xrandr xdotool stdbuf timeout; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -83,7 +83,7 @@ for screen in "${screens[@]}"; do
     # The test holds the window manager back for a while to answer late, as on a busy machine.
     WINDOW_MANAGER_PID=$wm QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="Left=1;Right=2" \
       timeout -k 10 300 "$program" \
-        --gtest_filter='*AScreenOfAnotherDensity:*MainWindowsMonitor' || failed=1
+        --gtest_filter='*AScreenOfAnotherDensity:*MainWindowsMonitor:StartUpWindows.*' || failed=1
   else
     echo "== screen $size at scale $scale"
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale timeout -k 10 300 "$program" \
