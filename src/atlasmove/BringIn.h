@@ -9,7 +9,7 @@
 #include "atlasmove/SupportMoveRecord.h"
 
 // The first part of a group move: every item is brought in under a hidden name of the folder, by
-// a rename or, across file systems, by a copy checked against what was counted, while the record
+// a rename or, across file systems, by a copy checked to hold the source's bytes, while the record
 // says at each step what the move holds. None is put in place here; a move that fails is settled
 // back by its record.
 class BringIn {
