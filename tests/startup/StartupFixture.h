@@ -101,8 +101,8 @@ class ScriptedUi : public RecordingUiServices {
   QList<bool> locateShown;
 };
 
-// Temporary Application Support and application folders, with the start-up state reset.
-class StartupFixture : public testing::Test {
+// Temporary Application Support and application folders, as a new process finds them.
+class StartupFolders : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
@@ -116,23 +116,40 @@ class StartupFixture : public testing::Test {
     SupportPlaces::setAppFolder(root + "/app");
     support = root + "/data/" + SpecialFolders::kAppIdentifier;
     appFolder = root + "/app";
-    UiServices::setInstance(&ui);
-    App* app = App::instance();
-    app->appSupportFolder.clear();
-    app->dbf.clear();
-    if (app->sqlDB.isValid()) app->sqlDB.close();
+    App::instance()->appSupportFolder.clear();
     FilesCorrectLocation::quitApplication = false;
     FilesCorrectLocation::isAllTrue = false;
+  }
+  void TearDown() override {
+    SupportPlaces::setAppFolder({});
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    App::instance()->appSupportFolder.clear();
+  }
+
+  QTemporaryDir tmp;
+  QString root;
+  QString support;
+  QString appFolder;
+  QByteArray savedDataHome;
+};
+
+// The same with the start-up state reset, and the user played by a recorder.
+class StartupFixture : public StartupFolders {
+ protected:
+  void SetUp() override {
+    StartupFolders::SetUp();
+    UiServices::setInstance(&ui);
+    App* app = App::instance();
+    app->dbf.clear();
+    if (app->sqlDB.isValid()) app->sqlDB.close();
     FilesCorrectLocation::sqlChangesWaitIn.clear();
   }
   void TearDown() override {
     MoveSteps::setHook(nullptr);
     UiServices::setInstance(&TestSupport::ui());
-    SupportPlaces::setAppFolder({});
-    qputenv("XDG_DATA_HOME", savedDataHome);
     App* app = App::instance();
     if (app->sqlDB.isValid()) app->sqlDB.close();
-    app->appSupportFolder.clear();
+    StartupFolders::TearDown();
   }
 
  public:
@@ -378,10 +395,5 @@ class StartupFixture : public testing::Test {
   }
 
  protected:
-  QTemporaryDir tmp;
-  QString root;
-  QString support;
-  QString appFolder;
-  QByteArray savedDataHome;
   ScriptedUi ui;
 };

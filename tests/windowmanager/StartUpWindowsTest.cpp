@@ -29,6 +29,7 @@
 #include "canvas/PictureCache.h"
 #include "database/DatabaseMethods.h"
 #include "platform/SpecialFolders.h"
+#include "startup/StartupFixture.h"
 #include "support/TestSupport.h"
 #include "windowmanager/XFrames.h"
 
@@ -115,24 +116,12 @@ QScreen* monitorOf(const QRect& frame) {
 // Fresh support and application folders as a first start has them, the real message boxes and
 // windows, every window installed as the viewer installs them; the pointer on a monitor other
 // than the primary one, where there are two.
-class StartUpWindows : public testing::Test {
+class StartUpWindows : public StartupFolders {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb")
       GTEST_SKIP() << "needs X with a window manager (on_window_manager.sh starts them)";
-    ASSERT_TRUE(tmp.isValid());
-    ASSERT_TRUE(App::InitFileTypes());
-    root = tmp.path();
-    QDir(root).mkpath("data");
-    QDir(root).mkpath("app");
-    savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
-    SupportPlaces::setAppFolder(root + "/app");
-    support = root + "/data/" + SpecialFolders::kAppIdentifier;
-    App* app = App::instance();
-    app->appSupportFolder.clear();
-    FilesCorrectLocation::quitApplication = false;
-    FilesCorrectLocation::isAllTrue = false;
+    StartupFolders::SetUp();
     MenuHandlers::clear();
     AppMenuCommands::ApplicationAddMenuHandlers();
     AppWindows::hooks() = AppWindows();
@@ -160,9 +149,7 @@ class StartUpWindows : public testing::Test {
     app->recentMemory.reset();
     RememberWinInfo::isNetbook = false;
     DatabaseMethods::CloseDatabase();
-    app->appSupportFolder.clear();
-    SupportPlaces::setAppFolder({});
-    qputenv("XDG_DATA_HOME", savedDataHome);
+    StartupFolders::TearDown();
   }
 
   // The window's first frame, as X showed it, lies wholly on the monitor and is the one it keeps
@@ -181,11 +168,6 @@ class StartUpWindows : public testing::Test {
       EXPECT_TRUE(XFrames::near(first, later))
           << "first shown at " << text(first) << ", then at " << text(later);
   }
-
-  QTemporaryDir tmp;
-  QString root;
-  QString support;
-  QByteArray savedDataHome;
 };
 
 // Start-up is tried a few times over: a window that moves after its first frame need not do so
