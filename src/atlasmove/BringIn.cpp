@@ -28,6 +28,7 @@ fs::path unusedName(const fs::path& dir, const QString& name) {
 BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QString& aside)
     : folder_(folder), aside_(aside) {
   const fs::path dir = pathOf(folder);
+  const ItemIdentity::Identity here = ItemIdentity::of(folder);
   for (const Item& item : items) {
     OnItsWay& it = items_.emplace_back();
     it.source = item.source;
@@ -41,7 +42,9 @@ BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QS
     if (item.source.isEmpty()) continue;
     it.src = fs::absolute(pathOf(item.source));
     // A renamed item keeps what it is: the record knows it, with what it holds, before it moves.
-    it.brought = ItemIdentity::withContent(item.source);
+    // One on another disk is copied, and its copy is read then.
+    it.brought = ItemIdentity::of(item.source);
+    if (it.brought.device == here.device) it.brought = ItemIdentity::withContent(item.source);
   }
 }
 
@@ -96,21 +99,26 @@ bool BringIn::copy(OnItsWay& it) {
       error != 0 || (error = ItemTree::countInto(it.source, it.counted)) != 0)
     return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
   int error = SupportCopy::makeTop(it.counted, copy);
+  QString mismatch;
   if (error == 0) {
     it.brought = ItemIdentity::of(copy);
-    it.brought.size = it.brought.modified = -1;  // still to be filled
+    it.brought.size = it.brought.modified = it.brought.changed = -1;  // still to be filled
     it.sourceSum = ItemTree::digest(it.counted);
     if (!recorded()) return false;
-    error = SupportCopy::fill(it.source, copy, it.counted);
+    const SupportCopy::Filled filled = SupportCopy::fill(it.source, copy, it.counted);
+    error = filled.error;
+    // Arrived whole: the record knows it by what it holds from now on.
+    if (error == 0) {
+      mismatch = SupportCopy::checkCopy(it.source, it.counted, copy, filled.content, &it.brought);
+      if (mismatch.isEmpty()) return recorded();
+    }
   }
-  // Arrived whole: the record knows it by what it holds from now on.
-  if (error == 0 && SupportCopy::matches(it.source, it.counted, copy, &it.brought))
-    return recorded();
   // The source, which this move never touched, is recorded as it is now: the copy is then
   // discarded only while it stays so.
   ItemTree::Counted now;
   it.sourceSum = ItemTree::countInto(it.source, now) == 0 ? ItemTree::digest(now) : QByteArray();
   recorded();
   if (error != 0) return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
-  return fail("The copy of " + it.source + " differs from the original");
+  mismatch[0] = mismatch[0].toUpper();
+  return fail(mismatch);
 }

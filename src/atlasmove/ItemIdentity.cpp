@@ -4,20 +4,17 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "atlasmove/ContentDigest.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
 #include "common/BoundedInput.h"
+#include "common/FileTools.h"
 
 namespace {
-qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+using ItemTree::nanoseconds;
 
 ItemIdentity::Identity identityOf(const struct stat& st) {
   ItemIdentity::Identity id;
@@ -26,122 +23,30 @@ ItemIdentity::Identity identityOf(const struct stat& st) {
   id.kind = st.st_mode & S_IFMT;
   if (S_ISREG(st.st_mode)) id.size = st.st_size;
   id.modified = nanoseconds(st.st_mtim);
+  id.changed = nanoseconds(st.st_ctim);
   return id;
 }
 
-// Files are read in chunks of this size: the digest of each goes into the file's, and a chunk
-// that lies in a hole of a sparse file is known to hold zeros without reading it.
-constexpr qint64 kChunk = 1 << 20;
-
-QByteArray chunkDigest(const char* bytes, qsizetype size) {
-  return QCryptographicHash::hash(QByteArrayView(bytes, size), QCryptographicHash::Blake2b_256);
-}
-
-// Chunks read at once and digested side by side, a thread each: the digest of a large file
-// costs what reading it costs, not what one core digests.
-std::size_t batchSize() {
-  static const std::size_t size = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  return size;
-}
-
-// One buffer for every batch a thread reads, however many files it reads.
-std::vector<char>& batchBuffer() {
-  thread_local std::vector<char> buffer(std::size_t(kChunk) * batchSize());
-  return buffer;
-}
-
-// Reads want bytes at offset into to; the bytes read.
-qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
-  qint64 got = 0;
-  while (got < want) {
-    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += n;
+struct OpenFd {
+  int fd;
+  ~OpenFd() {
+    if (fd >= 0) ::close(fd);
   }
-  return got;
-}
-
-// A chunk of a batch: where its bytes are in the buffer (none for one known to hold zeros), and
-// its digest.
-struct Chunk {
-  const char* bytes = nullptr;
-  qint64 size = 0;
-  QByteArray digest;
 };
 
-// Digests the chunks that hold bytes, side by side; on the calling thread alone where no other
-// can be started.
-void digestAll(std::vector<Chunk>& chunks) {
-  std::vector<std::thread> workers;
-  std::size_t next = 0;
-  try {
-    for (; next + 1 < chunks.size(); ++next)
-      if (chunks[next].bytes)
-        workers.emplace_back([&c = chunks[next]] { c.digest = chunkDigest(c.bytes, c.size); });
-  } catch (const std::system_error&) {
-  }
-  for (; next < chunks.size(); ++next)
-    if (chunks[next].bytes)
-      chunks[next].digest = chunkDigest(chunks[next].bytes, chunks[next].size);
-  for (std::thread& worker : workers) worker.join();
-}
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
-// Where the next data at or after at lies: the file system's answer, the end of the file when it
-// says that no data follows (ENXIO), or at itself when it cannot tell.
-qint64 nextData(int fd, qint64 at, qint64 size) {
-  const off_t data = ::lseek(fd, at, SEEK_DATA);
-  if (data >= 0) return qint64(data);
-  return errno == ENXIO ? size : at;
+int openFolder(int dirFd, const char* name) {
+  return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // A regular file's bytes, read without following a link or waiting on what is no file; empty
 // unless the file is the one st says, and stays so while it is read.
 QByteArray fileContent(const QByteArray& path, const struct stat& st) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat opened {
-  }, after{};
-  QByteArray content;
-  if (::fstat(fd, &opened) == 0 && ItemIdentity::unchanged(opened, st))
-    content = ItemIdentity::contentOfFile(fd, opened);
-  if (::fstat(fd, &after) != 0 || !ItemIdentity::unchanged(after, opened)) content.clear();
-  ::close(fd);
-  return content;
-}
-
-// The files below a counted folder, in the order they were counted, with their paths.
-void filesBelow(const ItemTree::Counted& item, const QByteArray& path,
-                std::vector<std::pair<QByteArray, const ItemTree::Counted*>>& files) {
-  for (const ItemTree::Counted& child : item.children) {
-    const QByteArray at = path + '/' + QByteArray::fromStdString(child.name);
-    if (S_ISREG(child.st.st_mode)) files.emplace_back(at, &child);
-    filesBelow(child, at, files);
-  }
-}
-
-// The digests of the files, read side by side a file a thread: a picture folder is many small
-// files, each one chunk; empty when one cannot be read whole.
-std::vector<QByteArray> fileContents(
-    const std::vector<std::pair<QByteArray, const ItemTree::Counted*>>& files) {
-  std::vector<QByteArray> digests(files.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  const auto work = [&] {
-    for (std::size_t i; !failed && (i = next++) < files.size();) {
-      digests[i] = fileContent(files[i].first, files[i].second->st);
-      if (digests[i].isEmpty()) failed = true;
-    }
-  };
-  std::vector<std::thread> workers;
-  try {
-    while (workers.size() + 1 < std::min(batchSize(), files.size())) workers.emplace_back(work);
-  } catch (const std::system_error&) {
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  if (failed) return {};
-  return digests;
+  const OpenFd in{::open(path.constData(), kReadFlags)};
+  struct stat opened {};
+  if (in.fd < 0 || ::fstat(in.fd, &opened) != 0 || !ItemTree::unchanged(opened, st)) return {};
+  return ContentDigest::ofFile(in.fd);
 }
 
 // One line for each entry below item: its kind and name, and a file's bytes or a link's target.
@@ -159,24 +64,29 @@ void treeLines(QCryptographicHash& hash, const ItemTree::Counted& item,
   }
 }
 
+std::size_t filesIn(const ItemTree::Counted& item) {
+  std::size_t n = 0;
+  for (const ItemTree::Counted& child : item.children)
+    n += S_ISREG(child.st.st_mode) ? 1 : filesIn(child);
+  return n;
+}
+
 // What the folder or link counted at path holds; empty when a file cannot be read whole, or
 // anything below it changed while it was read.
 QByteArray treeContent(const QString& path, const ItemTree::Counted& counted) {
-  std::vector<std::pair<QByteArray, const ItemTree::Counted*>> files;
-  filesBelow(counted, MoveSteps::bytesOf(path), files);
-  const std::vector<QByteArray> digests = fileContents(files);
-  if (digests.size() != files.size()) return {};
+  std::vector<QByteArray> digests;
+  if (S_ISDIR(counted.st.st_mode)) {
+    const OpenFd top{openFolder(AT_FDCWD, MoveSteps::bytesOf(path).constData())};
+    struct stat st {};
+    if (top.fd < 0 || ::fstat(top.fd, &st) != 0 || !ItemTree::unchanged(st, counted.st))
+      return {};
+    digests = ContentDigest::ofFilesBelow(top.fd, counted);
+  }
+  // Nothing below it changed while it was read: each entry has the identity and times it had.
   ItemTree::Counted again;
   if (ItemTree::countInto(path, again) != 0 || ItemTree::digest(again) != ItemTree::digest(counted))
     return {};
-  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-  hash.addData(S_ISLNK(counted.st.st_mode)
-                   ? "link " + QByteArray::fromStdString(counted.target).toHex()
-                   : QByteArray("folder"));
-  hash.addData("\n");
-  auto file = digests.cbegin();
-  treeLines(hash, counted, file);
-  return (S_ISDIR(counted.st.st_mode) ? "d" : "l") + hash.result().toHex();
+  return ItemIdentity::contentFrom(counted, digests);
 }
 
 // What the item that st says is at path holds; with counted, as counted there.
@@ -189,24 +99,31 @@ QByteArray contentAt(const QString& path, const struct stat& st,
     if (ItemTree::countInto(path, own) != 0) return {};
     counted = &own;
   }
-  if (!ItemIdentity::unchanged(counted->st, st)) return {};
+  if (!ItemTree::unchanged(counted->st, st)) return {};
   return treeContent(path, *counted);
 }
 
-// True when every file below a is in b with the same bytes, where b holds every entry of a.
-bool filesHeld(const ItemTree::Counted& a, const QByteArray& atA, const ItemTree::Counted& b,
-               const QByteArray& atB) {
+// True when every entry below a (the folder open as aFd) is in b (open as bFd) too, each file
+// with the same bytes, where b holds every entry of a; both read from their own folders.
+bool filesHeld(int aFd, const ItemTree::Counted& a, int bFd, const ItemTree::Counted& b,
+               int depth) {
+  if (depth > FileTools::kMaxRemovalDepth) return false;
   for (const ItemTree::Counted& child : a.children) {
     // Both in name order.
     const auto in = std::lower_bound(
         b.children.begin(), b.children.end(), child,
         [](const ItemTree::Counted& x, const ItemTree::Counted& y) { return x.name < y.name; });
     if (in == b.children.end() || in->name != child.name) return false;
-    const QByteArray name = '/' + QByteArray::fromStdString(child.name);
-    if (S_ISREG(child.st.st_mode) && !ItemIdentity::sameFileContent(QFile::decodeName(atA + name),
-                                                                    QFile::decodeName(atB + name)))
+    const char* name = child.name.c_str();
+    const mode_t mode = child.st.st_mode;
+    if (!S_ISREG(mode) && !S_ISDIR(mode)) continue;
+    const int flags = S_ISDIR(mode) ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC : kReadFlags;
+    const OpenFd x{::openat(aFd, name, flags)};
+    const OpenFd y{x.fd < 0 ? -1 : ::openat(bFd, name, flags)};
+    if (y.fd < 0) return false;
+    if (S_ISREG(mode) ? !ItemIdentity::sameFileContent(x.fd, y.fd)
+                      : !filesHeld(x.fd, child, y.fd, *in, depth + 1))
       return false;
-    if (!filesHeld(child, atA + name, *in, atB + name)) return false;
   }
   return true;
 }
@@ -216,6 +133,17 @@ ItemIdentity::Identity ItemIdentity::of(const QString& path) {
   struct stat st {};
   if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
   return identityOf(st);
+}
+
+ItemIdentity::Identity ItemIdentity::withBelow(const QString& path) {
+  struct stat st {};
+  if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
+  Identity id = identityOf(st);
+  ItemTree::Counted counted;
+  if (S_ISDIR(st.st_mode) && ItemTree::countInto(path, counted) == 0 &&
+      ItemTree::sameObject(counted.st, st))
+    id.below = ItemTree::digestBelow(counted);
+  return id;
 }
 
 ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
@@ -233,61 +161,52 @@ ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
   return id;
 }
 
-QByteArray ItemIdentity::contentOfFile(int fd, const struct stat& st) {
-  static const QByteArray kZeros = chunkDigest(std::vector<char>(kChunk, 0).data(), kChunk);
-  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-  std::vector<char>& buffer = batchBuffer();
-  const qint64 size = st.st_size;
-  std::vector<Chunk> batch;
-  for (qint64 at = 0; at < size;) {
-    batch.clear();
-    for (std::size_t slot = 0; at < size && batch.size() < batchSize(); at += batch.back().size) {
-      // A whole chunk before the next data of a sparse file holds zeros.
-      if (at + kChunk <= nextData(fd, at, size)) {
-        batch.push_back({nullptr, kChunk, kZeros});
-        continue;
-      }
-      const qint64 want = std::min(kChunk, size - at);
-      char* bytes = buffer.data() + std::size_t(kChunk) * slot++;
-      if (readAt(fd, bytes, want, at) != want) return {};
-      batch.push_back({bytes, want, {}});
-    }
-    digestAll(batch);
-    for (const Chunk& chunk : batch) hash.addData(chunk.digest);
-  }
-  return "f" + hash.result().toHex();
-}
-
-bool ItemIdentity::sameFileContent(int a, int b, bool beginning) {
+bool ItemIdentity::sameFileContent(int a, int b, bool beginning, struct stat* readA,
+                                   struct stat* readB) {
   struct stat sa {
   }, sb{};
   if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) ||
       !S_ISREG(sb.st_mode) || sa.st_size > sb.st_size || (!beginning && sa.st_size != sb.st_size))
     return false;
-  const QByteArray content = contentOfFile(a, sa);
+  const QByteArray content = ContentDigest::ofFile(a, -1, readA);
   // As many bytes of b as a holds.
-  sb.st_size = sa.st_size;
-  return !content.isEmpty() && content == contentOfFile(b, sb);
+  return !content.isEmpty() && content == ContentDigest::ofFile(b, sa.st_size, readB);
 }
 
 bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
-  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  const int x = ::open(MoveSteps::bytesOf(a).constData(), kFlags);
-  const int y = x < 0 ? -1 : ::open(MoveSteps::bytesOf(b).constData(), kFlags);
-  const bool same = y >= 0 && sameFileContent(x, y);
-  if (y >= 0) ::close(y);
-  if (x >= 0) ::close(x);
-  return same;
+  const OpenFd x{::open(MoveSteps::bytesOf(a).constData(), kReadFlags)};
+  const OpenFd y{x.fd < 0 ? -1 : ::open(MoveSteps::bytesOf(b).constData(), kReadFlags)};
+  return y.fd >= 0 && sameFileContent(x.fd, y.fd);
 }
 
 bool ItemIdentity::heldWithin(const QString& a, const QString& b) {
   if (!BoundedInput::entryExists(a)) return true;
   ItemTree::Counted x, y;
   // What differs in shape is not held; only the bytes prove what is.
-  return ItemTree::countInto(a, x) == 0 && ItemTree::countInto(b, y) == 0 &&
-         ItemTree::shapeWithin(x, y) &&
-         (S_ISREG(x.st.st_mode) ? sameFileContent(a, b)
-                                : filesHeld(x, MoveSteps::bytesOf(a), y, MoveSteps::bytesOf(b)));
+  if (ItemTree::countInto(a, x) != 0 || ItemTree::countInto(b, y) != 0 ||
+      !ItemTree::shapeWithin(x, y))
+    return false;
+  if (S_ISREG(x.st.st_mode)) return sameFileContent(a, b);
+  if (!S_ISDIR(x.st.st_mode)) return true;
+  const OpenFd xd{openFolder(AT_FDCWD, MoveSteps::bytesOf(a).constData())};
+  const OpenFd yd{xd.fd < 0 ? -1 : openFolder(AT_FDCWD, MoveSteps::bytesOf(b).constData())};
+  return yd.fd >= 0 && filesHeld(xd.fd, x, yd.fd, y, 0);
+}
+
+QByteArray ItemIdentity::contentFrom(const ItemTree::Counted& counted,
+                                     const std::vector<QByteArray>& files) {
+  if (S_ISREG(counted.st.st_mode)) return files.size() == 1 ? files.front() : QByteArray();
+  if (files.size() != filesIn(counted) ||
+      std::any_of(files.begin(), files.end(), [](const QByteArray& f) { return f.isEmpty(); }))
+    return {};
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  hash.addData(S_ISLNK(counted.st.st_mode)
+                   ? "link " + QByteArray::fromStdString(counted.target).toHex()
+                   : QByteArray("folder"));
+  hash.addData("\n");
+  auto file = files.cbegin();
+  treeLines(hash, counted, file);
+  return (S_ISDIR(counted.st.st_mode) ? "d" : "l") + hash.result().toHex();
 }
 
 QByteArray ItemIdentity::contentOf(const QString& path) {
@@ -306,7 +225,7 @@ struct Looked {
 bool look(const QString& path, const struct stat& st, Looked& looked) {
   if (!S_ISDIR(st.st_mode)) return true;
   if (ItemTree::countInto(path, looked.counted) != 0 ||
-      !ItemIdentity::sameObject(looked.counted.st, st))
+      !ItemTree::sameObject(looked.counted.st, st))
     return false;
   looked.below = ItemTree::digestBelow(looked.counted);
   return true;
@@ -317,13 +236,28 @@ bool sameKind(const struct stat& st, const ItemIdentity::Identity& recorded) {
          (recorded.size < 0 || !S_ISREG(st.st_mode) || st.st_size == recorded.size);
 }
 
+// The recorded item on its device and inode, unchanged since: a file with both its times, a
+// folder with its own time of modification and every entry below it (its own time of change
+// moves with a rename, which changes nothing it holds), a link with its time.
+bool unchangedSince(const struct stat& st, const Looked& looked,
+                    const ItemIdentity::Identity& recorded) {
+  if (st.st_dev != recorded.device || st.st_ino != recorded.inode) return false;
+  // A copy's top recorded before it was filled is known by its inode alone.
+  if (recorded.modified < 0) return true;
+  if (nanoseconds(st.st_mtim) != recorded.modified) return false;
+  if (S_ISDIR(st.st_mode)) return looked.below == recorded.below;
+  if (S_ISREG(st.st_mode)) return nanoseconds(st.st_ctim) == recorded.changed;
+  return true;
+}
+
 bool contentMatches(const QString& path, const struct stat& st, const Looked& looked,
                     const ItemIdentity::Identity& recorded, ItemIdentity::Contents* contents) {
   if (recorded.content.isEmpty()) return false;
-  const ItemIdentity::Identity now = identityOf(st);
-  const QByteArray key = QByteArray::number(now.device) + ':' + QByteArray::number(now.inode) +
-                         ':' + QByteArray::number(now.size) + ':' +
-                         QByteArray::number(now.modified) + ':' + looked.below;
+  // A rename moves a file's time of change too: only a folder's is left out.
+  const QByteArray key =
+      QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
+      QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(nanoseconds(st.st_mtim)) +
+      ':' + (S_ISDIR(st.st_mode) ? looked.below : QByteArray::number(nanoseconds(st.st_ctim)));
   if (contents && contents->contains(key)) return contents->value(key) == recorded.content;
   const QByteArray content = contentAt(path, st, S_ISDIR(st.st_mode) ? &looked.counted : nullptr);
   if (contents && !content.isEmpty()) contents->insert(key, content);
@@ -335,17 +269,9 @@ bool ItemIdentity::proves(const QString& path, const struct stat& st, const Iden
                           Contents* contents) {
   Looked looked;
   if (!sameKind(st, recorded) || !look(path, st, looked)) return false;
-  if (st.st_dev == recorded.device && st.st_ino == recorded.inode) {
-    // A copy's top recorded before it was filled is known by its inode alone.
-    if (recorded.modified < 0) return true;
-    // A folder's own time does not change when a file in it is rewritten: every entry below it
-    // is looked at too.
-    if (identityOf(st).modified == recorded.modified &&
-        (!S_ISDIR(st.st_mode) || looked.below == recorded.below))
-      return true;
-  }
   // Otherwise what it holds proves it, wherever it lies and whatever its times.
-  return contentMatches(path, st, looked, recorded, contents);
+  return unchangedSince(st, looked, recorded) ||
+         contentMatches(path, st, looked, recorded, contents);
 }
 
 bool ItemIdentity::holdsContent(const QString& path, const struct stat& st,
@@ -358,15 +284,4 @@ bool ItemIdentity::holdsContent(const QString& path, const struct stat& st,
 bool ItemIdentity::proves(const QString& path, const Identity& recorded) {
   struct stat st {};
   return ::lstat(MoveSteps::bytesOf(path).constData(), &st) == 0 && proves(path, st, recorded);
-}
-
-bool ItemIdentity::sameObject(const struct stat& a, const struct stat& b) {
-  return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
-
-bool ItemIdentity::unchanged(const struct stat& now, const struct stat& then) {
-  return sameObject(now, then) && now.st_size == then.st_size &&
-         nanoseconds(now.st_mtim) == nanoseconds(then.st_mtim) &&
-         nanoseconds(now.st_ctim) == nanoseconds(then.st_ctim);
 }

@@ -5,15 +5,20 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <vector>
+
+#include "atlasmove/ItemTree.h"
 
 // What proves that an item found under a name is one a move recorded: the same kind and, once
-// known, the same size (of a regular file); then the same device and inode, unchanged since (the
-// same time of last modification and, for a folder, every entry below it with its identity and
-// both its times), or the same content, wherever it lies and whatever its times: a file's bytes,
-// a link's target, a folder's names and kinds with every file's bytes and every link's target
-// below it. Two items of the same content hold the same bytes under the same names, so a copy or
-// a restore of the home, which gives every item another inode and perhaps other times, proves
-// what it copied, and nothing else does.
+// known, the same size (of a regular file); then the same device and inode, unchanged since (a
+// file with the same size and both its times, of modification and of change; a folder with the
+// same time of modification and every entry below it with its identity and both its times), or
+// the same content, wherever it lies and whatever its times: a file's bytes, a link's target, a
+// folder's names and kinds with every file's bytes and every link's target below it. Two items of
+// the same content hold the same bytes under the same names, so a copy or a restore of the home,
+// which gives every item another inode and perhaps other times, proves what it copied, and
+// nothing else does. Every read that proves bytes is guarded: what changes while it is read
+// proves nothing.
 namespace ItemIdentity {
 struct Identity {
   quint64 device = 0;
@@ -21,6 +26,7 @@ struct Identity {
   quint32 kind = 0;      // the file type bits; 0: nothing recorded
   qint64 size = -1;      // a regular file's; -1 while a copy is still being filled
   qint64 modified = -1;  // in nanoseconds since the epoch; -1 while a copy is being filled
+  qint64 changed = -1;   // the time of its last change of any kind; -1 while not known
   // What it holds (contentOf); empty while unknown.
   QByteArray content;
   // A folder's entries below it as they were (ItemTree::digestBelow); empty while unknown.
@@ -30,26 +36,32 @@ struct Identity {
 
 // What the item at path is (links not followed); unknown when nothing has that name.
 Identity of(const QString& path);
-// The same with what it holds, and a folder's entries below it.
+// The same with a folder's entries below it.
+Identity withBelow(const QString& path);
+// The same with what it holds too.
 Identity withContent(const QString& path);
 // What the item at path holds, in one line: a file's bytes, a link's target, a folder's names and
 // kinds of everything below it with every file's bytes and every link's target (the files read
-// side by side). Empty when anything cannot be read whole, or changed while it was read.
+// side by side, each opened from its own folder). Empty when anything cannot be read whole, or
+// changed while it was read.
 QByteArray contentOf(const QString& path);
-// The same of the regular file open as fd, which st says it is; read from its start.
-QByteArray contentOfFile(int fd, const struct stat& st);
+// What the counted item holds, in the same line, from the digests of its regular files in the
+// order they were counted (ContentDigest); empty when one is missing.
+QByteArray contentFrom(const ItemTree::Counted& counted, const std::vector<QByteArray>& files);
 // True when the items at a and b (links not followed), or the open files a and b, are regular
-// files that hold the same bytes; with beginning, when a holds the first bytes of b (all of them,
-// or those a copy cut off had written).
+// files that hold the same bytes, neither changed while it was read; with beginning, when a
+// holds the first bytes of b (all of them, or those a copy cut off had written). *readA and
+// *readB are the files as they were read.
 bool sameFileContent(const QString& a, const QString& b);
-bool sameFileContent(int a, int b, bool beginning = false);
+bool sameFileContent(int a, int b, bool beginning = false, struct stat* readA = nullptr,
+                     struct stat* readB = nullptr);
 // True when everything below a (if a is there at all) is in b too: each folder, each file with
 // the same bytes, each link with the same target.
 bool heldWithin(const QString& a, const QString& b);
 
 // The digests of contents already read, by the object they were read of as it was then (device,
-// inode, size, time of last modification and a folder's entries below it): a rename keeps them,
-// a change of content does not.
+// inode, size, time of last modification, a file's time of change and a folder's entries below
+// it): a rename of a folder keeps them, a change of content does not.
 using Contents = QHash<QByteArray, QByteArray>;
 
 // True when st, the item at path, is the recorded one: by device and inode unchanged since, or by
@@ -63,8 +75,6 @@ bool proves(const QString& path, const Identity& recorded);
 bool holdsContent(const QString& path, const struct stat& st, const Identity& recorded,
                   Contents* contents = nullptr);
 
-// The same object on disk: the same kind, device and inode.
-bool sameObject(const struct stat& a, const struct stat& b);
-// The same object, neither written nor changed in any other way between the two looks.
-bool unchanged(const struct stat& now, const struct stat& then);
+using ItemTree::sameObject;
+using ItemTree::unchanged;
 }  // namespace ItemIdentity

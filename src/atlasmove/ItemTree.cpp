@@ -40,8 +40,6 @@ int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Cou
   return error;
 }
 
-qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
 // One line of an entry and of everything below it.
 void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item) {
   const struct stat& st = item.st;
@@ -49,8 +47,8 @@ void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item) {
                           QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
                           QByteArray::number(quint64(st.st_dev)) + ' ' +
                           QByteArray::number(quint64(st.st_ino)) + ' ' +
-                          QByteArray::number(nanoseconds(st.st_mtim)) + ' ' +
-                          QByteArray::number(nanoseconds(st.st_ctim)) + ' ' +
+                          QByteArray::number(ItemTree::nanoseconds(st.st_mtim)) + ' ' +
+                          QByteArray::number(ItemTree::nanoseconds(st.st_ctim)) + ' ' +
                           QByteArray::fromStdString(item.name).toHex() + ' ' +
                           QByteArray::fromStdString(item.target).toHex() + '\n';
   hash.addData(line);
@@ -108,6 +106,21 @@ bool ItemTree::shapeWithin(const Counted& a, const Counted& b, bool whole) {
       return false;
   }
   return true;
+}
+
+qint64 ItemTree::nanoseconds(const struct timespec& t) {
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool ItemTree::sameObject(const struct stat& a, const struct stat& b) {
+  return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+bool ItemTree::unchanged(const struct stat& now, const struct stat& then) {
+  return sameObject(now, then) && now.st_size == then.st_size &&
+         nanoseconds(now.st_mtim) == nanoseconds(then.st_mtim) &&
+         nanoseconds(now.st_ctim) == nanoseconds(then.st_ctim);
 }
 
 bool ItemTree::readLink(int dirFd, const char* name, std::string& target) {

@@ -40,6 +40,14 @@ QByteArray digestBelow(const Counted& item);
 // differs in content, so this rules out quickly; it never proves the same content.
 bool shapeWithin(const Counted& a, const Counted& b, bool whole = false);
 
+// A time as nanoseconds since the epoch.
+qint64 nanoseconds(const struct timespec& t);
+// The same object on disk: the same kind, device and inode.
+bool sameObject(const struct stat& a, const struct stat& b);
+// The same object, neither written nor changed in any other way between the two looks: its size
+// and both its times (of its last modification and of its last change of any kind) the same.
+bool unchanged(const struct stat& now, const struct stat& then);
+
 // A link's target, read without following it; false, with errno set, when it cannot be read
 // whole.
 bool readLink(int dirFd, const char* name, std::string& target);

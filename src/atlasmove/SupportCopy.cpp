@@ -6,9 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
+#include "atlasmove/ContentDigest.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
 #include "common/BoundedInput.h"
@@ -25,33 +28,58 @@ struct OpenFd {
   }
 };
 
-// One buffer for every file a thread copies.
-std::vector<char>& copyBuffer() {
-  thread_local std::vector<char> buffer(1 << 20);
-  return buffer;
+// One buffer for every file a thread copies: a chunk, or the file when it is smaller.
+char* copyBuffer(qint64 size) {
+  thread_local std::unique_ptr<char[]> buffer;
+  thread_local qint64 capacity = 0;
+  if (size > capacity) {
+    buffer = std::make_unique_for_overwrite<char[]>(std::size_t(size));
+    capacity = size;
+  }
+  return buffer.get();
+}
+
+// Reads want bytes at offset into to; the bytes read, or -1 with errno set.
+qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
+  qint64 got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
 }
 
 // Copies the regular file from into the open file out, checking that it is still the one
-// counted.
-int copyBytes(int fromDir, const char* fromName, int out, const struct stat& counted) {
+// counted; *digest is what it held as it was read (ContentDigest), empty when it changed meanwhile.
+int copyBytes(int fromDir, const char* fromName, int out, const struct stat& counted,
+              QByteArray* digest) {
   const OpenFd in{::openat(fromDir, fromName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0) return errno;
-  struct stat st {};
+  struct stat st {
+  }, after{};
   if (::fstat(in.fd, &st) != 0) return errno;
   if (st.st_dev != counted.st_dev || st.st_ino != counted.st_ino) return ESTALE;
-  std::vector<char>& buffer = copyBuffer();
-  for (;;) {
-    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
+  ContentDigest::Stream stream;
+  char* buffer = copyBuffer(std::min(ContentDigest::kChunk, qint64(st.st_size)));
+  for (qint64 at = 0; at < st.st_size;) {
+    const qint64 n = readAt(in.fd, buffer, std::min(ContentDigest::kChunk, st.st_size - at), at);
     if (n < 0) return errno;
     if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+    stream.add(buffer, n);
+    for (qint64 done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return w < 0 ? errno : EIO;
       done += w;
     }
+    at += n;
   }
+  const bool whole = ::fstat(in.fd, &after) == 0 && ItemTree::unchanged(after, st) &&
+                     ItemTree::unchanged(st, counted);
+  *digest = whole ? stream.result() : QByteArray();
   return ::fchmod(out, counted.st_mode & 07777) == 0 ? 0 : errno;
 }
 
@@ -72,14 +100,16 @@ int makeAt(int dirFd, const char* name, const ItemTree::Counted& item) {
   return 0;
 }
 
+// Fills what was counted of from; the digest of each file copied goes into digests, in the
+// order counted.
 int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
-           const ItemTree::Counted& item) {
+           const ItemTree::Counted& item, std::vector<QByteArray>& digests) {
   const mode_t mode = item.st.st_mode;
   if (S_ISLNK(mode)) return 0;
   if (S_ISREG(mode)) {
     const OpenFd out{::openat(toDir, toName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)};
     if (out.fd < 0) return errno;
-    return copyBytes(fromDir, fromName, out.fd, item.st);
+    return copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back());
   }
   const OpenFd from{::openat(fromDir, fromName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (from.fd < 0) return errno;
@@ -88,7 +118,7 @@ int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
   for (const ItemTree::Counted& child : item.children) {
     const char* name = child.name.c_str();
     if (const int error = makeAt(to.fd, name, child)) return error;
-    if (const int error = fillAt(from.fd, name, to.fd, name, child)) return error;
+    if (const int error = fillAt(from.fd, name, to.fd, name, child, digests)) return error;
   }
   return 0;
 }
@@ -109,8 +139,8 @@ int syncAt(int dirFd, const char* name, const QByteArray& path, const ItemTree::
   return ::fsync(fd.fd) == 0 ? 0 : errno;
 }
 
-// A removal walks the source through open folders, never through a link; each step that changes
-// the disk is one the step hook sees.
+// A removal walks the source and its copy side by side through open folders, never through a
+// link; each step that changes the disk is one the step hook sees.
 class Remover {
  public:
   SupportCopy::Removal result;
@@ -119,40 +149,47 @@ class Remover {
   // A file that holds the first bytes of the copy's goes too.
   bool beginnings = false;
 
-  // The copied way: what the copy holds byte for byte goes.
-  bool copied(int dirFd, const char* name, const QByteArray& path, const QByteArray& copy,
-              int depth) {
+  // The copied way: what the copy (copyName in the folder open as copyDir) holds byte for byte
+  // goes.
+  bool copied(int dirFd, const char* name, const QByteArray& path, int copyDir,
+              const char* copyName, int depth) {
     struct stat st {
     }, there{};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT || failed(errno, path);
-    if (::lstat(copy.constData(), &there) != 0 || (st.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
+    if (::fstatat(copyDir, copyName, &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (st.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
       return left(path);
     if (S_ISLNK(st.st_mode)) {
       std::string a, b;
-      if (!ItemTree::readLink(dirFd, name, a) ||
-          !ItemTree::readLink(AT_FDCWD, copy.constData(), b) || a != b)
+      if (!ItemTree::readLink(dirFd, name, a) || !ItemTree::readLink(copyDir, copyName, b) ||
+          a != b)
         return left(path);
-      return unlink(dirFd, name, path, 0);
+      return unlink(dirFd, name, path, st, copyDir, copyName, there);
     }
     if (S_ISREG(st.st_mode)) {
-      const OpenFd mine{::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-      const OpenFd theirs{::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+      constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+      const OpenFd mine{::openat(dirFd, name, kFlags)};
+      const OpenFd theirs{::openat(copyDir, copyName, kFlags)};
+      struct stat readMine {
+      }, readTheirs{};
       if (mine.fd < 0 || theirs.fd < 0 ||
-          !ItemIdentity::sameFileContent(mine.fd, theirs.fd, beginnings))
+          !ItemIdentity::sameFileContent(mine.fd, theirs.fd, beginnings, &readMine, &readTheirs))
         return left(path);
-      return unlink(dirFd, name, path, 0);
+      return unlink(dirFd, name, path, readMine, copyDir, copyName, readTheirs);
     }
     if (!S_ISDIR(st.st_mode) || depth > FileTools::kMaxRemovalDepth) return left(path);
     // A copy going back may have taken a read-only original's permissions.
     if (beginnings && !dryRun) FileTools::UnlockFolder(dirFd, name);
     const OpenFd folder{openFolder(dirFd, name)};
     if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
+    const OpenFd copyFolder{openFolder(copyDir, copyName)};
+    if (copyFolder.fd < 0) return left(path);
     std::vector<std::string> names;
     if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, path);
     for (const std::string& child : names)
-      if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copy + '/' + child.c_str(),
-                  depth + 1))
+      if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copyFolder.fd,
+                  child.c_str(), depth + 1))
         return false;
     return removeFolder(dirFd, name, path, folder.fd);
   }
@@ -175,11 +212,22 @@ class Remover {
     if (error == ELOOP || error == ENOTDIR) return left(path);
     return failed(error, path);
   }
-  bool unlink(int dirFd, const char* name, const QByteArray& path, int flags) {
+  // Removes the very item read (as read), only while it and its copy are unchanged since: what
+  // was written meanwhile is no longer what the copy holds.
+  bool unlink(int dirFd, const char* name, const QByteArray& path, const struct stat& read,
+              int copyDir, const char* copyName, const struct stat& copyRead) {
     if (dryRun) return true;
     if (const int error = MoveSteps::before("remove " + QFile::decodeName(path)))
       return failed(error, path);
-    return ::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT || failed(errno, path);
+    struct stat now {
+    }, copyNow{};
+    if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT || failed(errno, path);
+    if (!ItemTree::unchanged(now, read) ||
+        ::fstatat(copyDir, copyName, &copyNow, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !ItemTree::unchanged(copyNow, copyRead))
+      return left(path);
+    return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT || failed(errno, path);
   }
   bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd) {
     if (dryRun) return true;
@@ -199,18 +247,31 @@ int SupportCopy::makeTop(const Counted& item, const QString& to) {
   return makeAt(AT_FDCWD, bytesOf(to).constData(), item);
 }
 
-int SupportCopy::fill(const QString& from, const QString& to, const Counted& item) {
-  return fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(), item);
+SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to,
+                                      const Counted& item) {
+  Filled filled;
+  std::vector<QByteArray> digests;
+  filled.error = fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(),
+                        item, digests);
+  if (filled.error != 0) return filled;
+  // What was copied is the source's content only while nothing of it changed meanwhile.
+  Counted again;
+  if (ItemTree::countInto(from, again) == 0 && ItemTree::digest(again) == ItemTree::digest(item))
+    filled.content = ItemIdentity::contentFrom(item, digests);
+  return filled;
 }
 
-bool SupportCopy::matches(const QString& source, const Counted& item, const QString& copy,
-                          ItemIdentity::Identity* copied) {
+QString SupportCopy::checkCopy(const QString& source, const Counted& item, const QString& copy,
+                               const QByteArray& sourceContent, ItemIdentity::Identity* copied) {
+  const QString differs = "the copy of " + source + " differs from the original";
+  if (sourceContent.isEmpty()) return source + " changed while it was copied";
   // What differs in shape is ruled out before a byte is read.
   Counted there;
   if (ItemTree::countInto(copy, there) != 0 || !ItemTree::shapeWithin(item, there, true))
-    return false;
+    return differs;
   *copied = ItemIdentity::withContent(copy);
-  return !copied->content.isEmpty() && ItemIdentity::contentOf(source) == copied->content;
+  if (copied->content.isEmpty()) return "the copy of " + source + " could not be read whole";
+  return copied->content == sourceContent ? QString() : differs;
 }
 
 int SupportCopy::sync(const QString& path) {
@@ -231,7 +292,7 @@ SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QStr
   r.dryRun = dryRun;
   r.beginnings = beginnings;
   const QByteArray path = bytesOf(source);
-  r.copied(AT_FDCWD, path.constData(), path, bytesOf(copy), 0);
+  r.copied(AT_FDCWD, path.constData(), path, AT_FDCWD, bytesOf(copy).constData(), 0);
   return r.result;
 }
 

@@ -16,13 +16,18 @@ using ItemTree::Counted;
 // Makes the top of the copy at to: an empty file or folder, or the link itself, so that it can be
 // recorded before anything is in it. 0 or an error number.
 int makeTop(const Counted& item, const QString& to);
-// Copies into the top made at to what was counted of from. 0 or an error number.
-int fill(const QString& from, const QString& to, const Counted& item);
-// True when the copy holds what the source, counted as item, holds: the same names and kinds,
-// each file with the same bytes, each link with the same target. *copied is then the copy with
-// what it holds.
-bool matches(const QString& source, const Counted& item, const QString& copy,
-             ItemIdentity::Identity* copied);
+// Copies into the top made at to what was counted of from: 0 or an error number, and what the
+// source held as it was read, empty when anything of it changed meanwhile.
+struct Filled {
+  int error = 0;
+  QByteArray content;
+};
+Filled fill(const QString& from, const QString& to, const Counted& item);
+// Why the copy does not hold what the source, counted as item, held as it was filled (a clause),
+// or empty when it does: the same names and kinds, each file with the same bytes, each link with
+// the same target. *copied is then the copy with what it holds.
+QString checkCopy(const QString& source, const Counted& item, const QString& copy,
+                  const QByteArray& sourceContent, ItemIdentity::Identity* copied);
 // Writes the item at path to disk, every file and folder in it, and the folder that holds it:
 // what a source's removal waits for, so that no power cut leaves an empty copy of a source
 // already gone. 0 or an error number.

@@ -121,11 +121,11 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   record.phase = Phase::Placing;
   // What each is now; what it holds is read again only where it may have changed.
   const auto now = [](const QString& path, const ItemIdentity::Identity& before) {
-    const ItemIdentity::Identity id = ItemIdentity::of(path);
+    ItemIdentity::Identity id = ItemIdentity::withBelow(path);
     if (!id.known()) return id;
-    const bool same = id.device == before.device && id.inode == before.inode &&
-                      id.modified == before.modified && ItemIdentity::proves(path, before);
-    return same ? before : ItemIdentity::withContent(path);
+    if (!ItemIdentity::proves(path, before)) return ItemIdentity::withContent(path);
+    id.content = before.content;
+    return id;
   };
   for (qsizetype i = 0; i < record.entries.size(); ++i) {
     SupportMoveRecord::Entry& e = record.entries[i];

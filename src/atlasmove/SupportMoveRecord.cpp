@@ -26,13 +26,15 @@ namespace {
 // record of this viewer's.
 constexpr int kMaxEntries = 64;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
-// The fifth form: the folders it was written in, each source relative to one of them, each
-// item's identity with its content and, for a folder, its entries below it, and a check line.
-// Ones of the fourth form name only the support folder they were written in; those of the third
-// and second forms name sources by their whole paths, and the second has no content. A folder's
-// or a link's content in a record before the fifth form is its shape alone, which proves
-// nothing. The first form cannot be used.
-const QByteArray kFirstLine = "divevazud move record 5";
+// The sixth form: the folders it was written in, each source relative to one of them, each
+// item's identity with both its times, its content and, for a folder, its entries below it, and a
+// check line. Ones of the fifth form lack an item's time of change, which a file's proof by its
+// identity needs; ones of the fourth form name only the support folder they were written in;
+// those of the third and second forms name sources by their whole paths, and the second has no
+// content. A folder's or a link's content in a record before the fifth form is its shape alone,
+// which proves nothing. The first form cannot be used.
+const QByteArray kFirstLine = "divevazud move record 6";
+const QByteArray kFifthForm = "divevazud move record 5";
 const QByteArray kFourthForm = "divevazud move record 4";
 const QByteArray kThirdForm = "divevazud move record 3";
 const QByteArray kSecondForm = "divevazud move record 2";
@@ -49,7 +51,7 @@ QByteArray identityField(const SupportMoveRecord::Identity& id) {
   const auto digest = [](const QByteArray& d) { return d.isEmpty() ? QByteArray("-") : d; };
   return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' +
          QByteArray::number(id.kind, 8) + ':' + known(id.size) + ':' + known(id.modified) + ':' +
-         digest(id.content) + ':' + digest(id.below);
+         known(id.changed) + ':' + digest(id.content) + ':' + digest(id.below);
 }
 
 // A folder as it is on disk (links resolved); as given when it cannot be resolved.
@@ -129,11 +131,11 @@ bool readNumber(const QByteArray& bytes, int base, quint64& out) {
 
 // Only the kinds of item a move makes: a file, a folder or a link; of the form's fields (five in
 // the second form, six in the third and fourth, with the content, seven in the fifth, with a
-// folder's entries below it).
+// folder's entries below it, eight in the sixth, with the time of change).
 bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, int form) {
   if (bytes == "-") return true;
   const QList<QByteArray> parts = bytes.split(':');
-  const qsizetype fields = form >= 5 ? 7 : form >= 3 ? 6 : 5;
+  const qsizetype fields = form >= 6 ? 8 : form >= 5 ? 7 : form >= 3 ? 6 : 5;
   quint64 kind = 0;
   if (parts.size() != fields || !readNumber(parts[0], 10, id.device) ||
       !readNumber(parts[1], 10, id.inode) || !readNumber(parts[2], 8, kind) ||
@@ -150,17 +152,20 @@ bool readIdentity(const QByteArray& bytes, SupportMoveRecord::Identity& id, int 
   };
   if (!known(parts[3], id.size) || !known(parts[4], id.modified)) return false;
   if (fields < 6) return true;
+  qsizetype next = 5;
+  if (form >= 6 && !known(parts[next++], id.changed)) return false;
   // A kind letter and a digest, as ItemIdentity::contentOf gives them.
   static const QRegularExpression kContent(QStringLiteral("^[fdl][0-9a-f]{64}$"));
   static const QRegularExpression kBelow(QStringLiteral("^[0-9a-f]{64}$"));
-  if (parts[5] != "-") {
-    if (!kContent.match(QString::fromLatin1(parts[5])).hasMatch()) return false;
+  const QByteArray& content = parts[next++];
+  if (content != "-") {
+    if (!kContent.match(QString::fromLatin1(content)).hasMatch()) return false;
     // A file's bytes were told then as now; anything else's shape alone proves nothing.
-    if (form >= 5 || parts[5].startsWith('f')) id.content = parts[5];
+    if (form >= 5 || content.startsWith('f')) id.content = content;
   }
-  if (fields < 7 || parts[6] == "-") return true;
-  if (!kBelow.match(QString::fromLatin1(parts[6])).hasMatch()) return false;
-  id.below = parts[6];
+  if (next >= fields || parts[next] == "-") return true;
+  if (!kBelow.match(QString::fromLatin1(parts[next])).hasMatch()) return false;
+  id.below = parts[next];
   return true;
 }
 
@@ -204,7 +209,7 @@ bool workingNameOf(const QString& hidden, const QString& name, const QString& ro
 // How a record is read: its form, the folder it lies in, and the folders it was written in and
 // those the viewer runs in now, by letter (a folder written empty: not known).
 struct Reading {
-  int form = 5;
+  int form = 6;
   QString folder;
   QList<QPair<char, QString>> written;
   QList<QPair<char, QString>> now;
@@ -369,7 +374,7 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
   reading.folder = folder;
   reading.now = basesIn(folder);
   const QList<QPair<QByteArray, int>> forms = {
-      {kFirstLine, 5}, {kFourthForm, 4}, {kThirdForm, 3}, {kSecondForm, 2}};
+      {kFirstLine, 6}, {kFifthForm, 5}, {kFourthForm, 4}, {kThirdForm, 3}, {kSecondForm, 2}};
   reading.form = 0;
   for (const auto& [line, form] : forms)
     if (bytes.startsWith(line + "\n")) reading.form = form;
@@ -401,8 +406,8 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
   if (reading.form >= 4) {
     // The folders it was written in: all three, or (the fourth form) the support folder alone.
     const QList<QByteArray> places = lines[3].split(' ');
-    const QByteArray word = reading.form == 5 ? "places" : "tree";
-    if (places.size() != (reading.form == 5 ? 4 : 2) || places[0] != word) return unknown;
+    const QByteArray word = reading.form >= 5 ? "places" : "tree";
+    if (places.size() != (reading.form >= 5 ? 4 : 2) || places[0] != word) return unknown;
     for (qsizetype i = 1; i < places.size(); ++i) {
       QString written;
       if (!readField(places[i], written) || (!written.isEmpty() && !written.startsWith('/')))

@@ -171,10 +171,10 @@ TEST_F(FailedMove, ARefusedImageFolderLocateIsToldInWords) {
   EXPECT_FALSE(QFileInfo::exists(support + "/Rar_Azodav"));
 }
 
-// A delivery whose copy from another disk differs from the original (it changed meanwhile) is
-// refused in sentences that each end once, whether what it moved went back at once or waits for
+// A delivery whose original on another disk changed while it was copied is refused, and told so
+// in sentences that each end once, whether what it moved went back at once or waits for
 // the next start.
-TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
+TEST_F(FailedMove, ADeliveryThatChangesWhileItIsCopiedIsToldInWholeSentences) {
   for (const bool stepsFail : {false, true}) {
     SCOPED_TRACE(stepsFail ? "waits for the next start" : "put back");
     QDir(support).removeRecursively();
@@ -204,9 +204,8 @@ TEST_F(FailedMove, ADeliveryWhoseCopyDiffersIsToldInWholeSentences) {
     ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
     const QString said = ui.messages[0];
     const QString opening =
-        "The atlas delivered beside the application was not taken in, as moving it failed: The "
-        "copy of " +
-        database + " differs from the original";
+        "The atlas delivered beside the application was not taken in, as moving it failed: " +
+        database + " changed while it was copied";
     EXPECT_TRUE(said.startsWith(opening)) << said.toStdString();
     EXPECT_FALSE(said.contains("..") || said.contains("., ")) << said.toStdString();
     EXPECT_TRUE(

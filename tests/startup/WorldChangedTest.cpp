@@ -165,7 +165,7 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     const QString path = support + "/" + SupportMoveRecord::kName;
     const QList<QByteArray> lines = readFile(path).split('\n');
     ASSERT_GT(lines.size(), 5);
-    ASSERT_EQ(lines[0], "divevazud move record 5");
+    ASSERT_EQ(lines[0], "divevazud move record 6");
     const QList<QByteArray> places = lines[3].split(' ');
     ASSERT_EQ(places.size(), 4);
     const auto base = [&](char letter) {
@@ -184,7 +184,9 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
       for (const int i : {6, 7}) {
         if (fields[i] == "-") continue;
         QList<QByteArray> parts = fields[i].split(':');
+        // Neither the entries below a folder nor the time of change.
         parts.removeLast();
+        parts.removeAt(5);
         if (parts[5] != "-" && !parts[5].startsWith('f')) parts[5] = 'd' + QByteArray(64, '0');
         fields[i] = parts.join(':');
       }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 std::function<int(int, int)>& flockHook() {
@@ -13,6 +14,11 @@ std::function<int(int, int)>& flockHook() {
 }
 std::function<int(int, off_t, int)>& seekHook() {
   static std::function<int(int, off_t, int)> h;
+  return h;
+}
+
+std::function<void(int, off_t, ssize_t)>& readHook() {
+  static std::function<void(int, off_t, ssize_t)> h;
   return h;
 }
 
@@ -29,6 +35,41 @@ void SystemHooks::setFlock(std::function<int(int fd, int operation)> h) {
 
 void SystemHooks::setSeek(std::function<int(int fd, off_t offset, int whence)> h) {
   seekHook() = std::move(h);
+}
+
+void SystemHooks::setRead(std::function<void(int fd, off_t offset, ssize_t got)> h) {
+  readHook() = std::move(h);
+}
+
+QByteArray SystemHooks::pathOf(int fd) {
+  char target[4096];
+  const ssize_t n =
+      ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+  return n > 0 ? QByteArray(target, int(n)) : QByteArray();
+}
+
+namespace {
+using Pread = ssize_t (*)(int, void*, size_t, off_t);
+
+ssize_t readThenHook(Pread real, int fd, void* buffer, size_t count, off_t offset) {
+  const ssize_t got = real(fd, buffer, count, offset);
+  if (readHook()) {
+    const int saved = errno;
+    readHook()(fd, offset, got);
+    errno = saved;
+  }
+  return got;
+}
+}  // namespace
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  static const auto real = next<Pread>("pread");
+  return readThenHook(real, fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+  static const auto real = next<Pread>("pread64");
+  return readThenHook(real, fd, buffer, count, offset);
 }
 
 extern "C" int flock(int fd, int operation) noexcept {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <functional>
 
 // Lets a test make a system call fail or act first, as another file system or another process
@@ -11,4 +12,9 @@
 namespace SystemHooks {
 void setFlock(std::function<int(int fd, int operation)> hook);
 void setSeek(std::function<int(int fd, off_t offset, int whence)> hook);
+// Runs after each pread has read, with what it read: a hook that acts here acts between a read
+// and the next one.
+void setRead(std::function<void(int fd, off_t offset, ssize_t got)> hook);
+// The path of the file open as fd, as the system names it.
+QByteArray pathOf(int fd);
 }  // namespace SystemHooks
