@@ -222,9 +222,9 @@ bool walk(int dirFd, const Counted& item, Readers& readers,
   for (const Counted& child : item.children) {
     const mode_t mode = child.st.st_mode;
     if (!S_ISREG(mode) && !S_ISDIR(mode)) continue;
-    const int fd =
-        ::openat(dirFd, child.name.c_str(),
-                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(mode) ? O_DIRECTORY : 0));
+    const int fd = ::openat(
+        dirFd, child.name.c_str(),
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(mode) ? O_DIRECTORY : 0));
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !ItemTree::unchanged(st, child.st)) {

@@ -78,8 +78,7 @@ QByteArray treeContent(const QString& path, const ItemTree::Counted& counted) {
   if (S_ISDIR(counted.st.st_mode)) {
     const OpenFd top{openFolder(AT_FDCWD, MoveSteps::bytesOf(path).constData())};
     struct stat st {};
-    if (top.fd < 0 || ::fstat(top.fd, &st) != 0 || !ItemTree::unchanged(st, counted.st))
-      return {};
+    if (top.fd < 0 || ::fstat(top.fd, &st) != 0 || !ItemTree::unchanged(st, counted.st)) return {};
     digests = ContentDigest::ofFilesBelow(top.fd, counted);
   }
   // Nothing below it changed while it was read: each entry has the identity and times it had.

@@ -247,12 +247,11 @@ int SupportCopy::makeTop(const Counted& item, const QString& to) {
   return makeAt(AT_FDCWD, bytesOf(to).constData(), item);
 }
 
-SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to,
-                                      const Counted& item) {
+SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to, const Counted& item) {
   Filled filled;
   std::vector<QByteArray> digests;
-  filled.error = fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(),
-                        item, digests);
+  filled.error =
+      fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(), item, digests);
   if (filled.error != 0) return filled;
   // What was copied is the source's content only while nothing of it changed meanwhile.
   Counted again;
