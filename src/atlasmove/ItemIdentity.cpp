@@ -273,6 +273,12 @@ bool ItemIdentity::proves(const QString& path, const struct stat& st, const Iden
          contentMatches(path, st, looked, recorded, contents);
 }
 
+bool ItemIdentity::sameItem(const struct stat& st, const Identity& recorded) {
+  return recorded.known() && (st.st_mode & S_IFMT) == recorded.kind &&
+         st.st_dev == recorded.device && st.st_ino == recorded.inode &&
+         (recorded.modified < 0 || nanoseconds(st.st_mtim) == recorded.modified);
+}
+
 bool ItemIdentity::holdsContent(const QString& path, const struct stat& st,
                                 const Identity& recorded, Contents* contents) {
   Looked looked;

@@ -70,6 +70,10 @@ bool proves(const QString& path, const struct stat& st, const Identity& recorded
             Contents* contents = nullptr);
 // True when the item at path is the recorded one.
 bool proves(const QString& path, const Identity& recorded);
+// True when st is the very item recorded, whatever it holds now: the same kind, device and inode
+// with its own time of modification, which an inode number given again to an item made since
+// does not have. A rename of it loses no byte; only a removal needs its bytes proven.
+bool sameItem(const struct stat& st, const Identity& recorded);
 // True when st, the item at path, holds what the recorded one held, wherever it lies and whatever
 // it is; by content alone (read once into contents when given).
 bool holdsContent(const QString& path, const struct stat& st, const Identity& recorded,

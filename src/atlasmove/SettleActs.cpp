@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "atlasmove/ItemIdentity.h"
@@ -116,7 +117,7 @@ bool SettleActs::run(const SettlePlan::Plan& plan, const SettleLook::Look& look)
     case SettlePlan::Way::Back:
       return back(plan, look);
     case SettlePlan::Way::Neither:
-      return true;
+      return neither(look);
   }
   return true;
 }
@@ -156,25 +157,8 @@ bool SettleActs::forward(const SettleLook::Look& look) {
     old.append(r);
   }
   // So is what else holds a name where an item of the move is to go, or beside the database the
-  // move places: kept with the replaced atlas, never removed.
-  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
-    const Entry& e = record_.entries[i];
-    const qsizetype database = SupportMoveRecord::databaseOf(record_, i);
-    if (!look.items[i].nameForeign || !(placed(i) || (database >= 0 && placed(database)))) continue;
-    // The replaced item takes the name itself there.
-    const int skip = old[i].found() ? 1 : 0;
-    const QString name = SupportPlaces::unusedName(
-        aside, [&](int n) { return SupportPlaces::numbered(e.name, n + skip); });
-    if (!asideMade()) return false;
-    if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
-    const Found& foreign = look.items[i].foreign;
-    if (!moved(foreign, aside + "/" + name, "Keeping aside the " + e.name)) return false;
-    // The very object the move replaced, changed since it was recorded, is no stranger.
-    const bool replaced = e.replaced.known() && foreign.st.st_dev == e.replaced.device &&
-                          foreign.st.st_ino == e.replaced.inode &&
-                          (foreign.st.st_mode & S_IFMT) == e.replaced.kind;
-    (replaced ? replacedChanged_ : keptInTheWay_) << aside + "/" + name;
-  }
+  // move places; the replaced item takes its own name there.
+  if (!keepStrangersAside(look, placed, old)) return false;
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
     const Found& b = look.items[i].brought;
@@ -186,6 +170,45 @@ bool SettleActs::forward(const SettleLook::Look& look) {
     const Entry& e = record_.entries[i];
     if (old[i].place != Place::Old && old[i].place != Place::Discard) continue;
     if (!asideMade() || !moved(old[i], aside + "/" + e.name)) return false;
+    if (old[i].changed) replacedChanged_ << aside + "/" + e.name;
+  }
+  return true;
+}
+
+bool SettleActs::neither(const SettleLook::Look& look) {
+  // A companion stays under its name only beside the database it came or was kept with.
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    const qsizetype database = SupportMoveRecord::databaseOf(record_, i);
+    if (database < 0) continue;
+    Found b = look.items[i].brought, r = look.items[i].replaced;
+    if (b.place == Place::Name && look.items[database].brought.place != Place::Name &&
+        !hide(b, Place::Staging, e.staging))
+      return false;
+    if (r.place == Place::Name && look.items[database].replaced.place != Place::Name &&
+        !hide(r, Place::Old, e.old))
+      return false;
+  }
+  return true;
+}
+
+bool SettleActs::keepStrangersAside(const SettleLook::Look& look,
+                                    const std::function<bool(qsizetype)>& goesThere,
+                                    const QList<Found>& keptWith) {
+  const QString aside = at(record_.aside);
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    const qsizetype database = SupportMoveRecord::databaseOf(record_, i);
+    if (!look.items[i].nameForeign || !(goesThere(i) || (database >= 0 && goesThere(database))))
+      continue;
+    const int skip = keptWith.value(i).found() ? 1 : 0;
+    const QString name = SupportPlaces::unusedName(
+        aside, [&](int n) { return SupportPlaces::numbered(e.name, n + skip); });
+    if (!asideMade()) return false;
+    if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
+    const Found& foreign = look.items[i].foreign;
+    if (!moved(foreign, aside + "/" + name, "Keeping aside the " + e.name)) return false;
+    keptInTheWay_ << aside + "/" + name;
   }
   return true;
 }
@@ -198,10 +221,27 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
     if (b.place == Place::Name && !hide(b, Place::Staging, e.staging)) return false;
     brought.append(b);
   }
+  // What the support folder held goes back where it is found, a companion only beside the
+  // database it was kept with.
+  const auto restored = [&](qsizetype i) {
+    const qsizetype database = SupportMoveRecord::databaseOf(record_, i);
+    const auto found = [&](qsizetype j) {
+      return !record_.entries[j].replaced.known() || look.items[j].replaced.found();
+    };
+    return record_.entries[i].replaced.known() && look.items[i].replaced.found() &&
+           (database < 0 || found(database));
+  };
+  // What else holds its name, or a companion's name beside it, is kept out of its way.
+  const auto goesThere = [&](qsizetype i) {
+    return restored(i) && look.items[i].replaced.place != Place::Name;
+  };
+  if (!keepStrangersAside(look, goesThere)) return false;
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
     const Found& r = look.items[i].replaced;
-    if (r.place != Place::Old && r.place != Place::Aside && r.place != Place::Discard) continue;
+    if (!restored(i) ||
+        (r.place != Place::Old && r.place != Place::Aside && r.place != Place::Discard))
+      continue;
     if (!moved(r, at(e.name))) return false;
   }
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {

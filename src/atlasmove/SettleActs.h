@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "atlasmove/SettleLook.h"
 #include "atlasmove/SettlePlan.h"
@@ -56,7 +57,18 @@ class SettleActs {
   bool forward(const SettleLook::Look& look);
   // Makes the folder for replaced items when it is not there; false when it cannot be.
   bool asideMade();
+  // Goes back as far as the plan lets it: what the support folder held, where it is found, and
+  // what the move brought but for what the plan holds back.
   bool back(const SettlePlan::Plan& plan, const SettleLook::Look& look);
+  // Neither way: what lies under the items' names stays there, but for a companion without the
+  // database it came or was kept with, which is hidden to be kept with what the move left.
+  bool neither(const SettleLook::Look& look);
+  // Keeps what else holds the name of an item that goes there, or of a companion beside a
+  // database that goes there, in the folder for replaced items, never removed; an item of
+  // keptWith found takes its own name there.
+  bool keepStrangersAside(const SettleLook::Look& look,
+                          const std::function<bool(qsizetype)>& goesThere,
+                          const QList<SettleLook::Found>& keptWith = {});
   // Renames the found item to to; 0, or the error number of the step that failed.
   int moveFound(const SettleLook::Found& found, const QString& to);
   // The same; false when it failed, saying what failed (what, or the rename).

@@ -63,25 +63,31 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
                                                    {Place::Old, old},
                                                    {Place::Aside, asidePath(folder, record, e)},
                                                    {Place::Discard, discard}});
-    // Proven by device and inode first, so that a content both share goes to the very item.
+    // Proven by device and inode first, so that a content both share goes to the very item; then
+    // what holds the recorded content; then the very item, changed since.
     QStringList taken;
+    enum class By { Identity, SameItem, Content };
     const auto prove = [&](const QList<Candidate>& candidates, const ItemIdentity::Identity& id,
-                           Found& found, bool byContent) {
+                           Found& found, By by) {
       if (found.found() || !id.known()) return;
       for (const Candidate& c : candidates) {
         if (taken.contains(c.path)) continue;
         ItemIdentity::Identity fast = id;
         fast.content.clear();
-        if (!ItemIdentity::proves(c.path, c.st, byContent ? id : fast, contents)) continue;
-        found = {c.place, c.path, c.st, byContent};
+        const bool proven =
+            by == By::SameItem ? ItemIdentity::sameItem(c.st, id)
+                               : ItemIdentity::proves(c.path, c.st, by == By::Content ? id : fast,
+                                                      contents);
+        if (!proven) continue;
+        found = {c.place, c.path, c.st, by == By::Content, by == By::SameItem};
         taken << c.path;
         return;
       }
     };
-    for (const bool byContent : {false, true}) {
+    for (const By by : {By::Identity, By::Content, By::SameItem}) {
       prove(forBrought, e.source.isEmpty() ? ItemIdentity::Identity() : e.brought, item.brought,
-            byContent);
-      prove(forReplaced, e.replaced, item.replaced, byContent);
+            by);
+      prove(forReplaced, e.replaced, item.replaced, by);
     }
     for (const Candidate& c :
          existing({{Place::Name, name}, {Place::Staging, staging}, {Place::Old, old}})) {

@@ -10,8 +10,8 @@
 #include "atlasmove/SupportMoveRecord.h"
 
 // A look at the folders a move named, taken before its settling acts and again after them: where
-// each item the record names is now, proven by identity or by content, and what else lies under
-// the names the move uses. Every decision and every message of the settling is built from one.
+// each item the record names is now, proven by identity or by content, or found as the very
+// object recorded though changed since, and what else lies under the names the move uses. Every decision and every message of the settling is built from one.
 namespace SettleLook {
 // Discard: the name an item is given just before it is removed.
 enum class Place { Nowhere, Source, Staging, Name, Old, Aside, Discard };
@@ -24,6 +24,9 @@ struct Found {
   struct stat st {};
   // Proven by what it holds, not as the very object recorded.
   bool byContent = false;
+  // The very object recorded, but not proven to hold what it held: it may be placed, as a rename
+  // loses nothing, but never removed on the record's word.
+  bool changed = false;
   bool found() const { return place != Place::Nowhere; }
 };
 

@@ -12,6 +12,14 @@ using SettleLook::Place;
 using SupportMoveRecord::Entry;
 using SupportMoveRecord::Phase;
 
+// Why the item the move brought is not to be found: gone, or under its hidden name but no longer
+// what it brought.
+QString notFound(const Entry& e, const SettleLook::Item& item) {
+  if (item.foreignHidden.contains(e.staging))
+    return "the " + e.name + " it brought is no longer what it brought";
+  return "the " + e.name + " it brought is no longer there";
+}
+
 // Why the move cannot go forward, or empty: every item it brings is there, whole, to be placed.
 // What else holds one of its names is kept with the replaced atlas, out of its way.
 QString forwardBlocked(const SupportMoveRecord::Record& record, const SettleLook::Look& look) {
@@ -19,22 +27,20 @@ QString forwardBlocked(const SupportMoveRecord::Record& record, const SettleLook
   if (record.phase == Phase::BringingIn) return QStringLiteral("not all it brought had arrived");
   for (qsizetype i = 0; i < record.entries.size(); ++i) {
     const Entry& e = record.entries[i];
-    if (!e.source.isEmpty() && !look.items[i].brought.found())
-      return "the " + e.name + " it brought is no longer there";
+    if (!e.source.isEmpty() && !look.items[i].brought.found()) return notFound(e, look.items[i]);
   }
   return {};
 }
 
 // Why the support folder cannot hold again what it held before, or empty. Until all had arrived
 // the move set nothing aside: what has its names is what it held, whatever became of it since.
+// What else holds one of its names is kept out of its way.
 QString backBlocked(const SupportMoveRecord::Record& record, const SettleLook::Look& look) {
   if (record.phase == Phase::BringingIn) return {};
   for (qsizetype i = 0; i < record.entries.size(); ++i) {
     const Entry& e = record.entries[i];
-    const SettleLook::Item& item = look.items[i];
-    if (!e.replaced.known()) continue;
-    if (!item.replaced.found()) return "the " + e.name + " it replaced is no longer there";
-    if (item.nameForeign) return SettlePlan::foreignClause(e);
+    if (e.replaced.known() && !look.items[i].replaced.found())
+      return "the " + e.name + " it replaced is no longer there";
   }
   return {};
 }
@@ -73,29 +79,39 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
                                     const SettleLook::Look& look) {
   Plan back;
   back.way = Way::Back;
-  // The database first: a companion goes back only beside the database it was recorded with. A
-  // copy goes nowhere: its source never left.
-  const auto goesBack = [&](qsizetype i) {
-    const Place at = look.items[i].brought.place;
-    return at == Place::Source || (at != Place::Nowhere && !back.stuck.contains(i));
-  };
-  for (const bool companions : {false, true}) {
-    for (qsizetype i = 0; i < record.entries.size(); ++i) {
-      const Entry& e = record.entries[i];
-      const qsizetype database = SupportMoveRecord::databaseOf(record, i);
-      const Place at = look.items[i].brought.place;
-      if ((database >= 0) != companions || e.source.isEmpty() || at == Place::Nowhere ||
-          at == Place::Source)
-        continue;
-      QString why = cannotReturn(e, look.contents);
-      if (why.isEmpty() && database >= 0 && !e.copied &&
-          !record.entries[database].source.isEmpty() && !goesBack(database))
-        why = e.source + " goes back only beside the " + record.entries[database].name +
-              " it came with, which does not go back";
-      if (why.isEmpty()) continue;
-      back.stuck << i;
-      back.stuckWhy << why;
+  // What it brought goes back only as a whole, so that no database goes back beside the
+  // application without its pictures: an item that cannot, or is not to be found, keeps every
+  // other where the move keeps what it left. A copy goes nowhere: its source never left.
+  QString whole;
+  QList<qsizetype> returning;
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    const SettleLook::Item& item = look.items[i];
+    const Place at = item.brought.place;
+    if (e.source.isEmpty() || at == Place::Source) continue;
+    if (e.copied && at == Place::Nowhere) {
+      if (!BoundedInput::entryExists(e.source) && whole.isEmpty())
+        whole = e.source + " is no longer there";
+      continue;
     }
+    if (at == Place::Nowhere) {
+      if (whole.isEmpty()) whole = notFound(e, item);
+      continue;
+    }
+    const QString why = cannotReturn(e, look.contents);
+    if (why.isEmpty()) {
+      returning << i;
+      continue;
+    }
+    back.stuck << i;
+    back.stuckWhy << why;
+    if (whole.isEmpty()) whole = why;
+  }
+  for (const qsizetype i : returning) {
+    if (whole.isEmpty() || record.entries[i].copied) continue;
+    back.stuck << i;
+    back.stuckWhy << record.entries[i].source +
+                         " goes back only with all that came with it, but " + whole;
   }
   const QString noForward = forwardBlocked(record, look);
   const QString noBack = backBlocked(record, look);
@@ -112,6 +128,8 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
     if (forwardAsked) back.blocked = noForward;
     return back;
   }
+  // Neither: what lies under the items' names stays, what lies under hidden names is kept where
+  // the user sees it.
   plan.blocked = forwardAsked ? noForward : noBack;
   return plan;
 }

@@ -305,7 +305,7 @@ class StartupFixture : public StartupFolders {
           }
         }
       }
-      m = QRegularExpression("(?:was|were) kept in (/.+?)(?:\\. |\\.$|$)").match(message);
+      m = QRegularExpression("(?:was|were) kept in (/.+?)(?:\\. |\\.$|$|: )").match(message);
       if (m.hasMatch()) {
         EXPECT_GT(FilesCorrectLocation::entryCount(m.captured(1)), 0)
             << m.captured(1).toStdString();

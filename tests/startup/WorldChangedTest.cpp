@@ -344,10 +344,10 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                      },
                      false, false});
   // What the user does with times kept: a picture rewritten beside the application, or in the
-  // pictures delivered into the support folder, or those replaced by the user's own. What the move
-  // brought by a rename and the user changed is no longer provably its own: it is kept visibly,
-  // and half a delivery may stay beside the application; a copy's source stays whole beside it.
-  const bool copies = GetParam().otherDisk;
+  // pictures delivered into the support folder, or those replaced by the user's own. The very
+  // folder the move brought is placed whatever it holds now, as a rename loses nothing; one that
+  // is no longer it is kept visibly, with all that came with it, and the old atlas goes back; a
+  // copy's source stays whole beside the application.
   changes.push_back({"a picture beside the application rewritten, its times kept",
                      [this](WorldChanged&) {
                        const QString picture = appFolder + "/Rar_Azodav/Series00/p001.png";
@@ -359,16 +359,42 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                        if (!broughtImages().isEmpty())
                          rewriteKeepingTimes(broughtImages() + "/Series00/p001.png", "usr");
                      },
-                     copies, copies});
+                     true});
   changes.push_back({"a delivered picture in the support folder grown, its times kept",
                      [this](WorldChanged&) {
                        if (!broughtImages().isEmpty())
                          rewriteKeepingTimes(broughtImages() + "/Series00/p001.png", "pngpng");
                      },
-                     copies, copies});
+                     true});
   changes.push_back({"the delivered pictures in the support folder replaced by the user's own",
-                     [this](WorldChanged&) { replaceByUsersOwn(broughtImages()); }, copies,
-                     copies});
+                     [this](WorldChanged&) { replaceByUsersOwn(broughtImages()); }, true});
+  // What else may come to lie among the delivered pictures: a picture or a series added, and
+  // entries no atlas holds, which no read gets through.
+  changes.push_back({"a picture added to the delivered pictures in the support folder",
+                     [this](WorldChanged&) {
+                       if (!broughtImages().isEmpty())
+                         writeFile(broughtImages() + "/Series00/p002.png", "add");
+                     },
+                     true});
+  changes.push_back({"a series added to the delivered pictures in the support folder",
+                     [this](WorldChanged&) {
+                       if (!broughtImages().isEmpty())
+                         writeFile(broughtImages() + "/Added/p001.png", "add");
+                     },
+                     true});
+  changes.push_back({"a FIFO, a dangling link and a looping link among the delivered pictures",
+                     [this](WorldChanged&) {
+                       const QString images = broughtImages();
+                       if (images.isEmpty()) return;
+                       ::mkfifo(QFile::encodeName(images + "/Series01/fifo.png").constData(), 0600);
+                       QFile::link(root + "/nowhere", images + "/Series01/dangling.png");
+                       QFile::link(images + "/Series01/loop.png", images + "/Series01/loop.png");
+                     },
+                     true});
+  // The record as the previous release wrote it, the viewer started in the same place.
+  changes.push_back(
+      {"its record of an earlier viewer", [this](WorldChanged&) { recordOfAnEarlierViewer(); },
+       true});
   // The viewer started from another application folder, the home as it was.
   changes.push_back({"the application moved",
                      [this](WorldChanged&) { startFromAnotherApplication(true); }, true});
@@ -495,6 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KillCase{"source_removal", Kill::SourceRemoval, true},
                     KillCase{"going_back_hidden", Kill::GoingBackHidden, true},
                     KillCase{"going_back_placed", Kill::GoingBackPlaced, true},
+                    KillCase{"going_back_placed_same_disk", Kill::GoingBackPlaced, false},
                     KillCase{"same_shape_partly_aside", Kill::PartlyAside, false, true},
                     KillCase{"same_shape_partly_aside_from_another_disk", Kill::PartlyAside, true,
                              true},
