@@ -75,9 +75,9 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
         ItemIdentity::Identity fast = id;
         fast.content.clear();
         const bool proven =
-            by == By::SameItem ? ItemIdentity::sameItem(c.st, id)
-                               : ItemIdentity::proves(c.path, c.st, by == By::Content ? id : fast,
-                                                      contents);
+            by == By::SameItem
+                ? ItemIdentity::sameItem(c.st, id)
+                : ItemIdentity::proves(c.path, c.st, by == By::Content ? id : fast, contents);
         if (!proven) continue;
         found = {c.place, c.path, c.st, by == By::Content, by == By::SameItem};
         taken << c.path;

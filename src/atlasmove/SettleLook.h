@@ -11,7 +11,8 @@
 
 // A look at the folders a move named, taken before its settling acts and again after them: where
 // each item the record names is now, proven by identity or by content, or found as the very
-// object recorded though changed since, and what else lies under the names the move uses. Every decision and every message of the settling is built from one.
+// object recorded though changed since, and what else lies under the names the move uses. Every
+// decision and every message of the settling is built from one.
 namespace SettleLook {
 // Discard: the name an item is given just before it is removed.
 enum class Place { Nowhere, Source, Staging, Name, Old, Aside, Discard };

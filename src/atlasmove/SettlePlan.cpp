@@ -110,8 +110,8 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
   for (const qsizetype i : returning) {
     if (whole.isEmpty() || record.entries[i].copied) continue;
     back.stuck << i;
-    back.stuckWhy << record.entries[i].source +
-                         " goes back only with all that came with it, but " + whole;
+    back.stuckWhy << record.entries[i].source + " goes back only with all that came with it, but " +
+                         whole;
   }
   const QString noForward = forwardBlocked(record, look);
   const QString noBack = backBlocked(record, look);

@@ -178,11 +178,10 @@ QString SettleReport::inTheWay(const Facts& f) {
             spoken(changed) + ".";
   const QStringList names = namesOf(f.acts.keptInTheWay());
   if (!names.isEmpty())
-    text += QString(text.isEmpty() ? "" : " ") +
-            "What stood in the way of the items it " +
+    text += QString(text.isEmpty() ? "" : " ") + "What stood in the way of the items it " +
             (f.way == SettlePlan::Way::Forward ? "placed" : "put back") +
-            ", which it neither brought nor replaced, was kept in " +
-            kept + ": " + spoken(names) + ".";
+            ", which it neither brought nor replaced, was kept in " + kept + ": " + spoken(names) +
+            ".";
   return text;
 }
 

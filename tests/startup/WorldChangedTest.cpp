@@ -392,9 +392,8 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                      },
                      true});
   // The record as the previous release wrote it, the viewer started in the same place.
-  changes.push_back(
-      {"its record of an earlier viewer", [this](WorldChanged&) { recordOfAnEarlierViewer(); },
-       true});
+  changes.push_back({"its record of an earlier viewer",
+                     [this](WorldChanged&) { recordOfAnEarlierViewer(); }, true});
   // The viewer started from another application folder, the home as it was.
   changes.push_back({"the application moved",
                      [this](WorldChanged&) { startFromAnotherApplication(true); }, true});

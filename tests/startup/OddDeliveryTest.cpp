@@ -1,0 +1,154 @@
+// A delivery beside the application that holds what no read gets through: a FIFO, a socket, a
+// tree deeper than a walk goes, folders nested past the longest path the system opens whole, or
+// a file that changes while it is copied. From the same disk the delivery is renamed into place
+// whatever it holds; from another disk it is copied whole, or refused once, in true words, and
+// every start ends with a whole atlas in use.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "atlasmove/MoveSteps.h"
+#include "common/FileTools.h"
+#include "startup/StartupFixture.h"
+#include "support/SystemHooks.h"
+
+namespace {
+
+// Folders nested below folder, each of a long name, made from the one that holds it, so deep
+// that their path is longer than any the system opens whole; a picture at the bottom. The
+// relative path of the deepest folder.
+QByteArray makeLongPath(const QString& folder) {
+  const std::string name(200, 'n');
+  int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  QByteArray relative;
+  for (int depth = 0; depth < 25 && fd >= 0; ++depth) {
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    relative += "/" + QByteArray::fromStdString(name);
+  }
+  const int file = ::openat(fd, "deep.png", O_WRONLY | O_CREAT, 0644);
+  (void)!::write(file, "deep", 4);
+  ::close(file);
+  ::close(fd);
+  return relative;
+}
+
+// What lies under the relative path below folder, read from the folders that hold it.
+QByteArray readBelow(const QString& folder, const QByteArray& relative) {
+  int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  const QList<QByteArray> parts = relative.split('/');
+  for (qsizetype i = 1; i < parts.size() && fd >= 0; ++i) {
+    const bool last = i == parts.size() - 1;
+    const int next = ::openat(fd, parts[i].constData(), last ? O_RDONLY : O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+  }
+  if (fd < 0) return {};
+  char bytes[64];
+  const ssize_t n = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  return n > 0 ? QByteArray(bytes, int(n)) : QByteArray();
+}
+
+void makeSocket(const QString& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  const QByteArray bytes = QFile::encodeName(path);
+  std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+class OddDelivery : public StartupFixture {
+ protected:
+  void TearDown() override {
+    SystemHooks::setRead(nullptr);
+    StartupFixture::TearDown();
+  }
+  // The atlas in use, and a new one beside the application.
+  void makeAtlases() {
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    makeAtlas(appFolder, 3);
+    alter(appFolder + "/ZorData.sqlite",
+          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    oldDatabase = readFile(support + "/ZorData.sqlite");
+    newDatabase = readFile(appFolder + "/ZorData.sqlite");
+  }
+  QByteArray oldDatabase, newDatabase;
+};
+
+struct Odd {
+  const char* name;
+  std::function<void(const QString& images)> make;
+};
+
+const std::vector<Odd>& odds() {
+  static const std::vector<Odd> all = {
+      {"a FIFO",
+       [](const QString& images) {
+         ::mkfifo(QFile::encodeName(images + "/Series01/fifo.png").constData(), 0600);
+       }},
+      {"a socket", [](const QString& images) { makeSocket(images + "/Series01/socket.png"); }},
+      {"a tree deeper than a walk goes",
+       [](const QString& images) {
+         QString deep = images + "/Series01";
+         for (int i = 0; i <= FileTools::kMaxRemovalDepth + 1; ++i) deep += "/d";
+         QDir().mkpath(deep);
+       }},
+  };
+  return all;
+}
+
+// From the same disk, the delivery is renamed into place whatever it holds, and the viewer
+// starts with it.
+TEST_F(OddDelivery, FromTheSameDiskItIsTakenInWhateverItHolds) {
+  for (const Odd& odd : odds()) {
+    SCOPED_TRACE(odd.name);
+    makeAtlases();
+    odd.make(appFolder + "/Rar_Azodav");
+    const App::OpenResult r = startUpQuitting();
+    EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(readFile(support + "/ZorData.sqlite"), newDatabase)
+        << ui.messages.join("|").toStdString();
+    EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"));
+    EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/Rar_Azodav"));
+    EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series02").isDir());
+    EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  }
+}
+
+// From another disk, folders nested past the longest whole path are copied, checked and removed
+// from where they were as any others.
+TEST_F(OddDelivery, FromAnotherDiskFoldersNestedPastTheLongestPathAreTakenIn) {
+  makeAtlases();
+  const QByteArray deep = "/Series01" + makeLongPath(appFolder + "/Rar_Azodav/Series01");
+  ASSERT_GT(deep.size(), 4096);
+  ASSERT_EQ(readBelow(appFolder + "/Rar_Azodav", deep + "/deep.png"), "deep");
+  MoveSteps::setHook([this](const QString& step) {
+    return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
+  });
+  const App::OpenResult r = startUpQuitting();
+  MoveSteps::setHook(nullptr);
+  EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), newDatabase)
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readBelow(support + "/Rar_Azodav", deep + "/deep.png"), "deep");
+  EXPECT_TRUE(QDir(appFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      << ui.messages.join("|").toStdString();
+  // rm walks from folder to folder, as no whole path reaches the deepest ones.
+  std::system(("rm -rf '" + root + "/data' '" + appFolder + "'").toLocal8Bit().constData());
+}
+
+}  // namespace
