@@ -20,6 +20,7 @@
 #include "app/RememberWinInfo.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
+#include "atlasmove/RefusedDelivery.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -48,6 +49,9 @@ const QString kDeliveryRefused =
     QStringLiteral("The atlas delivered beside the application was not taken in: %1");
 const QString kDeliveryNotMoved = QStringLiteral(
     "The atlas delivered beside the application was not taken in, as moving it failed: %1.");
+const QString kDeliveryRefusedEarlier = QStringLiteral(
+    "The atlas delivered beside the application was not taken in at an earlier start, as %1. It "
+    "stays beside the application, and later starts leave it there until it is delivered anew.");
 const QString kDeliveryStays = QStringLiteral(" It stays beside the application.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 const QString kLeftBeside = QStringLiteral(
@@ -69,6 +73,12 @@ const QString kRemoveLockEntry = QStringLiteral(
 constexpr int kWaitForAnotherViewer = 3000;
 
 void tell(const QString& text) { UiServices::instance().messageBox(text); }
+
+// A clause that may begin a sentence, to follow within one.
+QString lowerFirst(QString clause) {
+  if (!clause.isEmpty()) clause[0] = clause[0].toLower();
+  return clause;
+}
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -148,6 +158,16 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   // The support folder itself missing is no fault of the delivery: start-up cannot go on.
   if (!QFileInfo(appSupportFolder).isDir())
     throw IOException("The support folder " + appSupportFolder + " is not a folder.", ENOTDIR);
+  // One that could not be copied in whole, as it is, is not copied again.
+  QStringList items{databasePath};
+  for (const QString& suffix : SqliteCompanions::suffixes())
+    if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
+  items << imagesPath;
+  const QString earlier = RefusedDelivery::earlier(appSupportFolder, items);
+  if (!earlier.isEmpty()) {
+    tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
+    return;
+  }
   // A replaced pair is kept aside under a date stamp, never deleted. The pair moves as one group,
   // so the database never arrives without its pictures or the other way round.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();
@@ -156,6 +176,12 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     moved = FilesCorrectLocation::moveDatabaseInto(
         databasePath, appSupportFolder, aside,
         {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}}, &lock);
+  } catch (SupportMove::Refused& e) {
+    RefusedDelivery::remember(appSupportFolder, items, e.message());
+    tell(kDeliveryNotMoved.arg(e.message()) +
+         (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
+         (inUse() ? kInUseStays : QString()));
+    return;
   } catch (IOException& e) {
     // Nothing moved: it stays where it is, and start-up goes on with what is in use.
     tell(kDeliveryNotMoved.arg(e.message()) +
@@ -163,6 +189,10 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
          (inUse() ? kInUseStays : QString()));
     return;
   }
+  if (moved.done)
+    RefusedDelivery::forget(appSupportFolder);
+  else if (moved.refused)
+    RefusedDelivery::remember(appSupportFolder, items, moved.why);
   if (!moved.done) {
     const bool stays =
         BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);

@@ -23,6 +23,15 @@ fs::path unusedName(const fs::path& dir, const QString& name) {
   if (free.isEmpty()) throw IOException("No free name for " + name + " is left", EEXIST);
   return dir / pathOf(free);
 }
+// Why an item could not be counted, at the entry that stopped the count, as a clause.
+QString uncounted(int error, const QString& at) {
+  if (error == ENOTSUP) return at + " is neither a file, a folder nor a link";
+  if (error == ELOOP)
+    return at + " lies deeper than " + QString::number(FileTools::kMaxRemovalDepth) + " folders";
+  if (error == EFBIG)
+    return "it holds more than " + QString::number(ItemTree::kMaxEntries) + " entries";
+  return at + " cannot be read: " + FileTools::ErrorText(error);
+}
 }  // namespace
 
 BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QString& aside)
@@ -95,9 +104,14 @@ bool BringIn::copy(OnItsWay& it) {
   // touched until all is placed.
   it.copied = true;
   const QString copy = textOf(it.staging);
-  if (int error = MoveSteps::before("copy " + it.source);
-      error != 0 || (error = ItemTree::countInto(it.source, it.counted)) != 0)
+  if (const int error = MoveSteps::before("copy " + it.source))
     return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
+  // What cannot be counted whole cannot be copied whole, at this start or any other.
+  QString stoppedAt;
+  if (const int error = ItemTree::countInto(it.source, it.counted, &stoppedAt)) {
+    refused_ = true;
+    return fail("Copying " + it.source + " failed: " + uncounted(error, stoppedAt));
+  }
   int error = SupportCopy::makeTop(it.counted, copy);
   QString mismatch;
   if (error == 0) {
@@ -107,10 +121,12 @@ bool BringIn::copy(OnItsWay& it) {
     if (!recorded()) return false;
     const SupportCopy::Filled filled = SupportCopy::fill(it.source, copy, it.counted);
     error = filled.error;
+    refused_ = error != 0 && filled.sourceFault;
     // Arrived whole: the record knows it by what it holds from now on.
     if (error == 0) {
       mismatch = SupportCopy::checkCopy(it.source, it.counted, copy, filled.content, &it.brought);
       if (mismatch.isEmpty()) return recorded();
+      refused_ = true;
     }
   }
   // The source, which this move never touched, is recorded as it is now: the copy is then

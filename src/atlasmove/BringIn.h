@@ -30,6 +30,9 @@ class BringIn {
   const QString& failure() const { return failure_; }
   // False when not even the first record could be written: nothing was brought in.
   bool recordOnDisk() const { return onDisk_; }
+  // The move failed on an item as it was delivered: it could not be counted, read or copied
+  // whole, or it changed while it was copied.
+  bool refused() const { return refused_; }
   // Where each item lies in the folder: its name and its hidden name while it is brought in.
   QString target(std::size_t i) const;
   QString staging(std::size_t i) const;
@@ -57,4 +60,5 @@ class BringIn {
   SupportMoveRecord::Record record_;
   QString failure_;
   bool onDisk_ = false;
+  bool refused_ = false;
 };

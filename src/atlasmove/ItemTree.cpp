@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -17,24 +18,31 @@
 namespace {
 struct Counting {
   int entries = 0;
+  // The entry that stopped the count, below the item.
+  std::string stoppedAt;
 };
 
-int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c) {
-  if (depth > FileTools::kMaxRemovalDepth) return ELOOP;
-  if (++c.entries > ItemTree::kMaxEntries) return EFBIG;
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
+            const std::string& at) {
+  const auto stop = [&](int error) {
+    if (c.stoppedAt.empty()) c.stoppedAt = at;
+    return error;
+  };
+  if (depth > FileTools::kMaxRemovalDepth) return stop(ELOOP);
+  if (++c.entries > ItemTree::kMaxEntries) return stop(EFBIG);
+  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return stop(errno);
   const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : errno;
+  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : stop(errno);
   if (S_ISREG(mode)) return 0;
-  if (!S_ISDIR(mode)) return ENOTSUP;
+  if (!S_ISDIR(mode)) return stop(ENOTSUP);
   const int folder = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return errno;
+  if (folder < 0) return stop(errno);
   std::vector<std::string> names;
-  int error = ItemTree::entriesOf(folder, names) ? 0 : (errno ? errno : EIO);
+  int error = ItemTree::entriesOf(folder, names) ? 0 : stop(errno ? errno : EIO);
   for (std::size_t i = 0; error == 0 && i < names.size(); ++i) {
     ItemTree::Counted& counted = item.children.emplace_back();
     counted.name = names[i];
-    error = countAt(folder, names[i].c_str(), counted, depth + 1, c);
+    error = countAt(folder, names[i].c_str(), counted, depth + 1, c, at + '/' + names[i]);
   }
   ::close(folder);
   return error;
@@ -75,12 +83,14 @@ bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
 }
 }  // namespace
 
-int ItemTree::countInto(const QString& path, Counted& item) {
+int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) {
   const QByteArray bytes = MoveSteps::bytesOf(path);
   item = Counted();
   item.name = bytes.toStdString();
   Counting c;
-  return countAt(AT_FDCWD, bytes.constData(), item, 0, c);
+  const int error = countAt(AT_FDCWD, bytes.constData(), item, 0, c, item.name);
+  if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(c.stoppedAt));
+  return error;
 }
 
 ItemTree::Counted ItemTree::count(const QString& path) {

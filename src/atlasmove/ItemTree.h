@@ -24,8 +24,9 @@ struct Counted {
 // Counts a file, a link or a folder with everything in it; throws IOException (a folder nested
 // too deep or holding too many entries is one).
 Counted count(const QString& path);
-// The same, with the error number instead of an exception; 0 when counted.
-int countInto(const QString& path, Counted& item);
+// The same, with the error number instead of an exception; 0 when counted. *stoppedAt is then
+// the path of the entry that stopped the count.
+int countInto(const QString& path, Counted& item, QString* stoppedAt = nullptr);
 
 // What was counted in one line: each entry's name, kind, size, link target, device, inode and
 // both times (of its last modification and of its last change of any kind). The same digest of a

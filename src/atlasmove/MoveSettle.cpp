@@ -146,6 +146,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   o.inTheWay = SettleReport::inTheWay(facts);
   o.sourcesLeft = acts.sourcesLeft();
   o.why = why;
+  o.leftIn = acts.keptFolder();
   if (kind == Kind::Waiting || acts.recordKept()) return o;
   if (const int error = SupportMoveRecord::remove(folder)) {
     o.kind = Kind::Waiting;

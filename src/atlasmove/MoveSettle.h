@@ -30,6 +30,10 @@ struct Outcome {
   bool done = false;
   // Why the move went back or stopped, as a clause; empty when it went as the record asked.
   QString why;
+  // It failed on an item as it was delivered (BringIn::refused).
+  bool refused = false;
+  // The folder "Unfinished move <date>" that keeps what the move left, when one was made.
+  QString leftIn;
   // The support folder holds what it held before; the folder replaced items were kept in, when
   // it holds any.
   bool oldInPlace = false;

@@ -119,9 +119,19 @@ QString keptSentence(const SettleReport::Facts& f) {
            ", with its record. Look through that folder and keep what you need of it; later "
            "moves into the support folder go on.";
   }
-  return " What lay under the names the move uses while it works, which it cannot prove its own, "
-         "is kept in " +
-         f.acts.keptFolder() + ": " + spoken(kept) + ".";
+  // What of a copy going back holds bytes its source no longer holds, and what else lay there.
+  const QStringList ownCopy = kept.filter(QStringLiteral(" (not removed"));
+  for (const QString& name : ownCopy) kept.removeAll(name);
+  QString text;
+  if (!ownCopy.isEmpty())
+    text += " What of its copy holds bytes its source no longer holds is kept in " +
+            f.acts.keptFolder() + ": " + spoken(ownCopy) + ".";
+  if (!kept.isEmpty())
+    text +=
+        " What lay under the names the move uses while it works, which it cannot prove its "
+        "own, is kept in " +
+        f.acts.keptFolder() + ": " + spoken(kept) + ".";
+  return text;
 }
 
 // The names a move gives its items that are still in the support folder.

@@ -55,7 +55,8 @@ qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
 // Copies the regular file from into the open file out, checking that it is still the one
 // counted; *digest is what it held as it was read (ContentDigest), empty when it changed meanwhile.
 int copyBytes(int fromDir, const char* fromName, int out, const struct stat& counted,
-              QByteArray* digest) {
+              QByteArray* digest, bool& sourceSide) {
+  sourceSide = true;
   const OpenFd in{::openat(fromDir, fromName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0) return errno;
   struct stat st {
@@ -65,10 +66,12 @@ int copyBytes(int fromDir, const char* fromName, int out, const struct stat& cou
   ContentDigest::Stream stream;
   char* buffer = copyBuffer(std::min(ContentDigest::kChunk, qint64(st.st_size)));
   for (qint64 at = 0; at < st.st_size;) {
+    sourceSide = true;
     const qint64 n = readAt(in.fd, buffer, std::min(ContentDigest::kChunk, st.st_size - at), at);
     if (n < 0) return errno;
     if (n == 0) break;
     stream.add(buffer, n);
+    sourceSide = false;
     for (qint64 done = 0; done < n;) {
       const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
@@ -80,6 +83,7 @@ int copyBytes(int fromDir, const char* fromName, int out, const struct stat& cou
   const bool whole = ::fstat(in.fd, &after) == 0 && ItemTree::unchanged(after, st) &&
                      ItemTree::unchanged(st, counted);
   *digest = whole ? stream.result() : QByteArray();
+  sourceSide = false;
   return ::fchmod(out, counted.st_mode & 07777) == 0 ? 0 : errno;
 }
 
@@ -103,22 +107,27 @@ int makeAt(int dirFd, const char* name, const ItemTree::Counted& item) {
 // Fills what was counted of from; the digest of each file copied goes into digests, in the
 // order counted.
 int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
-           const ItemTree::Counted& item, std::vector<QByteArray>& digests) {
+           const ItemTree::Counted& item, std::vector<QByteArray>& digests, bool& sourceSide) {
   const mode_t mode = item.st.st_mode;
+  sourceSide = false;
   if (S_ISLNK(mode)) return 0;
   if (S_ISREG(mode)) {
     const OpenFd out{::openat(toDir, toName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)};
     if (out.fd < 0) return errno;
-    return copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back());
+    return copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back(), sourceSide);
   }
   const OpenFd from{::openat(fromDir, fromName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-  if (from.fd < 0) return errno;
+  if (from.fd < 0) {
+    sourceSide = true;
+    return errno;
+  }
   const OpenFd to{::openat(toDir, toName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (to.fd < 0) return errno;
   for (const ItemTree::Counted& child : item.children) {
     const char* name = child.name.c_str();
     if (const int error = makeAt(to.fd, name, child)) return error;
-    if (const int error = fillAt(from.fd, name, to.fd, name, child, digests)) return error;
+    if (const int error = fillAt(from.fd, name, to.fd, name, child, digests, sourceSide))
+      return error;
   }
   return 0;
 }
@@ -250,8 +259,8 @@ int SupportCopy::makeTop(const Counted& item, const QString& to) {
 SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to, const Counted& item) {
   Filled filled;
   std::vector<QByteArray> digests;
-  filled.error =
-      fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(), item, digests);
+  filled.error = fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(),
+                        item, digests, filled.sourceFault);
   if (filled.error != 0) return filled;
   // What was copied is the source's content only while nothing of it changed meanwhile.
   Counted again;

@@ -20,6 +20,8 @@ int makeTop(const Counted& item, const QString& to);
 // source held as it was read, empty when anything of it changed meanwhile.
 struct Filled {
   int error = 0;
+  // The error met the source, not the copy.
+  bool sourceFault = false;
   QByteArray content;
 };
 Filled fill(const QString& from, const QString& to, const Counted& item);

@@ -42,10 +42,15 @@ QString asideName(const QString& keepOldIn, const QString& folder) {
 // The move's end, as a move cut off ends: failure says why it failed (empty: it went well). A
 // failure put back whole throws, as nothing changed.
 SupportMove::Moved settled(const QString& folder, const SupportMoveRecord::Record& record,
-                           const QString& failure) {
+                           const QString& failure, bool refused = false) {
   MoveSettle::Outcome o = MoveSettle::settle(folder, record, QString());
   if (!failure.isEmpty()) o.why = failure;
-  if (o.kind == MoveSettle::Kind::Undone && o.recordStays.isEmpty()) throw IOException(o.why, EIO);
+  o.refused = refused;
+  // What was kept of it is told.
+  if (o.kind == MoveSettle::Kind::Undone && o.recordStays.isEmpty() && o.leftIn.isEmpty()) {
+    if (refused) throw SupportMove::Refused(o.why, EIO);
+    throw IOException(o.why, EIO);
+  }
   o.done = o.done && failure.isEmpty();
   if (o.done) o.why.clear();
   o.told = o.told.trimmed();
@@ -114,7 +119,7 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   BringIn bringing(folder, items, aside);
   if (!bringing.run()) {
     if (!bringing.recordOnDisk()) throw IOException(bringing.failure(), EIO);
-    return settled(folder, bringing.record(), bringing.failure());
+    return settled(folder, bringing.record(), bringing.failure(), bringing.refused());
   }
   // Every item has arrived whole: from here on a move cut off is finished, not undone.
   SupportMoveRecord::Record record = bringing.record();

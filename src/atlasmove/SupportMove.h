@@ -5,24 +5,32 @@
 #include <QStringList>
 
 #include "atlasmove/MoveSettle.h"
+#include "common/RuntimeException.h"
 
 class FolderLock;
 
 // Moving support files into the support folder without ever losing the old or the new copy.
 namespace SupportMove {
+// What a move throws that failed on an item as it was delivered (it could not be counted, read
+// or copied whole, or changed while it was copied) and was put back whole.
+class Refused : public IOException {
+ public:
+  using IOException::IOException;
+};
+
 // What a move leaves to tell when it did not fail at once: as a move cut off is settled, with
 // why it failed as its why (a clause) when it is not done.
 using Moved = MoveSettle::Outcome;
 
 // Moves source (a file or a folder) into folder under name. An item of that name already there
 // is replaced only after the new one is in place; across file systems the source is copied,
-// checked, and removed last. Throws IOException when the move is refused or fails and is put
-// back whole, in which case source and the old item are where they were; its message is a
-// clause, without a full stop. The Desktop, the support folder and any folder that holds the
-// support folder are refused. A replaced item is never removed: it is moved under its name into
-// keepOldIn (a folder directly in folder, whose name begins "Replaced atlas "), or, when none is
-// given, into a new folder "Replaced atlas <date>" of folder, made only when something is
-// replaced.
+// checked, and removed last. Throws IOException (Refused for what it failed on as delivered) when
+// the move is refused or fails and is put back whole, in which case source and the old item are
+// where they were; its message is a clause, without a full stop. The Desktop, the support folder
+// and any folder that holds the support folder are refused. A replaced item is never removed: it is
+// moved under its name into keepOldIn (a folder directly in folder, whose name begins "Replaced
+// atlas "), or, when none is given, into a new folder "Replaced atlas <date>" of folder, made only
+// when something is replaced.
 Moved moveInto(const QString& source, const QString& folder, const QString& name,
                const QString& keepOldIn = QString());
 

@@ -215,7 +215,11 @@ TEST_F(FailedMove, ADeliveryThatChangesWhileItIsCopiedIsToldInWholeSentences) {
       EXPECT_EQ(said.toStdString(),
                 (opening + ". It stays beside the application. The atlas in use stays as it is.")
                     .toStdString());
-      EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+      // As before, but for the viewer's note of what it refused, which keeps it from copying the
+      // same delivery again.
+      auto now = snapshot(support);
+      EXPECT_TRUE(now.remove("/.divevazud-refused"));
+      EXPECT_EQ(shown(now), shown(supportBefore));
     }
   }
 }

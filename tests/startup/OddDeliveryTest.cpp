@@ -151,4 +151,79 @@ TEST_F(OddDelivery, FromAnotherDiskFoldersNestedPastTheLongestPathAreTakenIn) {
   std::system(("rm -rf '" + root + "/data' '" + appFolder + "'").toLocal8Bit().constData());
 }
 
+// From another disk, a delivery that cannot be copied in whole as it is (it holds what no read
+// gets through, or a picture changes while it is copied) is refused at the first start, with why,
+// and not copied again at later starts, which say so and start with the atlas in use; delivered
+// anew, whole, it is taken in.
+TEST_F(OddDelivery, FromAnotherDiskWhatCannotBeCopiedWholeIsRefusedOnce) {
+  std::vector<Odd> cases = odds();
+  cases.push_back({"a picture that changes while it is copied", [](const QString&) {}});
+  for (const Odd& odd : cases) {
+    SCOPED_TRACE(odd.name);
+    makeAtlases();
+    const QString images = appFolder + "/Rar_Azodav";
+    odd.make(images);
+    const bool changing = QString(odd.name).contains("changes");
+    const QString picture = images + "/Series01/p001.png";
+    int copies = 0, rewrites = 0;
+    bool copying = false;
+    MoveSteps::setHook([&](const QString& step) {
+      if (step == "copy " + images) {
+        ++copies;
+        copying = true;
+      }
+      return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
+    });
+    SystemHooks::setRead([&](int fd, off_t, ssize_t) {
+      if (!changing || !copying || SystemHooks::pathOf(fd) != picture.toUtf8()) return;
+      copying = false;
+      writeFile(picture, "pn" + QByteArray::number(++rewrites % 10));
+    });
+    QString why;
+    for (int start = 1; start <= 3; ++start) {
+      SCOPED_TRACE(start);
+      EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+      EXPECT_EQ(readFile(support + "/ZorData.sqlite"), oldDatabase);
+      EXPECT_TRUE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite") &&
+                  BoundedInput::entryExists(images));
+      EXPECT_EQ(copies, 1);
+      EXPECT_LE(keptFolders("Unfinished move ").size(), 1);
+      ASSERT_FALSE(ui.messages.isEmpty());
+      const QString said = ui.messages[0];
+      if (start == 1) {
+        const QString opening =
+            "The atlas delivered beside the application was not taken in, as moving it failed: ";
+        ASSERT_TRUE(said.startsWith(opening)) << said.toStdString();
+        why = said.mid(opening.size(), said.indexOf(". ", opening.size()) - opening.size());
+        const QString expected = changing
+                                     ? images + " changed while it was copied"
+                                     : "Copying " + images + " failed: " + images + "/Series01/" +
+                                           (QString(odd.name).contains("deeper") ? "d" : "");
+        EXPECT_TRUE(why.startsWith(expected)) << said.toStdString();
+        continue;
+      }
+      why[0] = why[0].toLower();
+      EXPECT_EQ(said.toStdString(),
+                ("The atlas delivered beside the application was not taken in at an earlier "
+                 "start, as " +
+                 why +
+                 ". It stays beside the application, and later starts leave it there until it "
+                 "is delivered anew. The atlas in use stays as it is.")
+                    .toStdString());
+    }
+    SystemHooks::setRead(nullptr);
+    // Delivered anew: a whole copy of it in its place.
+    ASSERT_EQ(std::system(("rm -rf '" + images + "' && cp -r '" + root + "/data/" +
+                           SpecialFolders::kAppIdentifier + "/Rar_Azodav' '" + images + "'")
+                              .toLocal8Bit()
+                              .constData()),
+              0);
+    EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+    MoveSteps::setHook(nullptr);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(readFile(support + "/ZorData.sqlite"), newDatabase)
+        << ui.messages.join("|").toStdString();
+  }
+}
+
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OpenEvent, LocatingASoundDatabaseKeepsTheDamagedOneAsideAndStarts) {
 }
 
 // A Locate whose copy between file systems fails half-way leaves no partial copy behind; the
-// chosen folder stays whole and the failure is told in words.
+// chosen folder stays whole and the failure is told in words, naming what could not be read.
 TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   QTemporaryDir other(QStringLiteral("/dev/shm/divevazud-test-XXXXXX"));
   if (!other.isValid()) GTEST_SKIP() << "no second file system";
@@ -381,9 +381,9 @@ TEST_F(OpenEvent, ACopyBetweenFileSystemsThatFailsLeavesNoPartialCopy) {
   if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
   EXPECT_FALSE(r.completed);
   EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
-  EXPECT_EQ(ui.messages.filter("Copying").value(0),
-            "Copying " + chosen + " failed: Permission denied.")
-      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(ui.messages.filter("Copying").value(0).toStdString(),
+            ("Copying " + chosen + " failed: " + locked + " cannot be read: Permission denied.")
+                .toStdString());
   EXPECT_EQ(QDir(support).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                     QDir::NoDotAndDotDot),
             QStringList({"ZorData.sqlite"}));
