@@ -54,7 +54,8 @@ bool SourcePlaces::insideNow(const QString& path) {
 
 QString SourcePlaces::aloneClause(const Entry& e) {
   if (!insideNow(e.source)) return e.source + " lies outside the folders this viewer runs in now";
-  if (e.source == e.sourceNow)
+  // Its place is the same now, but the support folder is another.
+  if (e.source == e.sourceNow || e.sourceNow.isEmpty())
     return e.source +
            " holds nothing the move brought from there, and the move was made in other folders "
            "than this viewer runs in now";
@@ -83,13 +84,19 @@ void SourcePlaces::resolve(const QString& folder, Record& record,
     bool foundNow = false, foundThen = false;
     for (const qsizetype i : group) {
       const Entry& e = record.entries[i];
-      foundNow = foundNow || (!e.sourceNow.isEmpty() && provenAt(e.sourceNow, e.brought, contents));
+      // Where it lies now: elsewhere, or where it was written, that place being one of now.
+      const QString now =
+          !e.sourceNow.isEmpty() ? e.sourceNow : insideNow(e.source) ? e.source : QString();
+      foundNow = foundNow || (!now.isEmpty() && provenAt(now, e.brought, contents));
       foundThen =
           foundThen || (own && e.source != e.sourceNow && provenAt(e.source, e.brought, contents));
     }
     for (const qsizetype i : group) {
       Entry& e = record.entries[i];
-      if (foundNow && !e.sourceNow.isEmpty()) e.source = e.sourceNow;
+      if (foundNow && !e.sourceNow.isEmpty())
+        e.source = e.sourceNow;
+      else if (foundNow && insideNow(e.source))
+        continue;
       // The place it was written with, by a record of this support folder: where the move's
       // items still are, or inside the folders the viewer runs in now.
       else if (!own || e.source == e.sourceNow || !(foundThen || insideNow(e.source)))

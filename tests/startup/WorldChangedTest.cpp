@@ -141,6 +141,13 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     SupportPlaces::setAppFolder(appFolder);
   }
 
+  // The home moved to another place, as mv moves it, the application where it was.
+  void moveHome() {
+    ASSERT_TRUE(QDir().rename(root + "/data", root + "/data2"));
+    qputenv("XDG_DATA_HOME", (root + "/data2").toUtf8());
+    support = root + "/data2/" + SpecialFolders::kAppIdentifier;
+  }
+
   void restoreHome() {
     qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
     support = root + "/data/" + SpecialFolders::kAppIdentifier;
@@ -333,6 +340,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                      [this](WorldChanged&) { touch(support + "/ZorData.sqlite"); }, true});
   // A copied home keeps each item's content, and with cp -a its times, but not its inode.
   changes.push_back({"the home copied", [this](WorldChanged&) { copyHome(); }, true});
+  changes.push_back({"the home moved", [this](WorldChanged&) { moveHome(); }, true});
   changes.push_back(
       {"the home copied without its times", [this](WorldChanged&) { copyHome("-r"); }, true});
   // A record of the previous release names no folders, and knows a folder by its shape alone,
@@ -426,7 +434,8 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     const auto originalTree = original();
     change.apply(*this);
     const auto newer = snapshot(appFolder);
-    const bool copied = support.contains("/data2/");
+    // The home copied, not moved: its original is still there.
+    const bool copied = support.contains("/data2/") && QFileInfo::exists(root + "/data");
     const QSet<QString> bytesBefore = bytesBelow(root);
 
     const App::OpenResult r = startUpQuitting();
