@@ -122,11 +122,23 @@ FieldColours fieldColours(const QLineEdit* field) {
           sample.pixelColor(mid, mid)};
 }
 
+// The screen pixels wholly inside a rectangle of the widget.
+QRect wholePixels(const QTransform& toScreen, const QRect& rect) {
+  const QRectF r = toScreen.mapRect(QRectF(rect));
+  return QRect(QPoint(static_cast<int>(std::ceil(r.left() - 1e-6)),
+                      static_cast<int>(std::ceil(r.top() - 1e-6))),
+               QPoint(static_cast<int>(std::floor(r.right() + 1e-6)) - 1,
+                      static_cast<int>(std::floor(r.bottom() + 1e-6)) - 1));
+}
+
 // The field as it draws itself, then its frame over the style's: one line a side in its
 // outermost screen pixels, as the framed areas have, square at the corners. The style draws its
-// frame in layout pixels, rounded, with a shadow row or the focus's glow just inside it; all of
-// that, up to a layout pixel inside the frame, is filled as the inside is. The text keeps further
-// in.
+// frame in layout pixels, rounded, with a shadow row or the focus's glow just inside it, the
+// glow's corners a little further in, and leaves the window showing between them; at a
+// fractional density each is blended into the screen pixels it partly covers. So the style's
+// panel is drawn again alone at the field's own screen pixels, and every pixel where it shows
+// anything but the inside is filled as the inside is, short of where the text may start: two
+// layout pixels inside the frame.
 void drawField(QLineEdit* field, QEvent* paint) {
   static_cast<QObject*>(field)->event(paint);
   QPainter painter(field);
@@ -135,16 +147,34 @@ void drawField(QLineEdit* field, QEvent* paint) {
   const auto fill = [&](const QRect& pixels, const QColor& colour) {
     painter.fillRect(toLayout.mapRect(QRectF(pixels)), colour);
   };
-  const int frameWidth = fieldOption(field, field->rect()).lineWidth;
-  const int styled = frameWidth + 1;
+  const QStyleOptionFrame option = fieldOption(field, field->rect());
+  const int frameWidth = option.lineWidth;
+  const int clear = frameWidth + 2;
   const QRect outer = screenPixels(toScreen, field->rect());
-  const QRect inner =
-      screenPixels(toScreen, field->rect().adjusted(styled, styled, -styled, -styled));
+  const QRect text = wholePixels(toScreen, field->rect().adjusted(clear, clear, -clear, -clear));
+  const FieldColours colours = fieldColours(field);
+  QImage panel(outer.size(), QImage::Format_ARGB32_Premultiplied);
+  panel.fill(Qt::transparent);
+  {
+    QPainter style(&panel);
+    style.setTransform(toScreen * QTransform::fromTranslate(-outer.left(), -outer.top()));
+    field->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &style, field);
+  }
+  const QRgb inside = colours.inside.rgba();
+  for (int y = 0; y < panel.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(panel.constScanLine(y));
+    const auto marked = [&](int x) {
+      return row[x] != inside && !text.contains(outer.left() + x, outer.top() + y);
+    };
+    for (int x = 0; x < panel.width(); ++x) {
+      if (!marked(x)) continue;
+      const int from = x;
+      while (x + 1 < panel.width() && marked(x + 1)) ++x;
+      fill(QRect(outer.left() + from, outer.top() + y, x - from + 1, 1), colours.inside);
+    }
+  }
   const int width =
       std::max(1, static_cast<int>(std::floor(frameWidth * field->devicePixelRatioF() + 1e-6)));
-  const FieldColours colours = fieldColours(field);
-  for (const QRect& pixels : QRegion(outer.adjusted(width, width, -width, -width)) - inner)
-    fill(pixels, colours.inside);
   fill(QRect(outer.left(), outer.top(), width, outer.height()), colours.sides.left);
   fill(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colours.sides.right);
   fill(QRect(outer.left(), outer.top(), outer.width(), width), colours.sides.top);

@@ -37,6 +37,25 @@ void setUpBox(QMessageBox* box, const QString& text) {
   box->setStandardButtons(QMessageBox::Ok);
 }
 
+// The hidden twin a box is measured on: it takes the size a box shows at, as QMessageBox's own
+// showing gives it, but raises no alert, so a screen reader announces a notice once, for the box
+// the user sees.
+class TwinBox : public QMessageBox {
+ public:
+  explicit TwinBox(const QString& text) {
+    setUpBox(this, text);
+    setAttribute(Qt::WA_DontShowOnScreen);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // A box that is up fits itself to its text whenever the text is set: here, as QMessageBox's
+    // showing does just before its alert, which this showing leaves out.
+    setText(text());
+    QDialog::showEvent(event);
+  }
+};
+
 // A message box put in the middle of an area, at the size it takes on that area's screen from
 // the moment the window system first shows it. The box sizes itself only as it shows, once its
 // window is made: a change asked for between making the window and the window manager framing
@@ -48,9 +67,7 @@ class PlacedBox : public QMessageBox {
   PlacedBox(const QString& text, const QRect& area) : area_(area) {
     setUpBox(this, text);
     if (area_.isEmpty()) return;
-    QMessageBox twin;
-    setUpBox(&twin, text);
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    TwinBox twin(text);
     toMiddle(&twin);
     twin.show();
     resize(twin.size());

@@ -35,3 +35,9 @@ TEST_F(WindowsTest, EveryFramedAreaShowsItsFourBorderLines) {
   ASSERT_EQ(w->devicePixelRatioF(), 1);
   expectFourBorderLinesInEveryWindow();
 }
+
+// Clicked into, each one-line field shows its line on each side and nothing more.
+TEST_F(WindowsTest, EveryFocusedFieldShowsItsFourBorderLines) {
+  ASSERT_EQ(w->devicePixelRatioF(), 1);
+  expectFourBorderLinesOnEveryFocusedField();
+}

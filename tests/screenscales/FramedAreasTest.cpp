@@ -27,3 +27,10 @@ TEST_F(WindowsTest, EveryFramedAreaShowsOneLineOnEachSide) {
   ASSERT_EQ(w->devicePixelRatioF(), scaleText().toDouble());
   expectFourBorderLinesInEveryWindow();
 }
+
+// Clicked into, each one-line field shows its line on each side and nothing more: the focus
+// colours the line and leaves no glow inside it.
+TEST_F(WindowsTest, EveryFocusedFieldShowsOneLineOnEachSide) {
+  ASSERT_EQ(w->devicePixelRatioF(), scaleText().toDouble());
+  expectFourBorderLinesOnEveryFocusedField();
+}

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -260,9 +262,10 @@ inline QList<QWidget*> framedAreasOf(QWidget* window) {
 // one screen pixel thick below 2 screen pixels per layout pixel and two at 2, and the pixel after
 // it is the area's, not the window's colour showing through. A letter of a row the side cuts may
 // touch the line at a place, never along the whole side: a side is doubled, or gapped, when it is
-// so at every place. A one-line field shows nothing but its own colour just inside its line: no
-// second, softer line and no shadow row. Where the whole area is in sight, each corner's
-// outermost pixel is the line's too.
+// so at every place. A one-line field shows nothing but its own colour from just inside its line
+// to where its text may start, three layout pixels in: no second, softer line, no shadow row and
+// no glow of the focus, along its sides or in its corners. Where the whole area is in sight, each
+// corner's outermost pixel is the line's too.
 inline void expectFourBorderLines(QWidget* window) {
   const QRgb windowColour = window->palette().color(QPalette::Window).rgb();
   const auto dark = [&](QRgb c) { return qGray(c) < qGray(windowColour) - 25; };
@@ -283,6 +286,9 @@ inline void expectFourBorderLines(QWidget* window) {
     qreal ratio = 1;
     // The outermost screen pixel of each side, for the corners.
     int outermost[4] = {0, 0, 0, 0};
+    // The screen pixels a field shows between each side's line and where its text may start,
+    // each wholly in that room, from the outermost inward.
+    QList<int> beforeText[4];
     // Whether the whole area was in sight, at one place, in every picture read.
     bool wholeInSight = true;
     std::optional<QRect> seenAt;
@@ -319,6 +325,10 @@ inline void expectFourBorderLines(QWidget* window) {
       const int outer = qRound(edge * ratio) - (side.first ? 0 : 1);
       outermost[s] = outer;
       const int thick = ratio >= 2 ? 2 : 1;
+      const double textFrom = (side.first ? edge + 3 : edge - 3) * ratio;
+      for (int n = outer + thick * step;
+           side.first ? n + 1 <= textFrom + 1e-6 : n >= textFrom - 1e-6; n += step)
+        beforeText[s] << n;
       const int from = side.across ? at.top() : at.left();
       const int length = side.across ? at.height() : at.width();
       int seen = 0;
@@ -346,7 +356,10 @@ inline void expectFourBorderLines(QWidget* window) {
         while (run < 6 && pixel(outer + run * step) == line) ++run;
         thinnest = std::min(thinnest, run);
         if (pixel(outer + run * step) == windowColour) ++gaps;
-        if (field && pixel(outer + run * step) != inside) ++notInside;
+        if (field && (pixel(outer + run * step) != inside ||
+                      std::any_of(beforeText[s].begin(), beforeText[s].end(),
+                                  [&](int n) { return pixel(n) != inside; })))
+          ++notInside;
       }
       EXPECT_GT(seen, 0) << "the side is nowhere in sight";
       if (thinnest == 99) continue;
@@ -354,8 +367,8 @@ inline void expectFourBorderLines(QWidget* window) {
                                  << ratio << " screen pixels per layout pixel";
       EXPECT_LT(gaps, seen) << "the window shows between the line and the area at " << ratio
                             << " screen pixels per layout pixel";
-      EXPECT_EQ(notInside, 0) << "another colour than the field's own just inside its line at "
-                              << notInside << " of " << seen << " places, " << ratio
+      EXPECT_EQ(notInside, 0) << "another colour than the field's own between its line and its "
+                              << "text at " << notInside << " of " << seen << " places, " << ratio
                               << " screen pixels per layout pixel";
     }
     // Where the lines of two sides meet: square corners, not rounded or stepped.
@@ -367,6 +380,17 @@ inline void expectFourBorderLines(QWidget* window) {
       EXPECT_TRUE(corner(outermost[2], outermost[1])) << "top right corner";
       EXPECT_TRUE(corner(outermost[0], outermost[3])) << "bottom left corner";
       EXPECT_TRUE(corner(outermost[2], outermost[3])) << "bottom right corner";
+      if (field) {
+        // Inside each corner of a field, up to its text: the field's own colour.
+        int others = 0;
+        for (int across : {0, 2})
+          for (int down : {1, 3})
+            for (int x : beforeText[across])
+              for (int y : beforeText[down])
+                if (!shot.rect().contains(x, y) || shot.pixel(x, y) != inside) ++others;
+        EXPECT_EQ(others, 0) << "pixels of another colour than the field's own inside its "
+                             << "corners, " << ratio << " screen pixels per layout pixel";
+      }
     }
   }
 }
@@ -452,6 +476,30 @@ class WindowsTest : public testing::Test {
           expectFourBorderLines(window);
         }
     });
+  }
+
+  // Opens the Inspector as the user does and clicks into each of its framed fields in turn: the
+  // field with the focus shows one line a side, as it does without.
+  void expectFourBorderLinesOnEveryFocusedField() {
+    w->pbInspect->click();
+    QWidget* inspector = Inspector::exists();
+    ASSERT_NE(inspector, nullptr);
+    inspector->activateWindow();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return QApplication::activeWindow() == inspector; }));
+    int fields = 0;
+    for (QWidget* area : framedAreasOf(inspector)) {
+      auto* field = qobject_cast<QLineEdit*>(area);
+      if (!field) continue;
+      SCOPED_TRACE(field->objectName().toStdString());
+      QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+      ASSERT_TRUE(field->hasFocus());
+      ++fields;
+      expectFourBorderLines(inspector);
+    }
+    // The search field and the label text field.
+    EXPECT_EQ(fields, 2);
+    inspector->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // Opens the chooser as the application does at start and checks that its list shows the
