@@ -1,5 +1,7 @@
 #include "atlasmove/BringIn.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <cerrno>
 
@@ -47,13 +49,13 @@ BringIn::BringIn(const QString& folder, const std::vector<Item>& items, const QS
     it.old = unusedName(dir, "." + item.name + ".old");
     // What the move will replace, known from the start: a look at the folder can always tell it
     // from what came in its place meanwhile.
-    it.replaced = ItemIdentity::withContent(textOf(it.target));
+    it.replaced = ItemIdentity::forRename(textOf(it.target));
     if (item.source.isEmpty()) continue;
     it.src = fs::absolute(pathOf(item.source));
-    // A renamed item keeps what it is: the record knows it, with what it holds, before it moves.
-    // One on another disk is copied, and its copy is read then.
+    // A renamed item keeps what it is: the record knows it before it moves. One on another disk
+    // is copied, and its copy is read then.
     it.brought = ItemIdentity::of(item.source);
-    if (it.brought.device == here.device) it.brought = ItemIdentity::withContent(item.source);
+    if (it.brought.device == here.device) it.brought = ItemIdentity::forRename(item.source);
   }
 }
 
@@ -67,7 +69,7 @@ bool BringIn::recorded() {
   for (const OnItsWay& it : items_)
     record_.entries.append({it.name, it.source.isEmpty() ? QString() : textOf(it.src),
                             textOf(it.staging.filename()), textOf(it.old.filename()), it.copied,
-                            it.brought, it.replaced, it.sourceSum, QString(), false});
+                            it.brought, it.replaced, it.sourceSum, QString(), false, QString()});
   try {
     SupportMoveRecord::write(folder_, record_);
     return true;
@@ -91,8 +93,13 @@ bool BringIn::run() {
 }
 
 bool BringIn::bring(OnItsWay& it) {
+  struct stat before {};
+  const bool looked = ::lstat(it.src.c_str(), &before) == 0;
   const int error = MoveSteps::rename(textOf(it.src), textOf(it.staging));
-  if (error == 0) return true;
+  if (error == 0) {
+    if (looked) ItemIdentity::followRename(it.brought, before, textOf(it.staging));
+    return true;
+  }
   if (error != EXDEV)
     return fail("Moving " + it.source + " into " + folder_ +
                 " failed: " + FileTools::ErrorText(error));

@@ -145,6 +145,25 @@ ItemIdentity::Identity ItemIdentity::withBelow(const QString& path) {
   return id;
 }
 
+ItemIdentity::Identity ItemIdentity::forRename(const QString& path) {
+  struct stat st {};
+  if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
+  return S_ISDIR(st.st_mode) ? withBelow(path) : withContent(path);
+}
+
+void ItemIdentity::followRename(Identity& recorded, const struct stat& before, const QString& now) {
+  const Identity was = identityOf(before);
+  struct stat after {};
+  if (was.device != recorded.device || was.inode != recorded.inode || was.kind != recorded.kind ||
+      was.size != recorded.size || was.modified != recorded.modified ||
+      was.changed != recorded.changed ||
+      ::lstat(MoveSteps::bytesOf(now).constData(), &after) != 0 ||
+      !ItemTree::sameObject(after, before) || after.st_size != before.st_size ||
+      nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim))
+    return;
+  recorded.changed = nanoseconds(after.st_ctim);
+}
+
 ItemIdentity::Identity ItemIdentity::withContent(const QString& path) {
   struct stat st {};
   if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
@@ -249,17 +268,24 @@ bool unchangedSince(const struct stat& st, const Looked& looked,
   return true;
 }
 
-bool contentMatches(const QString& path, const struct stat& st, const Looked& looked,
-                    const ItemIdentity::Identity& recorded, ItemIdentity::Contents* contents) {
-  if (recorded.content.isEmpty()) return false;
+// What the item st, at path, holds, read once into contents: by the object it is as it is now.
+QByteArray contentKnown(const QString& path, const struct stat& st, const Looked& looked,
+                        ItemIdentity::Contents* contents) {
   // A rename moves a file's time of change too: only a folder's is left out.
   const QByteArray key =
       QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
       QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(nanoseconds(st.st_mtim)) +
       ':' + (S_ISDIR(st.st_mode) ? looked.below : QByteArray::number(nanoseconds(st.st_ctim)));
-  if (contents && contents->contains(key)) return contents->value(key) == recorded.content;
+  if (contents && contents->contains(key)) return contents->value(key);
   const QByteArray content = contentAt(path, st, S_ISDIR(st.st_mode) ? &looked.counted : nullptr);
   if (contents && !content.isEmpty()) contents->insert(key, content);
+  return content;
+}
+
+bool contentMatches(const QString& path, const struct stat& st, const Looked& looked,
+                    const ItemIdentity::Identity& recorded, ItemIdentity::Contents* contents) {
+  if (recorded.content.isEmpty()) return false;
+  const QByteArray content = contentKnown(path, st, looked, contents);
   return !content.isEmpty() && content == recorded.content;
 }
 }  // namespace
@@ -277,6 +303,22 @@ bool ItemIdentity::sameItem(const struct stat& st, const Identity& recorded) {
   return recorded.known() && (st.st_mode & S_IFMT) == recorded.kind &&
          st.st_dev == recorded.device && st.st_ino == recorded.inode &&
          (recorded.modified < 0 || nanoseconds(st.st_mtim) == recorded.modified);
+}
+
+bool ItemIdentity::provesAgainst(const QString& path, const struct stat& st,
+                                 const QString& original, const Identity& recorded,
+                                 Contents* contents) {
+  struct stat there {};
+  if (!recorded.known() || ::lstat(MoveSteps::bytesOf(original).constData(), &there) != 0 ||
+      !sameItem(there, recorded) || ItemTree::sameObject(there, st))
+    return false;
+  Looked atOriginal;
+  if (!look(original, there, atOriginal)) return false;
+  Identity holds = recorded;
+  holds.content = contentKnown(original, there, atOriginal, contents);
+  Looked here;
+  return !holds.content.isEmpty() && sameKind(st, holds) && look(path, st, here) &&
+         contentMatches(path, st, here, holds, contents);
 }
 
 bool ItemIdentity::holdsContent(const QString& path, const struct stat& st,

@@ -40,6 +40,14 @@ Identity of(const QString& path);
 Identity withBelow(const QString& path);
 // The same with what it holds too.
 Identity withContent(const QString& path);
+// What a record keeps of an item a move renames: a file with its bytes, a link with its target,
+// a folder with its entries below it but not their bytes, which its identity proves as long as it
+// stays on its inode; a copy of it elsewhere is proven against it (provesAgainst).
+Identity forRename(const QString& path);
+// The recorded item, which before showed unchanged, renamed to now by the move itself: its time
+// of change follows the rename, so that it is still proven by its identity. Nothing when it was
+// not as recorded, or is no longer the same object of the same size and time of modification.
+void followRename(Identity& recorded, const struct stat& before, const QString& now);
 // What the item at path holds, in one line: a file's bytes, a link's target, a folder's names and
 // kinds of everything below it with every file's bytes and every link's target (the files read
 // side by side, each opened from its own folder). Empty when anything cannot be read whole, or
@@ -74,6 +82,11 @@ bool proves(const QString& path, const Identity& recorded);
 // with its own time of modification, which an inode number given again to an item made since
 // does not have. A rename of it loses no byte; only a removal needs its bytes proven.
 bool sameItem(const struct stat& st, const Identity& recorded);
+// True when st, the item at path, holds what the item at original holds, where original is the
+// very item recorded, on its inode: a copy of an item whose record keeps no content, as a copied
+// home holds, is proven against the original it was copied from. Both read once into contents.
+bool provesAgainst(const QString& path, const struct stat& st, const QString& original,
+                   const Identity& recorded, Contents* contents = nullptr);
 // True when st, the item at path, holds what the recorded one held, wherever it lies and whatever
 // it is; by content alone (read once into contents when given).
 bool holdsContent(const QString& path, const struct stat& st, const Identity& recorded,

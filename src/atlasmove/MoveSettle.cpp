@@ -23,7 +23,7 @@ using SupportMoveRecord::Record;
 // A record that cannot be used is kept, with whatever lies under the names a move gives while it
 // works, in a folder of visible names.
 Outcome keepUnusable(const QString& folder, const QString& why, const QString& opening) {
-  const Record none;
+  Record none;
   SettleActs acts(folder, none);
   const bool kept = acts.keepLeft(true);
   const QString opened = opening + ", and its record cannot be used: " + why;
@@ -54,7 +54,7 @@ struct Run {
   bool done = false;
 };
 
-Run runOnce(const QString& folder, const Record& record, ItemIdentity::Contents* contents) {
+Run runOnce(const QString& folder, Record& record, ItemIdentity::Contents* contents) {
   Run run;
   const SettleLook::Look look = SettleLook::take(folder, record, contents);
   run.plan = SettlePlan::choose(record, look);
@@ -117,7 +117,14 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   SettleActs& acts = *run.acts;
   Kind kind = Kind::Waiting;
   if (run.done) {
-    if (run.plan.way == Way::Forward) acts.removeSources(&contents);
+    if (run.plan.way == Way::Forward) {
+      // A start cut off while the sources go finds the items placed by their identities.
+      try {
+        SupportMoveRecord::write(folder, record);
+      } catch (IOException&) {
+      }
+      acts.removeSources(&contents);
+    }
     const bool keepRecord =
         run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();
     if (!acts.stuck().isEmpty() && why.isEmpty()) why = acts.stuck().constFirst();

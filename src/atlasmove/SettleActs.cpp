@@ -32,7 +32,7 @@ bool blocks(int error) {
 
 }  // namespace
 
-SettleActs::SettleActs(const QString& folder, const SupportMoveRecord::Record& record)
+SettleActs::SettleActs(const QString& folder, SupportMoveRecord::Record& record)
     : folder_(folder), record_(record) {}
 
 QStringList SettleActs::workingNamesIn(const QString& folder) {
@@ -70,12 +70,25 @@ bool SettleActs::fail(const QString& text) {
   return false;
 }
 
+void SettleActs::follow(const Found& found, const struct stat& before, const QString& to) {
+  for (Entry& e : record_.entries)
+    for (ItemIdentity::Identity* id : {&e.brought, &e.replaced})
+      if (id->known() && id->device == quint64(found.st.st_dev) &&
+          id->inode == quint64(found.st.st_ino))
+        ItemIdentity::followRename(*id, before, to);
+}
+
 int SettleActs::moveFound(const Found& found, const QString& to) {
+  struct stat before {};
+  const bool unchanged = ::lstat(MoveSteps::bytesOf(found.path).constData(), &before) == 0 &&
+                         ItemIdentity::unchanged(before, found.st);
   if (const int error = MoveSteps::rename(found.path, to)) return error;
   struct stat now {};
   if (::lstat(MoveSteps::bytesOf(to).constData(), &now) == 0 &&
-      ItemIdentity::sameObject(now, found.st))
+      ItemIdentity::sameObject(now, found.st)) {
+    if (unchanged) follow(found, before, to);
     return 0;
+  }
   // Something else had taken the name since the look: it goes back where it was.
   MoveSteps::rename(to, found.path);
   return ESTALE;

@@ -15,7 +15,9 @@
 // and a removal first renames the item to a name of its own and checks it there.
 class SettleActs {
  public:
-  SettleActs(const QString& folder, const SupportMoveRecord::Record& record);
+  // The record's identities follow the renames of its items, so that a later look still proves
+  // them by their identities.
+  SettleActs(const QString& folder, SupportMoveRecord::Record& record);
 
   // Runs the plan's way on what look found; false when a step failed (error() says which), in
   // which case the rest is left as it is.
@@ -71,6 +73,9 @@ class SettleActs {
                           const QList<SettleLook::Found>& keptWith = {});
   // Renames the found item to to; 0, or the error number of the step that failed.
   int moveFound(const SettleLook::Found& found, const QString& to);
+  // The identities the record keeps of the item found, renamed to to by the move, which before
+  // showed unchanged since the look.
+  void follow(const SettleLook::Found& found, const struct stat& before, const QString& to);
   // The same; false when it failed, saying what failed (what, or the rename).
   bool moved(const SettleLook::Found& found, const QString& to, const QString& what = {});
   // Moves the found item from its own name to the hidden name given, where found then says it
@@ -88,7 +93,7 @@ class SettleActs {
   QString at(const QString& name) const { return folder_ + "/" + name; }
 
   QString folder_;
-  const SupportMoveRecord::Record& record_;
+  SupportMoveRecord::Record& record_;
   QString error_;
   QString keptFolder_;
   QStringList kept_;

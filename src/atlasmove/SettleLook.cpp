@@ -66,7 +66,28 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
     // Proven by device and inode first, so that a content both share goes to the very item; then
     // what holds the recorded content; then the very item, changed since.
     QStringList taken;
-    enum class By { Identity, SameItem, Content };
+    enum class By { Identity, SameItem, Content, Original };
+    // Where the very item recorded lies in the support folder the record was written in, when
+    // that is another: a copy of a home is proven against the original it was copied from.
+    const auto original = [&](Place place, const ItemIdentity::Identity& id) {
+      if (!id.known()) return QString();
+      if (place == Place::Source) {
+        struct stat st {};
+        const bool there = !e.sourceWritten.isEmpty() &&
+                           ::lstat(MoveSteps::bytesOf(e.sourceWritten).constData(), &st) == 0 &&
+                           ItemIdentity::sameItem(st, id);
+        return there ? e.sourceWritten : QString();
+      }
+      if (record.writtenFolder.isEmpty()) return QString();
+      for (const Candidate& c :
+           existing({{Place::Name, at(record.writtenFolder, e.name)},
+                     {Place::Staging, at(record.writtenFolder, e.staging)},
+                     {Place::Old, at(record.writtenFolder, e.old)},
+                     {Place::Discard, at(record.writtenFolder, discardName(e.name))},
+                     {Place::Aside, asidePath(record.writtenFolder, record, e)}}))
+        if (ItemIdentity::sameItem(c.st, id)) return c.path;
+      return QString();
+    };
     const auto prove = [&](const QList<Candidate>& candidates, const ItemIdentity::Identity& id,
                            Found& found, By by) {
       if (found.found() || !id.known()) return;
@@ -74,17 +95,23 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
         if (taken.contains(c.path)) continue;
         ItemIdentity::Identity fast = id;
         fast.content.clear();
-        const bool proven =
-            by == By::SameItem
-                ? ItemIdentity::sameItem(c.st, id)
-                : ItemIdentity::proves(c.path, c.st, by == By::Content ? id : fast, contents);
+        bool proven = false;
+        if (by == By::SameItem) {
+          proven = ItemIdentity::sameItem(c.st, id);
+        } else if (by == By::Original) {
+          const QString from = id.content.isEmpty() ? original(c.place, id) : QString();
+          proven = !from.isEmpty() && ItemIdentity::provesAgainst(c.path, c.st, from, id, contents);
+        } else {
+          proven = ItemIdentity::proves(c.path, c.st, by == By::Content ? id : fast, contents);
+        }
         if (!proven) continue;
-        found = {c.place, c.path, c.st, by == By::Content, by == By::SameItem};
+        found = {c.place, c.path, c.st, by == By::Content || by == By::Original,
+                 by == By::SameItem};
         taken << c.path;
         return;
       }
     };
-    for (const By by : {By::Identity, By::Content, By::SameItem}) {
+    for (const By by : {By::Identity, By::Content, By::Original, By::SameItem}) {
       prove(forBrought, e.source.isEmpty() ? ItemIdentity::Identity() : e.brought, item.brought,
             by);
       prove(forReplaced, e.replaced, item.replaced, by);

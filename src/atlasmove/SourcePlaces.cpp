@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <utility>
 
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SettleLook.h"
@@ -14,12 +15,15 @@ namespace {
 using SupportMoveRecord::Entry;
 using SupportMoveRecord::Record;
 
-// True when the item at path is the recorded one.
+// True when the item at path is the recorded one, or holds what it holds where it was (original)
+// when the record keeps no content of it.
 bool provenAt(const QString& path, const ItemIdentity::Identity& id,
-              ItemIdentity::Contents* contents) {
+              ItemIdentity::Contents* contents, const QString& original = {}) {
   struct stat st {};
-  return id.known() && ::lstat(MoveSteps::bytesOf(path).constData(), &st) == 0 &&
-         ItemIdentity::proves(path, st, id, contents);
+  if (!id.known() || ::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return false;
+  if (ItemIdentity::proves(path, st, id, contents)) return true;
+  return id.content.isEmpty() && !original.isEmpty() && original != path &&
+         ItemIdentity::provesAgainst(path, st, original, id, contents);
 }
 
 // A record that does not say where it was written was written here when an item of the move lies
@@ -85,16 +89,17 @@ void SourcePlaces::resolve(const QString& folder, Record& record,
     for (const qsizetype i : group) {
       const Entry& e = record.entries[i];
       // Where it lies now: elsewhere, or where it was written, that place being one of now.
-      const QString now =
-          !e.sourceNow.isEmpty() ? e.sourceNow : insideNow(e.source) ? e.source : QString();
-      foundNow = foundNow || (!now.isEmpty() && provenAt(now, e.brought, contents));
+      const QString now = !e.sourceNow.isEmpty() ? e.sourceNow
+                          : insideNow(e.source)  ? e.source
+                                                 : QString();
+      foundNow = foundNow || (!now.isEmpty() && provenAt(now, e.brought, contents, e.source));
       foundThen =
           foundThen || (own && e.source != e.sourceNow && provenAt(e.source, e.brought, contents));
     }
     for (const qsizetype i : group) {
       Entry& e = record.entries[i];
       if (foundNow && !e.sourceNow.isEmpty())
-        e.source = e.sourceNow;
+        e.sourceWritten = std::exchange(e.source, e.sourceNow);
       else if (foundNow && insideNow(e.source))
         continue;
       // The place it was written with, by a record of this support folder: where the move's

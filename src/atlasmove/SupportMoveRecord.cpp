@@ -416,6 +416,7 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
     }
     const bool own = reading.written[0].second == onDisk(folder);
     record.tree = own ? SupportMoveRecord::Tree::Own : SupportMoveRecord::Tree::Other;
+    if (!own) record.writtenFolder = reading.written[0].second;
     // A record of the fourth form in its own support folder was written where the viewer runs.
     if (reading.form == 4 && own) {
       reading.written.clear();

@@ -42,6 +42,8 @@ struct Entry {
   // Nothing is put back into the source or removed from it: it is not proven to be a place of
   // the folders the viewer runs in now.
   bool sourceAlone = false;
+  // Where the source was as the record was written, when it is taken where it lies now instead.
+  QString sourceWritten;
 };
 
 // Whether the record was written in the folders the viewer runs in now: the support folder the
@@ -52,6 +54,8 @@ struct Record {
   Phase phase = Phase::BringingIn;
   QString aside;  // the name in the folder of the folder replaced items are kept in; empty: none
   Tree tree = Tree::Own;
+  // The support folder it was written in, when it says so and that is another (Tree::Other).
+  QString writtenFolder;
   QList<Entry> entries;
 };
 
