@@ -18,9 +18,9 @@
 #include "app/MenuHandlers.h"
 #include "app/ReadWriteMemory.h"
 #include "app/RememberWinInfo.h"
+#include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
-#include "atlasmove/RefusedDelivery.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -163,7 +163,7 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   for (const QString& suffix : SqliteCompanions::suffixes())
     if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
   items << imagesPath;
-  const QString earlier = RefusedDelivery::earlier(appSupportFolder, items);
+  const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, items);
   if (!earlier.isEmpty()) {
     tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
     return;
@@ -177,7 +177,7 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
         databasePath, appSupportFolder, aside,
         {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}}, &lock);
   } catch (SupportMove::Refused& e) {
-    RefusedDelivery::remember(appSupportFolder, items, e.message());
+    DeliveryNotes::refused(appSupportFolder, items, e.message());
     tell(kDeliveryNotMoved.arg(e.message()) +
          (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
          (inUse() ? kInUseStays : QString()));
@@ -190,9 +190,9 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     return;
   }
   if (moved.done)
-    RefusedDelivery::forget(appSupportFolder);
+    DeliveryNotes::forget(appSupportFolder);
   else if (moved.refused)
-    RefusedDelivery::remember(appSupportFolder, items, moved.why);
+    DeliveryNotes::refused(appSupportFolder, items, moved.why);
   if (!moved.done) {
     const bool stays =
         BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);
@@ -244,11 +244,16 @@ bool App::settleAndTakeIn() {
   if (SupportMoveRecord::exists(appSupportFolder)) return true;
   // What stays beside the application of a delivery taken in already (its source could not all
   // be removed) is neither taken in again nor half a delivery: its database is the one in use.
-  if (ItemIdentity::sameFileContent(databaseBesidePath,
-                                    appSupportFolder + "/" + SupportPlaces::kDatabaseName) &&
-      ItemIdentity::heldWithin(imagesBesidePath,
-                               appSupportFolder + "/" + SupportPlaces::kImagesName))
+  // Read once: later starts know it by the identities and times of everything in both.
+  const QStringList beside{databaseBesidePath, imagesBesidePath};
+  const QStringList inUse{appSupportFolder + "/" + SupportPlaces::kDatabaseName,
+                          appSupportFolder + "/" + SupportPlaces::kImagesName};
+  if (DeliveryNotes::heldEarlier(appSupportFolder, beside, inUse)) return true;
+  if (ItemIdentity::sameFileContent(databaseBesidePath, inUse[0]) &&
+      ItemIdentity::heldWithin(imagesBesidePath, inUse[1])) {
+    DeliveryNotes::held(appSupportFolder, beside, inUse);
     return true;
+  }
   // As settling left it.
   const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);
   const bool databaseBeside = BoundedInput::entryExists(databaseBesidePath);

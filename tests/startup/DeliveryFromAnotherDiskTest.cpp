@@ -9,9 +9,11 @@
 
 #include <cerrno>
 
+#include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
+#include "support/SystemHooks.h"
 
 namespace {
 
@@ -117,13 +119,36 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
   expectTakenIn(delivered);
 
+  // Later starts read what stays beside the application once: then they know it by the
+  // identities and times of everything in it and in the atlas in use.
   const auto settled = snapshot(support);
-  for (int start = 0; start < 2; ++start) {
+  int picturesRead = 0;
+  SystemHooks::setRead([&](int fd, off_t, ssize_t) {
+    if (SystemHooks::pathOf(fd).startsWith((a + "Rar_Azodav/").toUtf8())) ++picturesRead;
+  });
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    picturesRead = 0;
     EXPECT_TRUE(startUpQuitting().completed);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
-    EXPECT_EQ(shown(snapshot(support)), shown(settled));
+    auto now = snapshot(support);
+    EXPECT_TRUE(now.remove("/" + DeliveryNotes::kHeld));
+    EXPECT_EQ(shown(now), shown(settled));
     EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+    if (start > 0) {
+      EXPECT_EQ(picturesRead, 0);
+    }
   }
+  SystemHooks::setRead(nullptr);
+  // Changed since, it is read again.
+  writeFile(a + "Rar_Azodav/Series00/p002.png", "another picture");
+  picturesRead = 0;
+  SystemHooks::setRead([&](int fd, off_t, ssize_t) {
+    if (SystemHooks::pathOf(fd).startsWith((a + "Rar_Azodav/").toUtf8())) ++picturesRead;
+  });
+  startUpQuitting();
+  SystemHooks::setRead(nullptr);
+  EXPECT_GT(picturesRead, 0);
 }
 
 // Two viewers started at once beside a delivery on read-only media: the one that takes it in

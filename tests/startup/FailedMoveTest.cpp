@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "common/FolderLock.h"
@@ -218,7 +219,7 @@ TEST_F(FailedMove, ADeliveryThatChangesWhileItIsCopiedIsToldInWholeSentences) {
       // As before, but for the viewer's note of what it refused, which keeps it from copying the
       // same delivery again.
       auto now = snapshot(support);
-      EXPECT_TRUE(now.remove("/.divevazud-refused"));
+      EXPECT_TRUE(now.remove("/" + DeliveryNotes::kRefused));
       EXPECT_EQ(shown(now), shown(supportBefore));
     }
   }
