@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "BenchAtlas.h"
@@ -279,6 +284,33 @@ BENCHMARK(BM_AtlasCheckBesideAnUncommittedLog)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Threads this process runs now.
+int threadsNow() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return 0;
+}
+
+// The most threads work adds to the process at once, sampled while it runs.
+int peakThreadsOf(const std::function<void()>& work) {
+  const int before = threadsNow();
+  std::atomic<bool> done{false};
+  std::atomic<int> peak{0};
+  std::thread sampler([&] {
+    while (!done) {
+      peak = std::max(peak.load(), threadsNow());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  work();
+  done = true;
+  sampler.join();
+  // Less the sampler itself.
+  return std::max(0, peak - before - 1);
+}
+
 // What a move reads to know a file of about 300 MB by its content (1), beside one read of the
 // file in chunks (0), both from the page cache.
 void BM_ContentOfALargeFile(benchmark::State& state) {
@@ -288,7 +320,8 @@ void BM_ContentOfALargeFile(benchmark::State& state) {
   std::vector<char> buffer(1 << 20);
   for (auto _ : state) {
     if (state.range(0) == 1) {
-      benchmark::DoNotOptimize(ItemIdentity::contentOf(file));
+      state.counters["threads_added"] =
+          peakThreadsOf([&] { benchmark::DoNotOptimize(ItemIdentity::contentOf(file)); });
       continue;
     }
     QFile f(file);
@@ -335,7 +368,9 @@ void BM_ContentOfACopiedPictureFolder(benchmark::State& state) {
   ItemIdentity::Identity recorded = ItemIdentity::withContent(folder);
   recorded.inode += 1;
   for (auto _ : state)
-    if (!ItemIdentity::proves(folder, recorded)) state.SkipWithError("not proven by its content");
+    state.counters["threads_added"] = peakThreadsOf([&] {
+      if (!ItemIdentity::proves(folder, recorded)) state.SkipWithError("not proven by its content");
+    });
   state.counters["MB"] = bytes / 1.0e6;
   state.counters["files"] = double(files);
   QDir(folder).removeRecursively();

@@ -88,16 +88,26 @@ void DeliveryNotes::refused(const QString& folder, const QStringList& items, con
             "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
 }
 
+namespace {
+// The held note's lines: everything below each item beside the application, and each item in use
+// itself (a picture the user changes in the atlas in use is no reason to take the delivery in
+// again over it).
+QByteArray heldNow(const QStringList& beside, const QStringList& inUse) {
+  const QByteArray besideNow = itemsNow(kHeldLine, beside, true);
+  const QByteArray inUseNow = itemsNow("in use", inUse, false);
+  return besideNow.isEmpty() || inUseNow.isEmpty() ? QByteArray() : besideNow + inUseNow;
+}
+}  // namespace
+
 bool DeliveryNotes::heldEarlier(const QString& folder, const QStringList& beside,
                                 const QStringList& inUse) {
-  const std::optional<QByteArray> last =
-      noteAfter(folder + "/" + kHeld, itemsNow(kHeldLine, beside + inUse, true));
+  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, heldNow(beside, inUse));
   return last && *last == "held";
 }
 
 void DeliveryNotes::held(const QString& folder, const QStringList& beside,
                          const QStringList& inUse) {
-  writeNote(folder + "/" + kHeld, itemsNow(kHeldLine, beside + inUse, true), "held");
+  writeNote(folder + "/" + kHeld, heldNow(beside, inUse), "held");
 }
 
 void DeliveryNotes::forget(const QString& folder) {

@@ -21,8 +21,8 @@ QString refusedEarlier(const QString& folder, const QStringList& items);
 void refused(const QString& folder, const QStringList& items, const QString& why);
 
 // True when an earlier start found what lies beside the application (the paths beside) held by
-// the atlas in use (the paths inUse), everything below each with the identity and both times it
-// has now.
+// the atlas in use (the paths inUse), everything below each item beside with the identity and both
+// times it has now, and each item in use with its own.
 bool heldEarlier(const QString& folder, const QStringList& beside, const QStringList& inUse);
 // Notes that it is.
 void held(const QString& folder, const QStringList& beside, const QStringList& inUse);

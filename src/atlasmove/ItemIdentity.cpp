@@ -254,20 +254,6 @@ bool sameKind(const struct stat& st, const ItemIdentity::Identity& recorded) {
          (recorded.size < 0 || !S_ISREG(st.st_mode) || st.st_size == recorded.size);
 }
 
-// The recorded item on its device and inode, unchanged since: a file with both its times, a
-// folder with its own time of modification and every entry below it (its own time of change
-// moves with a rename, which changes nothing it holds), a link with its time.
-bool unchangedSince(const struct stat& st, const Looked& looked,
-                    const ItemIdentity::Identity& recorded) {
-  if (st.st_dev != recorded.device || st.st_ino != recorded.inode) return false;
-  // A copy's top recorded before it was filled is known by its inode alone.
-  if (recorded.modified < 0) return true;
-  if (nanoseconds(st.st_mtim) != recorded.modified) return false;
-  if (S_ISDIR(st.st_mode)) return looked.below == recorded.below;
-  if (S_ISREG(st.st_mode)) return nanoseconds(st.st_ctim) == recorded.changed;
-  return true;
-}
-
 // What the item st, at path, holds, read once into contents: by the object it is as it is now.
 QByteArray contentKnown(const QString& path, const struct stat& st, const Looked& looked,
                         ItemIdentity::Contents* contents) {
@@ -292,11 +278,29 @@ bool contentMatches(const QString& path, const struct stat& st, const Looked& lo
 
 bool ItemIdentity::proves(const QString& path, const struct stat& st, const Identity& recorded,
                           Contents* contents) {
+  if (!sameKind(st, recorded)) return false;
+  // What is not the recorded object, or changed in its own times, is proven only by what it
+  // holds: a folder is counted only where that may prove it.
+  const bool same = st.st_dev == recorded.device && st.st_ino == recorded.inode &&
+                    (recorded.modified < 0 || nanoseconds(st.st_mtim) == recorded.modified);
+  if (!same && recorded.content.isEmpty()) return false;
   Looked looked;
-  if (!sameKind(st, recorded) || !look(path, st, looked)) return false;
+  if (!look(path, st, looked)) return false;
+  Identity now = identityOf(st);
+  now.below = looked.below;
   // Otherwise what it holds proves it, wherever it lies and whatever its times.
-  return unchangedSince(st, looked, recorded) ||
+  return (same && unchangedSince(now, recorded)) ||
          contentMatches(path, st, looked, recorded, contents);
+}
+
+bool ItemIdentity::unchangedSince(const Identity& now, const Identity& then) {
+  if (!now.known() || now.kind != then.kind || now.device != then.device || now.inode != then.inode)
+    return false;
+  // A copy's top recorded before it was filled is known by its inode alone.
+  if (then.modified < 0) return true;
+  if (now.size != then.size || now.modified != then.modified) return false;
+  if (now.kind == S_IFDIR) return !now.below.isEmpty() && now.below == then.below;
+  return now.kind != S_IFREG || now.changed == then.changed;
 }
 
 bool ItemIdentity::sameItem(const struct stat& st, const Identity& recorded) {

@@ -78,6 +78,12 @@ bool proves(const QString& path, const struct stat& st, const Identity& recorded
             Contents* contents = nullptr);
 // True when the item at path is the recorded one.
 bool proves(const QString& path, const Identity& recorded);
+// True when now (with a folder's entries below it) is the item recorded as then, unchanged since:
+// the same object of the same size, a file with both its times, a folder with its own time of
+// modification and every entry below it (its own time of change moves with a rename, which
+// changes nothing it holds), a link with its time; a copy's top recorded before it was filled,
+// by its inode alone.
+bool unchangedSince(const Identity& now, const Identity& then);
 // True when st is the very item recorded, whatever it holds now: the same kind, device and inode
 // with its own time of modification, which an inode number given again to an item made since
 // does not have. A rename of it loses no byte; only a removal needs its bytes proven.

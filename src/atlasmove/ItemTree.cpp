@@ -7,9 +7,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "atlasmove/MoveSteps.h"
 #include "common/FileTools.h"
@@ -17,15 +22,59 @@
 
 namespace {
 struct Counting {
-  int entries = 0;
+  std::atomic<int> entries{0};
   // The entry that stopped the count, below the item.
+  std::mutex stopping;
   std::string stoppedAt;
 };
 
+// Where an entry lies: its name and the entry that holds it, spelled out only when a count stops
+// there.
+struct Where {
+  const Where* holder;
+  const std::string* name;
+  std::string path() const { return holder ? holder->path() + '/' + *name : *name; }
+};
+
 int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
-            const std::string& at) {
+            const Where& at);
+
+// Counts the entries of the open folder into item's children; the top folder's side by side, a
+// few threads at most, as a folder of series holds many folders of pictures.
+int countChildren(int folder, const std::vector<std::string>& names, ItemTree::Counted& item,
+                  int depth, Counting& c, const Where& at) {
+  item.children.resize(names.size());
+  std::vector<int> errors(names.size(), 0);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
+  const auto work = [&] {
+    for (std::size_t i; !stopped && (i = next++) < names.size();) {
+      item.children[i].name = names[i];
+      errors[i] =
+          countAt(folder, names[i].c_str(), item.children[i], depth + 1, c, Where{&at, &names[i]});
+      if (errors[i] != 0) stopped = true;
+    }
+  };
+  std::vector<std::thread> workers;
+  if (depth == 0) {
+    static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    try {
+      while (workers.size() + 1 < std::min(most, names.size())) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+  for (const int error : errors)
+    if (error != 0) return error;
+  return 0;
+}
+
+int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
+            const Where& at) {
   const auto stop = [&](int error) {
-    if (c.stoppedAt.empty()) c.stoppedAt = at;
+    const std::lock_guard<std::mutex> lock(c.stopping);
+    if (c.stoppedAt.empty()) c.stoppedAt = at.path();
     return error;
   };
   if (depth > FileTools::kMaxRemovalDepth) return stop(ELOOP);
@@ -38,41 +87,64 @@ int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Cou
   const int folder = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return stop(errno);
   std::vector<std::string> names;
-  int error = ItemTree::entriesOf(folder, names) ? 0 : stop(errno ? errno : EIO);
-  for (std::size_t i = 0; error == 0 && i < names.size(); ++i) {
-    ItemTree::Counted& counted = item.children.emplace_back();
-    counted.name = names[i];
-    error = countAt(folder, names[i].c_str(), counted, depth + 1, c, at + '/' + names[i]);
-  }
+  const int error = ItemTree::entriesOf(folder, names)
+                        ? countChildren(folder, names, item, depth, c, at)
+                        : stop(errno ? errno : EIO);
   ::close(folder);
   return error;
 }
 
+// Appends n in base to line.
+template <typename Number>
+void appendNumber(std::string& line, Number n, int base = 10) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n, base).ptr;
+  line.append(digits, end);
+}
+
+void appendHex(std::string& line, const std::string& bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  for (const unsigned char b : bytes) {
+    line += kHex[b >> 4];
+    line += kHex[b & 15];
+  }
+}
+
 // One line of an entry and of everything below it.
-void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item) {
+void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::string& line) {
   const struct stat& st = item.st;
-  const QByteArray line = QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
-                          QByteArray::number(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + ' ' +
-                          QByteArray::number(quint64(st.st_dev)) + ' ' +
-                          QByteArray::number(quint64(st.st_ino)) + ' ' +
-                          QByteArray::number(ItemTree::nanoseconds(st.st_mtim)) + ' ' +
-                          QByteArray::number(ItemTree::nanoseconds(st.st_ctim)) + ' ' +
-                          QByteArray::fromStdString(item.name).toHex() + ' ' +
-                          QByteArray::fromStdString(item.target).toHex() + '\n';
-  hash.addData(line);
-  for (const ItemTree::Counted& child : item.children) digestInto(hash, child);
+  line.clear();
+  appendNumber(line, unsigned(st.st_mode & S_IFMT), 8);
+  line += ' ';
+  appendNumber(line, S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(0));
+  line += ' ';
+  appendNumber(line, quint64(st.st_dev));
+  line += ' ';
+  appendNumber(line, quint64(st.st_ino));
+  line += ' ';
+  appendNumber(line, ItemTree::nanoseconds(st.st_mtim));
+  line += ' ';
+  appendNumber(line, ItemTree::nanoseconds(st.st_ctim));
+  line += ' ';
+  appendHex(line, item.name);
+  line += ' ';
+  appendHex(line, item.target);
+  line += '\n';
+  hash.addData(QByteArrayView(line.data(), qsizetype(line.size())));
+  for (const ItemTree::Counted& child : item.children) digestInto(hash, child, line);
   hash.addData("end\n");
 }
 
 QByteArray digestOf(const ItemTree::Counted& item, bool withTop) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  std::string line;
   if (withTop) {
     ItemTree::Counted top;
     top.st = item.st;  // the same item counted again, wherever it is named from
     top.target = item.target;
-    digestInto(hash, top);
+    digestInto(hash, top, line);
   }
-  for (const ItemTree::Counted& child : item.children) digestInto(hash, child);
+  for (const ItemTree::Counted& child : item.children) digestInto(hash, child, line);
   return hash.result().toHex();
 }
 
@@ -88,7 +160,7 @@ int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) 
   item = Counted();
   item.name = bytes.toStdString();
   Counting c;
-  const int error = countAt(AT_FDCWD, bytes.constData(), item, 0, c, item.name);
+  const int error = countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
   if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(c.stoppedAt));
   return error;
 }

@@ -128,7 +128,7 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
   const auto now = [](const QString& path, const ItemIdentity::Identity& before) {
     ItemIdentity::Identity id = ItemIdentity::withBelow(path);
     if (!id.known()) return id;
-    if (!ItemIdentity::proves(path, before)) return ItemIdentity::forRename(path);
+    if (!ItemIdentity::unchangedSince(id, before)) return ItemIdentity::forRename(path);
     id.content = before.content;
     return id;
   };
