@@ -2,7 +2,10 @@
 # Time from process start to the main window shown, beside its floor: a bare Qt main window of
 # the same size (bench_bare_window) started the same way. Both run RUNS times, taking turns,
 # under a private X server (platform xcb), the viewer on the demo atlas in a temporary support
-# folder, after one unmeasured start of each; prints each time, both medians and their ratio.
+# folder (its pictures four times over, about 290 MB), after one unmeasured start of each; prints
+# each time, both medians and their ratio. A third start, of a copy of the viewer beside a copy of
+# the atlas in use (a delivery read-only media leave), is timed in the same turns, beside the
+# viewer's.
 # Usage: bench/startup_time.sh BUILD_DIR [RUNS]
 #   BUILD_DIR is configured with -DDIVEVAZUD_BENCH=ON, e.g. build/release, and holds the
 #   targets divevazud, make_demo_atlas and bench_bare_window.
@@ -78,19 +81,41 @@ time_to_window() {
 ms() { awk -v t="$1" 'BEGIN { printf "%.1f", t / 10 }'; }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# The atlas in use holds about 290 MB of pictures: the demo atlas's series four times over.
+images="$XDG_DATA_HOME/org.divevazud.DivEvazud/Rar_Azodav"
+for n in 2 3 4; do
+  for series in "$images"/*/; do
+    [[ "$series" == *_copy[0-9]/ ]] || cp -r "${series%/}" "${series%/}_copy$n"
+  done
+done
+# A copy of the viewer in a folder of its own beside a copy of the atlas in use, as read-only
+# media leave a delivery the atlas in use holds: its first start reads it, later ones know it.
+held="$work/held"
+mkdir -p "$held"
+cp "$viewer" "$held/"
+cp -a "$XDG_DATA_HOME/org.divevazud.DivEvazud/ZorData.sqlite" "$images" "$held/"
+
 # The unmeasured starts fill the caches; the viewer's gives the bare window its size.
 SIZE_TO="$work/size" time_to_window "Velmar Viewer" "$viewer" >/dev/null
 read -r width height <"$work/size"
 time_to_window "Bare Window" "$bare" "$width" "$height" >/dev/null
+time_to_window "Velmar Viewer" "$held/divevazud" >/dev/null
 echo "main window ${width} x ${height} on $DISPLAY, $runs runs each"
 viewer_times=()
 bare_times=()
+held_times=()
 for ((i = 1; i <= runs; i++)); do
   viewer_times+=("$(time_to_window "Velmar Viewer" "$viewer")")
   bare_times+=("$(time_to_window "Bare Window" "$bare" "$width" "$height")")
-  echo "run $i: viewer $(ms "${viewer_times[-1]}") ms, bare window $(ms "${bare_times[-1]}") ms"
+  held_times+=("$(time_to_window "Velmar Viewer" "$held/divevazud")")
+  echo "run $i: viewer $(ms "${viewer_times[-1]}") ms, bare window $(ms "${bare_times[-1]}") ms," \
+    "viewer beside a held delivery $(ms "${held_times[-1]}") ms"
 done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 viewer_median=$(median "${viewer_times[@]}")
 bare_median=$(median "${bare_times[@]}")
+held_median=$(median "${held_times[@]}")
 echo "median: viewer $(ms "$viewer_median") ms, bare window $(ms "$bare_median") ms," \
-  "ratio $(awk -v a="$viewer_median" -v b="$bare_median" 'BEGIN { printf "%.2f", a / b }')"
+  "ratio $(ratio "$viewer_median" "$bare_median")"
+echo "median: viewer beside a held delivery $(ms "$held_median") ms," \
+  "ratio to the viewer $(ratio "$held_median" "$viewer_median")"
