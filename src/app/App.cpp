@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AppMenuCommands.h"
@@ -72,7 +73,31 @@ const QString kRemoveLockEntry = QStringLiteral(
 // support folder whole meanwhile.
 constexpr int kWaitForAnotherViewer = 3000;
 
-void tell(const QString& text) { UiServices::instance().messageBox(text); }
+// Start-up's notices, in order; held back while what they say may still change.
+QStringList* heldBack = nullptr;
+
+void tell(const QString& text) {
+  if (heldBack)
+    heldBack->append(text);
+  else
+    UiServices::instance().messageBox(text);
+}
+
+// Holds the notices told while it lives back, and tells them as they stand then.
+class Notices {
+ public:
+  Notices() { heldBack = &told_; }
+  ~Notices() {
+    heldBack = nullptr;
+    for (const QString& text : told_) tell(text);
+  }
+  // The notice at, said again in other words.
+  void replace(qsizetype at, const QString& text) { told_[at] = text; }
+  qsizetype next() const { return told_.size(); }
+
+ private:
+  QStringList told_;
+};
 
 // A clause that may begin a sentence, to follow within one.
 QString lowerFirst(QString clause) {
@@ -143,7 +168,7 @@ bool App::notify(QObject* receiver, QEvent* e) {
   return false;
 }
 
-void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
+bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   const QString databasePath = appFolder + "/" + SupportPlaces::kDatabaseName;
   const QString imagesPath = appFolder + "/" + SupportPlaces::kImagesName;
   const QString inUsePath = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
@@ -153,7 +178,7 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   const QString fault = FilesCorrectLocation::deliveryFault(databasePath, imagesPath);
   if (!fault.isEmpty()) {
     tell(kDeliveryRefused.arg(fault) + (inUse() ? kInUseStays : QString()));
-    return;
+    return false;
   }
   // The support folder itself missing is no fault of the delivery: start-up cannot go on.
   if (!QFileInfo(appSupportFolder).isDir())
@@ -166,7 +191,7 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, items);
   if (!earlier.isEmpty()) {
     tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
-    return;
+    return false;
   }
   // A replaced pair is kept aside under a date stamp, never deleted. The pair moves as one group,
   // so the database never arrives without its pictures or the other way round.
@@ -181,13 +206,13 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     tell(kDeliveryNotMoved.arg(e.message()) +
          (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
          (inUse() ? kInUseStays : QString()));
-    return;
+    return false;
   } catch (IOException& e) {
     // Nothing moved: it stays where it is, and start-up goes on with what is in use.
     tell(kDeliveryNotMoved.arg(e.message()) +
          (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
          (inUse() ? kInUseStays : QString()));
-    return;
+    return false;
   }
   if (moved.done)
     DeliveryNotes::forget(appSupportFolder);
@@ -204,6 +229,7 @@ void App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   }
   for (const QString& sentence : moved.sentences()) tell(sentence);
   if (moved.done && ItemIdentity::sameFileContent(databasePath, inUsePath)) tell(kLeftBeside);
+  return moved.done;
 }
 
 bool App::settleAndTakeIn() {
@@ -214,6 +240,8 @@ bool App::settleAndTakeIn() {
       BoundedInput::entryExists(imagesBesidePath) || BoundedInput::entryExists(databaseBesidePath);
   // A support folder with nothing a move left, and nothing to take in, is not touched.
   if (!besideAtAll && !MoveSettle::leftByAMove(appSupportFolder)) return true;
+  // Told once all is done, as what became of a cut move's sources may have changed since.
+  Notices notices;
   // One lock for settling a cut move and for taking a delivery in: a viewer started at the same
   // time waits for this one, and then finds the delivery taken in already.
   // A lock file alone, which a killed move left, is not worth a wait.
@@ -234,9 +262,11 @@ bool App::settleAndTakeIn() {
          "another move: " +
          lock.failure() + ". Nothing was changed; the next start tries again." +
          (lock.error() == EEXIST ? kRemoveLockEntry : QString()));
+  MoveSettle::Outcome cut;
+  const qsizetype cutTold = notices.next();
   if (lock.held()) {
     // What a move cut off left is put right before anything else looks at the support folder.
-    const MoveSettle::Outcome cut = MoveSettle::finishCutMoveLocked(appSupportFolder);
+    cut = MoveSettle::finishCutMoveLocked(appSupportFolder);
     if (!cut.message.isEmpty()) tell(cut.message);
   }
   // While a move waits to be settled, what it brought from beside the application is part of
@@ -268,7 +298,14 @@ bool App::settleAndTakeIn() {
     tell(kImagesWithoutDatabase);
     return false;
   }
-  takeInDelivery(appFolder, lock);
+  // A delivery taken in makes what the cut move said of its sources beside the application old
+  // news: only what happened last is told.
+  const bool fromBeside =
+      !cut.sources.isEmpty() &&
+      std::all_of(cut.sources.begin(), cut.sources.end(),
+                  [&](const QString& s) { return s.startsWith(appFolder + "/"); });
+  if (takeInDelivery(appFolder, lock) && fromBeside && !cut.message.isEmpty())
+    notices.replace(cutTold, cut.withoutSources);
   return true;
 }
 

@@ -106,6 +106,7 @@ class App : public QApplication {
   bool settleAndTakeIn();
   // Takes in a database and image folder delivered beside the application, once both pass
   // their checks, keeping the replaced pair aside; lock is the support folder's, held.
-  void takeInDelivery(const QString& appFolder, const FolderLock& lock);
+  // True when the delivery was taken in.
+  bool takeInDelivery(const QString& appFolder, const FolderLock& lock);
   bool quitRequested_ = false;
 };

@@ -148,6 +148,11 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   o.done = kind == Kind::Finished;
   o.message = SettleReport::message(facts, opening);
   o.told = o.message.mid(opening.size());
+  SettleReport::Facts quiet = facts;
+  quiet.sources = false;
+  o.withoutSources = SettleReport::message(quiet, opening);
+  for (const SupportMoveRecord::Entry& e : record.entries)
+    if (!e.source.isEmpty()) o.sources << e.source;
   o.oldInPlace = SettleReport::oldInPlace(facts);
   o.keptIn = SettleReport::keptIn(facts);
   o.inTheWay = SettleReport::inTheWay(facts);
@@ -163,6 +168,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
                     "next start tries again.";
     o.message += " " + o.recordStays;
     o.told += " " + o.recordStays;
+    o.withoutSources += " " + o.recordStays;
   }
   return o;
 }

@@ -26,6 +26,10 @@ struct Outcome {
   QString message;
   // The same without the opening, for a move the user is told of in words of its own.
   QString told;
+  // The message without what became of the move's sources, for a start that takes them in anew
+  // (sources, the paths they were brought from).
+  QString withoutSources;
+  QStringList sources;
   // Everything it brought is in place, whether or not its record could be removed.
   bool done = false;
   // Why the move went back or stopped, as a clause; empty when it went as the record asked.

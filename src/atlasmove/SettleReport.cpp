@@ -35,6 +35,7 @@ bool keptAway(const SettleReport::Facts& f, const Entry& e) {
 
 Back backOf(const SettleReport::Facts& f) {
   Back b;
+  if (!f.sources) return b;
   for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
     const Entry& e = f.record.entries[i];
     if (e.source.isEmpty()) continue;
@@ -105,7 +106,7 @@ QString leftSentences(const SettleReport::Facts& f) {
   QString text;
   for (const QString& removed : f.acts.copiesRemoved()) text += " " + removed;
   for (const SupportCopy::Left& left : f.acts.sourcesLeft())
-    text += " " + SupportCopy::leftSentence(left);
+    if (f.sources) text += " " + SupportCopy::leftSentence(left);
   return text;
 }
 

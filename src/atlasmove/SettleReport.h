@@ -27,6 +27,8 @@ struct Facts {
   QString why;  // why it went the way it did, or why it stopped (a clause); may be empty
   // Why it did not go back either after it could not go forward, a clause; empty otherwise.
   QString whyBack;
+  // What became of its sources is told: not so for a start that takes them in anew.
+  bool sources = true;
 };
 
 // The support folder holds what it held before the move, under its own names.

@@ -151,6 +151,35 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   EXPECT_GT(picturesRead, 0);
 }
 
+// Killed as it began to remove the delivery, after which a picture of it was rewritten: the next
+// start finishes the move, keeps the changed delivery whole, and takes it in; it tells only what
+// happened last to the delivery, not that it stays beside the application.
+TEST_F(DeliveryFromAnotherDisk, AChangedDeliveryTakenInAgainIsToldOnlyWhatHappenedLast) {
+  makeAtlases();
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step.startsWith("remove " + appFolder + "/")) ::kill(::getpid(), SIGKILL);
+        return acrossDisks(step, 0);
+      },
+      [&] { startUpQuitting(); }));
+  writeFile(appFolder + "/Rar_Azodav/Series01/p001.png", "usr");
+  const auto changed = snapshot(appFolder);
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step, 0); });
+  EXPECT_TRUE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  ASSERT_EQ(ui.messages.size(), 2) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(
+      ui.messages[0].contains("so it was finished: the new ZorData.sqlite, "
+                              "ZorData.sqlite-journal and Rar_Azodav are in place"))
+      << ui.messages[0].toStdString();
+  EXPECT_FALSE(ui.messages[0].contains(appFolder)) << ui.messages[0].toStdString();
+  EXPECT_TRUE(ui.messages[1].startsWith(
+      "The atlas delivered beside the application replaced the one in use."))
+      << ui.messages[1].toStdString();
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(changed)));
+  EXPECT_TRUE(snapshot(appFolder).isEmpty()) << shown(snapshot(appFolder));
+}
+
 // Two viewers started at once beside a delivery on read-only media: the one that takes it in
 // does so once, and the other, deciding under the same lock whether the delivery is held, finds
 // it taken in and says nothing untrue.
