@@ -199,13 +199,14 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
       EXPECT_EQ(shown(fromAfter), shown(fromBefore));
       EXPECT_FALSE(r.completed);
     }
-    // A delivery put back is taken in again by the same start-up; Locate is only offered.
-    const QString a = appFolder + "/";
+    // A delivery put back is taken in again by the same start-up, which then tells only that;
+    // Locate is only offered.
     const bool putBack =
         told.size() == 1 &&
-        told[0].endsWith("so it was undone: the support folder holds what it held before, and " +
-                         a + "ZorData.sqlite, " + a + "ZorData.sqlite-journal and " + a +
-                         "Rar_Azodav are back where they were.");
+        told[0].endsWith("so it was undone: the support folder holds what it held before.") &&
+        ui.messages.indexOf(told[0]) + 1 < ui.messages.size() &&
+        ui.messages[ui.messages.indexOf(told[0]) + 1].startsWith(
+            "The atlas delivered beside the application replaced the one in use.");
     if (!recorded) {
       EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
     } else if (GetParam().path == Path::Delivery) {
