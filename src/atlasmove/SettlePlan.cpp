@@ -62,8 +62,20 @@ QString cannotReturn(const Entry& e, ItemIdentity::Contents* contents) {
 
 QString SettlePlan::foreignClause(const Entry& e) {
   const QString now = "the " + e.name + " now in the support folder is ";
-  if (e.source.isEmpty()) return now + "not the one it held before";
-  if (!e.replaced.known()) return now + "not one the move brought";
+  // What the record keeps no content of (a folder renamed, or a record of an earlier form), the
+  // move cannot tell from what it held or brought, moved or copied since: it only cannot prove it.
+  const bool held = e.replaced.known(), brought = !e.source.isEmpty();
+  const bool telling =
+      (!held || !e.replaced.content.isEmpty()) && (!brought || !e.brought.content.isEmpty());
+  if (!telling) {
+    const QString what = held && brought
+                             ? QStringLiteral("the one it held before or one it brought")
+                         : held ? QStringLiteral("the one it held before")
+                                : QStringLiteral("one it brought");
+    return now + "one the move cannot prove to be " + what;
+  }
+  if (!brought) return now + "not the one it held before";
+  if (!held) return now + "not one the move brought";
   return now + "neither the one it held before nor one the move brought";
 }
 

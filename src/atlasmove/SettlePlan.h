@@ -29,6 +29,7 @@ bool sourceWhole(const SupportMoveRecord::Entry& e, ItemIdentity::Contents* cont
 Plan choose(const SupportMoveRecord::Record& record, const SettleLook::Look& look);
 
 // What the item's name in the folder holds when it is neither the item the move brought nor
-// the one it replaced, as a clause.
+// the one it replaced, as a clause: not them, or not proven them where the record keeps nothing
+// of what they held.
 QString foreignClause(const SupportMoveRecord::Entry& e);
 }  // namespace SettlePlan

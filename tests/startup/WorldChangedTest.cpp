@@ -494,6 +494,14 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     EXPECT_FALSE((inPlace == newDatabase && marker == "old") ||
                  (inPlace == oldDatabase && marker == "new"))
         << ui.messages.join("|").toStdString();
+    // A record of an earlier viewer knows a folder by its shape alone: what holds the very bytes
+    // the move recorded is never said not to be its own, only not proven so.
+    if (QString(change.name).contains("record of an earlier viewer")) {
+      for (const QString& message : ui.messages)
+        for (const char* untrue : {" is not the one it held before", " is not one the move brought",
+                                   " is neither the one it held before"})
+          EXPECT_FALSE(message.contains(untrue)) << message.toStdString();
+    }
     // A newer delivery is never damaged: whatever of it stays beside is as it was.
     if (QString(change.name).startsWith("a newer delivery")) {
       const auto beside = snapshot(appFolder);
