@@ -13,6 +13,7 @@
 
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/FileTools.h"
 
@@ -281,7 +282,8 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
 void SettleActs::removeSources(ItemIdentity::Contents* contents) {
   QList<SupportCopy::Source> sources;
   for (const Entry& e : record_.entries)
-    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone, e.brought});
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone, e.brought,
+                    e.sourceAlone ? SourcePlaces::aloneClause(e) : QString()});
   sourcesLeft_ = SupportCopy::removeSources(sources, contents);
 }
 

@@ -349,11 +349,11 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
     const Way way = ways[static_cast<std::size_t>(i)];
     if (way == Way::Gone) continue;
     if (way == Way::Alone) {
-      left.append({source.path, {}, Left::Why::Alone});
+      left.append({source.path, {}, Left::Why::Alone, source.aloneWhy});
       continue;
     }
     if (unsynced.error != 0) {
-      left.append({source.path, unsynced, Left::Why::Unsynced});
+      left.append({source.path, unsynced, Left::Why::Unsynced, {}});
       continue;
     }
     // One that is not what was copied stays whole, and so does all that came with it: no half
@@ -363,7 +363,8 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
                    {},
                    way == Way::Changed       ? Left::Why::Changed
                    : way == Way::CopyChanged ? Left::Why::CopyChanged
-                                             : Left::Why::HeldBack});
+                                             : Left::Why::HeldBack,
+                   {}});
       continue;
     }
     // The first (a delivery's database) goes only once no other source is there any more.
@@ -371,7 +372,7 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
     for (qsizetype j = 1; i == 0 && j < sources.size(); ++j)
       othersGone = othersGone && !BoundedInput::entryExists(sources[j].path);
     if (!othersGone) {
-      left.append({source.path, {}, Left::Why::HeldBack});
+      left.append({source.path, {}, Left::Why::HeldBack, {}});
       continue;
     }
     Removal removal;
@@ -381,7 +382,7 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
     } else {
       removal = removeCopied(source.path, source.copy);
     }
-    if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal});
+    if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal, {}});
   }
   return left;
 }
@@ -391,9 +392,7 @@ QString SupportCopy::leftSentence(const Left& left) {
   if (left.why == Left::Why::HeldBack)
     return source + " stays where it was too, as it goes only once all that came with it has gone.";
   const QString copied = "The copy of " + source + " is in the support folder, but ";
-  if (left.why == Left::Why::Alone)
-    return copied + source +
-           " lies outside the folders this viewer runs in now, so it was left as it is.";
+  if (left.why == Left::Why::Alone) return copied + left.aloneWhy + ", so it was left as it is.";
   if (left.why == Left::Why::Unsynced)
     return copied + left.removal.failedItem +
            " could not be written to disk: " + FileTools::ErrorText(left.removal.error) + ", so " +

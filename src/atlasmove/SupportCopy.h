@@ -59,6 +59,7 @@ struct Source {
   QString copy;        // the copy in place
   bool alone = false;  // not proven a place of the folders the viewer runs in now: never removed
   ItemIdentity::Identity brought;  // the copy as recorded
+  QString aloneWhy;                // why it is left alone, as a clause (SourcePlaces::aloneClause)
 };
 // A copied source that stays, whole or in part, after the move.
 struct Left {
@@ -73,6 +74,7 @@ struct Left {
   QString source;
   Removal removal;
   Why why = Why::Removal;
+  QString aloneWhy;  // Alone: why, as a clause
 };
 // Removes the copied sources of a group (in group order), each only while it holds only what its
 // copy holds, as both are read at the removal: last to first, the group's first only once no
