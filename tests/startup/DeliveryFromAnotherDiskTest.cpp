@@ -21,13 +21,8 @@ class DeliveryFromAnotherDisk : public StartupFixture {
  protected:
   // The atlas in use, and a new one beside the application, with a -journal.
   void makeAtlases() {
-    QDir(support).removeRecursively();
-    QDir(appFolder).removeRecursively();
-    makeAtlas(support);
+    makeInUseAndDelivered();
     writeFile(support + "/ZorData.sqlite-shm", "old shm");
-    makeAtlas(appFolder, 3);
-    alter(appFolder + "/ZorData.sqlite",
-          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
     writeFile(appFolder + "/Rar_Azodav/Series00/p002.png", "new picture");
     writeFile(appFolder + "/ZorData.sqlite-journal", "");
   }
@@ -35,7 +30,7 @@ class DeliveryFromAnotherDisk : public StartupFixture {
   // A step as between two file systems: nothing renames out of the application folder; a
   // removal there fails with removing (0: it goes).
   int acrossDisks(const QString& step, int removing) const {
-    if (step.startsWith("rename " + appFolder + "/")) return EXDEV;
+    if (const int error = StartupFixture::acrossDisks(step)) return error;
     return step.startsWith("remove " + appFolder + "/") ? removing : 0;
   }
 

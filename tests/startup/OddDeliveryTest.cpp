@@ -77,12 +77,7 @@ class OddDelivery : public StartupFixture {
   }
   // The atlas in use, and a new one beside the application.
   void makeAtlases() {
-    QDir(support).removeRecursively();
-    QDir(appFolder).removeRecursively();
-    makeAtlas(support);
-    makeAtlas(appFolder, 3);
-    alter(appFolder + "/ZorData.sqlite",
-          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    makeInUseAndDelivered();
     oldDatabase = readFile(support + "/ZorData.sqlite");
     newDatabase = readFile(appFolder + "/ZorData.sqlite");
   }
@@ -136,9 +131,7 @@ TEST_F(OddDelivery, FromAnotherDiskFoldersNestedPastTheLongestPathAreTakenIn) {
   const QByteArray deep = "/Series01" + makeLongPath(appFolder + "/Rar_Azodav/Series01");
   ASSERT_GT(deep.size(), 4096);
   ASSERT_EQ(readBelow(appFolder + "/Rar_Azodav", deep + "/deep.png"), "deep");
-  MoveSteps::setHook([this](const QString& step) {
-    return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
-  });
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step); });
   const App::OpenResult r = startUpQuitting();
   MoveSteps::setHook(nullptr);
   EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
@@ -172,7 +165,7 @@ TEST_F(OddDelivery, FromAnotherDiskWhatCannotBeCopiedWholeIsRefusedOnce) {
         ++copies;
         copying = true;
       }
-      return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
+      return acrossDisks(step);
     });
     SystemHooks::setRead([&](int fd, off_t, ssize_t) {
       if (!changing || !copying || SystemHooks::pathOf(fd) != picture.toUtf8()) return;

@@ -26,23 +26,13 @@ class RemovalRace : public StartupFixture {
   // The atlas in use, and a new one beside the application with a -journal; with big, a picture
   // of more than two chunks in its last series.
   void makeAtlases(bool big = false) {
-    QDir(support).removeRecursively();
-    QDir(appFolder).removeRecursively();
-    makeAtlas(support);
-    makeAtlas(appFolder, 3);
-    alter(appFolder + "/ZorData.sqlite",
-          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+    makeInUseAndDelivered();
     writeFile(appFolder + "/ZorData.sqlite-journal", "");
     if (big) {
       QByteArray bytes(5 << 19, '\0');
       for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
       writeFile(appFolder + "/Rar_Azodav/Series02/big.png", bytes);
     }
-  }
-
-  // As between two file systems: nothing renames out of the application folder.
-  int acrossDisks(const QString& step) const {
-    return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
   }
 
   // The step at which the forward move has placed everything and keeps the last replaced item

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <cerrno>
 #include <functional>
 
 #include "app/App.h"
@@ -392,6 +393,20 @@ class StartupFixture : public StartupFolders {
     QDir().mkpath(folder);
     makeDatabase(folder + "/ZorData.sqlite", seriesNames(series));
     makeImages(folder + "/Rar_Azodav", series);
+  }
+  // The atlas in use, and a new one of three series delivered beside the application, its
+  // database holding an object of its own.
+  void makeInUseAndDelivered() const {
+    QDir(support).removeRecursively();
+    QDir(appFolder).removeRecursively();
+    makeAtlas(support);
+    makeAtlas(appFolder, 3);
+    alter(appFolder + "/ZorData.sqlite",
+          {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+  }
+  // A step as between two file systems: nothing renames out of the application folder.
+  int acrossDisks(const QString& step) const {
+    return step.startsWith("rename " + appFolder + "/") ? EXDEV : 0;
   }
 
  protected:
