@@ -278,10 +278,13 @@ bool App::settleAndTakeIn() {
   const QStringList beside{databaseBesidePath, imagesBesidePath};
   const QStringList inUse{appSupportFolder + "/" + SupportPlaces::kDatabaseName,
                           appSupportFolder + "/" + SupportPlaces::kImagesName};
-  if (DeliveryNotes::heldEarlier(appSupportFolder, beside, inUse)) return true;
+  const QByteArray state = DeliveryNotes::heldState(beside, inUse);
+  if (DeliveryNotes::heldEarlier(appSupportFolder, state)) return true;
   if (ItemIdentity::sameFileContent(databaseBesidePath, inUse[0]) &&
       ItemIdentity::heldWithin(imagesBesidePath, inUse[1])) {
-    DeliveryNotes::held(appSupportFolder, beside, inUse);
+    // Noted only as it was read: nothing of either changed meanwhile.
+    if (DeliveryNotes::heldState(beside, inUse) == state)
+      DeliveryNotes::held(appSupportFolder, state);
     return true;
   }
   // As settling left it.

@@ -88,26 +88,19 @@ void DeliveryNotes::refused(const QString& folder, const QStringList& items, con
             "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
 }
 
-namespace {
-// The held note's lines: everything below each item beside the application, and each item in use
-// itself (a picture the user changes in the atlas in use is no reason to take the delivery in
-// again over it).
-QByteArray heldNow(const QStringList& beside, const QStringList& inUse) {
+QByteArray DeliveryNotes::heldState(const QStringList& beside, const QStringList& inUse) {
   const QByteArray besideNow = itemsNow(kHeldLine, beside, true);
   const QByteArray inUseNow = itemsNow("in use", inUse, false);
   return besideNow.isEmpty() || inUseNow.isEmpty() ? QByteArray() : besideNow + inUseNow;
 }
-}  // namespace
 
-bool DeliveryNotes::heldEarlier(const QString& folder, const QStringList& beside,
-                                const QStringList& inUse) {
-  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, heldNow(beside, inUse));
+bool DeliveryNotes::heldEarlier(const QString& folder, const QByteArray& state) {
+  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, state);
   return last && *last == "held";
 }
 
-void DeliveryNotes::held(const QString& folder, const QStringList& beside,
-                         const QStringList& inUse) {
-  writeNote(folder + "/" + kHeld, heldNow(beside, inUse), "held");
+void DeliveryNotes::held(const QString& folder, const QByteArray& state) {
+  writeNote(folder + "/" + kHeld, state, "held");
 }
 
 void DeliveryNotes::forget(const QString& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,16 @@ QString refusedEarlier(const QString& folder, const QStringList& items);
 // Notes that the items were refused, and why (a clause); nothing when it cannot be written.
 void refused(const QString& folder, const QStringList& items, const QString& why);
 
-// True when an earlier start found what lies beside the application (the paths beside) held by
-// the atlas in use (the paths inUse), everything below each item beside with the identity and both
-// times it has now, and each item in use with its own.
-bool heldEarlier(const QString& folder, const QStringList& beside, const QStringList& inUse);
-// Notes that it is.
-void held(const QString& folder, const QStringList& beside, const QStringList& inUse);
+// What lies beside the application (the paths beside) and the atlas in use (the paths inUse) are
+// now: everything below each item beside with its identity and both times, and each item in use
+// with its own (a picture the user changes in the atlas in use is no reason to take the delivery
+// in again over it); empty when one cannot be looked at.
+QByteArray heldState(const QStringList& beside, const QStringList& inUse);
+// True when an earlier start found what lies beside the application held by the atlas in use,
+// both as state says they are now.
+bool heldEarlier(const QString& folder, const QByteArray& state);
+// Notes that they are, as state says.
+void held(const QString& folder, const QByteArray& state);
 
 // Forgets both, once a delivery is taken in.
 void forget(const QString& folder);

@@ -502,6 +502,16 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                                    " is neither the one it held before"})
           EXPECT_FALSE(message.contains(untrue)) << message.toStdString();
     }
+    // The home moved, the application where it was: its folder is one of those the viewer runs
+    // in now, and no message says otherwise.
+    if (QString(change.name) == "the home moved") {
+      for (const QString& message : ui.messages)
+        EXPECT_FALSE(message.contains(QRegularExpression(
+            QRegularExpression::escape(appFolder) +
+            "/\\S+ lies (?:outside|in) the folders (?:this viewer runs in now|the move was made "
+            "in, which are not those this viewer runs in now)")))
+            << message.toStdString();
+    }
     // A newer delivery is never damaged: whatever of it stays beside is as it was.
     if (QString(change.name).startsWith("a newer delivery")) {
       const auto beside = snapshot(appFolder);
