@@ -124,6 +124,27 @@ TEST_F(OddDelivery, FromTheSameDiskItIsTakenInWhateverItHolds) {
   }
 }
 
+// A delivery holding a folder nobody may read, taken in by an ordinary user from the same disk:
+// a rename needs no read, and the viewer starts with it.
+TEST_F(OddDelivery, FromTheSameDiskAnUnreadableFolderIsTakenIn) {
+  makeAtlases();
+  const QString locked = appFolder + "/Rar_Azodav/Series01/locked";
+  writeFile(locked + "/p002.png", "png");
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+  ui.clear();
+  App::OpenResult r{};
+  const bool ran = openEventAsOrdinaryUser({root}, &r);
+  App::instance()->sqlDB.close();
+  ::chmod(QFile::encodeName(support + "/Rar_Azodav/Series01/locked").constData(), 0700);
+  ::chmod(QFile::encodeName(locked).constData(), 0700);
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), newDatabase)
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/locked/p002.png"), "png");
+  EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/Rar_Azodav"));
+}
+
 // From another disk, folders nested past the longest whole path are copied, checked and removed
 // from where they were as any others.
 TEST_F(OddDelivery, FromAnotherDiskFoldersNestedPastTheLongestPathAreTakenIn) {

@@ -13,41 +13,6 @@ namespace {
 void pressQuit(winSupportFiles* w) { w->pbQuit->click(); }
 void closeBox(winSupportFiles* w) { w->close(); }
 
-// Lends the folders to an ordinary user and runs as that user while it lives: root reads any
-// folder, whatever its permissions say.
-class AsOrdinaryUser {
- public:
-  static constexpr uid_t kNobody = 65534;
-  explicit AsOrdinaryUser(const QStringList& trees) {
-    if (::geteuid() != 0) return;
-    for (const QString& tree : trees)
-      ::nftw(
-          QFile::encodeName(tree).constData(),
-          [](const char* path, const struct stat*, int, struct FTW*) {
-            return ::lchown(path, kNobody, kNobody);
-          },
-          64, FTW_PHYS);
-    switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
-    if (!switched_) failed_ = true;
-  }
-  ~AsOrdinaryUser() {
-    if (!switched_) return;
-    [[maybe_unused]] const int u = ::seteuid(0);
-    [[maybe_unused]] const int g = ::setegid(0);
-  }
-  bool failed() const { return failed_; }
-
- private:
-  bool switched_ = false;
-  bool failed_ = false;
-};
-// The open event as an ordinary user, the trees lent to that user; false when it cannot switch.
-bool openEventAsOrdinaryUser(const QStringList& trees, App::OpenResult* result) {
-  AsOrdinaryUser user(trees);
-  if (user.failed()) return false;
-  *result = App::instance()->Event_Open();
-  return true;
-}
 }  // namespace
 
 class OpenEvent : public StartupFixture {

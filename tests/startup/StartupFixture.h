@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -34,6 +35,42 @@
 #include "database/AtlasSchema.h"
 #include "platform/SpecialFolders.h"
 #include "support/TestSupport.h"
+
+// Lends the folders to an ordinary user and runs as that user while it lives: root reads any
+// folder, whatever its permissions say.
+class AsOrdinaryUser {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  explicit AsOrdinaryUser(const QStringList& trees) {
+    if (::geteuid() != 0) return;
+    for (const QString& tree : trees)
+      ::nftw(
+          QFile::encodeName(tree).constData(),
+          [](const char* path, const struct stat*, int, struct FTW*) {
+            return ::lchown(path, kNobody, kNobody);
+          },
+          64, FTW_PHYS);
+    switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    if (!switched_) failed_ = true;
+  }
+  ~AsOrdinaryUser() {
+    if (!switched_) return;
+    [[maybe_unused]] const int u = ::seteuid(0);
+    [[maybe_unused]] const int g = ::setegid(0);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  bool switched_ = false;
+  bool failed_ = false;
+};
+// The open event as an ordinary user, the trees lent to that user; false when it cannot switch.
+inline bool openEventAsOrdinaryUser(const QStringList& trees, App::OpenResult* result) {
+  AsOrdinaryUser user(trees);
+  if (user.failed()) return false;
+  *result = App::instance()->Event_Open();
+  return true;
+}
 
 // Messages and names read as text in a failure.
 inline void PrintTo(const QString& text, std::ostream* os) {
