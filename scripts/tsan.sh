@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The thread checks: builds the tests of the code that decodes pictures on worker threads, of the
-# decode budget they share, of the thumbnails and of the chooser's preview with ThreadSanitizer in
-# build/tsan, and runs them headless. Extra arguments go to every test program. A reported race
+# decode budget they share, of the thumbnails, of the chooser's preview and of what a move reads and
+# counts side by side with ThreadSanitizer in build/tsan, and runs them headless. Extra arguments go to every test program. A reported race
 # fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +10,10 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # Program and the tests of it that run here; the main window's program runs only its thumbnails
 # and its pictures decoded while they are made, the canvas program only the decode budget's
 # threads.
-targets=(tests_series tests_mainwindow tests_chooser tests_canvas)
+targets=(tests_series tests_mainwindow tests_chooser tests_canvas tests_startup)
 declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*:HostilePicturesTest.*'
-                    [tests_canvas]='DecodeBudget.*')
+                    [tests_canvas]='DecodeBudget.*'
+                    [tests_startup]='RemovalRace.*:OddDelivery.*:SettleAtTheAct.*:ItemContent.*')
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZUD_TESTS=ON \

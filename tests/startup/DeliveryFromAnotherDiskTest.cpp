@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "atlasmove/DeliveryNotes.h"
@@ -117,7 +118,8 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   // Later starts read what stays beside the application once: then they know it by the
   // identities and times of everything in it and in the atlas in use.
   const auto settled = snapshot(support);
-  int picturesRead = 0;
+  // Counted on the threads that read.
+  std::atomic<int> picturesRead{0};
   SystemHooks::setRead([&](int fd, off_t, ssize_t) {
     if (SystemHooks::pathOf(fd).startsWith((a + "Rar_Azodav/").toUtf8())) ++picturesRead;
   });

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -180,7 +181,8 @@ TEST_F(OddDelivery, FromAnotherDiskWhatCannotBeCopiedWholeIsRefusedOnce) {
     const bool changing = QString(odd.name).contains("changes");
     const QString picture = images + "/Series01/p001.png";
     int copies = 0, rewrites = 0;
-    bool copying = false;
+    // The hook runs on the threads that read.
+    std::atomic<bool> copying{false};
     MoveSteps::setHook([&](const QString& step) {
       if (step == "copy " + images) {
         ++copies;
@@ -189,8 +191,8 @@ TEST_F(OddDelivery, FromAnotherDiskWhatCannotBeCopiedWholeIsRefusedOnce) {
       return acrossDisks(step);
     });
     SystemHooks::setRead([&](int fd, off_t, ssize_t) {
-      if (!changing || !copying || SystemHooks::pathOf(fd) != picture.toUtf8()) return;
-      copying = false;
+      if (!changing || SystemHooks::pathOf(fd) != picture.toUtf8() || !copying.exchange(false))
+        return;
       writeFile(picture, "pn" + QByteArray::number(++rewrites % 10));
     });
     QString why;

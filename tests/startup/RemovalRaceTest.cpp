@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "atlasmove/MoveSteps.h"
@@ -114,14 +115,16 @@ TEST_F(RemovalRace, ASourceOverwrittenWhileItIsReadStays) {
   const QString images = appFolder + "/Rar_Azodav";
   const QString big = images + "/Series02/big.png";
   const QByteArray before = readFile(big);
-  bool removing = false, overwritten = false;
+  // Read side by side: the hook runs on the reading threads.
+  std::atomic<bool> removing{false}, overwritten{false};
   MoveSteps::setHook([&](const QString& step) {
     if (step == "check " + images) removing = true;
     return acrossDisks(step);
   });
   SystemHooks::setRead([&](int fd, off_t offset, ssize_t) {
-    if (!removing || overwritten || offset != 0 || SystemHooks::pathOf(fd) != big.toUtf8()) return;
-    overwritten = true;
+    if (!removing || offset != 0 || SystemHooks::pathOf(fd) != big.toUtf8() ||
+        overwritten.exchange(true))
+      return;
     rewriteKeepingTimes(big, "users");
   });
   EXPECT_TRUE(startUpQuitting().completed);
@@ -173,7 +176,7 @@ TEST_F(RemovalRace, ACopyWhoseFolderChangesWhileItIsReadProvesNothing) {
   makeAtlases();
   const auto delivered = snapshot(appFolder);
   const QString copy = support + "/Rar_Azodav";
-  bool armed = false, renamed = false;
+  std::atomic<bool> armed{false}, renamed{false};
   MoveSteps::setHook([&](const QString& step) {
     if (lastPlacingStep(step)) {
       armed = true;
@@ -183,9 +186,9 @@ TEST_F(RemovalRace, ACopyWhoseFolderChangesWhileItIsReadProvesNothing) {
     return acrossDisks(step);
   });
   SystemHooks::setRead([&](int fd, off_t, ssize_t) {
-    if (!armed || renamed || SystemHooks::pathOf(fd) != (copy + "/Series02/p001.png").toUtf8())
+    if (!armed || SystemHooks::pathOf(fd) != (copy + "/Series02/p001.png").toUtf8() ||
+        renamed.exchange(true))
       return;
-    renamed = true;
     ASSERT_TRUE(QDir().rename(copy + "/Series00", copy + "/Series00 moved"));
   });
   EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
