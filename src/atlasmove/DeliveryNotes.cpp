@@ -22,7 +22,8 @@ QByteArray itemLine(const QString& path, bool below) {
   if (below) {
     ItemTree::Counted counted;
     if (ItemTree::countInto(path, counted) != 0) return {};
-    state = ItemTree::digest(counted);
+    // Only compared with a later start's: the quicker hash, as a start reads it each time.
+    state = ItemTree::digest(counted, QCryptographicHash::Blake2b_256);
   } else {
     struct stat st {};
     if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};

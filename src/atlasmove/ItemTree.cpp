@@ -135,8 +135,9 @@ void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::st
   hash.addData("end\n");
 }
 
-QByteArray digestOf(const ItemTree::Counted& item, bool withTop) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
+QByteArray digestOf(const ItemTree::Counted& item, bool withTop,
+                    QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256) {
+  QCryptographicHash hash(algorithm);
   std::string line;
   if (withTop) {
     ItemTree::Counted top;
@@ -172,7 +173,9 @@ ItemTree::Counted ItemTree::count(const QString& path) {
   return item;
 }
 
-QByteArray ItemTree::digest(const Counted& item) { return digestOf(item, true); }
+QByteArray ItemTree::digest(const Counted& item, QCryptographicHash::Algorithm algorithm) {
+  return digestOf(item, true, algorithm);
+}
 
 QByteArray ItemTree::digestBelow(const Counted& item) { return digestOf(item, false); }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ int countInto(const QString& path, Counted& item, QString* stoppedAt = nullptr);
 // What was counted in one line: each entry's name, kind, size, link target, device, inode and
 // both times (of its last modification and of its last change of any kind). The same digest of a
 // later count proves every entry unchanged between the two looks: a file rewritten with its
-// modification time put back still has a new time of change.
-QByteArray digest(const Counted& item);
+// modification time put back still has a new time of change. Records keep SHA-256 digests; a
+// key that is only compared at the next start may take a quicker hash.
+QByteArray digest(const Counted& item,
+                  QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256);
 // The same of what lies below a folder, not of the folder itself, whose time of change a rename
 // moves on.
 QByteArray digestBelow(const Counted& item);
