@@ -1,6 +1,5 @@
 #include "atlasmove/ContentDigest.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,9 @@
 #include "common/FileTools.h"
 
 namespace {
+using ContentDigest::Buffer;
 using ContentDigest::kChunk;
+using ContentDigest::readAt;
 using ItemTree::Counted;
 
 QByteArray chunkDigest(const char* bytes, qint64 size) {
@@ -29,35 +30,6 @@ const QByteArray& zerosDigest() {
     return chunkDigest(zeros.data(), kChunk);
   }();
   return digest;
-}
-
-// A reader's buffer: as large as the largest chunk it has read, never filled before it is read
-// into.
-class Buffer {
- public:
-  char* of(qint64 size) {
-    if (size > capacity_) {
-      data_ = std::make_unique_for_overwrite<char[]>(std::size_t(size));
-      capacity_ = size;
-    }
-    return data_.get();
-  }
-
- private:
-  std::unique_ptr<char[]> data_;
-  qint64 capacity_ = 0;
-};
-
-// Reads want bytes at offset into to; the bytes read.
-qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
-  qint64 got = 0;
-  while (got < want) {
-    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += n;
-  }
-  return got;
 }
 
 // Where the next data at or after at lies: the file system's answer, the end of the file when it
@@ -114,8 +86,7 @@ struct FileRead {
 class Readers {
  public:
   explicit Readers(std::size_t chunks) {
-    static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const std::size_t wanted = std::min(most, chunks);
+    const std::size_t wanted = std::min(ItemTree::mostThreads(), chunks);
     // One chunk is read where it is asked for: a thread costs more than it saves.
     try {
       while (wanted > 1 && threads_.size() < wanted) threads_.emplace_back([this] { work(); });
@@ -222,9 +193,9 @@ bool walk(int dirFd, const Counted& item, Readers& readers,
   for (const Counted& child : item.children) {
     const mode_t mode = child.st.st_mode;
     if (!S_ISREG(mode) && !S_ISDIR(mode)) continue;
-    const int fd = ::openat(
-        dirFd, child.name.c_str(),
-        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(mode) ? O_DIRECTORY : 0));
+    const char* name = child.name.c_str();
+    const int fd =
+        S_ISDIR(mode) ? ItemTree::openFolder(dirFd, name) : ItemTree::openFile(dirFd, name);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !ItemTree::unchanged(st, child.st)) {
@@ -248,6 +219,26 @@ bool walk(int dirFd, const Counted& item, Readers& readers,
   return true;
 }
 }  // namespace
+
+char* ContentDigest::Buffer::of(qint64 size) {
+  if (size > capacity_) {
+    data_ = std::make_unique_for_overwrite<char[]>(std::size_t(size));
+    capacity_ = size;
+  }
+  return data_.get();
+}
+
+qint64 ContentDigest::readAt(int fd, char* to, qint64 want, qint64 offset) {
+  qint64 got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
 
 QByteArray ContentDigest::ofFile(int fd, qint64 length, struct stat* read) {
   auto file = std::make_shared<FileRead>();

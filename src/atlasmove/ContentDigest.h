@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <memory>
 #include <vector>
 
 #include "atlasmove/ItemTree.h"
@@ -28,6 +29,21 @@ QByteArray ofFile(int fd, qint64 length = -1, struct stat* read = nullptr);
 // each opened from its own folder and held to what was counted of it, in the order they were
 // counted; empty when one cannot be read whole or changed while it was read.
 std::vector<QByteArray> ofFilesBelow(int dirFd, const ItemTree::Counted& folder);
+
+// Reads want bytes at offset of the open file fd into to, as far as the file goes: the bytes
+// read, or -1 with errno set.
+qint64 readAt(int fd, char* to, qint64 want, qint64 offset);
+
+// A buffer as large as the largest read asked of it, and never filled before it is read into: a
+// folder of small files costs what its files hold, not a chunk each.
+class Buffer {
+ public:
+  char* of(qint64 size);
+
+ private:
+  std::unique_ptr<char[]> data_;
+  qint64 capacity_ = 0;
+};
 
 // The same digest of bytes as they pass, as a copy reads them: fed in chunks of kChunk bytes, the
 // last one perhaps shorter.

@@ -27,23 +27,14 @@ ItemIdentity::Identity identityOf(const struct stat& st) {
   return id;
 }
 
-struct OpenFd {
-  int fd;
-  ~OpenFd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
-int openFolder(int dirFd, const char* name) {
-  return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
+using ItemTree::OpenFd;
+using ItemTree::openFile;
+using ItemTree::openFolder;
 
 // A regular file's bytes, read without following a link or waiting on what is no file; empty
 // unless the file is the one st says, and stays so while it is read.
 QByteArray fileContent(const QByteArray& path, const struct stat& st) {
-  const OpenFd in{::open(path.constData(), kReadFlags)};
+  const OpenFd in{openFile(AT_FDCWD, path.constData())};
   struct stat opened {};
   if (in.fd < 0 || ::fstat(in.fd, &opened) != 0 || !ItemTree::unchanged(opened, st)) return {};
   return ContentDigest::ofFile(in.fd);
@@ -116,9 +107,9 @@ bool filesHeld(int aFd, const ItemTree::Counted& a, int bFd, const ItemTree::Cou
     const char* name = child.name.c_str();
     const mode_t mode = child.st.st_mode;
     if (!S_ISREG(mode) && !S_ISDIR(mode)) continue;
-    const int flags = S_ISDIR(mode) ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC : kReadFlags;
-    const OpenFd x{::openat(aFd, name, flags)};
-    const OpenFd y{x.fd < 0 ? -1 : ::openat(bFd, name, flags)};
+    const auto open = S_ISDIR(mode) ? openFolder : openFile;
+    const OpenFd x{open(aFd, name)};
+    const OpenFd y{x.fd < 0 ? -1 : open(bFd, name)};
     if (y.fd < 0) return false;
     if (S_ISREG(mode) ? !ItemIdentity::sameFileContent(x.fd, y.fd)
                       : !filesHeld(x.fd, child, y.fd, *in, depth + 1))
@@ -192,8 +183,8 @@ bool ItemIdentity::sameFileContent(int a, int b, bool beginning, struct stat* re
 }
 
 bool ItemIdentity::sameFileContent(const QString& a, const QString& b) {
-  const OpenFd x{::open(MoveSteps::bytesOf(a).constData(), kReadFlags)};
-  const OpenFd y{x.fd < 0 ? -1 : ::open(MoveSteps::bytesOf(b).constData(), kReadFlags)};
+  const OpenFd x{openFile(AT_FDCWD, MoveSteps::bytesOf(a).constData())};
+  const OpenFd y{x.fd < 0 ? -1 : openFile(AT_FDCWD, MoveSteps::bytesOf(b).constData())};
   return y.fd >= 0 && sameFileContent(x.fd, y.fd);
 }
 
@@ -281,8 +272,7 @@ bool ItemIdentity::proves(const QString& path, const struct stat& st, const Iden
   if (!sameKind(st, recorded)) return false;
   // What is not the recorded object, or changed in its own times, is proven only by what it
   // holds: a folder is counted only where that may prove it.
-  const bool same = st.st_dev == recorded.device && st.st_ino == recorded.inode &&
-                    (recorded.modified < 0 || nanoseconds(st.st_mtim) == recorded.modified);
+  const bool same = sameItem(st, recorded);
   if (!same && recorded.content.isEmpty()) return false;
   Looked looked;
   if (!look(path, st, looked)) return false;

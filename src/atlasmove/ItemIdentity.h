@@ -97,7 +97,4 @@ bool provesAgainst(const QString& path, const struct stat& st, const QString& or
 // it is; by content alone (read once into contents when given).
 bool holdsContent(const QString& path, const struct stat& st, const Identity& recorded,
                   Contents* contents = nullptr);
-
-using ItemTree::sameObject;
-using ItemTree::unchanged;
 }  // namespace ItemIdentity

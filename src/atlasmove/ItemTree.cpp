@@ -57,9 +57,9 @@ int countChildren(int folder, const std::vector<std::string>& names, ItemTree::C
   };
   std::vector<std::thread> workers;
   if (depth == 0) {
-    static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     try {
-      while (workers.size() + 1 < std::min(most, names.size())) workers.emplace_back(work);
+      while (workers.size() + 1 < std::min(ItemTree::mostThreads(), names.size()))
+        workers.emplace_back(work);
     } catch (const std::system_error&) {
     }
   }
@@ -84,14 +84,11 @@ int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Cou
   if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : stop(errno);
   if (S_ISREG(mode)) return 0;
   if (!S_ISDIR(mode)) return stop(ENOTSUP);
-  const int folder = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return stop(errno);
+  const ItemTree::OpenFd folder{ItemTree::openFolder(dirFd, name)};
+  if (folder.fd < 0) return stop(errno);
   std::vector<std::string> names;
-  const int error = ItemTree::entriesOf(folder, names)
-                        ? countChildren(folder, names, item, depth, c, at)
-                        : stop(errno ? errno : EIO);
-  ::close(folder);
-  return error;
+  return ItemTree::entriesOf(folder.fd, names) ? countChildren(folder.fd, names, item, depth, c, at)
+                                               : stop(errno ? errno : EIO);
 }
 
 // Appends n in base to line.
@@ -218,6 +215,23 @@ bool ItemTree::readLink(int dirFd, const char* name, std::string& target) {
   }
   target.assign(buffer.data(), static_cast<std::size_t>(n));
   return true;
+}
+
+ItemTree::OpenFd::~OpenFd() {
+  if (fd >= 0) ::close(fd);
+}
+
+int ItemTree::openFile(int dirFd, const char* name) {
+  return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+int ItemTree::openFolder(int dirFd, const char* name) {
+  return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::size_t ItemTree::mostThreads() {
+  static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return most;
 }
 
 bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,21 @@ bool readLink(int dirFd, const char* name, std::string& target);
 // The names in the open folder fd besides "." and "..", in name order; false when it cannot be
 // read.
 bool entriesOf(int fd, std::vector<std::string>& names);
+
+// An open file or folder, closed as it goes out of scope; -1: none.
+struct OpenFd {
+  int fd;
+  explicit OpenFd(int open) : fd(open) {}
+  OpenFd(const OpenFd&) = delete;
+  OpenFd& operator=(const OpenFd&) = delete;
+  ~OpenFd();
+};
+// Opens name in the open folder dirFd (AT_FDCWD: a path) to read it, never through a link and
+// never waiting on what is no regular file; -1 with errno set when it cannot.
+int openFile(int dirFd, const char* name);
+// The same of a folder.
+int openFolder(int dirFd, const char* name);
+
+// The most threads one count or one read of contents runs side by side.
+std::size_t mostThreads();
 }  // namespace ItemTree

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "atlasmove/ItemIdentity.h"
+#include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
@@ -82,11 +83,11 @@ void SettleActs::follow(const Found& found, const struct stat& before, const QSt
 int SettleActs::moveFound(const Found& found, const QString& to) {
   struct stat before {};
   const bool unchanged = ::lstat(MoveSteps::bytesOf(found.path).constData(), &before) == 0 &&
-                         ItemIdentity::unchanged(before, found.st);
+                         ItemTree::unchanged(before, found.st);
   if (const int error = MoveSteps::rename(found.path, to)) return error;
   struct stat now {};
   if (::lstat(MoveSteps::bytesOf(to).constData(), &now) == 0 &&
-      ItemIdentity::sameObject(now, found.st)) {
+      ItemTree::sameObject(now, found.st)) {
     if (unchanged) follow(found, before, to);
     return 0;
   }

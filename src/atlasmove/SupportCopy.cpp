@@ -21,35 +21,14 @@
 namespace {
 using MoveSteps::bytesOf;
 
-struct OpenFd {
-  int fd;
-  ~OpenFd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+using ItemTree::OpenFd;
+using ItemTree::openFile;
+using ItemTree::openFolder;
 
 // One buffer for every file a thread copies: a chunk, or the file when it is smaller.
 char* copyBuffer(qint64 size) {
-  thread_local std::unique_ptr<char[]> buffer;
-  thread_local qint64 capacity = 0;
-  if (size > capacity) {
-    buffer = std::make_unique_for_overwrite<char[]>(std::size_t(size));
-    capacity = size;
-  }
-  return buffer.get();
-}
-
-// Reads want bytes at offset into to; the bytes read, or -1 with errno set.
-qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
-  qint64 got = 0;
-  while (got < want) {
-    const ssize_t n = ::pread(fd, to + got, std::size_t(want - got), offset + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
+  thread_local ContentDigest::Buffer buffer;
+  return buffer.of(size);
 }
 
 // Copies the regular file from into the open file out, checking that it is still the one
@@ -57,7 +36,7 @@ qint64 readAt(int fd, char* to, qint64 want, qint64 offset) {
 int copyBytes(int fromDir, const char* fromName, int out, const struct stat& counted,
               QByteArray* digest, bool& sourceSide) {
   sourceSide = true;
-  const OpenFd in{::openat(fromDir, fromName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  const OpenFd in{openFile(fromDir, fromName)};
   if (in.fd < 0) return errno;
   struct stat st {
   }, after{};
@@ -67,7 +46,8 @@ int copyBytes(int fromDir, const char* fromName, int out, const struct stat& cou
   char* buffer = copyBuffer(std::min(ContentDigest::kChunk, qint64(st.st_size)));
   for (qint64 at = 0; at < st.st_size;) {
     sourceSide = true;
-    const qint64 n = readAt(in.fd, buffer, std::min(ContentDigest::kChunk, st.st_size - at), at);
+    const qint64 n =
+        ContentDigest::readAt(in.fd, buffer, std::min(ContentDigest::kChunk, st.st_size - at), at);
     if (n < 0) return errno;
     if (n == 0) break;
     stream.add(buffer, n);
@@ -116,12 +96,12 @@ int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
     if (out.fd < 0) return errno;
     return copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back(), sourceSide);
   }
-  const OpenFd from{::openat(fromDir, fromName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  const OpenFd from{openFolder(fromDir, fromName)};
   if (from.fd < 0) {
     sourceSide = true;
     return errno;
   }
-  const OpenFd to{::openat(toDir, toName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  const OpenFd to{openFolder(toDir, toName)};
   if (to.fd < 0) return errno;
   for (const ItemTree::Counted& child : item.children) {
     const char* name = child.name.c_str();
@@ -137,9 +117,7 @@ int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
 int syncAt(int dirFd, const char* name, const QByteArray& path, const ItemTree::Counted& item) {
   const mode_t mode = item.st.st_mode;
   if (S_ISLNK(mode)) return 0;
-  const OpenFd fd{
-      ::openat(dirFd, name,
-               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(mode) ? O_DIRECTORY : 0))};
+  const OpenFd fd{S_ISDIR(mode) ? openFolder(dirFd, name) : openFile(dirFd, name)};
   if (fd.fd < 0) return errno;
   for (const ItemTree::Counted& child : item.children)
     if (const int error = syncAt(fd.fd, child.name.c_str(), path + '/' + child.name.c_str(), child))
@@ -177,9 +155,8 @@ class Remover {
       return unlink(dirFd, name, path, st, copyDir, copyName, there);
     }
     if (S_ISREG(st.st_mode)) {
-      constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-      const OpenFd mine{::openat(dirFd, name, kFlags)};
-      const OpenFd theirs{::openat(copyDir, copyName, kFlags)};
+      const OpenFd mine{openFile(dirFd, name)};
+      const OpenFd theirs{openFile(copyDir, copyName)};
       struct stat readMine {
       }, readTheirs{};
       if (mine.fd < 0 || theirs.fd < 0 ||
@@ -212,9 +189,6 @@ class Remover {
     result.error = error;
     result.failedItem = FileTools::ReadableName(path);
     return false;
-  }
-  static int openFolder(int dirFd, const char* name) {
-    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   }
   // A folder that could not be opened: replaced by a link or a file since it was looked at.
   bool gone(int error, const QByteArray& path) {
