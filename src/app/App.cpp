@@ -22,6 +22,7 @@
 #include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
+#include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -29,6 +30,7 @@
 #include "common/BoundedInput.h"
 #include "common/Debug.h"
 #include "common/ErrorHandling.h"
+#include "common/FileTools.h"
 #include "common/FileTypesCommon.h"
 #include "common/FolderLock.h"
 #include "common/GeneralMethods.h"
@@ -188,7 +190,8 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   for (const QString& suffix : SqliteCompanions::suffixes())
     if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
   items << imagesPath;
-  const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, items);
+  const QString earlier =
+      DeliveryNotes::refusedEarlier(appSupportFolder, DeliveryNotes::stateOf(items));
   if (!earlier.isEmpty()) {
     tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
     return false;
@@ -202,10 +205,13 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
         databasePath, appSupportFolder, aside,
         {{imagesPath, QString::fromLatin1(SupportPlaces::kImagesName)}}, &lock);
   } catch (SupportMove::Refused& e) {
-    DeliveryNotes::refused(appSupportFolder, items, e.message());
+    // Keyed by the delivery as the move left it, so that any change of it is tried anew.
+    const QString noted =
+        DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), e.message());
     tell(kDeliveryNotMoved.arg(e.message()) +
          (BoundedInput::entryExists(databasePath) ? kDeliveryStays : QString()) +
          (inUse() ? kInUseStays : QString()));
+    if (!noted.isEmpty()) tell(noted);
     return false;
   } catch (IOException& e) {
     // Nothing moved: it stays where it is, and start-up goes on with what is in use.
@@ -214,10 +220,11 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
          (inUse() ? kInUseStays : QString()));
     return false;
   }
+  QString noted;
   if (moved.done)
     DeliveryNotes::forget(appSupportFolder);
   else if (moved.refused)
-    DeliveryNotes::refused(appSupportFolder, items, moved.why);
+    noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
   if (!moved.done) {
     const bool stays =
         BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);
@@ -228,6 +235,7 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     tell(kReplacedKept.arg(moved.keptIn));
   }
   for (const QString& sentence : moved.sentences()) tell(sentence);
+  if (!noted.isEmpty()) tell(noted);
   if (moved.done && ItemIdentity::sameFileContent(databasePath, inUsePath)) tell(kLeftBeside);
   return moved.done;
 }
@@ -283,14 +291,41 @@ bool App::settleAndTakeIn() {
   if (ItemIdentity::sameFileContent(databaseBesidePath, inUse[0]) &&
       ItemIdentity::heldWithin(imagesBesidePath, inUse[1])) {
     // Noted only as it was read: nothing of either changed meanwhile.
-    if (DeliveryNotes::heldState(beside, inUse) == state)
-      DeliveryNotes::held(appSupportFolder, state);
+    if (DeliveryNotes::heldState(beside, inUse) == state) {
+      const QString noted = DeliveryNotes::held(appSupportFolder, state);
+      if (!noted.isEmpty()) tell(noted);
+    }
     return true;
   }
   // As settling left it.
   const bool imagesBeside = BoundedInput::entryExists(imagesBesidePath);
   const bool databaseBeside = BoundedInput::entryExists(databaseBesidePath);
   if (!imagesBeside && !databaseBeside) return true;
+  // Half of a delivery a cut move brought in, kept with what that move left, goes with it: the
+  // two halves stay together, and start-up goes on with the atlas in use.
+  if (databaseBeside != imagesBeside && !cut.leftIn.isEmpty()) {
+    const QString half = databaseBeside ? databaseBesidePath : imagesBesidePath;
+    const QString name = QFileInfo(half).fileName();
+    const bool itsOwn = std::any_of(cut.sources.begin(), cut.sources.end(), [](const QString& s) {
+      const QString n = QFileInfo(s).fileName();
+      return n == SupportPlaces::kDatabaseName || n == SupportPlaces::kImagesName;
+    });
+    if (itsOwn) {
+      const QString kept = SupportPlaces::unusedName(cut.leftIn, [&](int n) {
+        return SupportPlaces::numbered(name + " (beside the application)", n);
+      });
+      const int error = kept.isEmpty() ? EEXIST : MoveSteps::rename(half, cut.leftIn + "/" + kept);
+      tell(half +
+           " lay beside the application without the rest of its delivery, which the cut "
+           "move kept in " +
+           cut.leftIn +
+           (error == 0 ? ", so it was kept there with it, as " + kept + "."
+                       : "; it could not be kept there with it (" + FileTools::ErrorText(error) +
+                             "), so it stays where it is.") +
+           (DatabaseMethods::IsAtlasFile(inUse[0]) ? kInUseStays : QString()));
+      return true;
+    }
+  }
   // Half a delivery changes nothing on disk; a whole one replaces the old pair, each old item
   // going only once its new one is in place.
   if (databaseBeside && !imagesBeside) {

@@ -120,7 +120,7 @@ bool BringIn::copy(OnItsWay& it) {
     return fail("Copying " + it.source + " failed: " + uncounted(error, stoppedAt));
   }
   int error = SupportCopy::makeTop(it.counted, copy);
-  QString mismatch;
+  QString mismatch, failedAt;
   if (error == 0) {
     it.brought = ItemIdentity::of(copy);
     it.brought.size = it.brought.modified = it.brought.changed = -1;  // still to be filled
@@ -128,12 +128,16 @@ bool BringIn::copy(OnItsWay& it) {
     if (!recorded()) return false;
     const SupportCopy::Filled filled = SupportCopy::fill(it.source, copy, it.counted);
     error = filled.error;
+    failedAt = filled.failedItem;
     refused_ = error != 0 && filled.sourceFault;
     // Arrived whole: the record knows it by what it holds from now on.
     if (error == 0) {
-      mismatch = SupportCopy::checkCopy(it.source, it.counted, copy, filled.content, &it.brought);
+      bool sourceSide = false;
+      mismatch = SupportCopy::checkCopy(it.source, it.counted, copy, filled.content, &it.brought,
+                                        &sourceSide);
       if (mismatch.isEmpty()) return recorded();
-      refused_ = true;
+      // Only what lies in the delivery itself refuses it; a fault of the copy is tried again.
+      refused_ = sourceSide;
     }
   }
   // The source, which this move never touched, is recorded as it is now: the copy is then
@@ -141,7 +145,12 @@ bool BringIn::copy(OnItsWay& it) {
   ItemTree::Counted now;
   it.sourceSum = ItemTree::countInto(it.source, now) == 0 ? ItemTree::digest(now) : QByteArray();
   recorded();
-  if (error != 0) return fail("Copying " + it.source + " failed: " + FileTools::ErrorText(error));
+  if (error != 0)
+    return fail("Copying " + it.source + " failed: " +
+                (failedAt.isEmpty()
+                     ? QString()
+                     : failedAt + (refused_ ? " could not be read: " : " could not be copied: ")) +
+                FileTools::ErrorText(error));
   mismatch[0] = mismatch[0].toUpper();
   return fail(mismatch);
 }

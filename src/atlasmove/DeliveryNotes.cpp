@@ -1,57 +1,62 @@
 #include "atlasmove/DeliveryNotes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
+#include "common/FileTools.h"
 
 namespace {
 // A delivery is a database, its companions and a picture folder; a why is a sentence or two.
 constexpr qint64 kMaxBytes = 64 * 1024;
 
-// One line for the item at path as it is now: its own identity and times, or with below those of
-// everything below it too; empty when it cannot be looked at.
-QByteArray itemLine(const QString& path, bool below) {
+const QByteArray kRefusedLine = "divevazud refused delivery 2";
+const QByteArray kHeldLine = "divevazud held delivery 2";
+
+// One line for the item at path as it is now, with everything below it; empty when it cannot be
+// walked. Only compared with a later start's: the quicker hash, as each start walks it.
+QByteArray itemLine(const QString& path) {
+  ItemTree::Counted seen;
+  const int error = ItemTree::countSeen(path, seen);
   QByteArray state;
-  if (below) {
-    ItemTree::Counted counted;
-    if (ItemTree::countInto(path, counted) != 0) return {};
-    // Only compared with a later start's: the quicker hash, as a start reads it each time.
-    state = ItemTree::digest(counted, QCryptographicHash::Blake2b_256);
+  if (error == EFBIG) {
+    // Too many entries to walk: known by its top alone, which is why it was refused.
+    state = "too-many " + QByteArray::number(quint64(seen.st.st_dev)) + ' ' +
+            QByteArray::number(quint64(seen.st.st_ino)) + ' ' +
+            QByteArray::number(ItemTree::nanoseconds(seen.st.st_mtim)) + ' ' +
+            QByteArray::number(ItemTree::nanoseconds(seen.st.st_ctim));
+  } else if (error == 0 && seen.unseen != ENOENT) {
+    state = ItemTree::digest(seen, QCryptographicHash::Blake2b_256);
   } else {
-    struct stat st {};
-    if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return {};
-    state = QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) +
-            ' ' + QByteArray::number(st.st_mode & S_IFMT, 8) + ' ' +
-            QByteArray::number(ItemTree::nanoseconds(st.st_mtim)) + ' ' +
-            QByteArray::number(ItemTree::nanoseconds(st.st_ctim));
+    return {};
   }
   return "item " + MoveSteps::bytesOf(path).toHex() + ' ' + state + '\n';
-}
-
-// The note's lines for the items as they are now; empty when one of them cannot be looked at.
-QByteArray itemsNow(const QByteArray& firstLine, const QStringList& items, bool below) {
-  QByteArray text = firstLine + '\n';
-  for (const QString& item : items) {
-    const QByteArray line = itemLine(item, below);
-    if (line.isEmpty()) return {};
-    text += line;
-  }
-  return text;
 }
 
 QByteArray checkOf(const QByteArray& text) {
   return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
 
-// What the note at path says after the items' lines, when they are now's: its one last line
-// before the check; none when the note is not there, not whole, or of other items.
+// True for a note of this viewer's: its first line, and a check line for all before it.
+bool isNote(const QByteArray& bytes) {
+  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
+  return (bytes.startsWith("divevazud refused delivery ") ||
+          bytes.startsWith("divevazud held delivery ")) &&
+         check > 0 && bytes.endsWith('\n') && bytes.at(check - 1) == '\n' &&
+         bytes.mid(check + 6, bytes.size() - check - 7) == checkOf(bytes.left(check));
+}
+
+// What the note at path says after the state's lines, when they are now's: its one last line
+// before the check; none when the note is not there, not whole, or of another state.
 std::optional<QByteArray> noteAfter(const QString& path, const QByteArray& now) {
   QByteArray bytes;
   if (now.isEmpty() || BoundedInput::isSymbolicLink(path) ||
@@ -64,47 +69,132 @@ std::optional<QByteArray> noteAfter(const QString& path, const QByteArray& now) 
   return rest[0];
 }
 
-void writeNote(const QString& path, const QByteArray& now, const QByteArray& last) {
-  if (now.isEmpty()) return;
-  QByteArray text = now + last + '\n';
-  text += "check " + checkOf(text) + '\n';
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) file.commit();
+// Writes bytes whole into a new file of the folder open as dirFd, never through a link; its name,
+// or empty when it cannot be written.
+std::string writeFresh(int dirFd, const std::string& base, const QByteArray& bytes) {
+  for (int n = 1; n < 10; ++n) {
+    const std::string name = base + ".new" + (n > 1 ? "." + std::to_string(n) : std::string());
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {};
+    bool whole = true;
+    for (qsizetype done = 0; whole && done < bytes.size();) {
+      const ssize_t w =
+          ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+      if (w < 0 && errno == EINTR) continue;
+      whole = w > 0;
+      done += w > 0 ? w : 0;
+    }
+    whole = ::fsync(fd) == 0 && whole;
+    ::close(fd);
+    if (whole) return name;
+    ::unlinkat(dirFd, name.c_str(), 0);
+    return {};
+  }
+  return {};
 }
 
-const QByteArray kRefusedLine = "divevazud refused delivery 1";
-const QByteArray kHeldLine = "divevazud held delivery 1";
+// What the entry at path is, as a noun phrase ("a folder"); links not followed.
+QString kindOf(const QString& path) {
+  struct stat st {};
+  if (::lstat(MoveSteps::bytesOf(path).constData(), &st) != 0) return QStringLiteral("gone");
+  if (S_ISLNK(st.st_mode)) return QStringLiteral("a link");
+  if (S_ISDIR(st.st_mode)) return QStringLiteral("a folder");
+  if (S_ISREG(st.st_mode)) return QStringLiteral("a file");
+  return QStringLiteral("a special file");
+}
+
+// What a write cut off left under the fresh name: the first bytes of a note, at most.
+bool isNoteBegun(const QByteArray& bytes) {
+  return kRefusedLine.startsWith(bytes.left(kRefusedLine.size())) ||
+         kHeldLine.startsWith(bytes.left(kHeldLine.size())) || isNote(bytes);
+}
+
+// Writes the note name of folder: an earlier note of this viewer's goes first, and whatever else
+// holds its name is kept under a visible name of the folder, which the sentence returned names.
+QString writeNote(const QString& folder, const QString& name, const QByteArray& now,
+                  const QByteArray& last) {
+  if (now.isEmpty()) return {};
+  const QString path = folder + "/" + name;
+  QString told;
+  if (BoundedInput::entryExists(path)) {
+    const ProvenRemoval::Result r = ProvenRemoval::removeFile(folder, name, kMaxBytes, isNote);
+    if (!r.removed && !r.gone) {
+      // Not a note of this viewer's: kept where the user sees it, never removed.
+      const QString kind = kindOf(path);
+      const QString visible = SupportPlaces::unusedName(folder, [&](int n) {
+        return SupportPlaces::numbered(name.mid(1) + " (found in its place)", n);
+      });
+      if (visible.isEmpty() || MoveSteps::rename(path, folder + "/" + visible) != 0)
+        return path + " is " + kind +
+               ", not start-up's note of the delivery beside the application, so the note "
+               "could not be written; move it out of the way.";
+      told = path + " was " + kind +
+             ", not start-up's note of the delivery beside the application, so it was kept as " +
+             folder + "/" + visible + ".";
+    }
+  }
+  ProvenRemoval::removeFile(folder, name + ".new", kMaxBytes, isNoteBegun);
+  QByteArray text = now + last + '\n';
+  text += "check " + checkOf(text) + '\n';
+  const ItemTree::OpenFd dir{
+      ItemTree::openFolder(AT_FDCWD, MoveSteps::bytesOf(folder).constData())};
+  if (dir.fd < 0) return told;
+  const std::string own = MoveSteps::bytesOf(name).toStdString();
+  const std::string fresh = writeFresh(dir.fd, own, text);
+  if (fresh.empty()) return told;
+  // Never in place of anything that came meanwhile.
+  if (::renameat2(dir.fd, fresh.c_str(), dir.fd, own.c_str(), RENAME_NOREPLACE) != 0)
+    ::unlinkat(dir.fd, fresh.c_str(), 0);
+  return told;
+}
 }  // namespace
 
-QString DeliveryNotes::refusedEarlier(const QString& folder, const QStringList& items) {
+QByteArray DeliveryNotes::stateOf(const QStringList& paths) {
+  QByteArray text;
+  for (const QString& path : paths) {
+    const QByteArray line = itemLine(path);
+    if (line.isEmpty()) return {};
+    text += line;
+  }
+  return text;
+}
+
+QString DeliveryNotes::refusedEarlier(const QString& folder, const QByteArray& state) {
+  if (state.isEmpty()) return {};
   const std::optional<QByteArray> last =
-      noteAfter(folder + "/" + kRefused, itemsNow(kRefusedLine, items, false));
+      noteAfter(folder + "/" + kRefused, kRefusedLine + '\n' + state);
   if (!last || !last->startsWith("why ")) return {};
   const QByteArray why = QByteArray::fromHex(last->mid(4));
   return why.contains('\0') ? QString() : QString::fromUtf8(why);
 }
 
-void DeliveryNotes::refused(const QString& folder, const QStringList& items, const QString& why) {
-  writeNote(folder + "/" + kRefused, itemsNow(kRefusedLine, items, false),
-            "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
+QString DeliveryNotes::refused(const QString& folder, const QByteArray& state, const QString& why) {
+  if (state.isEmpty()) return {};
+  return writeNote(folder, kRefused, kRefusedLine + '\n' + state,
+                   "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
 }
 
 QByteArray DeliveryNotes::heldState(const QStringList& beside, const QStringList& inUse) {
-  const QByteArray besideNow = itemsNow(kHeldLine, beside, true);
-  const QByteArray inUseNow = itemsNow("in use", inUse, false);
-  return besideNow.isEmpty() || inUseNow.isEmpty() ? QByteArray() : besideNow + inUseNow;
+  const QByteArray besideNow = stateOf(beside);
+  const QByteArray inUseNow = stateOf(inUse);
+  return besideNow.isEmpty() || inUseNow.isEmpty() ? QByteArray()
+                                                   : besideNow + "in use\n" + inUseNow;
 }
 
 bool DeliveryNotes::heldEarlier(const QString& folder, const QByteArray& state) {
-  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, state);
+  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, kHeldLine + '\n' + state);
   return last && *last == "held";
 }
 
-void DeliveryNotes::held(const QString& folder, const QByteArray& state) {
-  writeNote(folder + "/" + kHeld, state, "held");
+QString DeliveryNotes::held(const QString& folder, const QByteArray& state) {
+  if (state.isEmpty()) return {};
+  return writeNote(folder, kHeld, kHeldLine + '\n' + state, "held");
 }
 
 void DeliveryNotes::forget(const QString& folder) {
   for (const QString& name : {kRefused, kHeld})
-    if (BoundedInput::entryExists(folder + "/" + name)) QFile::remove(folder + "/" + name);
+    if (BoundedInput::entryExists(folder + "/" + name))
+      ProvenRemoval::removeFile(folder, name, kMaxBytes, isNote);
 }

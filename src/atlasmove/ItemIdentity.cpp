@@ -293,6 +293,12 @@ bool ItemIdentity::unchangedSince(const Identity& now, const Identity& then) {
   return now.kind != S_IFREG || now.changed == then.changed;
 }
 
+bool ItemIdentity::tellsChange(const Identity& recorded) {
+  if (!recorded.content.isEmpty()) return true;
+  if (recorded.kind == S_IFDIR) return !recorded.below.isEmpty();
+  return recorded.kind == S_IFREG && recorded.changed >= 0 && recorded.modified >= 0;
+}
+
 bool ItemIdentity::sameItem(const struct stat& st, const Identity& recorded) {
   return recorded.known() && (st.st_mode & S_IFMT) == recorded.kind &&
          st.st_dev == recorded.device && st.st_ino == recorded.inode &&

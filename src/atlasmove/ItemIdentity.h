@@ -84,6 +84,9 @@ bool proves(const QString& path, const Identity& recorded);
 // changes nothing it holds), a link with its time; a copy's top recorded before it was filled,
 // by its inode alone.
 bool unchangedSince(const Identity& now, const Identity& then);
+// True when what the record keeps of an item tells whether the very item changed since: a
+// file's bytes or both its times, a folder's entries below it or what it holds, a link's target.
+bool tellsChange(const Identity& recorded);
 // True when st is the very item recorded, whatever it holds now: the same kind, device and inode
 // with its own time of modification, which an inode number given again to an item made since
 // does not have. A rename of it loses no byte; only a removal needs its bytes proven.

@@ -22,6 +22,8 @@
 
 namespace {
 struct Counting {
+  // Goes on past what no count gets through, noting it where it is.
+  bool seeing = false;
   std::atomic<int> entries{0};
   // The entry that stopped the count, below the item.
   std::mutex stopping;
@@ -77,18 +79,28 @@ int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Cou
     if (c.stoppedAt.empty()) c.stoppedAt = at.path();
     return error;
   };
-  if (depth > FileTools::kMaxRemovalDepth) return stop(ELOOP);
+  // What a walk that sees all notes and goes past; what stops a count.
+  const auto unseen = [&](int error) {
+    if (!c.seeing) return stop(error);
+    item.unseen = error;
+    return 0;
+  };
   if (++c.entries > ItemTree::kMaxEntries) return stop(EFBIG);
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return stop(errno);
+  if (depth > FileTools::kMaxRemovalDepth) {
+    if (!c.seeing) return stop(ELOOP);
+    ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
+    return unseen(ELOOP);
+  }
+  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
   const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : stop(errno);
+  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : unseen(errno);
   if (S_ISREG(mode)) return 0;
-  if (!S_ISDIR(mode)) return stop(ENOTSUP);
+  if (!S_ISDIR(mode)) return c.seeing ? 0 : stop(ENOTSUP);
   const ItemTree::OpenFd folder{ItemTree::openFolder(dirFd, name)};
-  if (folder.fd < 0) return stop(errno);
+  if (folder.fd < 0) return unseen(errno);
   std::vector<std::string> names;
   return ItemTree::entriesOf(folder.fd, names) ? countChildren(folder.fd, names, item, depth, c, at)
-                                               : stop(errno ? errno : EIO);
+                                               : unseen(errno ? errno : EIO);
 }
 
 // Appends n in base to line.
@@ -126,6 +138,10 @@ void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::st
   appendHex(line, item.name);
   line += ' ';
   appendHex(line, item.target);
+  if (item.unseen != 0) {
+    line += " unseen ";
+    appendNumber(line, item.unseen);
+  }
   line += '\n';
   hash.addData(QByteArrayView(line.data(), qsizetype(line.size())));
   for (const ItemTree::Counted& child : item.children) digestInto(hash, child, line);
@@ -152,6 +168,15 @@ bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
          a.target == b.target;
 }
 }  // namespace
+
+int ItemTree::countSeen(const QString& path, Counted& item) {
+  const QByteArray bytes = MoveSteps::bytesOf(path);
+  item = Counted();
+  item.name = bytes.toStdString();
+  Counting c;
+  c.seeing = true;
+  return countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
+}
 
 int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) {
   const QByteArray bytes = MoveSteps::bytesOf(path);

@@ -21,6 +21,9 @@ struct Counted {
   struct stat st {};
   std::string target;             // a link's
   std::vector<Counted> children;  // a folder's, in name order
+  // What kept a walk that sees all (countSeen) from going into or past the entry: an error
+  // number; 0 for none.
+  int unseen = 0;
 };
 
 // Counts a file, a link or a folder with everything in it; throws IOException (a folder nested
@@ -29,6 +32,12 @@ Counted count(const QString& path);
 // The same, with the error number instead of an exception; 0 when counted. *stoppedAt is then
 // the path of the entry that stopped the count.
 int countInto(const QString& path, Counted& item, QString* stoppedAt = nullptr);
+
+// Walks as countInto counts, but goes on past what stops a count, noting it where it is: an entry
+// neither file, folder nor link, a folder that cannot be read or lies deeper than a count goes, an
+// entry that vanished. 0, or EFBIG when it holds more entries than a count reads (item is then
+// partial). Two walks of what did not change give the same digest.
+int countSeen(const QString& path, Counted& item);
 
 // What was counted in one line: each entry's name, kind, size, link target, device, inode and
 // both times (of its last modification and of its last change of any kind). The same digest of a

@@ -52,12 +52,25 @@ struct Run {
   SettlePlan::Plan plan;
   std::unique_ptr<SettleActs> acts;
   bool done = false;
+  // Items that no proof finds were taken by the names the move gave them.
+  bool byName = false;
 };
 
 Run runOnce(const QString& folder, Record& record, ItemIdentity::Contents* contents) {
   Run run;
-  const SettleLook::Look look = SettleLook::take(folder, record, contents);
+  SettleLook::Look look = SettleLook::take(folder, record, contents);
   run.plan = SettlePlan::choose(record, look);
+  // Where no whole atlas of proven items can be put in use, one that lies under the names the
+  // move gave its items is, by renames alone; nothing unproven goes anywhere else.
+  if (run.plan.way == Way::Neither) {
+    SettleLook::Look named = SettleLook::take(folder, record, contents, true);
+    SettlePlan::Plan plan = SettlePlan::choose(record, named);
+    if (plan.way != Way::Neither) {
+      look = std::move(named);
+      run.plan = plan;
+      run.byName = true;
+    }
+  }
   run.acts = std::make_unique<SettleActs>(folder, record);
   run.done = run.acts->run(run.plan, look);
   return run;
@@ -123,13 +136,13 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
         SupportMoveRecord::write(folder, record);
       } catch (IOException&) {
       }
-      acts.removeSources(&contents);
+      acts.removeSources(&contents, SettleLook::take(folder, record, &contents, run.byName));
     }
     const bool keepRecord =
         run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();
     if (!acts.stuck().isEmpty() && why.isEmpty()) why = acts.stuck().constFirst();
     // What the move left under its working names goes where the user sees it.
-    if (acts.keepLeft(keepRecord, SettleLook::take(folder, record, &contents).proven()))
+    if (acts.keepLeft(keepRecord, SettleLook::take(folder, record, &contents, run.byName).proven()))
       kind = run.plan.way == Way::Forward ? Kind::Finished
              : keepRecord                 ? Kind::SetAside
                                           : Kind::Undone;
@@ -140,8 +153,9 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   }
   // The move leaves no empty folder behind.
   acts.dropEmptyAside();
-  const SettleLook::Look last = SettleLook::take(folder, record, &contents);
-  const SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why, whyBack};
+  const SettleLook::Look last = SettleLook::take(folder, record, &contents, run.byName);
+  SettleReport::Facts facts{record, last, acts, kind, run.plan.way, why, whyBack};
+  facts.byName = run.byName;
   Outcome o;
   o.settled = true;
   o.kind = kind;
@@ -174,14 +188,15 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
 }
 
 bool MoveSettle::leftByAMove(const QString& folder) {
+  for (const QString& name : SupportMoveRecord::cutOffNames())
+    if (BoundedInput::entryExists(folder + "/" + name)) return true;
   return SupportMoveRecord::exists(folder) ||
-         BoundedInput::entryExists(folder + "/" + SupportMoveRecord::kName + ".new") ||
          BoundedInput::entryExists(folder + "/" + FolderLock::kFileName);
 }
 
 MoveSettle::Outcome MoveSettle::finishCutMoveLocked(const QString& folder) {
   // A record cut off while it was written never counted: the one before it, if any, holds.
-  ::unlink(MoveSteps::bytesOf(folder + "/" + SupportMoveRecord::kName + ".new").constData());
+  SupportMoveRecord::removeCutOff(folder);
   if (!SupportMoveRecord::exists(folder)) return {};
   const QString opening = "The last move into the support folder " + folder + " was cut off";
   Record record;

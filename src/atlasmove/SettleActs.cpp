@@ -1,6 +1,7 @@
 #include "atlasmove/SettleActs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,13 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/FileTools.h"
@@ -46,13 +50,31 @@ QStringList SettleActs::workingNamesIn(const QString& folder) {
   while (const dirent* entry = ::readdir(dir)) {
     if (++read > kMaxFolderEntries) break;
     const QString name = QFile::decodeName(entry->d_name);
-    if (SupportMoveRecord::isItemName(SupportMoveRecord::workingName(name).item)) names << name;
+    if (isLeftName(name)) names << name;
   }
   names.sort();
   return names;
 }
 
+bool SettleActs::isLeftName(const QString& name) {
+  if (SupportMoveRecord::isItemName(SupportMoveRecord::workingName(name).item)) return true;
+  // What a removal cut off left under its private name: of an item a move left, or of the
+  // folder for replaced items.
+  const std::optional<std::string> of =
+      ProvenRemoval::privateOf(MoveSteps::bytesOf(name).toStdString());
+  if (!of) return false;
+  const QString original = QFile::decodeName(QByteArray::fromStdString(*of));
+  return isLeftName(original) ||
+         original.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix));
+}
+
 QString SettleActs::visibleName(const QString& hidden) {
+  const std::optional<std::string> of =
+      ProvenRemoval::privateOf(MoveSteps::bytesOf(hidden).toStdString());
+  if (of) {
+    const QString original = QFile::decodeName(QByteArray::fromStdString(*of));
+    return (original.startsWith('.') ? visibleName(original) : original) + " (being removed)";
+  }
   const SupportMoveRecord::WorkingName w = SupportMoveRecord::workingName(hidden);
   if (w.item.isEmpty()) return hidden.mid(1);
   const QString role = w.role == "incoming" ? QStringLiteral("brought in")
@@ -114,7 +136,9 @@ bool SettleActs::removeCopy(const Found& found, const Entry& e) {
     if (const int error = moveFound(found, privateName)) return failed(errorText(error));
   // Nothing goes whose bytes its source does not hold, as read now.
   const SupportCopy::Removal removal =
-      SupportCopy::removeCopied(privateName, e.source, false, true);
+      SupportCopy::removeCopied(privateName, e.source, false, true, true);
+  keptBeside_ << removal.keptAs;
+  if (!removal.unreadable.isEmpty()) copiesUnread_ << removal.unreadable;
   if (removal.error != 0)
     return failed("it stopped at " + removal.failedItem + ": " + errorText(removal.error));
   if (removal.whole() && found.place == Place::Name && found.byContent)
@@ -185,7 +209,11 @@ bool SettleActs::forward(const SettleLook::Look& look) {
     const Entry& e = record_.entries[i];
     if (old[i].place != Place::Old && old[i].place != Place::Discard) continue;
     if (!asideMade() || !moved(old[i], aside + "/" + e.name)) return false;
-    if (old[i].changed) replacedChanged_ << aside + "/" + e.name;
+    // Changed, or not to be told so: a record of an earlier viewer keeps nothing of a folder
+    // that would show it unchanged.
+    if (old[i].changed)
+      (ItemIdentity::tellsChange(e.replaced) ? replacedChanged_ : replacedUnproven_)
+          << aside + "/" + e.name;
   }
   return true;
 }
@@ -280,26 +308,51 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
   return true;
 }
 
-void SettleActs::removeSources(ItemIdentity::Contents* contents) {
+void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look) {
   QList<SupportCopy::Source> sources;
-  for (const Entry& e : record_.entries)
-    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone, e.brought,
-                    e.sourceAlone ? SourcePlaces::aloneClause(e) : QString()});
+  for (qsizetype i = 0; i < record_.entries.size(); ++i) {
+    const Entry& e = record_.entries[i];
+    // A copy in place that no proof finds is no proof that its source may go.
+    const bool unproven = look.items.value(i).brought.byName;
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone || unproven,
+                    e.brought,
+                    e.sourceAlone ? SourcePlaces::aloneClause(e)
+                    : unproven    ? "the move cannot prove that copy its own"
+                                  : QString()});
+  }
   sourcesLeft_ = SupportCopy::removeSources(sources, contents);
 }
 
 void SettleActs::dropEmptyAside() {
   // The folder for replaced items, made for this move, is no longer wanted once empty.
-  if (!record_.aside.isEmpty()) ::rmdir(MoveSteps::bytesOf(at(record_.aside)).constData());
+  if (!record_.aside.isEmpty()) removeIfEmpty(at(record_.aside), true);
 }
 
-bool SettleActs::removeIfEmpty(const QString& path) {
-  struct stat st {};
+bool SettleActs::removeIfEmpty(const QString& path, bool folderOnly) {
   const QByteArray bytes = MoveSteps::bytesOf(path);
-  if (::lstat(bytes.constData(), &st) != 0) return true;
-  if (!S_ISDIR(st.st_mode) && !(S_ISREG(st.st_mode) && st.st_size == 0)) return false;
-  if (MoveSteps::before("remove " + path) != 0) return false;
-  return (S_ISDIR(st.st_mode) ? ::rmdir(bytes.constData()) : ::unlink(bytes.constData())) == 0;
+  const ItemTree::OpenFd dir{
+      ItemTree::openFolder(AT_FDCWD, MoveSteps::bytesOf(folder_).constData())};
+  const QByteArray name = MoveSteps::bytesOf(QFileInfo(path).fileName());
+  struct stat st {};
+  if (dir.fd < 0 || ::fstatat(dir.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+  // A folder with nothing in it, or (unless folderOnly) a file of no bytes.
+  const auto empty = [&](int d, const char* n, const struct stat& s) {
+    if (S_ISREG(s.st_mode)) return !folderOnly && s.st_size == 0;
+    if (!S_ISDIR(s.st_mode)) return false;
+    const ItemTree::OpenFd inside{ItemTree::openFolder(d, n)};
+    std::vector<std::string> names;
+    return inside.fd >= 0 && ItemTree::entriesOf(inside.fd, names) && names.empty();
+  };
+  if (!empty(dir.fd, name.constData(), st)) return false;
+  // Only the very item looked at, still empty: rmdir keeps a folder something was put into.
+  const ProvenRemoval::Result r = ProvenRemoval::remove(
+      dir.fd, name.constData(), bytes,
+      [&](int d, const char* n, const struct stat& now) {
+        return ItemTree::sameObject(now, st) && empty(d, n, now);
+      },
+      ProvenRemoval::isPrivateName(name.toStdString()));
+  keptBeside_ << r.keptAs;
+  return r.removed || r.gone;
 }
 
 bool SettleActs::keepLeft(bool withRecord, const QStringList& proven) {

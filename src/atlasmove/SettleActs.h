@@ -23,8 +23,8 @@ class SettleActs {
   // which case the rest is left as it is.
   bool run(const SettlePlan::Plan& plan, const SettleLook::Look& look);
   // Removes the copied sources of a move gone forward (SupportCopy::removeSources), reading what
-  // items hold once into contents.
-  void removeSources(ItemIdentity::Contents* contents);
+  // items hold once into contents; none whose copy look finds only by its name.
+  void removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look);
   // Removes the folder for replaced items when it holds nothing.
   void dropEmptyAside();
   // Moves what lies under the names the move uses while it works into a folder of visible names
@@ -45,12 +45,22 @@ class SettleActs {
   // replaced, and the very item it replaced, changed since it was recorded.
   const QStringList& keptInTheWay() const { return keptInTheWay_; }
   const QStringList& replacedChanged() const { return replacedChanged_; }
+  // The very item it replaced, which its record keeps too little of to tell whether it changed.
+  const QStringList& replacedUnproven() const { return replacedUnproven_; }
   // What was said of each copy removed from the item's own name that was not the very copy the
   // move made but held just what it copied, a sentence each.
   const QStringList& copiesRemoved() const { return copiesRemoved_; }
+  // What else was found under a name as its item was removed, kept beside it under a name of its
+  // own as that name was taken meanwhile.
+  const QStringList& keptBeside() const { return keptBeside_; }
+  // Files of the sources of copies going back that could not be read, so what of the copies they
+  // were held against stays.
+  const QStringList& copiesUnread() const { return copiesUnread_; }
 
-  // The entries of folder named as the move names an atlas's items while it works.
+  // The entries of folder named as the move names an atlas's items while it works, and what a
+  // removal cut off left under its private name of one of them.
   static QStringList workingNamesIn(const QString& folder);
+  static bool isLeftName(const QString& name);
   // The visible name that keeps an item found under such a name: ".ZorData.sqlite.incoming.2"
   // is kept as "ZorData.sqlite (brought in 2)".
   static QString visibleName(const QString& hidden);
@@ -87,9 +97,10 @@ class SettleActs {
   bool removeCopy(const SettleLook::Found& found, const SupportMoveRecord::Entry& e);
   bool fail(const QString& text);
   static QString errorText(int error);
-  // Removes an empty file or an empty folder, such as the top of a copy cut off before the
-  // record knew it: it holds nothing of anyone's. False for anything else, which stays.
-  bool removeIfEmpty(const QString& path);
+  // Removes an empty file or an empty folder of the folder (only a folder with folderOnly), such
+  // as the top of a copy cut off before the record knew it: it holds nothing of anyone's. False
+  // for anything else, which stays.
+  bool removeIfEmpty(const QString& path, bool folderOnly = false);
   QString at(const QString& name) const { return folder_ + "/" + name; }
 
   QString folder_;
@@ -102,5 +113,8 @@ class SettleActs {
   QStringList stuck_;
   QStringList keptInTheWay_;
   QStringList replacedChanged_;
+  QStringList replacedUnproven_;
   QStringList copiesRemoved_;
+  QStringList keptBeside_;
+  QStringList copiesUnread_;
 };

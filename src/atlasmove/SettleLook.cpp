@@ -45,7 +45,7 @@ QString SettleLook::asidePath(const QString& folder, const SupportMoveRecord::Re
 }
 
 SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord::Record& record,
-                                  ItemIdentity::Contents* contents) {
+                                  ItemIdentity::Contents* contents, bool byName) {
   Look look;
   look.folder = folder;
   look.contents = contents;
@@ -115,6 +115,35 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
       prove(forBrought, e.source.isEmpty() ? ItemIdentity::Identity() : e.brought, item.brought,
             by);
       prove(forReplaced, e.replaced, item.replaced, by);
+    }
+    if (byName) {
+      // By the names the move gave them: its hidden names first; an item's own name only where
+      // the other of the two lies elsewhere, as the move sets the old aside before it places the
+      // new, and not at all before all had arrived.
+      const auto named = [&](Found& found, const ItemIdentity::Identity& id,
+                             const QList<Place>& places) {
+        if (found.found() || !id.known()) return;
+        for (const Place place : places)
+          for (const Candidate& c :
+               existing({{place, place == Place::Staging ? staging
+                                 : place == Place::Old   ? old
+                                 : place == Place::Aside ? asidePath(folder, record, e)
+                                                         : name}}))
+            if (!taken.contains(c.path) && (c.st.st_mode & S_IFMT) == id.kind) {
+              found = {c.place, c.path, c.st, false, false, true};
+              taken << c.path;
+              return;
+            }
+      };
+      const bool arrived = record.phase != SupportMoveRecord::Phase::BringingIn;
+      const ItemIdentity::Identity none;
+      named(item.brought, e.source.isEmpty() ? none : e.brought, {Place::Staging});
+      named(item.replaced, e.replaced, {Place::Old, Place::Aside});
+      const auto elsewhere = [](const Found& f) { return f.found() && f.place != Place::Name; };
+      if (arrived && (elsewhere(item.replaced) || !e.replaced.known()))
+        named(item.brought, e.source.isEmpty() ? none : e.brought, {Place::Name});
+      if (elsewhere(item.brought) || item.brought.place == Place::Source || e.source.isEmpty())
+        named(item.replaced, e.replaced, {Place::Name});
     }
     for (const Candidate& c :
          existing({{Place::Name, name}, {Place::Staging, staging}, {Place::Old, old}})) {

@@ -28,6 +28,10 @@ struct Found {
   // The very object recorded, but not proven to hold what it held: it may be placed, as a rename
   // loses nothing, but never removed on the record's word.
   bool changed = false;
+  // Not proven at all, but lying under the name the move gave that item in the support folder
+  // (a look that takes what it cannot prove by its name): it may be renamed within the support
+  // folder, so that a whole atlas is in use, but goes nowhere else and is never removed.
+  bool byName = false;
   bool found() const { return place != Place::Nowhere; }
 };
 
@@ -52,9 +56,12 @@ struct Look {
 };
 
 // What the folders hold of the move recorded; contents keeps what was read of them for the
-// next look.
+// next look. With byName, what no proof finds is taken from under the name the move gave it in
+// the support folder, of the kind recorded: where the record keeps nothing a copy of the home
+// proves (a folder it only renamed, a record of an earlier viewer), so that one whole atlas can
+// be put in use by renames alone.
 Look take(const QString& folder, const SupportMoveRecord::Record& record,
-          ItemIdentity::Contents* contents);
+          ItemIdentity::Contents* contents, bool byName = false);
 
 // The path of the item's name, its hidden names, and its place in the folder of replaced items.
 QString at(const QString& folder, const QString& name);

@@ -110,7 +110,11 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
       if (whole.isEmpty()) whole = notFound(e, item);
       continue;
     }
-    const QString why = cannotReturn(e, look.contents);
+    // What no proof finds goes nowhere outside the support folder.
+    const QString why = item.brought.byName && !e.copied
+                            ? "the " + e.name + " under the name the move gave what it brought " +
+                                  "is not proven its own"
+                            : cannotReturn(e, look.contents);
     if (why.isEmpty()) {
       returning << i;
       continue;

@@ -135,6 +135,28 @@ QString keptSentence(const SettleReport::Facts& f) {
   return text;
 }
 
+// What no proof found and was taken by the name the move gave it, where it is now, a sentence.
+QString byNameSentence(const SettleReport::Facts& f) {
+  if (!f.byName) return {};
+  QStringList parts;
+  for (qsizetype i = 0; i < f.record.entries.size(); ++i) {
+    const Entry& e = f.record.entries[i];
+    const SettleLook::Item& item = f.last.items[i];
+    if (item.brought.byName && item.brought.place == Place::Name)
+      parts << "the " + e.name + " now in place";
+    if (item.replaced.byName && item.replaced.place == Place::Name)
+      parts << "the earlier " + e.name + " now in place";
+    if (item.replaced.byName && item.replaced.place == Place::Aside)
+      parts << "the " + e.name + " kept in " + f.last.folder + "/" + f.record.aside;
+  }
+  if (parts.isEmpty()) return {};
+  return " The move cannot prove by what " + QString(parts.size() == 1 ? "it holds" : "they hold") +
+         " that " + spoken(parts) + (parts.size() == 1 ? " is" : " are") +
+         " its own, as its record keeps nothing of " + (parts.size() == 1 ? "it" : "them") +
+         " that a copy proves; " + (parts.size() == 1 ? "it was" : "they were") +
+         " taken by the name the move had given " + (parts.size() == 1 ? "it." : "each.");
+}
+
 // The names a move gives its items that are still in the support folder.
 QString hiddenSentence(const SettleReport::Facts& f) {
   const QStringList hidden = SettleActs::workingNamesIn(f.last.folder);
@@ -187,6 +209,12 @@ QString SettleReport::inTheWay(const Facts& f) {
   if (!changed.isEmpty())
     text += "What it replaced, changed since the move began, was kept in " + kept + ": " +
             spoken(changed) + ".";
+  const QStringList unproven = namesOf(f.acts.replacedUnproven());
+  if (!unproven.isEmpty())
+    text += QString(text.isEmpty() ? "" : " ") +
+            "What it replaced, which its record cannot prove unchanged since the move began, was "
+            "kept in " +
+            kept + ": " + spoken(unproven) + ".";
   const QStringList names = namesOf(f.acts.keptInTheWay());
   if (!names.isEmpty())
     text += QString(text.isEmpty() ? "" : " ") + "What stood in the way of the items it " +
@@ -233,7 +261,8 @@ QString joined(const QString& opening, const QString& clause, const QString& alo
 
 QString SettleReport::message(const Facts& f, const QString& opening) {
   const QString way = sentence(inTheWay(f));
-  const QString notes = foreignNotes(f) + way + keptSentence(f) + leftSentences(f);
+  const QString notes =
+      foreignNotes(f) + way + byNameSentence(f) + keptSentence(f) + leftSentences(f);
   switch (f.kind) {
     case Kind::Finished: {
       QStringList brought;

@@ -29,6 +29,8 @@ struct Facts {
   QString whyBack;
   // What became of its sources is told: not so for a start that takes them in anew.
   bool sources = true;
+  // Items no proof found were taken by the names the move gave them (last finds them so).
+  bool byName = false;
 };
 
 // The support folder holds what it held before the move, under its own names.

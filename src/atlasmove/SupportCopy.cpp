@@ -14,6 +14,7 @@
 #include "atlasmove/ContentDigest.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
@@ -84,29 +85,37 @@ int makeAt(int dirFd, const char* name, const ItemTree::Counted& item) {
   return 0;
 }
 
-// Fills what was counted of from; the digest of each file copied goes into digests, in the
-// order counted.
-int fillAt(int fromDir, const char* fromName, int toDir, const char* toName,
-           const ItemTree::Counted& item, std::vector<QByteArray>& digests, bool& sourceSide) {
+// Fills what was counted of from (at path); the digest of each file copied goes into digests, in
+// the order counted. *failedAt is the source's entry the copy failed at.
+int fillAt(int fromDir, const char* fromName, const QByteArray& path, int toDir, const char* toName,
+           const ItemTree::Counted& item, std::vector<QByteArray>& digests, bool& sourceSide,
+           QByteArray& failedAt) {
+  const auto failed = [&](int error) {
+    if (failedAt.isEmpty()) failedAt = path;
+    return error;
+  };
   const mode_t mode = item.st.st_mode;
   sourceSide = false;
   if (S_ISLNK(mode)) return 0;
   if (S_ISREG(mode)) {
     const OpenFd out{::openat(toDir, toName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)};
-    if (out.fd < 0) return errno;
-    return copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back(), sourceSide);
+    if (out.fd < 0) return failed(errno);
+    const int error =
+        copyBytes(fromDir, fromName, out.fd, item.st, &digests.emplace_back(), sourceSide);
+    return error == 0 ? 0 : failed(error);
   }
   const OpenFd from{openFolder(fromDir, fromName)};
   if (from.fd < 0) {
     sourceSide = true;
-    return errno;
+    return failed(errno);
   }
   const OpenFd to{openFolder(toDir, toName)};
-  if (to.fd < 0) return errno;
+  if (to.fd < 0) return failed(errno);
   for (const ItemTree::Counted& child : item.children) {
     const char* name = child.name.c_str();
-    if (const int error = makeAt(to.fd, name, child)) return error;
-    if (const int error = fillAt(from.fd, name, to.fd, name, child, digests, sourceSide))
+    if (const int error = makeAt(to.fd, name, child)) return failed(error);
+    if (const int error = fillAt(from.fd, name, path + '/' + name, to.fd, name, child, digests,
+                                 sourceSide, failedAt))
       return error;
   }
   return 0;
@@ -127,7 +136,8 @@ int syncAt(int dirFd, const char* name, const QByteArray& path, const ItemTree::
 }
 
 // A removal walks the source and its copy side by side through open folders, never through a
-// link; each step that changes the disk is one the step hook sees.
+// link; each item goes only as ProvenRemoval proves it, and each step that changes the disk is
+// one the step hook sees.
 class Remover {
  public:
   SupportCopy::Removal result;
@@ -137,9 +147,9 @@ class Remover {
   bool beginnings = false;
 
   // The copied way: what the copy (copyName in the folder open as copyDir) holds byte for byte
-  // goes.
+  // goes. With own, the item has a name of its own already (a removal cut off gave it one).
   bool copied(int dirFd, const char* name, const QByteArray& path, int copyDir,
-              const char* copyName, int depth) {
+              const char* copyName, const QByteArray& copyPath, int depth, bool own = false) {
     struct stat st {
     }, there{};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -148,21 +158,40 @@ class Remover {
         (st.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
       return left(path);
     if (S_ISLNK(st.st_mode)) {
-      std::string a, b;
-      if (!ItemTree::readLink(dirFd, name, a) || !ItemTree::readLink(copyDir, copyName, b) ||
-          a != b)
-        return left(path);
-      return unlink(dirFd, name, path, st, copyDir, copyName, there);
+      // The same target, read where the item is looked at (its private name, once renamed).
+      const auto sameTarget = [&](int d, const char* n) {
+        std::string a, b;
+        return ItemTree::readLink(d, n, a) && ItemTree::readLink(copyDir, copyName, b) && a == b;
+      };
+      if (dryRun) return sameTarget(dirFd, name) || left(path);
+      return removal(ProvenRemoval::remove(
+                         dirFd, name, path,
+                         [&](int d, const char* n, const struct stat& now) {
+                           return looksAsBefore(now, st) && sameTarget(d, n) &&
+                                  copyUnchanged(copyDir, copyName, there);
+                         },
+                         own, [&] { return copyUnchanged(copyDir, copyName, there); }),
+                     path);
     }
     if (S_ISREG(st.st_mode)) {
-      const OpenFd mine{openFile(dirFd, name)};
-      const OpenFd theirs{openFile(copyDir, copyName)};
-      struct stat readMine {
-      }, readTheirs{};
-      if (mine.fd < 0 || theirs.fd < 0 ||
-          !ItemIdentity::sameFileContent(mine.fd, theirs.fd, beginnings, &readMine, &readTheirs))
-        return left(path);
-      return unlink(dirFd, name, path, readMine, copyDir, copyName, readTheirs);
+      if (dryRun)
+        return sameBytes(dirFd, name, path, copyDir, copyName, copyPath, nullptr, nullptr) ||
+               left(path);
+      // The bytes are read under the private name: a rename moves a file's time of change, so
+      // only a read after it proves that what goes is what the copy holds. The copy is looked at
+      // again just before the unlink.
+      struct stat copyRead {};
+      return removal(ProvenRemoval::remove(
+                         dirFd, name, path,
+                         [&](int d, const char* n, const struct stat& now) {
+                           struct stat read {};
+                           return looksAsBefore(now, st) &&
+                                  sameBytes(d, n, path, copyDir, copyName, copyPath, &read,
+                                            &copyRead) &&
+                                  ItemTree::unchanged(read, now);
+                         },
+                         own, [&] { return copyUnchanged(copyDir, copyName, copyRead); }),
+                     path);
     }
     if (!S_ISDIR(st.st_mode) || depth > FileTools::kMaxRemovalDepth) return left(path);
     // A copy going back may have taken a read-only original's permissions.
@@ -173,11 +202,19 @@ class Remover {
     if (copyFolder.fd < 0) return left(path);
     std::vector<std::string> names;
     if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, path);
-    for (const std::string& child : names)
+    for (const std::string& child : names) {
+      // What a removal cut off left under a private name is held against the copy's item of the
+      // name it was given that for, unless the copy holds one of its very name.
+      std::string theirs = child;
+      const std::optional<std::string> meant = ProvenRemoval::privateOf(child);
+      struct stat copyChild {};
+      if (meant && ::fstatat(copyFolder.fd, child.c_str(), &copyChild, AT_SYMLINK_NOFOLLOW) != 0)
+        theirs = *meant;
       if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copyFolder.fd,
-                  child.c_str(), depth + 1))
+                  theirs.c_str(), copyPath + '/' + theirs.c_str(), depth + 1, theirs != child))
         return false;
-    return removeFolder(dirFd, name, path, folder.fd);
+    }
+    return removeFolder(dirFd, name, path, folder.fd, own);
   }
 
  private:
@@ -190,38 +227,85 @@ class Remover {
     result.failedItem = FileTools::ReadableName(path);
     return false;
   }
+  // A file that could not be opened to be read (unread, beside path): what stays for it is
+  // told as what it is. False, as nothing is proven of it.
+  bool unread(const QByteArray& unreadPath, int error, const QByteArray& path = {}) {
+    if (result.unreadable.isEmpty()) {
+      result.unreadable = FileTools::ReadableName(unreadPath);
+      result.unreadableError = error;
+    }
+    left(path.isEmpty() ? unreadPath : path);
+    return false;
+  }
   // A folder that could not be opened: replaced by a link or a file since it was looked at.
   bool gone(int error, const QByteArray& path) {
     if (error == ELOOP || error == ENOTDIR) return left(path);
     return failed(error, path);
   }
-  // Removes the very item read (as read), only while it and its copy are unchanged since: what
-  // was written meanwhile is no longer what the copy holds.
-  bool unlink(int dirFd, const char* name, const QByteArray& path, const struct stat& read,
-              int copyDir, const char* copyName, const struct stat& copyRead) {
-    if (dryRun) return true;
-    if (const int error = MoveSteps::before("remove " + QFile::decodeName(path)))
-      return failed(error, path);
-    struct stat now {
-    }, copyNow{};
-    if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) != 0)
-      return errno == ENOENT || failed(errno, path);
-    if (!ItemTree::unchanged(now, read) ||
-        ::fstatat(copyDir, copyName, &copyNow, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !ItemTree::unchanged(copyNow, copyRead))
-      return left(path);
-    return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT || failed(errno, path);
+  // What a proven removal did: the item went, or stays (kept under another name when something
+  // else took its name meanwhile), or the removal failed.
+  bool removal(const ProvenRemoval::Result& r, const QByteArray& path) {
+    if (!r.keptAs.isEmpty()) result.keptAs << r.keptAs;
+    if (r.error != 0) return failed(r.error, path);
+    return r.removed || r.gone || left(path);
   }
-  bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd) {
+  // The item looked at before it was renamed to its private name, which moved nothing else of it
+  // than its time of change.
+  static bool looksAsBefore(const struct stat& now, const struct stat& before) {
+    return ItemTree::sameObject(now, before) && now.st_size == before.st_size &&
+           ItemTree::nanoseconds(now.st_mtim) == ItemTree::nanoseconds(before.st_mtim);
+  }
+  static bool copyUnchanged(int copyDir, const char* copyName, const struct stat& read) {
+    struct stat now {};
+    return ::fstatat(copyDir, copyName, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ItemTree::unchanged(now, read);
+  }
+  // True when the file name of the open folder dirFd holds the copy's bytes (with beginnings,
+  // its first ones; an empty one going back holds nothing to lose), both read whole and unchanged
+  // while read, the copy still so; *read is the file as it was read.
+  bool sameBytes(int dirFd, const char* name, const QByteArray& path, int copyDir,
+                 const char* copyName, const QByteArray& copyPath, struct stat* read,
+                 struct stat* copyRead) {
+    struct stat readMine {
+    }, readTheirs{};
+    if (beginnings) {
+      struct stat st {};
+      if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+          st.st_size == 0 && ::fstatat(copyDir, copyName, &readTheirs, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (read) *read = st;
+        if (copyRead) *copyRead = readTheirs;
+        return true;
+      }
+    }
+    const OpenFd mine{openFile(dirFd, name)};
+    const int mineError = errno;
+    if (mine.fd < 0) return unread(path, mineError);
+    const OpenFd theirs{openFile(copyDir, copyName)};
+    if (theirs.fd < 0) return unread(copyPath, errno, path);
+    if (!ItemIdentity::sameFileContent(mine.fd, theirs.fd, beginnings, &readMine, &readTheirs) ||
+        !copyUnchanged(copyDir, copyName, readTheirs))
+      return false;
+    if (read) *read = readMine;
+    if (copyRead) *copyRead = readTheirs;
+    return true;
+  }
+  bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd, bool own) {
     if (dryRun) return true;
-    if (const int error = MoveSteps::before("remove " + QFile::decodeName(path)))
-      return failed(error, path);
-    if (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return true;
-    const int error = errno;
-    if (error != ENOTEMPTY && error != EEXIST) return failed(error, path);
+    // What still holds anything stays where it is, never renamed on its way.
     std::vector<std::string> rest;
+    const auto leftIn = [&] {
+      return left(rest.empty() ? path : path + '/' + rest.front().c_str());
+    };
+    if (!ItemTree::entriesOf(fd, rest) || !rest.empty()) return leftIn();
+    struct stat emptied {};
+    if (::fstat(fd, &emptied) != 0) return failed(errno, path);
+    const auto proof = [&](int, const char*, const struct stat& st) {
+      return ItemTree::sameObject(st, emptied);
+    };
+    const ProvenRemoval::Result r = ProvenRemoval::remove(dirFd, name, path, proof, own);
+    if (r.removed || r.gone || r.error != 0 || !r.keptAs.isEmpty()) return removal(r, path);
     ItemTree::entriesOf(fd, rest);
-    return left(rest.empty() ? path : path + '/' + rest.front().c_str());
+    return leftIn();
   }
 };
 }  // namespace
@@ -233,9 +317,14 @@ int SupportCopy::makeTop(const Counted& item, const QString& to) {
 SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to, const Counted& item) {
   Filled filled;
   std::vector<QByteArray> digests;
-  filled.error = fillAt(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytesOf(to).constData(),
-                        item, digests, filled.sourceFault);
-  if (filled.error != 0) return filled;
+  QByteArray failedAt;
+  const QByteArray source = bytesOf(from);
+  filled.error = fillAt(AT_FDCWD, source.constData(), source, AT_FDCWD, bytesOf(to).constData(),
+                        item, digests, filled.sourceFault, failedAt);
+  if (filled.error != 0) {
+    filled.failedItem = FileTools::ReadableName(failedAt);
+    return filled;
+  }
   // What was copied is the source's content only while nothing of it changed meanwhile.
   Counted again;
   if (ItemTree::countInto(from, again) == 0 && ItemTree::digest(again) == ItemTree::digest(item))
@@ -244,8 +333,10 @@ SupportCopy::Filled SupportCopy::fill(const QString& from, const QString& to, co
 }
 
 QString SupportCopy::checkCopy(const QString& source, const Counted& item, const QString& copy,
-                               const QByteArray& sourceContent, ItemIdentity::Identity* copied) {
+                               const QByteArray& sourceContent, ItemIdentity::Identity* copied,
+                               bool* sourceSide) {
   const QString differs = "the copy of " + source + " differs from the original";
+  *sourceSide = sourceContent.isEmpty();
   if (sourceContent.isEmpty()) return source + " changed while it was copied";
   // What differs in shape is ruled out before a byte is read.
   Counted there;
@@ -269,12 +360,22 @@ int SupportCopy::sync(const QString& path) {
 }
 
 SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy,
-                                               bool dryRun, bool beginnings) {
+                                               bool dryRun, bool beginnings, bool ownName) {
   Remover r;
   r.dryRun = dryRun;
   r.beginnings = beginnings;
   const QByteArray path = bytesOf(source);
-  r.copied(AT_FDCWD, path.constData(), path, AT_FDCWD, bytesOf(copy).constData(), 0);
+  const QByteArray copyPath = bytesOf(copy);
+  // Each item is removed by its name in the folder that holds it, the source's own included.
+  const OpenFd holder{openFolder(AT_FDCWD, bytesOf(QFileInfo(source).path()).constData())};
+  const OpenFd copyHolder{openFolder(AT_FDCWD, bytesOf(QFileInfo(copy).path()).constData())};
+  if (holder.fd < 0 || copyHolder.fd < 0) {
+    r.result.error = errno;
+    r.result.failedItem = holder.fd < 0 ? source : copy;
+    return r.result;
+  }
+  r.copied(holder.fd, bytesOf(QFileInfo(source).fileName()).constData(), path, copyHolder.fd,
+           bytesOf(QFileInfo(copy).fileName()).constData(), copyPath, 0, ownName);
   return r.result;
 }
 
@@ -283,9 +384,24 @@ namespace {
 // or is to be left alone.
 enum class Way { Gone, Goes, Changed, CopyChanged, Alone };
 
+// Where a copied source lies: under its name, or, where a removal of it was cut off, under the
+// private name the removal gave it (own then true); empty when neither is there.
+QString placeOf(const SupportCopy::Source& source, bool* own) {
+  *own = false;
+  if (source.path.isEmpty() || BoundedInput::entryExists(source.path)) return source.path;
+  const QFileInfo info(source.path);
+  const QString cut = info.path() + "/" +
+                      QFile::decodeName(QByteArray::fromStdString(
+                          ProvenRemoval::privateName(bytesOf(info.fileName()).toStdString(), 1)));
+  if (!BoundedInput::entryExists(cut)) return {};
+  *own = true;
+  return cut;
+}
+
 Way wayOf(const SupportCopy::Source& source, ItemIdentity::Contents* contents) {
-  if (source.path.isEmpty() || !source.copied || !BoundedInput::entryExists(source.path))
-    return Way::Gone;
+  bool own = false;
+  const QString path = placeOf(source, &own);
+  if (path.isEmpty() || !source.copied) return Way::Gone;
   if (source.alone) return Way::Alone;
   struct stat st {};
   if (::lstat(bytesOf(source.copy).constData(), &st) != 0 ||
@@ -294,10 +410,10 @@ Way wayOf(const SupportCopy::Source& source, ItemIdentity::Contents* contents) {
   // Unchanged since it was counted for its copy, which is unchanged too; or holding only what
   // the copy holds, as far as a look without removing tells.
   ItemTree::Counted counted;
-  if (ItemTree::countInto(source.path, counted) != 0) return Way::Changed;
-  if (!source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Goes;
-  return SupportCopy::removeCopied(source.path, source.copy, true).whole() ? Way::Goes
-                                                                           : Way::Changed;
+  if (ItemTree::countInto(path, counted) != 0) return Way::Changed;
+  if (!own && !source.sum.isEmpty() && ItemTree::digest(counted) == source.sum) return Way::Goes;
+  return SupportCopy::removeCopied(path, source.copy, true, false, own).whole() ? Way::Goes
+                                                                                : Way::Changed;
 }
 }  // namespace
 
@@ -342,9 +458,9 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
       continue;
     }
     // The first (a delivery's database) goes only once no other source is there any more.
-    bool othersGone = true;
+    bool othersGone = true, own = false;
     for (qsizetype j = 1; i == 0 && j < sources.size(); ++j)
-      othersGone = othersGone && !BoundedInput::entryExists(sources[j].path);
+      othersGone = othersGone && placeOf(sources[j], &own).isEmpty();
     if (!othersGone) {
       left.append({source.path, {}, Left::Why::HeldBack, {}});
       continue;
@@ -354,7 +470,8 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
       removal.error = error;
       removal.failedItem = source.path;
     } else {
-      removal = removeCopied(source.path, source.copy);
+      const QString path = placeOf(source, &own);
+      removal = removeCopied(path, source.copy, false, false, own);
     }
     if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal, {}});
   }

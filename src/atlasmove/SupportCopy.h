@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
@@ -20,16 +21,19 @@ int makeTop(const Counted& item, const QString& to);
 // source held as it was read, empty when anything of it changed meanwhile.
 struct Filled {
   int error = 0;
-  // The error met the source, not the copy.
+  // The error met the source, not the copy; at the source's entry failedItem (shown readably).
   bool sourceFault = false;
+  QString failedItem;
   QByteArray content;
 };
 Filled fill(const QString& from, const QString& to, const Counted& item);
 // Why the copy does not hold what the source, counted as item, held as it was filled (a clause),
 // or empty when it does: the same names and kinds, each file with the same bytes, each link with
-// the same target. *copied is then the copy with what it holds.
+// the same target. *copied is then the copy with what it holds; *sourceSide tells whether what
+// failed lies in the source (it changed while it was copied) or in the copy.
 QString checkCopy(const QString& source, const Counted& item, const QString& copy,
-                  const QByteArray& sourceContent, ItemIdentity::Identity* copied);
+                  const QByteArray& sourceContent, ItemIdentity::Identity* copied,
+                  bool* sourceSide);
 // Writes the item at path to disk, every file and folder in it, and the folder that holds it:
 // what a source's removal waits for, so that no power cut leaves an empty copy of a source
 // already gone. 0 or an error number.
@@ -41,15 +45,22 @@ struct Removal {
   QString firstLeft;
   int error = 0;
   QString failedItem;
+  // The first file that could not be opened to be read, and why; empty when none.
+  QString unreadable;
+  int unreadableError = 0;
+  // What else was found under the name of an item as it was removed and could not go back under
+  // it, kept under a name of its own beside it.
+  QStringList keptAs;
   bool whole() const { return firstLeft.isEmpty() && error == 0; }
 };
 // Removes of the source only what the copy holds byte for byte (link targets alike), each file as
 // it is read at its removal, and a folder once nothing is left in it; with dryRun, only tells what
 // it would leave. Never follows a link. The roles turn for a copy that goes back: it loses only
 // what its source holds, and with beginnings a file that holds the first bytes of its source's
-// goes too, as a copy cut off while it was filled holds.
+// goes too, as a copy cut off while it was filled holds, and so does an empty one. Each item goes
+// as ProvenRemoval removes it; with ownName, source has a name of its own already.
 Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false,
-                     bool beginnings = false);
+                     bool beginnings = false, bool ownName = false);
 
 // A source of a group as the move recorded it.
 struct Source {

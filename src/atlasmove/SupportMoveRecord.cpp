@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
@@ -330,7 +331,7 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   // A damaged record is refused rather than acted on.
   text += "check " + checkOf(text) + "\n";
   // What a write cut off left under the fresh name is this viewer's own and incomplete.
-  ::unlink(bytesOf(fresh).constData());
+  removeCutOff(folder);
   const int fd = ::open(bytesOf(fresh).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) failed(errno);
@@ -440,8 +441,36 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
   return {};
 }
 
+namespace {
+// True for what a move writes as its record: its first line, and a check line for all before it.
+bool isRecordText(const QByteArray& bytes) {
+  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
+  return bytes.startsWith("divevazud move record ") && check > 0 && bytes.endsWith('\n') &&
+         bytes.at(check - 1) == '\n' &&
+         bytes.mid(check + 6, bytes.size() - check - 7) == checkOf(bytes.left(check));
+}
+}  // namespace
+
 int SupportMoveRecord::remove(const QString& folder) {
-  const QString path = folder + "/" + kName;
-  if (const int error = MoveSteps::before("remove " + path)) return error;
-  return ::unlink(bytesOf(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+  const ProvenRemoval::Result r =
+      ProvenRemoval::removeFile(folder, kName, kMaxRecordBytes, isRecordText);
+  if (r.error != 0) return r.error;
+  return r.removed || r.gone ? 0 : EEXIST;
+}
+
+void SupportMoveRecord::removeCutOff(const QString& folder) {
+  // A record cut off while it was written holds its first bytes at most.
+  ProvenRemoval::removeFile(folder, kName + ".new", kMaxRecordBytes, [](const QByteArray& bytes) {
+    return QByteArray("divevazud move record ").startsWith(bytes.left(22));
+  });
+  // A removal of the record cut off left it under its private name.
+  ProvenRemoval::removeFile(folder,
+                            QFile::decodeName(QByteArray::fromStdString(
+                                ProvenRemoval::privateName(kName.toStdString(), 1))),
+                            kMaxRecordBytes, isRecordText);
+}
+
+QStringList SupportMoveRecord::cutOffNames() {
+  return {kName + ".new",
+          QString::fromStdString(ProvenRemoval::privateName(kName.toStdString(), 1))};
 }

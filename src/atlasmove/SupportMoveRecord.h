@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "atlasmove/ItemIdentity.h"
 
@@ -85,6 +86,12 @@ void write(const QString& folder, const Record& record);
 // Reads the record in folder and holds it to what a move writes; an empty text, or why it
 // cannot be used.
 QString read(const QString& folder, Record& record);
-// Removes the record from folder; 0, or the error number it stays for.
+// Removes the record from folder, only as a record a move wrote; 0, or the error number it
+// stays for (EEXIST: something else holds its name).
 int remove(const QString& folder);
+// Removes what a write or a removal of the record cut off left under its fresh or private name,
+// only as that.
+void removeCutOff(const QString& folder);
+// Those names.
+QStringList cutOffNames();
 }  // namespace SupportMoveRecord

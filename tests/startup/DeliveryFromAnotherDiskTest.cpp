@@ -85,6 +85,42 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
   EXPECT_GE(killPoints, 10);
 }
 
+// Killed as a source item goes, once it is under the name of its own its removal gives it and
+// proven there: the next start-up finishes the move, knowing the item under that name for the
+// one its copy holds, and leaves nothing beside the application; the same of the move's record.
+TEST_F(DeliveryFromAnotherDisk, AKillJustBeforeAnItemIsUnlinkedIsFinishedOnce) {
+  int killPoints = 0;
+  // Every third item of the source, the first and the record among them.
+  for (int kill = 1;; kill += 3) {
+    SCOPED_TRACE("killed at unlink " + std::to_string(kill));
+    ASSERT_LT(kill, 60);
+    makeAtlases();
+    const auto delivered = snapshot(appFolder);
+    int unlinks = 0;
+    const bool killed = killedDuring(
+        [&](const QString& step) {
+          if ((step.startsWith("discard " + appFolder + "/") ||
+               step.startsWith("discard " + support + "/.")) &&
+              ++unlinks == kill)
+            ::kill(::getpid(), SIGKILL);
+          return acrossDisks(step, 0);
+        },
+        [&] { startUpQuitting(); });
+    if (!killed) break;
+    ++killPoints;
+    const App::OpenResult r = startUpQuitting();
+    EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(snapshot(appFolder).isEmpty()) << shown(snapshot(appFolder));
+    EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+    expectTakenIn(delivered);
+    const auto settled = snapshot(support);
+    EXPECT_TRUE(startUpQuitting().completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(support)), shown(settled));
+  }
+  EXPECT_GE(killPoints, 4);
+}
+
 // A delivery whose source cannot be removed (read-only media) is taken in once: it stays, the
 // user is told so and why, and later starts leave it alone.
 TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAgain) {
@@ -146,6 +182,26 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   startUpQuitting();
   SystemHooks::setRead(nullptr);
   EXPECT_GT(picturesRead, 0);
+}
+
+// A delivery on read-only media, taken in and then met unchanged, is known by every entry of the
+// atlas in use too: a picture deleted from the atlas in use is a change, and the next start finds
+// the delivery no longer held by it and takes it in again, the picture with it.
+TEST_F(DeliveryFromAnotherDisk, APictureDeletedFromTheAtlasInUseComesBackFromAHeldDelivery) {
+  makeAtlases();
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step, EROFS); });
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_TRUE(startUpQuitting().completed);
+  ASSERT_TRUE(BoundedInput::entryExists(support + "/" + DeliveryNotes::kHeld));
+  const QString picture = support + "/Rar_Azodav/Series01/p001.png";
+  const QByteArray bytes = readFile(picture);
+  ASSERT_TRUE(QFile::remove(picture));
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  MoveSteps::setHook(nullptr);
+  EXPECT_EQ(readFile(picture), bytes) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(ui.messages.value(0).startsWith(
+      "The atlas delivered beside the application replaced the one in use."))
+      << ui.messages.join("|").toStdString();
 }
 
 // Killed as it began to remove the delivery, after which a picture of it was rewritten: the next

@@ -242,4 +242,180 @@ TEST_F(OddDelivery, FromAnotherDiskWhatCannotBeCopiedWholeIsRefusedOnce) {
   }
 }
 
+// A delivery from another disk refused for a FIFO among its pictures is known again by every
+// entry below it: once the user changes anything in it (the FIFO removed, a picture replaced by a
+// rename as rsync does, one copied over with its date kept as cp -p does, or one added), the next
+// start tries it anew and says only what is true of it now; unchanged, it is not copied again.
+TEST_F(OddDelivery, ARefusedDeliveryChangedAnywhereBelowIsTriedAnew) {
+  struct Change {
+    const char* name;
+    std::function<void(const QString& images)> apply;
+    bool takenIn;
+  };
+  const std::vector<Change> changes = {
+      {"the FIFO removed",
+       [](const QString& images) { ASSERT_TRUE(QFile::remove(images + "/Series01/fifo.png")); },
+       true},
+      {"a picture replaced by a rename",
+       [](const QString& images) {
+         writeFile(images + "/Series02/.p001.png.tmp", "pn2");
+         ASSERT_EQ(::rename(QFile::encodeName(images + "/Series02/.p001.png.tmp").constData(),
+                            QFile::encodeName(images + "/Series02/p001.png").constData()),
+                   0);
+       },
+       false},
+      {"a picture copied over with its date kept",
+       [this](const QString& images) {
+         writeFile(root + "/corrected.png", "pn3");
+         ASSERT_EQ(
+             std::system(("cp -p '" + root + "/corrected.png' '" + images + "/Series02/p001.png'")
+                             .toLocal8Bit()
+                             .constData()),
+             0);
+       },
+       false},
+      {"a picture added",
+       [](const QString& images) { writeFile(images + "/Series02/p002.png", "pn4"); }, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    makeAtlases();
+    const QString images = appFolder + "/Rar_Azodav";
+    odds()[0].make(images);
+    int copies = 0;
+    MoveSteps::setHook([&](const QString& step) {
+      if (step == "copy " + images) ++copies;
+      return acrossDisks(step);
+    });
+    for (int start = 0; start < 2; ++start) EXPECT_TRUE(startUpQuitting().completed);
+    EXPECT_EQ(copies, 1) << ui.messages.join("|").toStdString();
+    change.apply(images);
+    EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+    MoveSteps::setHook(nullptr);
+    EXPECT_EQ(copies, 2) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(readFile(support + "/ZorData.sqlite"), change.takenIn ? newDatabase : oldDatabase)
+        << ui.messages.join("|").toStdString();
+    // Nothing said names an entry that is not there.
+    if (change.takenIn) {
+      EXPECT_FALSE(ui.messages.join("|").contains("fifo.png"))
+          << ui.messages.join("|").toStdString();
+    }
+  }
+}
+
+// From another disk, a delivered picture nobody may read (the viewer not run as root) stops the
+// copy: the start says that file could not be read, keeps nothing of the copy (its file of that
+// picture holds no byte), and goes on with the atlas in use.
+TEST_F(OddDelivery, FromAnotherDiskAPictureNobodyMayReadIsToldSo) {
+  makeAtlases();
+  const QString picture = appFolder + "/Rar_Azodav/Series01/p001.png";
+  ASSERT_EQ(::chmod(QFile::encodeName(picture).constData(), 0), 0);
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step); });
+  ui.clear();
+  App::OpenResult r{};
+  const bool ran = openEventAsOrdinaryUser({root}, &r);
+  MoveSteps::setHook(nullptr);
+  App::instance()->sqlDB.close();
+  ::chmod(QFile::encodeName(picture).constData(), 0644);
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_TRUE(r.completed) << ui.messages.join("|").toStdString();
+  const QString said = ui.messages.join("|");
+  EXPECT_TRUE(said.contains(picture + " could not be read: Permission denied"))
+      << said.toStdString();
+  EXPECT_FALSE(said.contains("holds bytes its source no longer holds")) << said.toStdString();
+  EXPECT_TRUE(keptFolders("Unfinished move ").isEmpty()) << said.toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), oldDatabase);
+  EXPECT_EQ(readFile(picture), "png");
+}
+
+// A copy that cannot be read whole as it is checked, as its file's mode is set again meanwhile,
+// is a fault of the copy, not of the delivery: the start says so, and the next one copies the
+// delivery again and takes it in.
+TEST_F(OddDelivery, AFaultOfTheCopyIsTriedAgainAtTheNextStart) {
+  makeAtlases();
+  const QString images = appFolder + "/Rar_Azodav";
+  const QByteArray copied = QFile::encodeName(support + "/.Rar_Azodav.incoming/Series01/p001.png");
+  int copies = 0;
+  std::atomic<bool> checking{false}, touched{false};
+  MoveSteps::setHook([&](const QString& step) {
+    if (step == "copy " + images) ++copies;
+    // The copy is filled and then checked; the record is written between.
+    if (step.startsWith("write ") && copies == 1) checking = true;
+    return acrossDisks(step);
+  });
+  SystemHooks::setRead([&](int fd, off_t, ssize_t) {
+    if (!checking || SystemHooks::pathOf(fd) != copied || touched.exchange(true)) return;
+    struct stat st {};
+    ::stat(copied.constData(), &st);
+    ::chmod(copied.constData(), st.st_mode & 07777);
+  });
+  EXPECT_TRUE(startUpQuitting().completed);
+  SystemHooks::setRead(nullptr);
+  ASSERT_TRUE(touched);
+  EXPECT_TRUE(ui.messages.value(0).contains("The copy of " + images + " could not be read whole"))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), oldDatabase);
+  EXPECT_TRUE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(readFile(support + "/ZorData.sqlite"), newDatabase)
+      << ui.messages.join("|").toStdString();
+}
+
+// Where the name of the note of a refused delivery is taken by a folder, a link or a link that
+// leads nowhere, that entry is kept under a visible name, the user is told where, and the note is
+// written: over any number of starts, the refused delivery is copied once.
+TEST_F(OddDelivery, ANoteOfARefusalWhoseNameIsTakenIsWrittenOnce) {
+  struct Taken {
+    const char* name;
+    std::function<void(const QString& path)> make;
+  };
+  const std::vector<Taken> cases = {
+      {"a folder", [](const QString& path) { writeFile(path + "/mine.txt", "mine"); }},
+      {"a link",
+       [this](const QString& path) {
+         writeFile(root + "/mine.txt", "mine");
+         ASSERT_TRUE(QFile::link(root + "/mine.txt", path));
+       }},
+      {"a link that leads nowhere",
+       [this](const QString& path) { ASSERT_TRUE(QFile::link(root + "/nowhere", path)); }},
+  };
+  for (const Taken& taken : cases) {
+    SCOPED_TRACE(taken.name);
+    makeAtlases();
+    QFile::remove(root + "/mine.txt");
+    const QString images = appFolder + "/Rar_Azodav";
+    odds()[0].make(images);
+    const QString note = support + "/.divevazud-refused";
+    taken.make(note);
+    const auto stranger = snapshot(note);
+    int copies = 0;
+    MoveSteps::setHook([&](const QString& step) {
+      if (step == "copy " + images) ++copies;
+      return acrossDisks(step);
+    });
+    for (int start = 0; start < 3; ++start) {
+      EXPECT_TRUE(startUpQuitting().completed);
+      if (start == 0) {
+        const QString kept = support + "/divevazud-refused (found in its place)";
+        const QString said = ui.messages.join("|");
+        EXPECT_TRUE(said.contains(note + " was ") &&
+                    said.contains(", not start-up's note of the delivery beside the application, "
+                                  "so it was kept as " +
+                                  kept + "."))
+            << said.toStdString();
+        EXPECT_EQ(shown(snapshot(kept)), shown(stranger));
+        EXPECT_TRUE(BoundedInput::entryExists(kept));
+      }
+    }
+    MoveSteps::setHook(nullptr);
+    EXPECT_EQ(copies, 1) << ui.messages.join("|").toStdString();
+    // Nothing was written through a link.
+    if (QString(taken.name) == "a link") {
+      EXPECT_EQ(readFile(root + "/mine.txt"), "mine");
+    }
+    EXPECT_FALSE(BoundedInput::entryExists(root + "/nowhere"));
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <atomic>
 #include <cerrno>
 
@@ -108,6 +109,66 @@ TEST_F(RemovalRace, ASourceChangedAtItsRemovalStays) {
   }
 }
 
+// At the very step that removes a picture beside the application, after the removal has looked
+// at it, another program puts something of the user's in its way: a file renamed over the
+// picture, or its folder renamed away and an empty one of the user's put in its place; or, once
+// the picture is proven to hold its copy's bytes, just before it goes, its copy in the support
+// folder is rewritten with its size and times kept. Nothing of the user's is lost, the delivered
+// bytes stay somewhere, and the start goes on.
+TEST_F(RemovalRace, WhatComesUnderANameAsItIsRemovedStays) {
+  enum class Way { FileRenamedOver, FolderReplaced, CopyRewritten };
+  struct Case {
+    const char* name;
+    Way way;
+  };
+  const QByteArray users = "the user's own";
+  for (const Case c : {Case{"a file of the user's renamed over the picture", Way::FileRenamedOver},
+                       Case{"its folder renamed away, an empty one of the user's in its place",
+                            Way::FolderReplaced},
+                       Case{"the picture's copy rewritten", Way::CopyRewritten}}) {
+    SCOPED_TRACE(c.name);
+    makeAtlases();
+    const QString picture = appFolder + "/Rar_Azodav/Series00/p001.png";
+    const QString folder = QFileInfo(picture).path();
+    const QByteArray delivered = "delivered p001";
+    writeFile(picture, delivered);
+    bool met = false;
+    MoveSteps::setHook([&](const QString& step) {
+      if (met) return acrossDisks(step);
+      if (step == "remove " + picture && c.way != Way::CopyRewritten) {
+        met = true;
+        if (c.way == Way::FileRenamedOver) replaceByRename(picture, users);
+        if (c.way == Way::FolderReplaced) {
+          EXPECT_TRUE(QDir().rename(folder, folder + " moved"));
+          EXPECT_TRUE(QDir().mkdir(folder));
+        }
+      }
+      if (step.startsWith("discard " + folder + "/.p001.png.") && c.way == Way::CopyRewritten) {
+        met = true;
+        rewriteKeepingTimes(support + "/Rar_Azodav/Series00/p001.png",
+                            QByteArray(delivered.size(), 'u'));
+      }
+      return acrossDisks(step);
+    });
+    EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+    MoveSteps::setHook(nullptr);
+    ASSERT_TRUE(met);
+    const auto all = snapshot(root);
+    const auto held = [&](const QByteArray& bytes) {
+      const QString what = "100000 " + QString::number(bytes.size()) + " " +
+                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+      return all.values().contains(what);
+    };
+    if (c.way == Way::FolderReplaced) {
+      EXPECT_TRUE(QFileInfo(folder).isDir()) << shown(all) << ui.messages.join("|").toStdString();
+    } else if (c.way == Way::FileRenamedOver) {
+      EXPECT_TRUE(held(users)) << shown(all) << ui.messages.join("|").toStdString();
+    }
+    EXPECT_TRUE(held(delivered)) << shown(all) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(QFileInfo(support + "/Rar_Azodav/Series02").isDir());
+  }
+}
+
 // A source file whose first bytes are overwritten once they have been read, while the rest of it
 // is read for its removal: what was read is no longer what it holds, so it stays.
 TEST_F(RemovalRace, ASourceOverwrittenWhileItIsReadStays) {
@@ -121,11 +182,13 @@ TEST_F(RemovalRace, ASourceOverwrittenWhileItIsReadStays) {
     if (step == "check " + images) removing = true;
     return acrossDisks(step);
   });
+  // Read where the removal reads it: under the name of its own it first gives it.
+  const QByteArray own = QFile::encodeName(QFileInfo(big).path() + "/.big.png.divevazud-discard");
   SystemHooks::setRead([&](int fd, off_t offset, ssize_t) {
-    if (!removing || offset != 0 || SystemHooks::pathOf(fd) != big.toUtf8() ||
-        overwritten.exchange(true))
+    const QByteArray at = SystemHooks::pathOf(fd);
+    if (!removing || offset != 0 || (at != big.toUtf8() && at != own) || overwritten.exchange(true))
       return;
-    rewriteKeepingTimes(big, "users");
+    rewriteKeepingTimes(QFile::decodeName(at), "users");
   });
   EXPECT_TRUE(startUpQuitting().completed);
   SystemHooks::setRead(nullptr);

@@ -141,6 +141,13 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     SupportPlaces::setAppFolder(appFolder);
   }
 
+  // The home and the application folder restored from such a copy: the originals are gone.
+  void restoreHomeFromCopy() {
+    copyHome();
+    ASSERT_EQ(std::system(QString("rm -rf '%1/data' '%1/app'").arg(root).toLocal8Bit().constData()),
+              0);
+  }
+
   // The home moved to another place, as mv moves it, the application where it was.
   void moveHome() {
     ASSERT_TRUE(QDir().rename(root + "/data", root + "/data2"));
@@ -273,9 +280,6 @@ struct Change {
   const char* name;
   std::function<void(WorldChanged&)> apply;
   bool wholeAfter;  // a whole atlas is among the items whatever the user did
-  // Every item is proven by what the record says of it: not so a folder an earlier viewer knew
-  // by its shape alone, whose half of a delivery beside a copied application then stays, told.
-  bool provable = true;
 };
 
 // The item's times set back, its content as it was.
@@ -343,14 +347,25 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
   changes.push_back({"the home moved", [this](WorldChanged&) { moveHome(); }, true});
   changes.push_back(
       {"the home copied without its times", [this](WorldChanged&) { copyHome("-r"); }, true});
-  // A record of the previous release names no folders, and knows a folder by its shape alone,
-  // which proves nothing: what it cannot prove is kept visibly.
+  // Restored from a backup, no item is on the inode its record names, and the original a folder
+  // could be proven against is gone; nor does a record of the previous release, which names no
+  // folders and knows a folder by its shape alone, prove one. Where no proof finds a whole atlas,
+  // the one under the names the move gave its items is put in use by renames alone, and what
+  // it cannot prove is kept visibly, each atlas whole.
+  changes.push_back(
+      {"the home restored from a copy", [this](WorldChanged&) { restoreHomeFromCopy(); }, true});
   changes.push_back({"the home copied, its record of an earlier viewer",
                      [this](WorldChanged&) {
                        copyHome();
                        recordOfAnEarlierViewer();
                      },
-                     false, false});
+                     true});
+  changes.push_back({"the home copied without its times, its record of an earlier viewer",
+                     [this](WorldChanged&) {
+                       copyHome("-r");
+                       recordOfAnEarlierViewer();
+                     },
+                     true});
   // What the user does with times kept: a picture rewritten beside the application, or in the
   // pictures delivered into the support folder, or those replaced by the user's own. The very
   // folder the move brought is placed whatever it holds now, as a rename loses nothing; one that
@@ -459,7 +474,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     // 3. Never half a delivery beside the application, wherever it runs from; the original
     // tree of a copied one is as it was.
     for (const QString& app : {root + "/app", root + "/app2"}) {
-      if (!change.provable || (copied && app == root + "/app")) continue;
+      if (copied && app == root + "/app") continue;
       EXPECT_EQ(BoundedInput::entryExists(app + "/ZorData.sqlite"),
                 BoundedInput::entryExists(app + "/Rar_Azodav"))
           << app.toStdString() << "\n"
@@ -499,7 +514,8 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     if (QString(change.name).contains("record of an earlier viewer")) {
       for (const QString& message : ui.messages)
         for (const char* untrue : {" is not the one it held before", " is not one the move brought",
-                                   " is neither the one it held before"})
+                                   " is neither the one it held before",
+                                   "What it replaced, changed since the move began"})
           EXPECT_FALSE(message.contains(untrue)) << message.toStdString();
     }
     // The home moved, the application where it was: its folder is one of those the viewer runs
@@ -525,7 +541,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
       EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
       EXPECT_TRUE(ui.messages.filter("The last move into the support folder").isEmpty())
           << ui.messages.join("|").toStdString();
-      if (appFolder != root + "/app" && !copied) {
+      if (appFolder != root + "/app" && !copied && QFileInfo::exists(root + "/data")) {
         restoreHome();
         EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
       }

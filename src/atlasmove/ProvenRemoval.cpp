@@ -1,0 +1,184 @@
+#include "atlasmove/ProvenRemoval.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+
+#include "atlasmove/ContentDigest.h"
+#include "atlasmove/ItemTree.h"
+#include "atlasmove/MoveSteps.h"
+#include "common/FileTools.h"
+
+namespace {
+const std::string kSuffix = ".divevazud-discard";
+// Numbers tried after a private or visible name that is taken.
+constexpr int kMostNumbers = 1000;
+
+// Renames from to to in the open folder dirFd, never replacing an item there; 0 or an error number.
+int renameWithin(int dirFd, const std::string& from, const std::string& to) {
+  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot refuse to replace: the look and the rename are as close as can be.
+  struct stat st {};
+  if (::fstatat(dirFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : errno;
+}
+
+// The first of the names nth(1), nth(2), … that from can be renamed to; 0, ENOENT when from is
+// gone, or the error of the rename.
+int renameToFirstFree(int dirFd, const std::string& from,
+                      const std::function<std::string(int)>& nth, std::string& to) {
+  for (int n = 1; n <= kMostNumbers; ++n) {
+    to = nth(n);
+    if (to.size() > NAME_MAX) return ENAMETOOLONG;
+    const int error = renameWithin(dirFd, from, to);
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+QByteArray beside(const QByteArray& shown, const std::string& name) {
+  const qsizetype slash = shown.lastIndexOf('/');
+  return (slash < 0 ? QByteArray() : shown.left(slash + 1)) + QByteArray::fromStdString(name);
+}
+
+// Puts what lies under the private name back under name, never replacing anything; where name
+// was taken meanwhile, under a visible name of its own beside it. Where it went, when not back.
+QString putBack(int dirFd, const std::string& own, const std::string& name,
+                const QByteArray& shown) {
+  if (renameWithin(dirFd, own, name) == 0) return {};
+  std::string kept;
+  const int error = renameToFirstFree(
+      dirFd, own,
+      [&](int n) {
+        return name + " (not removed" + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
+      },
+      kept);
+  return FileTools::ReadableName(beside(shown, error == 0 ? kept : own));
+}
+}  // namespace
+
+std::string ProvenRemoval::privateName(const std::string& name, int n) {
+  const std::string number = n > 1 ? "." + std::to_string(n) : std::string();
+  const std::string named = "." + name + kSuffix + number;
+  return named.size() <= NAME_MAX ? named : kSuffix + number;
+}
+
+namespace {
+// The part of entry before its private suffix and number; none when it has none.
+std::optional<std::string> beforeSuffix(const std::string& entry) {
+  const std::size_t at = entry.rfind(kSuffix);
+  if (at == std::string::npos || entry.empty() || entry[0] != '.') return std::nullopt;
+  const std::string rest = entry.substr(at + kSuffix.size());
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest[0] != '.' || rest[1] == '0') return std::nullopt;
+    for (std::size_t i = 1; i < rest.size(); ++i)
+      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+  }
+  return entry.substr(0, at);
+}
+}  // namespace
+
+std::optional<std::string> ProvenRemoval::privateOf(const std::string& entry) {
+  const std::optional<std::string> before = beforeSuffix(entry);
+  if (!before || before->size() < 2) return std::nullopt;
+  return before->substr(1);
+}
+
+bool ProvenRemoval::isPrivateName(const std::string& entry) {
+  const std::optional<std::string> before = beforeSuffix(entry);
+  return before && (before->empty() || before->size() >= 2);
+}
+
+ProvenRemoval::Result ProvenRemoval::remove(int dirFd, const char* name, const QByteArray& shown,
+                                            const Proof& proof, bool ownName,
+                                            const std::function<bool()>& stillSo) {
+  Result r;
+  std::string own = name;
+  struct stat looked {};
+  if (::fstatat(dirFd, name, &looked, AT_SYMLINK_NOFOLLOW) != 0) {
+    r.gone = errno == ENOENT;
+    r.error = r.gone ? 0 : errno;
+    return r;
+  }
+  if (const int error = MoveSteps::before("remove " + QFile::decodeName(shown))) {
+    r.error = error;
+    return r;
+  }
+  if (!ownName) {
+    const int error = renameToFirstFree(
+        dirFd, name, [&](int n) { return privateName(name, n); }, own);
+    if (error == ENOENT) {
+      r.gone = true;
+      return r;
+    }
+    if (error != 0) {
+      r.error = error;
+      return r;
+    }
+  }
+  // What a removal cut off left under a private name that says whose goes back under that name.
+  const std::optional<std::string> whose =
+      ownName ? privateOf(name) : std::optional<std::string>(name);
+  const auto notMeant = [&](int error) {
+    r.error = error;
+    if (whose) r.keptAs = putBack(dirFd, own, *whose, beside(shown, *whose));
+    return r;
+  };
+  struct stat st {};
+  if (::fstatat(dirFd, own.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return notMeant(errno);
+    r.gone = true;
+    return r;
+  }
+  if (!proof(dirFd, own.c_str(), st)) return notMeant(0);
+  if (const int error = MoveSteps::before("discard " + QFile::decodeName(beside(shown, own))))
+    return notMeant(error);
+  // The last look, just before the unlink.
+  struct stat last {};
+  if (::fstatat(dirFd, own.c_str(), &last, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !ItemTree::unchanged(last, st) || (stillSo && !stillSo()))
+    return notMeant(0);
+  if (::unlinkat(dirFd, own.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0) {
+    r.removed = true;
+    return r;
+  }
+  // A folder something was put into meanwhile stays, with it.
+  if (errno == ENOTEMPTY || errno == EEXIST) return notMeant(0);
+  return notMeant(errno);
+}
+
+ProvenRemoval::Result ProvenRemoval::removeFile(
+    const QString& folder, const QString& name, qint64 maxBytes,
+    const std::function<bool(const QByteArray& bytes)>& says) {
+  const ItemTree::OpenFd dir{
+      ItemTree::openFolder(AT_FDCWD, MoveSteps::bytesOf(folder).constData())};
+  if (dir.fd < 0) {
+    Result r;
+    r.gone = errno == ENOENT;
+    r.error = r.gone ? 0 : errno;
+    return r;
+  }
+  std::string entry = MoveSteps::bytesOf(name).toStdString();
+  // Where a removal of it was cut off, it lies under its private name.
+  struct stat there {};
+  if (::fstatat(dir.fd, entry.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 &&
+      ::fstatat(dir.fd, privateName(entry, 1).c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+    entry = privateName(entry, 1);
+  const auto proof = [&](int dirFd, const char* own, const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_size > maxBytes) return false;
+    const ItemTree::OpenFd file{ItemTree::openFile(dirFd, own)};
+    struct stat opened {};
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !ItemTree::unchanged(opened, st))
+      return false;
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    return ContentDigest::readAt(file.fd, bytes.data(), st.st_size, 0) == st.st_size && says(bytes);
+  };
+  return remove(dir.fd, entry.c_str(),
+                MoveSteps::bytesOf(folder + "/") + QByteArray::fromStdString(entry), proof,
+                isPrivateName(entry));
+}
