@@ -22,8 +22,8 @@ bool IsAtlasFile(const QString& path);
 // it holds no change SQLite's own open would apply (SqliteCompanions), that opens read-only and
 // holds every table the viewer reads as a real table of that very name, with all their columns,
 // FolderInfo's twelve first and in file order, Universal's uID and u48 first, and Universal's row
-// ids. With changesWaitIn given, it is set to the journal or log whose changes stop the reading,
-// or emptied.
+// ids. A path SQLite cannot be given at all is told by SqliteShortName::isPathTooLong. With
+// changesWaitIn given, it is set to the journal or log whose changes stop the reading, or emptied.
 QString AtlasFault(const QString& path, QString* changesWaitIn = nullptr);
 // The series folder names FolderInfo lists (at most kMaxListedSeries, names that are no single
 // folder name skipped). *ok is false when the table cannot be read.
