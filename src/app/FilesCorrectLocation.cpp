@@ -14,6 +14,7 @@
 #include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
 #include "database/SqliteCompanions.h"
+#include "database/SqliteShortName.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -293,6 +294,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     isSQL_Sound = false;
     sqlChangesWaitIn.clear();
     sqlFault.clear();
+    sqlPathTooLong = false;
     isImagesCorrectLoc = false;
     isImagesFolderFull = false;
     isAppCorrectLoc = false;
@@ -311,6 +313,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       const QString database = supportChild(SupportPlaces::kDatabaseName);
       if (isSQL_CorrectLoc) sqlFault = DatabaseMethods::AtlasFault(database, &sqlChangesWaitIn);
       isSQL_Sound = isSQL_CorrectLoc && sqlFault.isEmpty();
+      sqlPathTooLong = SqliteShortName::isPathTooLong(sqlFault);
       if (!isSQL_Sound) all = false;
       isImagesCorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;

@@ -21,6 +21,8 @@ inline bool isSQL_Sound = false;
 inline QString sqlFault;
 // The journal or log beside that database whose changes stop its reading; else empty.
 inline QString sqlChangesWaitIn;
+// That database cannot be read only because the path is too long for it to be opened.
+inline bool sqlPathTooLong = false;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
 inline bool isAllTrue = false;
