@@ -42,7 +42,9 @@ QString FilesCorrectLocation::databaseFault(const QString& path) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the database file itself.";
   if (!info.isFile()) return path + " is not a file.";
-  const QString fault = DatabaseMethods::AtlasFault(path);
+  // Read whole once, as it comes: a file SQLite finds damaged is no atlas, though its schema
+  // reads.
+  const QString fault = DatabaseMethods::AtlasFault(path, nullptr, DatabaseMethods::Check::Whole);
   if (!fault.isEmpty()) return faultSentence(path, fault);
   // What SQLite keeps beside a database goes wherever the database goes.
   for (const QString& suffix : SqliteCompanions::suffixes()) {

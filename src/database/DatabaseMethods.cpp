@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
@@ -88,10 +89,38 @@ QString schemaFault(const QSqlDatabase& db) {
   return {};
 }
 
+// Why SQLite finds the database open on db damaged; empty when its quick check finds nothing.
+// The check reads every page once; only its first finding is read.
+QString damageFault(const QSqlDatabase& db) {
+  constexpr int kMaxShown = 300;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+    const QSqlError error = q.lastError();
+    const QString said = error.databaseText().left(kMaxShown);
+    // SQLITE_CORRUPT and SQLITE_NOTADB: what SQLite says of a file it finds damaged.
+    if (error.nativeErrorCode() == "11" || error.nativeErrorCode() == "26")
+      return "is damaged: SQLite finds " + said;
+    return "cannot be checked whole: SQLite says " + said;
+  }
+  if (!q.next()) return QStringLiteral("cannot be checked whole: SQLite's check tells nothing");
+  const QString found = q.value(0).toString();
+  if (found == "ok") return {};
+  // The first line that says what is wrong, not which database it was found in.
+  QString line;
+  for (const QString& l : found.left(4 * kMaxShown).split('\n', Qt::SkipEmptyParts)) {
+    line = l.trimmed();
+    if (!line.startsWith("*** in database")) break;
+  }
+  if (line.size() > kMaxShown) line = line.left(kMaxShown) + " \u2026";
+  return "is damaged: SQLite finds " + line;
+}
+
 // Opens db read-only on the file name names and tells why it is no atlas the viewer can read;
 // empty when it is. The one check of the start-up, a delivery, Locate and the opening.
 QString openAndCheck(QSqlDatabase& db, const QString& path, const SqliteShortName& name,
-                     QString* changesWaitIn = nullptr) {
+                     QString* changesWaitIn = nullptr,
+                     DatabaseMethods::Check check = DatabaseMethods::Check::Schema) {
   if (changesWaitIn) changesWaitIn->clear();
   // Only a regular file: opening a FIFO would wait for a writer for ever.
   QString fault = BoundedInput::notRegularReason(path);
@@ -104,6 +133,7 @@ QString openAndCheck(QSqlDatabase& db, const QString& path, const SqliteShortNam
   if (!pending.fault.isEmpty()) return pending.fault;
   fault = openReadOnly(db, name);
   if (fault.isEmpty()) fault = schemaFault(db);
+  if (fault.isEmpty() && check == DatabaseMethods::Check::Whole) fault = damageFault(db);
   return fault;
 }
 
@@ -185,10 +215,10 @@ void withOwnConnection(const QString& path, What what) {
 
 }  // namespace
 
-QString DatabaseMethods::AtlasFault(const QString& path, QString* changesWaitIn) {
+QString DatabaseMethods::AtlasFault(const QString& path, QString* changesWaitIn, Check check) {
   QString fault;
   withOwnConnection(path, [&](QSqlDatabase& db, const SqliteShortName& name) {
-    fault = openAndCheck(db, path, name, changesWaitIn);
+    fault = openAndCheck(db, path, name, changesWaitIn, check);
   });
   return fault;
 }
