@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build qt6-base-dev qt6-declarative-dev qt6-speech-dev
           qt6-speech-flite-plugin libqt6sql6-sqlite qt6-image-formats-plugins libgtest-dev
-          libbenchmark-dev sqlite3 fonts-dejavu-core fonts-noto-cjk xvfb xauth x11-utils x11-xserver-utils openbox xdotool clang
+          libbenchmark-dev sqlite3 libsqlite3-dev fonts-dejavu-core fonts-noto-cjk xvfb xauth x11-utils x11-xserver-utils openbox xdotool clang
           libclang-rt-14-dev)
 # Packages never installed are missing from the answer (dpkg-query then exits 1).
 declare -A installed=()

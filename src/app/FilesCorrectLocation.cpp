@@ -14,6 +14,7 @@
 #include "common/FileTypesCommon.h"
 #include "database/DatabaseMethods.h"
 #include "database/SqliteCompanions.h"
+#include "database/SqliteShortName.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -41,7 +42,9 @@ QString FilesCorrectLocation::databaseFault(const QString& path) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the database file itself.";
   if (!info.isFile()) return path + " is not a file.";
-  const QString fault = DatabaseMethods::AtlasFault(path);
+  // Read whole once, as it comes: a file SQLite finds damaged is no atlas, though its schema
+  // reads.
+  const QString fault = DatabaseMethods::AtlasFault(path, nullptr, DatabaseMethods::Check::Whole);
   if (!fault.isEmpty()) return faultSentence(path, fault);
   // What SQLite keeps beside a database goes wherever the database goes.
   for (const QString& suffix : SqliteCompanions::suffixes()) {
@@ -293,6 +296,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     isSQL_Sound = false;
     sqlChangesWaitIn.clear();
     sqlFault.clear();
+    sqlPathTooLong = false;
     isImagesCorrectLoc = false;
     isImagesFolderFull = false;
     isAppCorrectLoc = false;
@@ -311,6 +315,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       const QString database = supportChild(SupportPlaces::kDatabaseName);
       if (isSQL_CorrectLoc) sqlFault = DatabaseMethods::AtlasFault(database, &sqlChangesWaitIn);
       isSQL_Sound = isSQL_CorrectLoc && sqlFault.isEmpty();
+      sqlPathTooLong = SqliteShortName::isPathTooLong(sqlFault);
       if (!isSQL_Sound) all = false;
       isImagesCorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;

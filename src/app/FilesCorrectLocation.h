@@ -21,6 +21,8 @@ inline bool isSQL_Sound = false;
 inline QString sqlFault;
 // The journal or log beside that database whose changes stop its reading; else empty.
 inline QString sqlChangesWaitIn;
+// That database cannot be read only because the path is too long for it to be opened.
+inline bool sqlPathTooLong = false;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
 inline bool isAllTrue = false;
@@ -35,8 +37,9 @@ void FolderAndContentsToSupportFolder(const QString& f);
 void MoveRar_AzodavFolder(const QString& f);
 
 // Why a delivered or located database file cannot be taken in, as a sentence naming it; empty
-// when it can: a regular file (no link) that passes the database check, with nothing but regular
-// files among what SQLite keeps beside it, so that they can go with it.
+// when it can: a regular file (no link) that passes the database check, read whole (SQLite's
+// quick check finds nothing damaged), with nothing but regular files among what SQLite keeps
+// beside it, so that they can go with it.
 QString databaseFault(const QString& path);
 // The sentence that tells a fault of the database check (a clause) about the file at path.
 QString faultSentence(const QString& path, const QString& fault);

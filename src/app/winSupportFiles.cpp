@@ -121,6 +121,19 @@ QString body(char row) {
              "side in the folder of the application, <fld>" +
              SupportPlaces::appFolder().toHtmlEscaped() + "</fld>, and start it again.</p>";
     }
+    case 'L': {
+      const QString path = SupportPlaces::supportFolder() + "/ZorData.sqlite";
+      return "The file <fyl>" + path.toHtmlEscaped() +
+             "</fyl> is in its place, but it cannot be read: the path is too long." + "<p>" +
+             FilesCorrectLocation::faultSentence(path, FilesCorrectLocation::sqlFault)
+                 .toHtmlEscaped() +
+             "</p>"
+             "<p>Another file put in its place would lie at the same path, so Locate cannot "
+             "help. Quit, and start the application again with the folder <fld>" +
+             named +
+             "</fld> at a shorter path (it is the folder XDG_DATA_HOME names, or "
+             "<fld>.local/share</fld> in the home folder).</p>";
+    }
     case 'W': {
       const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();
       const QString companion = FilesCorrectLocation::sqlChangesWaitIn;
@@ -252,7 +265,9 @@ void winSupportFiles::Event_Opening() {
       labTitle->setText("ZorData.sqlite \u2022 Not Found In Expected Location");
     } else if (!FilesCorrectLocation::isSQL_Sound) {
       row = FilesCorrectLocation::sqlChangesWaitIn.isEmpty() ? 'S' : 'W';
-      locationCirumstance = 1;
+      // A file put in its place would be no more readable, and the sound one set aside.
+      if (FilesCorrectLocation::sqlPathTooLong) row = 'L';
+      locationCirumstance = row == 'L' ? 0 : 1;
       labTitle->setText(kUnreadableTitle);
     } else if (!FilesCorrectLocation::isImagesCorrectLoc) {
       row = 'D';

@@ -3,14 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
+#include <memory>
 
 #include "common/BoundedInput.h"
 #include "common/ErrorHandling.h"
 #include "database/AtlasSchema.h"
 #include "database/SpecificMethods.h"
 #include "database/SqliteCompanions.h"
+#include "database/SqliteShortName.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
 
@@ -26,14 +28,21 @@ QSqlDatabase connection() {
   return QSqlDatabase::addDatabase("QSQLITE", name);
 }
 
+// The name of the application connection's file, held while the connection may be open.
+std::unique_ptr<SqliteShortName>& heldName() {
+  static std::unique_ptr<SqliteShortName> name;
+  return name;
+}
+
 // Read-only and unchanging: reading creates nothing beside the file (no -wal, no -shm, no
-// journal), whatever journal mode the file was written in.
-void openReadOnly(QSqlDatabase& db, const QString& path) {
-  QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-  url.setQuery(QStringLiteral("immutable=1"));
-  db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+// journal), whatever journal mode the file was written in. The fault of a path SQLite cannot be
+// given; empty when db was asked to open.
+QString openReadOnly(QSqlDatabase& db, const SqliteShortName& name) {
+  if (!name.fault().isEmpty()) return name.fault();
+  db.setDatabaseName(name.uri(QStringLiteral("immutable=1")));
   db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000");
   db.open();
+  return {};
 }
 
 QStringList columnsIn(const QSqlDatabase& db, const QString& table) {
@@ -80,19 +89,52 @@ QString schemaFault(const QSqlDatabase& db) {
   return {};
 }
 
-// Opens db read-only on path and tells why it is no atlas the viewer can read; empty when it
-// is. The one check of the start-up, a delivery, Locate and the opening.
-QString openAndCheck(QSqlDatabase& db, const QString& path, QString* changesWaitIn = nullptr) {
+// Why SQLite finds the database open on db damaged; empty when its quick check finds nothing.
+// The check reads every page once; only its first finding is read.
+QString damageFault(const QSqlDatabase& db) {
+  constexpr int kMaxShown = 300;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+    const QSqlError error = q.lastError();
+    const QString said = error.databaseText().left(kMaxShown);
+    // SQLITE_CORRUPT and SQLITE_NOTADB: what SQLite says of a file it finds damaged.
+    if (error.nativeErrorCode() == "11" || error.nativeErrorCode() == "26")
+      return "is damaged: SQLite finds " + said;
+    return "cannot be checked whole: SQLite says " + said;
+  }
+  if (!q.next()) return QStringLiteral("cannot be checked whole: SQLite's check tells nothing");
+  const QString found = q.value(0).toString();
+  if (found == "ok") return {};
+  // The first line that says what is wrong, not which database it was found in.
+  QString line;
+  for (const QString& l : found.left(4 * kMaxShown).split('\n', Qt::SkipEmptyParts)) {
+    line = l.trimmed();
+    if (!line.startsWith("*** in database")) break;
+  }
+  if (line.size() > kMaxShown) line = line.left(kMaxShown) + " \u2026";
+  return "is damaged: SQLite finds " + line;
+}
+
+// Opens db read-only on the file name names and tells why it is no atlas the viewer can read;
+// empty when it is. The one check of the start-up, a delivery, Locate and the opening.
+QString openAndCheck(QSqlDatabase& db, const QString& path, const SqliteShortName& name,
+                     QString* changesWaitIn = nullptr,
+                     DatabaseMethods::Check check = DatabaseMethods::Check::Schema) {
+  if (changesWaitIn) changesWaitIn->clear();
   // Only a regular file: opening a FIFO would wait for a writer for ever.
   QString fault = BoundedInput::notRegularReason(path);
   if (!fault.isEmpty()) return fault;
+  if (!name.fault().isEmpty()) return name.fault();
   // The read-only, unchanging open does not see a journal or a log: a file whose changes wait
   // there would be read as it was before them, or half-written.
   const SqliteCompanions::Pending pending = SqliteCompanions::pendingChanges(path);
   if (changesWaitIn) *changesWaitIn = pending.companion;
   if (!pending.fault.isEmpty()) return pending.fault;
-  openReadOnly(db, path);
-  return schemaFault(db);
+  fault = openReadOnly(db, name);
+  if (fault.isEmpty()) fault = schemaFault(db);
+  if (fault.isEmpty() && check == DatabaseMethods::Check::Whole) fault = damageFault(db);
+  return fault;
 }
 
 // The rarity condition of a rarity code (hundreds digit common, tens rare, units bizarre);
@@ -141,8 +183,10 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
     }
     QSqlDatabase db = connection();
     if (db.isOpen()) db.close();
-    if (openAndCheck(db, dbfPath()).isEmpty()) return true;
+    heldName() = std::make_unique<SqliteShortName>(dbfPath());
+    if (openAndCheck(db, dbfPath(), *heldName()).isEmpty()) return true;
     db.close();
+    heldName().reset();
     UiServices::instance().messageBox(
         "Cannot make sense of the anatomy data file, ZorData.sqlite,  as a database.");
     return false;
@@ -155,23 +199,27 @@ bool DatabaseMethods::OpenDatabase(const QString& appSupportFolder) {
 bool DatabaseMethods::IsAtlasFile(const QString& path) { return AtlasFault(path).isEmpty(); }
 
 namespace {
-// Runs what on a connection of its own; the application's connection is never touched.
+// Runs what on a connection of its own to the file at path, with the file's name held while the
+// connection lives; the application's connection is never touched.
 template <typename What>
-void withOwnConnection(What what) {
-  const QString name = QStringLiteral("ZorDataCheck");
+void withOwnConnection(const QString& path, What what) {
+  const QString connectionName = QStringLiteral("ZorDataCheck");
+  const SqliteShortName name(path);
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    what(db);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    what(db, name);
     db.close();
   }
-  QSqlDatabase::removeDatabase(name);
+  QSqlDatabase::removeDatabase(connectionName);
 }
 
 }  // namespace
 
-QString DatabaseMethods::AtlasFault(const QString& path, QString* changesWaitIn) {
+QString DatabaseMethods::AtlasFault(const QString& path, QString* changesWaitIn, Check check) {
   QString fault;
-  withOwnConnection([&](QSqlDatabase& db) { fault = openAndCheck(db, path, changesWaitIn); });
+  withOwnConnection(path, [&](QSqlDatabase& db, const SqliteShortName& name) {
+    fault = openAndCheck(db, path, name, changesWaitIn, check);
+  });
   return fault;
 }
 
@@ -179,8 +227,8 @@ QStringList DatabaseMethods::ListedSeries(const QString& path, bool* ok) {
   QStringList names;
   bool read = false;
   if (BoundedInput::isRegularFile(path)) {
-    withOwnConnection([&](QSqlDatabase& db) {
-      openReadOnly(db, path);
+    withOwnConnection(path, [&](QSqlDatabase& db, const SqliteShortName& name) {
+      if (!openReadOnly(db, name).isEmpty()) return;
       QSqlQuery q(db);
       q.setForwardOnly(true);
       if (!db.isOpen() ||
@@ -210,12 +258,14 @@ QString DatabaseMethods::dbf() { return dbfPath(); }
 
 void DatabaseMethods::CloseDatabase() {
   const QString name = QString::fromLatin1(kConnectionName);
-  if (!QSqlDatabase::contains(name)) return;
-  {
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    db.close();
+  if (QSqlDatabase::contains(name)) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(name, false);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
   }
-  QSqlDatabase::removeDatabase(name);
+  heldName().reset();
 }
 
 SqlStatement DatabaseMethods::rsSQL_GetAllRecordsOfOneType(const QString& categoryName,

@@ -17,14 +17,20 @@ bool OpenDatabase(const QString& appSupportFolder);
 // True when AtlasFault finds nothing; nothing is written beside the file and the application's
 // connection is not touched.
 bool IsAtlasFile(const QString& path);
+// How much of the file AtlasFault reads: its schema, or also every page once, with SQLite's quick
+// check (a database that comes from outside, once, before it is taken in).
+enum class Check { Schema, Whole };
 // Why the file at path is not a whole atlas database the viewer can read, as a short clause
 // ("lacks the table ProvidePerson"); empty when it is: a regular file whose journal or log beside
 // it holds no change SQLite's own open would apply (SqliteCompanions), that opens read-only and
 // holds every table the viewer reads as a real table of that very name, with all their columns,
 // FolderInfo's twelve first and in file order, Universal's uID and u48 first, and Universal's row
-// ids. With changesWaitIn given, it is set to the journal or log whose changes stop the reading,
-// or emptied.
-QString AtlasFault(const QString& path, QString* changesWaitIn = nullptr);
+// ids; with Check::Whole, in which SQLite's quick check finds nothing malformed ("is damaged:
+// SQLite finds …"). A path SQLite cannot be given at all is told by
+// SqliteShortName::isPathTooLong. With changesWaitIn given, it is set to the journal or log whose
+// changes stop the reading, or emptied.
+QString AtlasFault(const QString& path, QString* changesWaitIn = nullptr,
+                   Check check = Check::Schema);
 // The series folder names FolderInfo lists (at most kMaxListedSeries, names that are no single
 // folder name skipped). *ok is false when the table cannot be read.
 inline constexpr int kMaxListedSeries = 100000;

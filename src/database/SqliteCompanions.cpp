@@ -21,6 +21,7 @@
 
 #include "common/BoundedInput.h"
 #include "common/FolderLock.h"
+#include "database/SqliteShortName.h"
 
 namespace {
 constexpr quint32 kWalMagic = 0x377f0682u;
@@ -277,9 +278,13 @@ QString letSqliteOpen(const QString& copy) {
   static std::atomic<int> serial{0};
   const QString name = "ZorDataCompanions" + QString::number(serial++);
   QString why;
+  // However deep the temporary folder lies.
+  const SqliteShortName shortName(copy);
+  if (!shortName.fault().isEmpty()) return "its private copy " + shortName.fault();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    db.setDatabaseName(copy);
+    db.setDatabaseName(shortName.uri());
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!db.open()) {
       why = "SQLite cannot open it: " + db.lastError().text();
     } else {

@@ -1,0 +1,218 @@
+// An atlas is read wherever the file system can hold it: SQLite takes no name longer than 504
+// bytes, so a database deeper in the folders is opened through its folder held open. Where no
+// short name can be had, the path is said to be too long, never the file to be damaged.
+#include <QSqlQuery>
+#include <cstdlib>
+
+#include "database/SqliteShortName.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+// A folder below base, made of names of at most 200 characters, whose path followed by tail is
+// exactly length characters long.
+QString deepFolder(const QString& base, const QString& tail, int length) {
+  QString folder = base;
+  for (int left = length - int(base.size() + tail.size()); left > 0;) {
+    // "/" and a name; the last name takes what is left, and no single "/" is ever left over.
+    int name = left - 1;
+    if (name > 200) name = left - 201 == 1 ? 199 : 200;
+    folder += "/" + QString(name, QChar('d'));
+    left -= name + 1;
+  }
+  EXPECT_EQ(folder.size() + tail.size(), length);
+  EXPECT_TRUE(QDir().mkpath(folder));
+  return folder;
+}
+
+// Puts what was made in from at to, a path too long for SQLite, by a rename: nothing but the
+// system's own calls ever opens it there.
+void moveTo(const QString& from, const QString& to) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+  ASSERT_TRUE(QDir().rename(from, to)) << to.size();
+}
+
+// Sets an environment variable while it lives.
+class EnvironmentSet {
+ public:
+  EnvironmentSet(const char* name, const QString& value) : name_(name), saved_(qgetenv(name)) {
+    had_ = qEnvironmentVariableIsSet(name);
+    qputenv(name, value.toUtf8());
+  }
+  ~EnvironmentSet() {
+    if (had_)
+      qputenv(name_, saved_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  QByteArray saved_;
+  bool had_ = false;
+};
+
+// The object of that id in the database the application opened; empty when it cannot be read.
+std::string objectInUse(int id) {
+  QSqlQuery q(App::instance()->sqlDB);
+  q.prepare("SELECT u48 FROM Universal WHERE uID = ?");
+  q.addBindValue(id);
+  return q.exec() && q.next() ? q.value(0).toString().toStdString() : std::string();
+}
+
+}  // namespace
+
+class LongPaths : public StartupFixture {
+ protected:
+  // The support folder under a home of data whose database path is length characters long.
+  void deepSupport(int length) {
+    const QString tail = "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier) + "/" +
+                         QString::fromLatin1(AtlasSchema::kFileName);
+    const QString dataHome = deepFolder(root + "/home", tail, length);
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    support = dataHome + "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier);
+  }
+  // The application's folder, with its delivery's database path length characters long.
+  void deepAppFolder(int length) {
+    appFolder = deepFolder(root + "/apps", "/app/ZorData.sqlite", length) + "/app";
+    SupportPlaces::setAppFolder(appFolder);
+  }
+  // A delivery of three series and an object of its own, in WAL mode with its log kept beside
+  // it, already written into the file: the check reads it as SQLite would, on a private copy.
+  void makeDeliveryWithKeptLog(const QString& folder) {
+    makeAtlas(folder, 3);
+    const QString database = folder + "/ZorData.sqlite";
+    const QString writing = root + "/writing/ZorData.sqlite";
+    QDir(root + "/writing").removeRecursively();
+    QDir().mkpath(root + "/writing");
+    ASSERT_TRUE(QFile::rename(database, writing));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "log_writer");
+      db.setDatabaseName(writing);
+      ASSERT_TRUE(db.open());
+      {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL") && q.next());
+        ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+        ASSERT_TRUE(q.exec("INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"));
+        ASSERT_TRUE(q.exec("PRAGMA wal_checkpoint") && q.next());
+        ASSERT_EQ(q.value(0).toInt(), 0);
+      }
+      // Copied while the writer is open: its close would write the log in and remove it.
+      for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ASSERT_TRUE(QFile::copy(writing + suffix, database + suffix)) << suffix.toStdString();
+      ASSERT_GT(QFileInfo(database + "-wal").size(), 32);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("log_writer");
+  }
+
+  void TearDown() override {
+    SqliteShortName::setOpenFilesFolder(QStringLiteral("/proc/self/fd"));
+    StartupFixture::TearDown();
+  }
+};
+
+// The support folder, the delivery beside the application and the temporary folder of the
+// companions' check lie deeper than SQLite takes a name: start-up takes the delivery in and opens
+// the atlas in use.
+TEST_F(LongPaths, AnAtlasIsReadWhereverTheFileSystemHoldsIt) {
+  const struct {
+    int length;
+    bool delivered;
+  } cases[] = {{505, false}, {700, false}, {3100, false}, {505, true}, {700, true}, {3100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 characters, %2")
+                     .arg(c.length)
+                     .arg(c.delivered ? "delivered beside the application" : "in use")
+                     .toStdString());
+    QDir(root + "/home").removeRecursively();
+    QDir(root + "/apps").removeRecursively();
+    QDir(root + "/tmp").removeRecursively();
+    deepSupport(c.length);
+    const EnvironmentSet temp(
+        "TMPDIR", deepFolder(root + "/tmp", "/divevazud-check-XXXXXX/ZorData.sqlite", c.length));
+    ASSERT_EQ(QDir::tempPath().size() + 38, c.length);
+    QDir(root + "/made").removeRecursively();
+    makeAtlas(root + "/made");
+    moveTo(root + "/made", support);
+    if (c.delivered) {
+      deepAppFolder(c.length);
+      makeDeliveryWithKeptLog(root + "/made");
+      moveTo(root + "/made", appFolder);
+    }
+    ASSERT_EQ((support + "/ZorData.sqlite").size(), c.length);
+    ui.clear();
+    ui.titles.clear();
+    App::instance()->appSupportFolder.clear();
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(ui.titles.isEmpty()) << ui.titles.join("|").toStdString();
+    ASSERT_TRUE(App::instance()->sqlDB.isOpen());
+    EXPECT_EQ(objectInUse(1), "Biceps brachii");
+    if (c.delivered) {
+      EXPECT_EQ(ui.messages.filter("not taken in").join("|").toStdString(), "");
+      EXPECT_EQ(objectInUse(2), "Deltoid");
+      EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"));
+      EXPECT_TRUE(BoundedInput::entryExists(support + "/ZorData.sqlite-wal"));
+    } else {
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    }
+    App::instance()->sqlDB.close();
+    SupportPlaces::setAppFolder(root + "/app");
+    appFolder = root + "/app";
+  }
+}
+
+// Where the system names no open files by number, a database deeper than SQLite takes is said to
+// lie at a path too long, never to be damaged: the window offers no Locate, which could only set
+// the sound atlas aside, and a delivery stays where it is.
+TEST_F(LongPaths, APathSqliteCannotBeGivenIsSaidToBeTooLong) {
+  SqliteShortName::setOpenFilesFolder(root + "/no-open-files");
+  for (const bool delivered : {false, true}) {
+    SCOPED_TRACE(delivered ? "delivered beside the application" : "in use");
+    QDir(root + "/home").removeRecursively();
+    QDir(root + "/apps").removeRecursively();
+    deepSupport(505);
+    QDir(root + "/made").removeRecursively();
+    makeAtlas(root + "/made");
+    moveTo(root + "/made", support);
+    if (delivered) {
+      deepAppFolder(505);
+      makeAtlas(root + "/made", 3);
+      moveTo(root + "/made", appFolder);
+    }
+    const auto supportBefore = snapshot(support);
+    const auto appBefore = snapshot(appFolder);
+    QString page;
+    ui.clear();
+    ui.titles.clear();
+    ui.locateShown.clear();
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+      page = w->htmlProblem->toPlainText();
+      w->pbQuit->click();
+    }};
+    App::instance()->appSupportFolder.clear();
+    EXPECT_FALSE(App::instance()->Event_Open().completed);
+    EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
+    EXPECT_EQ(ui.locateShown, QList<bool>({false}));
+    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite is in its place, but it cannot be read: "
+                                        "the path is too long."))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("damaged")) << page.toStdString();
+    if (delivered) {
+      ASSERT_EQ(ui.messages.size(), 1);
+      EXPECT_TRUE(ui.messages[0].startsWith(
+          "The atlas delivered beside the application was not taken in: " + appFolder +
+          "/ZorData.sqlite cannot be read, as the path is too long"))
+          << ui.messages[0].toStdString();
+      EXPECT_FALSE(ui.messages[0].contains("damaged"));
+    } else {
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    }
+    EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
+    SupportPlaces::setAppFolder(root + "/app");
+    appFolder = root + "/app";
+  }
+}
