@@ -32,8 +32,9 @@ class winSupportFiles : public QDialog {
   QPushButton* pbLocateSomething = nullptr;
   QTextBrowser* htmlProblem = nullptr;
 
-  // The page for a case row 'A' to 'E', 'S' for a database that cannot be read, or 'W' for one
-  // whose changes wait in its -journal or -wal (the head, the row's body, the end).
+  // The page for a case row 'A' to 'E', 'S' for a database that cannot be read, 'W' for one
+  // whose changes wait in its -journal or -wal, or 'T' for a support folder's name taken by
+  // something that is no folder (the head, the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
   static const QString kUnreadableTitle;
