@@ -1,7 +1,10 @@
 #include "app/FilesCorrectLocation.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -282,6 +285,40 @@ void FilesCorrectLocation::LocatedImagesFolder(const QString& f) {
   }
 }
 
+namespace {
+// What an entry of that mode is, as a noun.
+QString kindNoun(mode_t mode) {
+  if (S_ISREG(mode)) return QStringLiteral("file");
+  if (S_ISDIR(mode)) return QStringLiteral("folder");
+  if (S_ISLNK(mode)) return QStringLiteral("link");
+  if (S_ISFIFO(mode)) return QStringLiteral("FIFO");
+  if (S_ISSOCK(mode)) return QStringLiteral("socket");
+  return QStringLiteral("device");
+}
+}  // namespace
+
+QString FilesCorrectLocation::notFolderNoun(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat own {};
+  if (path.isEmpty() || ::lstat(name.constData(), &own) != 0) return {};
+  // A link to a folder serves as the folder: everything placed there lands in it.
+  struct stat target {};
+  if (::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode)) return {};
+  return kindNoun(own.st_mode);
+}
+
+QString FilesCorrectLocation::takenSentence(const QString& path) {
+  const QString noun = notFolderNoun(path);
+  if (noun.isEmpty()) return {};
+  if (noun != QLatin1String("link")) return path + " is taken by a " + noun + ", not a folder.";
+  const QString to = QFileInfo(path).symLinkTarget();
+  struct stat target {};
+  if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+    return path + " is taken by a link to " + to + ", which leads nowhere, not a folder.";
+  return path + " is taken by a link to the " + kindNoun(target.st_mode) + " " + to +
+         ", not a folder.";
+}
+
 int FilesCorrectLocation::entryCount(const QString& folder) {
   return static_cast<int>(
       QDir(folder)
@@ -292,6 +329,8 @@ int FilesCorrectLocation::entryCount(const QString& folder) {
 void FilesCorrectLocation::FilesAllCorrectLocation() {
   try {
     isSupportCorrectLoc = false;
+    supportTakenBy.clear();
+    supportFault.clear();
     isSQL_CorrectLoc = false;
     isSQL_Sound = false;
     sqlChangesWaitIn.clear();
@@ -305,7 +344,11 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     // There is no Applications folder to lie in on this platform: the check always passes.
     isAppCorrectLoc = true;
     const QString support = SupportPlaces::supportFolder();
-    isSupportCorrectLoc = BoundedInput::entryExists(support);
+    // A name taken by anything but a folder holds no support files, and the user must move
+    // what takes it out of the way.
+    supportTakenBy = notFolderNoun(support);
+    supportFault = takenSentence(support);
+    isSupportCorrectLoc = BoundedInput::entryExists(support) && supportTakenBy.isEmpty();
     if (!isSupportCorrectLoc) all = false;
     if (isSupportCorrectLoc) {
       isSQL_CorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kDatabaseName));

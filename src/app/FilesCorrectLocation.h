@@ -13,6 +13,11 @@ class FolderLock;
 namespace FilesCorrectLocation {
 inline bool isAppCorrectLoc = false;
 inline bool isSupportCorrectLoc = false;
+// What takes the support folder's name when that is neither a folder nor a link to one ("file",
+// "link", "FIFO", "socket" or "device"); else empty. Nothing can be placed into it.
+inline QString supportTakenBy;
+// The sentence that names it, as takenSentence says it; else empty.
+inline QString supportFault;
 inline bool isSQL_CorrectLoc = false;
 // ZorData.sqlite in the support folder passes the database check (DatabaseMethods::AtlasFault)
 // that a delivery, Locate and the opening make.
@@ -65,6 +70,14 @@ QString replacedAtlasFolder();
 SupportMove::Moved moveDatabaseInto(const QString& source, const QString& folder,
                                     const QString& aside, const QList<SupportMove::Item>& with = {},
                                     const FolderLock* held = nullptr);
+
+// What stands under path when it is neither a folder nor a link to one, as a noun ("file",
+// "link", "FIFO", "socket" or "device"); empty for a folder, a link to one, or nothing there.
+// Nothing is opened, so a FIFO never blocks.
+QString notFolderNoun(const QString& path);
+// The sentence that names what takes path's place, where a folder should be: "<path> is taken
+// by a file, not a folder."; empty where notFolderNoun is.
+QString takenSentence(const QString& path);
 
 // The entries directly inside a folder, files and folders alike, hidden ones included.
 int entryCount(const QString& folder);

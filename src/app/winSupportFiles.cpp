@@ -94,6 +94,19 @@ QString body(char row) {
              "Please quit the application and write an e-mail to the author at "
              "support@divevazud.org, explaining that you ran into this problem." +
              "</p>";
+    case 'T': {
+      const QString noun = FilesCorrectLocation::supportTakenBy;
+      return "The application keeps its support files, <fyl>ZorData.sqlite</fyl> and the folder "
+             "<fld>Rar_Azodav</fld>, in a folder called <fld>" +
+             id + "</fld> in the <fld>" + named + "</fld> folder. That name is taken:<p><fyl>" +
+             FilesCorrectLocation::supportFault.toHtmlEscaped() + "</fyl></p>" +
+             "<p>Nothing can be placed in a " + noun +
+             ", so the application cannot make its folder there, and it leaves the " + noun +
+             " as it is. Quit, move the " + noun +
+             " out of the way (rename it, or move it to another folder" +
+             (noun == QLatin1String("link") ? "; what it leads to is not touched" : "") +
+             "), and start the application again: it then makes the folder itself.</p>";
+    }
     case 'C':
       return "The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
              "work properly, it must be placed in the <fld>" +
@@ -256,6 +269,13 @@ void winSupportFiles::Event_Opening() {
     if (!FilesCorrectLocation::isAppCorrectLoc) {
       row = 'A';
       labTitle->setText("DivEvazud not Correctly Located.");
+    } else if (!FilesCorrectLocation::isSupportCorrectLoc &&
+               !FilesCorrectLocation::supportTakenBy.isEmpty()) {
+      // Nothing can be located into what takes the folder's name: Locate is not offered.
+      row = 'T';
+      QString noun = FilesCorrectLocation::supportTakenBy;
+      if (noun.front().isLower()) noun[0] = noun.front().toUpper();
+      labTitle->setText(identifier() + " \u2022 Taken by a " + noun + ", Not a Folder");
     } else if (!FilesCorrectLocation::isSupportCorrectLoc) {
       row = 'B';
       labTitle->setText(identifier() + " Not Found");

@@ -181,6 +181,8 @@ class StartupFixture : public StartupFolders {
     app->dbf.clear();
     if (app->sqlDB.isValid()) app->sqlDB.close();
     FilesCorrectLocation::sqlChangesWaitIn.clear();
+    FilesCorrectLocation::supportTakenBy.clear();
+    FilesCorrectLocation::supportFault.clear();
   }
   void TearDown() override {
     MoveSteps::setHook(nullptr);

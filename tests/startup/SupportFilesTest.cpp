@@ -72,7 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                                QDir().mkpath(s + "/ZorData.sqlite");
                                StartupFixture::writeFile(s + "/Rar_Azodav", "a file");
                              },
-                             true, true, false, true, false, false}),
+                             true, true, false, true, false, false},
+                    FlagCase{"SupportNameTakenByAFile",
+                             [](const QString& s) { StartupFixture::writeFile(s, "a file"); },
+                             false, false, false, false, false, false},
+                    // Whatever is placed through a link lands in the folder it leads to.
+                    FlagCase{"SupportFolderALinkToAFolder",
+                             [](const QString& s) {
+                               StartupFixture::makeAtlas(s + ".elsewhere", 2);
+                               ASSERT_TRUE(QFile::link(s + ".elsewhere", s));
+                             },
+                             true, true, true, true, true, true}),
     [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Checks, LocatedDatabaseOfAnotherNameIsRefused) {

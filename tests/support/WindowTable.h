@@ -133,6 +133,21 @@ inline QList<Case> cases() {
          return window;
        },
        {1000, 450}},
+      {"support folder taken",
+       [](winSeeAna&) -> QWidget* {
+         // Start-up's check found a file under the support folder's name; the page names it.
+         FilesCorrectLocation::isSupportCorrectLoc = false;
+         FilesCorrectLocation::supportTakenBy = QStringLiteral("file");
+         FilesCorrectLocation::supportFault =
+             App::instance()->appSupportFolder + " is taken by a file, not a folder.";
+         winSupportFiles* window = winSupportFiles::instance();
+         FilesCorrectLocation::isSupportCorrectLoc = true;
+         FilesCorrectLocation::supportTakenBy.clear();
+         FilesCorrectLocation::supportFault.clear();
+         window->show();
+         return window;
+       },
+       {1000, 450}},
       {"about",
        [](winSeeAna& w) -> QWidget* {
          w._miAbout_Action();

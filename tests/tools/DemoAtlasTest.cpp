@@ -16,7 +16,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <cmath>
 
+#include "canvas/DotDataFile.h"
+#include "canvas/Dtxt.h"
+#include "canvas/PaneGeometry.h"
+#include "canvas/SeriesOrder.h"
 #include "database/AtlasSchema.h"
 #include "database/DatabaseMethods.h"
 #include "database/oneAnaObjRecord.h"
@@ -112,6 +117,43 @@ QMap<QString, QByteArray> digest(const QString& root) {
                  QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
   }
   return files;
+}
+
+// Relative luminance and contrast ratio as the WCAG define them.
+double luminance(QRgb c) {
+  const auto linear = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean colour of a picture's 32-bit pixels within a box, clipped to the picture.
+QRgb meanWithin(const QImage& picture, const QRect& box) {
+  const QRect r = box & picture.rect();
+  double red = 0, green = 0, blue = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) {
+      red += qRed(line[x]);
+      green += qGreen(line[x]);
+      blue += qBlue(line[x]);
+    }
+  }
+  const double n = std::max<qint64>(1, qint64(r.width()) * r.height());
+  return qRgb(qRound(red / n), qRound(green / n), qRound(blue / n));
+}
+
+// The ink of a label as the pane draws it over a ground: a little of the ground shows through.
+QRgb inkOver(const QColor& ink, QRgb ground) {
+  const double a = Dtxt::kInkAlpha / 255.0;
+  return qRgb(qRound(ink.red() * a + qRed(ground) * (1 - a)),
+              qRound(ink.green() * a + qGreen(ground) * (1 - a)),
+              qRound(ink.blue() * a + qBlue(ground) * (1 - a)));
 }
 
 }  // namespace
@@ -307,6 +349,60 @@ TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
   EXPECT_EQ(minUp, 0);
   EXPECT_EQ(maxBodyDn, 120);
   EXPECT_EQ(maxArmDn, 190);
+}
+
+// Every label stands out on the picture it lies on: a contrast ratio of 3 or more (what the
+// WCAG ask of large text) between its ink and the mean of the picture's pixels under its box,
+// wherever the box lands on the picture: at the picture's own size, and as the main window at
+// its design size scales the picture to fit, with and without the margin names.
+TEST_F(DemoAtlas, EveryLabelStandsOutOnItsPicture) {
+  const QDir images(QDir(out()).filePath("Rar_Azodav"));
+  int labels = 0;
+  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    SCOPED_TRACE(series.toStdString());
+    const QString folder = images.filePath(series);
+    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
+    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const DotDataFile::ReadResult read =
+        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
+    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok);
+    // The file's pictures are the folder's, in the listing's order.
+    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size());
+    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
+      const DotDataFile::PictureRecord& picture = read.doc.pictures[i];
+      if (picture.labels.isEmpty()) continue;
+      SCOPED_TRACE(listing.pictures[i].name.toStdString());
+      QImageReader reader(listing.pictures[i].path);
+      reader.setAutoTransform(false);
+      const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+      ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+      QList<double> perPane = {1};
+      for (int labelStatus : {3, 1}) {
+        PaneGeometry::Room room;
+        room.windowWidth = 800;
+        room.windowHeight = 650;
+        room.labelStatus = labelStatus;
+        perPane << 1 / PaneGeometry::fit(image.size(), room).factor;
+      }
+      for (const DotDataFile::DtxtRecord& label : picture.labels) {
+        SCOPED_TRACE(label.content.toStdString());
+        ++labels;
+        const QPoint corner(int(label.relativeX * image.width()),
+                            int(label.relativeY * image.height()));
+        for (double stretch : perPane) {
+          const QRect box(corner, QSize(int(std::ceil(label.widthTxt * stretch)),
+                                        int(std::ceil(label.heightTxt * stretch))));
+          const QRgb ground = meanWithin(image, box);
+          EXPECT_GE(contrast(inkOver(label.colorTxt, ground), ground), 3.0)
+              << "ink " << label.colorTxt.name().toStdString() << " on "
+              << QColor(ground).name().toStdString() << ", " << stretch
+              << " picture pixels a pane pixel";
+        }
+      }
+    }
+  }
+  EXPECT_GT(labels, 100);
 }
 
 TEST_F(DemoAtlas, SameAtlasOnEveryRun) {

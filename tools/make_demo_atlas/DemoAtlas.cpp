@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,6 +63,29 @@ bool freshFolder(const QDir& parent, const QString& name, QString* error) {
   return true;
 }
 
+// Runs work(i) for every i below count on up to eight threads. The first failure stops what has
+// not started yet and is told in *error.
+bool sideBySide(size_t count, const std::function<bool(size_t, QString*)>& work, QString* error) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorLock;
+  auto worker = [&] {
+    for (size_t i = next++; i < count && !failed; i = next++) {
+      QString e;
+      if (!work(i, &e)) {
+        std::lock_guard<std::mutex> lock(errorLock);
+        if (!failed.exchange(true)) *error = e;
+      }
+    }
+  };
+  const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+  return !failed;
+}
+
 }  // namespace
 
 bool generate(const QString& out, Summary* summary, QString* error) {
@@ -102,33 +126,19 @@ bool generate(const QString& out, Summary* summary, QString* error) {
            qint64(b.series->size.width()) * b.series->size.height();
   });
 
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex errorLock;
-  auto work = [&] {
-    for (size_t i = next++; i < jobs.size() && !failed; i = next++) {
-      QString e;
-      if (!writePicture(*jobs[i].series, *jobs[i].picture, jobs[i].folder, &e)) {
-        std::lock_guard<std::mutex> lock(errorLock);
-        if (!failed.exchange(true)) failure = e;
-      }
-    }
+  const auto drawPicture = [&](size_t i, QString* e) {
+    return writePicture(*jobs[i].series, *jobs[i].picture, jobs[i].folder, e);
   };
-  const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-  if (failed) {
+  // Each series' labels are measured on its pictures as written, so its file follows them; the
+  // files of the series are independent of one another.
+  const auto writeFile = [&](size_t i, QString* e) {
+    const SeriesPlan& s = atlas.series[qsizetype(i)];
+    return writeDotData(s, images.filePath(s.folder), e);
+  };
+  if (!sideBySide(jobs.size(), drawPicture, &failure) ||
+      !sideBySide(size_t(atlas.series.size()), writeFile, &failure)) {
     if (error) *error = failure;
     return false;
-  }
-
-  for (const SeriesPlan& s : atlas.series) {
-    if (!writeDotData(s, images.filePath(s.folder), &failure)) {
-      if (error) *error = failure;
-      return false;
-    }
   }
 
   // The database last, under a temporary name, so a broken run never leaves a half file.

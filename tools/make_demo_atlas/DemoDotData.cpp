@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
+#include "LabelColour.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/SeriesOrder.h"
 
@@ -76,9 +78,18 @@ bool writeDotData(const SeriesPlan& s, const QString& folder, QString* error) {
       t.widthTxt = std::min(400, 9 * int(t.content.size()) + 20);
       t.heightTxt = 20;
       t.fontTxt = QStringLiteral("System");
-      t.colorTxt = i % 2 ? QColor(0xCC, 0x66, 0x00) : QColor(Qt::black);
-      t.relativeX = 0.3;
-      t.relativeY = 0.06;
+      // Measured on the picture as the viewer reads it: its file's own pixels.
+      QImageReader reader(entry.path);
+      reader.setAutoTransform(false);
+      const QImage picture = reader.read();
+      if (picture.isNull()) {
+        *error = entry.path + ": " + reader.errorString();
+        return false;
+      }
+      const LabelPlace place = placeLabel(picture, t.widthTxt, t.heightTxt, i % 2 == 1);
+      t.relativeX = place.relativeX;
+      t.relativeY = place.relativeY;
+      t.colorTxt = place.colour;
       rec.labels.append(t);
     }
     doc.pictures.append(rec);
