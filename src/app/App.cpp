@@ -176,26 +176,33 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   const QString inUsePath = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
   // Only an atlas that opens is one in use.
   const auto inUse = [&] { return DatabaseMethods::IsAtlasFile(inUsePath); };
+  // One refused at an earlier start for what lies in it, as it is now, is not read again.
+  QStringList items{databasePath};
+  for (const QString& suffix : SqliteCompanions::suffixes())
+    if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
+  items << imagesPath;
+  const QByteArray state = DeliveryNotes::stateOf(items);
+  const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, state);
+  if (!earlier.isEmpty()) {
+    tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
+    return false;
+  }
   // A delivery is checked before anything moves: a bad one must not replace a working atlas.
   const QString fault = FilesCorrectLocation::deliveryFault(databasePath, imagesPath);
   if (!fault.isEmpty()) {
     tell(kDeliveryRefused.arg(fault) + (inUse() ? kInUseStays : QString()));
+    // A database SQLite finds damaged is read whole once: its bytes stay so until it is
+    // delivered anew.
+    if (fault.contains(DatabaseMethods::kDamaged)) {
+      const QString noted = DeliveryNotes::refused(appSupportFolder, state,
+                                                   fault.endsWith('.') ? fault.chopped(1) : fault);
+      if (!noted.isEmpty()) tell(noted);
+    }
     return false;
   }
   // The support folder itself missing is no fault of the delivery: start-up cannot go on.
   if (!QFileInfo(appSupportFolder).isDir())
     throw IOException("The support folder " + appSupportFolder + " is not a folder.", ENOTDIR);
-  // One that could not be copied in whole, as it is, is not copied again.
-  QStringList items{databasePath};
-  for (const QString& suffix : SqliteCompanions::suffixes())
-    if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
-  items << imagesPath;
-  const QString earlier =
-      DeliveryNotes::refusedEarlier(appSupportFolder, DeliveryNotes::stateOf(items));
-  if (!earlier.isEmpty()) {
-    tell(kDeliveryRefusedEarlier.arg(lowerFirst(earlier)) + (inUse() ? kInUseStays : QString()));
-    return false;
-  }
   // A replaced pair is kept aside under a date stamp, never deleted. The pair moves as one group,
   // so the database never arrives without its pictures or the other way round.
   const QString aside = FilesCorrectLocation::replacedAtlasFolder();

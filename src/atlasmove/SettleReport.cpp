@@ -104,6 +104,9 @@ QString foreignNotes(const SettleReport::Facts& f) {
 
 QString leftSentences(const SettleReport::Facts& f) {
   QString text;
+  if (!f.acts.keptBeside().isEmpty())
+    text += " What came under the name of an item as the move removed it is kept as " +
+            spoken(f.acts.keptBeside()) + ".";
   for (const QString& removed : f.acts.copiesRemoved()) text += " " + removed;
   for (const SupportCopy::Left& left : f.acts.sourcesLeft())
     if (f.sources) text += " " + SupportCopy::leftSentence(left);
@@ -124,8 +127,12 @@ QString keptSentence(const SettleReport::Facts& f) {
   const QStringList ownCopy = kept.filter(QStringLiteral(" (not removed"));
   for (const QString& name : ownCopy) kept.removeAll(name);
   QString text;
-  if (!ownCopy.isEmpty())
+  if (!ownCopy.isEmpty() && f.acts.copiesUnread().isEmpty())
     text += " What of its copy holds bytes its source no longer holds is kept in " +
+            f.acts.keptFolder() + ": " + spoken(ownCopy) + ".";
+  else if (!ownCopy.isEmpty())
+    text += " What of its copy could not be held against its source, as " +
+            spoken(f.acts.copiesUnread()) + " could not be read, is kept in " +
             f.acts.keptFolder() + ": " + spoken(ownCopy) + ".";
   if (!kept.isEmpty())
     text +=

@@ -494,16 +494,27 @@ QString SupportCopy::leftSentence(const Left& left) {
     return "The copy of " + source + " in the support folder is no longer what was copied, so " +
            source + " was left as it is.";
   const Removal& r = left.removal;
+  // What another program put under a name as its item was removed, kept beside it.
+  const QString kept = r.keptAs.isEmpty()
+                           ? QString()
+                           : " What came under the name of an item of it as that was removed is "
+                             "kept as " +
+                                 r.keptAs.join(", ") + ".";
   if (r.error != 0) {
     const QString why = FileTools::ErrorText(r.error);
     if (r.failedItem == source)
-      return copied + source + " could not be removed: " + why + ", so it stays where it was.";
+      return copied + source + " could not be removed: " + why + ", so it stays where it was." +
+             kept;
     return copied + "removing " + source + " stopped at " + r.failedItem + ": " + why +
-           ", so what was not yet removed of it stays there.";
+           ", so what was not yet removed of it stays there." + kept;
   }
+  if (!r.unreadable.isEmpty())
+    return copied + r.unreadable + " could not be read (" +
+           FileTools::ErrorText(r.unreadableError) + "), so " + source +
+           " stays where it was, as far as it could not be proven to hold what was copied." + kept;
   QString text = copied + source + " was left because it changed during the move.";
   if (r.firstLeft != source)
     text += " What was added or changed after the copy was checked, such as " + r.firstLeft +
             ", is still there.";
-  return text;
+  return text + kept;
 }

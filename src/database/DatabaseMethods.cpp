@@ -100,7 +100,7 @@ QString damageFault(const QSqlDatabase& db) {
     const QString said = error.databaseText().left(kMaxShown);
     // SQLITE_CORRUPT and SQLITE_NOTADB: what SQLite says of a file it finds damaged.
     if (error.nativeErrorCode() == "11" || error.nativeErrorCode() == "26")
-      return "is damaged: SQLite finds " + said;
+      return DatabaseMethods::kDamaged + said;
     return "cannot be checked whole: SQLite says " + said;
   }
   if (!q.next()) return QStringLiteral("cannot be checked whole: SQLite's check tells nothing");
@@ -113,7 +113,7 @@ QString damageFault(const QSqlDatabase& db) {
     if (!line.startsWith("*** in database")) break;
   }
   if (line.size() > kMaxShown) line = line.left(kMaxShown) + " \u2026";
-  return "is damaged: SQLite finds " + line;
+  return DatabaseMethods::kDamaged + line;
 }
 
 // Opens db read-only on the file name names and tells why it is no atlas the viewer can read;

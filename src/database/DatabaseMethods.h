@@ -20,6 +20,8 @@ bool IsAtlasFile(const QString& path);
 // How much of the file AtlasFault reads: its schema, or also every page once, with SQLite's quick
 // check (a database that comes from outside, once, before it is taken in).
 enum class Check { Schema, Whole };
+// How the clause begins that says SQLite's quick check found the file damaged.
+inline const QString kDamaged = QStringLiteral("is damaged: SQLite finds ");
 // Why the file at path is not a whole atlas database the viewer can read, as a short clause
 // ("lacks the table ProvidePerson"); empty when it is: a regular file whose journal or log beside
 // it holds no change SQLite's own open would apply (SqliteCompanions), that opens read-only and

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
+#include "atlasmove/DeliveryNotes.h"
 #include "database/DatabaseMethods.h"
 #include "startup/StartupFixture.h"
 
@@ -122,8 +123,21 @@ TEST_F(DamagedDatabase, ADatabaseSqliteFindsDamagedIsTakenInOnlyWhenAlreadyInUse
           << ui.messages[0].toStdString();
       EXPECT_EQ(objectInUse(1), "Biceps brachii");
       EXPECT_EQ(objectInUse(2), "");
-      EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+      // As before, but for the note that keeps a later start from reading it whole again.
+      auto now = snapshot(support);
+      EXPECT_TRUE(now.remove("/" + DeliveryNotes::kRefused));
+      EXPECT_EQ(shown(now), shown(supportBefore));
       EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
+      // Once per delivery: a later start says so without reading it again.
+      App::instance()->sqlDB.close();
+      ui.clear();
+      App::instance()->appSupportFolder.clear();
+      EXPECT_TRUE(App::instance()->Event_Open().completed);
+      ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+      EXPECT_TRUE(ui.messages[0].startsWith(
+          "The atlas delivered beside the application was not taken in at an earlier start, as " +
+          refused))
+          << ui.messages[0].toStdString();
     } else if (way == Located) {
       EXPECT_FALSE(r.completed);
       ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
