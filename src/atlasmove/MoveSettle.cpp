@@ -136,7 +136,9 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
         SupportMoveRecord::write(folder, record);
       } catch (IOException&) {
       }
-      acts.removeSources(&contents, SettleLook::take(folder, record, &contents, run.byName));
+      // Only a look that takes items by name finds a copy in place that no proof finds.
+      acts.removeSources(&contents, run.byName ? SettleLook::take(folder, record, &contents, true)
+                                               : SettleLook::Look());
     }
     const bool keepRecord =
         run.plan.way == Way::Neither || !run.plan.stuck.isEmpty() || !acts.stuck().isEmpty();

@@ -69,14 +69,6 @@ void makeDamagedDatabase(const QString& path, int n) {
   ASSERT_TRUE(listed);
 }
 
-// The object of that id in the database the application opened; empty when there is none.
-std::string objectInUse(int id) {
-  QSqlQuery q(App::instance()->sqlDB);
-  q.prepare("SELECT u48 FROM Universal WHERE uID = ?");
-  q.addBindValue(id);
-  return q.exec() && q.next() ? q.value(0).toString().toStdString() : std::string();
-}
-
 }  // namespace
 
 class DamagedDatabase : public StartupFixture {};

@@ -52,14 +52,6 @@ class EnvironmentSet {
   bool had_ = false;
 };
 
-// The object of that id in the database the application opened; empty when it cannot be read.
-std::string objectInUse(int id) {
-  QSqlQuery q(App::instance()->sqlDB);
-  q.prepare("SELECT u48 FROM Universal WHERE uID = ?");
-  q.addBindValue(id);
-  return q.exec() && q.next() ? q.value(0).toString().toStdString() : std::string();
-}
-
 }  // namespace
 
 class LongPaths : public StartupFixture {

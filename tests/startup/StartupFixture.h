@@ -406,6 +406,14 @@ class StartupFixture : public StartupFolders {
     TestSupport::dialogs().answer = FolderItem();
     return r;
   }
+  // The object of that id in the database the application opened; empty when there is none or
+  // it cannot be read.
+  static std::string objectInUse(int id) {
+    QSqlQuery q(App::instance()->sqlDB);
+    q.prepare("SELECT u48 FROM Universal WHERE uID = ?");
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toString().toStdString() : std::string();
+  }
   // An image folder with n series folders, a picture in each.
   static void makeImages(const QString& path, int n) {
     QDir().mkpath(path);
