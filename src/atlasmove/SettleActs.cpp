@@ -351,7 +351,7 @@ bool SettleActs::removeIfEmpty(const QString& path, bool folderOnly) {
         return ItemTree::sameObject(now, st) && empty(d, n, now);
       },
       ProvenRemoval::isPrivateName(name.toStdString()));
-  keptBeside_ << r.keptAs;
+  if (!r.keptAs.isEmpty()) keptBeside_ << r.keptAs;
   return r.removed || r.gone;
 }
 

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 
+#include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "startup/StartupFixture.h"
 #include "support/SystemHooks.h"
@@ -298,6 +300,47 @@ TEST_F(RemovalRace, ACopyCutOffWhileItWasFilledGoesBackAsFarAsItHoldsItsSource) 
     EXPECT_EQ(
         readFile(support + "/" + unfinished[0] + "/Rar_Azodav (not removed)/Series00/p001.png"),
         "usr");
+  }
+}
+
+// The removal's own edges: what its proof turns back goes back under its name, or, where another
+// program took that name meanwhile, is kept beside it under the first free visible name; what it
+// proves goes, and nothing else does.
+TEST(ProvenRemovalEdges, WhatIsTurnedBackGoesBackOrIsKeptBeside) {
+  struct Case {
+    const char* name;
+    bool proven;
+    int takenMeanwhile;  // the name, then "x (not removed)", and so on, taken during the proof
+    QString endsAs;      // where the item is after the removal; empty: gone
+  };
+  for (const Case& c : {Case{"proven", true, 0, {}}, Case{"turned back", false, 0, "x"},
+                        Case{"turned back, its name taken", false, 1, "x (not removed)"},
+                        Case{"turned back, its name and the first kept name taken", false, 2,
+                             "x (not removed 2)"}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString x = dir.path() + "/x";
+    StartupFixture::writeFile(x, "mine");
+    const ItemTree::OpenFd folder{
+        ItemTree::openFolder(AT_FDCWD, QFile::encodeName(dir.path()).constData())};
+    const ProvenRemoval::Result r = ProvenRemoval::remove(
+        folder.fd, "x", QFile::encodeName(x), [&](int, const char* own, const struct stat&) {
+          EXPECT_STREQ(own, ".x.divevazud-discard");
+          EXPECT_FALSE(QFileInfo::exists(x));
+          if (c.takenMeanwhile > 0) StartupFixture::writeFile(x, "another program's");
+          if (c.takenMeanwhile > 1) StartupFixture::writeFile(x + " (not removed)", "another");
+          return c.proven;
+        });
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.removed, c.proven);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    if (c.endsAs.isEmpty()) {
+      EXPECT_TRUE(left.isEmpty()) << left.join("|").toStdString();
+      continue;
+    }
+    EXPECT_EQ(StartupFixture::readFile(dir.path() + "/" + c.endsAs), "mine");
+    EXPECT_EQ(r.keptAs, c.takenMeanwhile > 0 ? dir.path() + "/" + c.endsAs : QString());
+    EXPECT_FALSE(left.contains(".x.divevazud-discard"));
   }
 }
 
