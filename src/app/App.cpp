@@ -313,11 +313,8 @@ bool App::settleAndTakeIn() {
   if (databaseBeside != imagesBeside && !cut.leftIn.isEmpty()) {
     const QString half = databaseBeside ? databaseBesidePath : imagesBesidePath;
     const QString name = QFileInfo(half).fileName();
-    const bool itsOwn = std::any_of(cut.sources.begin(), cut.sources.end(), [](const QString& s) {
-      const QString n = QFileInfo(s).fileName();
-      return n == SupportPlaces::kDatabaseName || n == SupportPlaces::kImagesName;
-    });
-    if (itsOwn) {
+    // The cut move brought a delivery in: its sources are an atlas's items.
+    if (!cut.sources.isEmpty()) {
       const QString kept = SupportPlaces::unusedName(cut.leftIn, [&](int n) {
         return SupportPlaces::numbered(name + " (beside the application)", n);
       });

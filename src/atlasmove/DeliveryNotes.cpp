@@ -42,17 +42,13 @@ QByteArray itemLine(const QString& path) {
   return "item " + MoveSteps::bytesOf(path).toHex() + ' ' + state + '\n';
 }
 
-QByteArray checkOf(const QByteArray& text) {
-  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
-}
+using MoveSteps::checkOf;
 
 // True for a note of this viewer's: its first line, and a check line for all before it.
 bool isNote(const QByteArray& bytes) {
-  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
   return (bytes.startsWith("divevazud refused delivery ") ||
           bytes.startsWith("divevazud held delivery ")) &&
-         check > 0 && bytes.endsWith('\n') && bytes.at(check - 1) == '\n' &&
-         bytes.mid(check + 6, bytes.size() - check - 7) == checkOf(bytes.left(check));
+         MoveSteps::checked(bytes);
 }
 
 // What the note at path says after the state's lines, when they are now's: its one last line
@@ -67,32 +63,6 @@ std::optional<QByteArray> noteAfter(const QString& path, const QByteArray& now) 
   if (rest.size() != 3 || !rest[2].isEmpty() || rest[1] != "check " + checkOf(now + rest[0] + '\n'))
     return std::nullopt;
   return rest[0];
-}
-
-// Writes bytes whole into a new file of the folder open as dirFd, never through a link; its name,
-// or empty when it cannot be written.
-std::string writeFresh(int dirFd, const std::string& base, const QByteArray& bytes) {
-  for (int n = 1; n < 10; ++n) {
-    const std::string name = base + ".new" + (n > 1 ? "." + std::to_string(n) : std::string());
-    const int fd =
-        ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {};
-    bool whole = true;
-    for (qsizetype done = 0; whole && done < bytes.size();) {
-      const ssize_t w =
-          ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-      if (w < 0 && errno == EINTR) continue;
-      whole = w > 0;
-      done += w > 0 ? w : 0;
-    }
-    whole = ::fsync(fd) == 0 && whole;
-    ::close(fd);
-    if (whole) return name;
-    ::unlinkat(dirFd, name.c_str(), 0);
-    return {};
-  }
-  return {};
 }
 
 // What the entry at path is, as a noun phrase ("a folder"); links not followed.
@@ -138,15 +108,12 @@ QString writeNote(const QString& folder, const QString& name, const QByteArray& 
   ProvenRemoval::removeFile(folder, name + ".new", kMaxBytes, isNoteBegun);
   QByteArray text = now + last + '\n';
   text += "check " + checkOf(text) + '\n';
-  const ItemTree::OpenFd dir{
-      ItemTree::openFolder(AT_FDCWD, MoveSteps::bytesOf(folder).constData())};
-  if (dir.fd < 0) return told;
-  const std::string own = MoveSteps::bytesOf(name).toStdString();
-  const std::string fresh = writeFresh(dir.fd, own, text);
-  if (fresh.empty()) return told;
   // Never in place of anything that came meanwhile.
-  if (::renameat2(dir.fd, fresh.c_str(), dir.fd, own.c_str(), RENAME_NOREPLACE) != 0)
-    ::unlinkat(dir.fd, fresh.c_str(), 0);
+  const QByteArray fresh = MoveSteps::bytesOf(path + ".new");
+  if (MoveSteps::writeSynced(path + ".new", text) == 0 &&
+      ::renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, MoveSteps::bytesOf(path).constData(),
+                  RENAME_NOREPLACE) != 0)
+    ::unlink(fresh.constData());
   return told;
 }
 }  // namespace

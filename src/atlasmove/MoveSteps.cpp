@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <cerrno>
 #include <system_error>
@@ -45,4 +47,34 @@ int MoveSteps::rename(const QString& from, const QString& to) {
   // A file system that cannot refuse to replace: the check and the rename are as close as can be.
   if (BoundedInput::entryExists(to)) return EEXIST;
   return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+QByteArray MoveSteps::checkOf(const QByteArray& text) {
+  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+}
+
+bool MoveSteps::checked(const QByteArray& bytes) {
+  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
+  return check > 0 && bytes.endsWith('\n') && bytes.at(check - 1) == '\n' &&
+         bytes.mid(check + 6, bytes.size() - check - 7) == checkOf(bytes.left(check));
+}
+
+int MoveSteps::writeSynced(const QString& path, const QByteArray& bytes) {
+  const QByteArray name = bytesOf(path);
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+    const ssize_t n =
+        ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = n < 0 ? errno : EIO;
+    done += n > 0 ? n : 0;
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  ::close(fd);
+  // What this write made goes again, as it is not whole.
+  if (error != 0) ::unlink(name.constData());
+  return error;
 }

@@ -23,4 +23,13 @@ std::filesystem::path canonicalOf(const std::filesystem::path& path);
 
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int rename(const QString& from, const QString& to);
+
+// The check line's digest under a text the viewer writes (its record, its notes): the SHA-256 of
+// every byte before it, so that a damaged text is refused rather than acted on.
+QByteArray checkOf(const QByteArray& text);
+// True when bytes end in a line "check <digest>" that matches every byte before it.
+bool checked(const QByteArray& bytes);
+// Writes bytes whole into a new file at path, never through a link, and to disk before it
+// returns: 0, or the error number, in which case nothing is left at path.
+int writeSynced(const QString& path, const QByteArray& bytes);
 }  // namespace MoveSteps

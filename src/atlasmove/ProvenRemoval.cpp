@@ -68,6 +68,12 @@ std::string ProvenRemoval::privateName(const std::string& name, int n) {
   return named.size() <= NAME_MAX ? named : kSuffix + number;
 }
 
+QString ProvenRemoval::privatePath(const QString& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  const std::string name = MoveSteps::bytesOf(path.mid(slash + 1)).toStdString();
+  return path.left(slash + 1) + QFile::decodeName(QByteArray::fromStdString(privateName(name, 1)));
+}
+
 namespace {
 // The part of entry before its private suffix and number; none when it has none.
 std::optional<std::string> beforeSuffix(const std::string& entry) {

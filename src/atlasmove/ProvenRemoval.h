@@ -45,6 +45,8 @@ Result removeFile(const QString& folder, const QString& name, qint64 maxBytes,
 // The private name a removal gives name: ".<name>.divevazud-discard", a number after it when that
 // is taken; a name without the entry's own where that would be too long.
 std::string privateName(const std::string& name, int n);
+// The first private name of the item at path, as a path beside it.
+QString privatePath(const QString& path);
 // The name whose private name entry is, when it is one and says; none otherwise.
 std::optional<std::string> privateOf(const std::string& entry);
 // True for any private name a removal gives, whether or not it says whose it is.

@@ -167,8 +167,7 @@ class Remover {
       return removal(ProvenRemoval::remove(
                          dirFd, name, path,
                          [&](int d, const char* n, const struct stat& now) {
-                           return looksAsBefore(now, st) && sameTarget(d, n) &&
-                                  copyUnchanged(copyDir, copyName, there);
+                           return looksAsBefore(now, st) && sameTarget(d, n);
                          },
                          own, [&] { return copyUnchanged(copyDir, copyName, there); }),
                      path);
@@ -389,10 +388,7 @@ enum class Way { Gone, Goes, Changed, CopyChanged, Alone };
 QString placeOf(const SupportCopy::Source& source, bool* own) {
   *own = false;
   if (source.path.isEmpty() || BoundedInput::entryExists(source.path)) return source.path;
-  const QFileInfo info(source.path);
-  const QString cut = info.path() + "/" +
-                      QFile::decodeName(QByteArray::fromStdString(
-                          ProvenRemoval::privateName(bytesOf(info.fileName()).toStdString(), 1)));
+  const QString cut = ProvenRemoval::privatePath(source.path);
   if (!BoundedInput::entryExists(cut)) return {};
   *own = true;
   return cut;

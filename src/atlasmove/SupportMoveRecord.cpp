@@ -1,10 +1,8 @@
 #include "atlasmove/SupportMoveRecord.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
@@ -91,9 +89,7 @@ QByteArray sourceField(const SupportMoveRecord::Entry& e, const QString& folder)
   return letter == 'o' ? "o:" + field(e.source) : QByteArray(1, letter) + ':' + field(best);
 }
 
-QByteArray checkOf(const QByteArray& text) {
-  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
-}
+using MoveSteps::checkOf;
 
 const char* phaseWord(SupportMoveRecord::Phase phase) {
   switch (phase) {
@@ -332,26 +328,10 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   text += "check " + checkOf(text) + "\n";
   // What a write cut off left under the fresh name is this viewer's own and incomplete.
   removeCutOff(folder);
-  const int fd = ::open(bytesOf(fresh).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) failed(errno);
-  qsizetype done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(bytesOf(fresh).constData());
-      failed(error);
-    }
-    done += n;
-  }
+  if (const int error = MoveSteps::writeSynced(fresh, text)) failed(error);
   // On disk before any item moves by it.
-  const int synced = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (synced == 0 && ::rename(bytesOf(fresh).constData(), bytesOf(path).constData()) == 0) return;
-  const int error = synced != 0 ? synced : errno;
+  if (::rename(bytesOf(fresh).constData(), bytesOf(path).constData()) == 0) return;
+  const int error = errno;
   ::unlink(bytesOf(fresh).constData());
   failed(error);
 }
@@ -381,10 +361,9 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
     if (bytes.startsWith(line + "\n")) reading.form = form;
   if (reading.form == 0) return unknown;
   // The check line covers every byte before it.
-  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
-  if (check <= 0 || !bytes.endsWith('\n') || bytes.at(check - 1) != '\n' ||
-      bytes.mid(check + 6, bytes.size() - check - 7) != checkOf(bytes.left(check)))
+  if (!MoveSteps::checked(bytes))
     return path + " is damaged: its check does not match what it says";
+  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
   const QList<QByteArray> lines = bytes.left(check - 1).split('\n');
   if (lines.size() < 4) return unknown;
   if (lines[1] == "phase bringing-in")
@@ -444,10 +423,7 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
 namespace {
 // True for what a move writes as its record: its first line, and a check line for all before it.
 bool isRecordText(const QByteArray& bytes) {
-  const qsizetype check = bytes.lastIndexOf("check ", bytes.size() - 2);
-  return bytes.startsWith("divevazud move record ") && check > 0 && bytes.endsWith('\n') &&
-         bytes.at(check - 1) == '\n' &&
-         bytes.mid(check + 6, bytes.size() - check - 7) == checkOf(bytes.left(check));
+  return bytes.startsWith("divevazud move record ") && MoveSteps::checked(bytes);
 }
 }  // namespace
 
@@ -464,13 +440,10 @@ void SupportMoveRecord::removeCutOff(const QString& folder) {
     return QByteArray("divevazud move record ").startsWith(bytes.left(22));
   });
   // A removal of the record cut off left it under its private name.
-  ProvenRemoval::removeFile(folder,
-                            QFile::decodeName(QByteArray::fromStdString(
-                                ProvenRemoval::privateName(kName.toStdString(), 1))),
-                            kMaxRecordBytes, isRecordText);
+  ProvenRemoval::removeFile(folder, ProvenRemoval::privatePath(kName), kMaxRecordBytes,
+                            isRecordText);
 }
 
 QStringList SupportMoveRecord::cutOffNames() {
-  return {kName + ".new",
-          QString::fromStdString(ProvenRemoval::privateName(kName.toStdString(), 1))};
+  return {kName + ".new", ProvenRemoval::privatePath(kName)};
 }
