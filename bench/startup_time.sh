@@ -5,8 +5,10 @@
 # folder (its pictures four times over, about 290 MB), after one unmeasured start of each; prints
 # each time, both medians and their ratio. A third start, of a copy of the viewer beside a copy of
 # the atlas in use (a delivery read-only media leave), is timed in the same turns, beside the
-# viewer's.
-# Usage: bench/startup_time.sh BUILD_DIR [RUNS]
+# viewer's. With PICTURES, the atlas in use holds that many pictures instead, its series folders
+# linked over (hard links: the walks see as many entries, the disk holds one copy), and so does
+# the delivery beside the copy of the viewer.
+# Usage: bench/startup_time.sh BUILD_DIR [RUNS [PICTURES]]
 #   BUILD_DIR is configured with -DDIVEVAZUD_BENCH=ON, e.g. build/release, and holds the
 #   targets divevazud, make_demo_atlas and bench_bare_window.
 set -euo pipefail
@@ -15,6 +17,9 @@ scripts/install-deps.sh
 build="${1:?build folder}"
 runs="${2:-9}"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS is a positive number" >&2; exit 2; }
+pictures="${3:-}"
+[[ -z "$pictures" || "$pictures" =~ ^[1-9][0-9]*$ ]] ||
+  { echo "PICTURES is a positive number" >&2; exit 2; }
 viewer="$build/divevazud"
 bare="$build/bench/bench_bare_window"
 maker="$build/tools/make_demo_atlas"
@@ -81,19 +86,30 @@ time_to_window() {
 ms() { awk -v t="$1" 'BEGIN { printf "%.1f", t / 10 }'; }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# The atlas in use holds about 290 MB of pictures: the demo atlas's series four times over.
 images="$XDG_DATA_HOME/org.divevazud.DivEvazud/Rar_Azodav"
-for n in 2 3 4; do
+copy=(cp -r)
+if [[ -n "$pictures" ]]; then
+  # The demo atlas's series linked over until the atlas holds PICTURES pictures.
+  demo_pictures=$(find "$images" -type f | wc -l)
+  last=$(((pictures + demo_pictures - 1) / demo_pictures))
+  copy=(cp -al)
+else
+  # About 290 MB of pictures: the demo atlas's series four times over.
+  last=4
+fi
+for ((n = 2; n <= last; n++)); do
   for series in "$images"/*/; do
-    [[ "$series" == *_copy[0-9]/ ]] || cp -r "${series%/}" "${series%/}_copy$n"
+    [[ "$series" == *_copy[0-9]*/ ]] || "${copy[@]}" "${series%/}" "${series%/}_copy$n"
   done
 done
+echo "the atlas in use holds $(find "$images" -type f | wc -l) pictures"
 # A copy of the viewer in a folder of its own beside a copy of the atlas in use, as read-only
 # media leave a delivery the atlas in use holds: its first start reads it, later ones know it.
 held="$work/held"
 mkdir -p "$held"
 cp "$viewer" "$held/"
-cp -a "$XDG_DATA_HOME/org.divevazud.DivEvazud/ZorData.sqlite" "$images" "$held/"
+cp -a "$XDG_DATA_HOME/org.divevazud.DivEvazud/ZorData.sqlite" "$held/"
+if [[ -n "$pictures" ]]; then cp -al "$images" "$held/"; else cp -a "$images" "$held/"; fi
 
 # The unmeasured starts fill the caches; the viewer's gives the bare window its size.
 SIZE_TO="$work/size" time_to_window "Velmar Viewer" "$viewer" >/dev/null

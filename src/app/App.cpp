@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "app/AppMenuCommands.h"
@@ -60,6 +61,9 @@ const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
     "in use.");
+const QString kCannotWriteBeside = QStringLiteral(
+    "It lies where it cannot be removed (%1), so it stays there as delivered, and the atlas in "
+    "use is its copy. Later starts leave both alone until the delivery changes.");
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
@@ -105,6 +109,46 @@ class Notices {
 QString lowerFirst(QString clause) {
   if (!clause.isEmpty()) clause[0] = clause[0].toLower();
   return clause;
+}
+
+// The items of a delivery beside the application that are there: its database, what SQLite keeps
+// beside it, its picture folder.
+QStringList deliveryItems(const QString& appFolder) {
+  const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
+  QStringList items;
+  for (const QString& suffix : QStringList{QString()} + SqliteCompanions::suffixes())
+    if (BoundedInput::entryExists(database + suffix)) items << database + suffix;
+  const QString images = appFolder + "/" + SupportPlaces::kImagesName;
+  if (BoundedInput::entryExists(images)) items << images;
+  return items;
+}
+
+// A source that stays beside the application as the remnant of a delivery taken in: its removal
+// failed or was held back, or its copy is the user's to change now. Not one that somebody else
+// changed, or under whose names something came, since it was copied: what stays of it is a
+// delivery of theirs, to be judged anew; nor one whose copy could not be written to disk, which
+// the next start reads again.
+bool remnant(const SupportCopy::Left& left) {
+  using Why = SupportCopy::Left::Why;
+  const SupportCopy::Removal& r = left.removal;
+  return left.why == Why::HeldBack || left.why == Why::CopyChanged ||
+         (left.why == Why::Removal && r.keptAs.isEmpty() &&
+          (r.error != 0 || !r.unreadable.isEmpty()));
+}
+
+// True when every source left stays only because nothing beside the application may be
+// removed there: the first removal was refused as on read-only media; *error is then why.
+bool cannotWrite(const QList<SupportCopy::Left>& left, int* error) {
+  bool refused = false;
+  for (const SupportCopy::Left& l : left) {
+    if (l.why == SupportCopy::Left::Why::HeldBack) continue;
+    const int e = l.removal.error;
+    if (l.why != SupportCopy::Left::Why::Removal || (e != EROFS && e != EACCES && e != EPERM))
+      return false;
+    *error = e;
+    refused = true;
+  }
+  return refused;
 }
 }  // namespace
 
@@ -177,10 +221,7 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   // Only an atlas that opens is one in use.
   const auto inUse = [&] { return DatabaseMethods::IsAtlasFile(inUsePath); };
   // One refused at an earlier start for what lies in it, as it is now, is not read again.
-  QStringList items{databasePath};
-  for (const QString& suffix : SqliteCompanions::suffixes())
-    if (BoundedInput::entryExists(databasePath + suffix)) items << databasePath + suffix;
-  items << imagesPath;
+  const QStringList items = deliveryItems(appFolder);
   const QByteArray state = DeliveryNotes::stateOf(items);
   const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, state);
   if (!earlier.isEmpty()) {
@@ -228,10 +269,22 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     return false;
   }
   QString noted;
-  if (moved.done)
+  // Nothing of the delivery went, as nothing beside the application may be removed there.
+  int cannot = 0;
+  const bool readOnly = moved.done && cannotWrite(moved.sourcesLeft, &cannot) &&
+                        DeliveryNotes::stateOf(deliveryItems(appFolder)) == state;
+  if (moved.done) {
     DeliveryNotes::forget(appSupportFolder);
-  else if (moved.refused)
+    // What stays of it beside the application was taken in: later starts leave the atlas in
+    // use, the user's from now on, alone until the delivery changes.
+    if (!moved.sourcesLeft.isEmpty() &&
+        std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
+      noted =
+          DeliveryNotes::judged(appSupportFolder, DeliveryNotes::stateOf(deliveryItems(appFolder)),
+                                DeliveryNotes::Verdict::TakenIn);
+  } else if (moved.refused) {
     noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
+  }
   if (!moved.done) {
     const bool stays =
         BoundedInput::entryExists(databasePath) && BoundedInput::entryExists(imagesPath);
@@ -241,9 +294,11 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   } else if (!moved.keptIn.isEmpty()) {
     tell(kReplacedKept.arg(moved.keptIn));
   }
-  for (const QString& sentence : moved.sentences()) tell(sentence);
+  for (const QString& sentence : moved.sentences(!readOnly)) tell(sentence);
+  if (readOnly) tell(kCannotWriteBeside.arg(FileTools::ErrorText(cannot)));
   if (!noted.isEmpty()) tell(noted);
-  if (moved.done && ItemIdentity::sameFileContent(databasePath, inUsePath)) tell(kLeftBeside);
+  if (moved.done && !readOnly && ItemIdentity::sameFileContent(databasePath, inUsePath))
+    tell(kLeftBeside);
   return moved.done;
 }
 
@@ -287,19 +342,37 @@ bool App::settleAndTakeIn() {
   // While a move waits to be settled, what it brought from beside the application is part of
   // it: no half of a delivery there ends the start.
   if (SupportMoveRecord::exists(appSupportFolder)) return true;
-  // What stays beside the application of a delivery taken in already (its source could not all
-  // be removed) is neither taken in again nor half a delivery: its database is the one in use.
-  // Read once: later starts know it by the identities and times of everything in both.
-  const QStringList beside{databaseBesidePath, imagesBesidePath};
-  const QStringList inUse{appSupportFolder + "/" + SupportPlaces::kDatabaseName,
-                          appSupportFolder + "/" + SupportPlaces::kImagesName};
-  const QByteArray state = DeliveryNotes::heldState(beside, inUse);
-  if (DeliveryNotes::heldEarlier(appSupportFolder, state)) return true;
-  if (ItemIdentity::sameFileContent(databaseBesidePath, inUse[0]) &&
-      ItemIdentity::heldWithin(imagesBesidePath, inUse[1])) {
-    // Noted only as it was read: nothing of either changed meanwhile.
-    if (DeliveryNotes::heldState(beside, inUse) == state) {
-      const QString noted = DeliveryNotes::held(appSupportFolder, state);
+  // What a cut move left beside the application of a delivery it took in, unchanged by anyone
+  // else since, was taken in: it is not judged anew as a delivery of its own.
+  if (cut.done && !cut.sources.isEmpty() &&
+      std::all_of(cut.sources.begin(), cut.sources.end(),
+                  [&](const QString& s) { return s.startsWith(appFolder + "/"); }) &&
+      !cut.sourcesLeft.isEmpty() &&
+      std::all_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(), remnant)) {
+    const QString noted =
+        DeliveryNotes::judged(appSupportFolder, DeliveryNotes::stateOf(deliveryItems(appFolder)),
+                              DeliveryNotes::Verdict::TakenIn);
+    if (!noted.isEmpty()) tell(noted);
+  }
+  // A delivery that stays beside the application once an earlier start took it in, or found it
+  // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
+  // user's, whatever they made of it. Known without reading a picture, by the identities and
+  // times of everything in the delivery; judged anew where the atlas in use is no longer whole.
+  const QStringList items = deliveryItems(appFolder);
+  const QByteArray state = DeliveryNotes::stateOf(items);
+  const QString inUseDatabase = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
+  const QString inUseImages = appSupportFolder + "/" + SupportPlaces::kImagesName;
+  if (DeliveryNotes::verdictEarlier(appSupportFolder, state) != DeliveryNotes::Verdict::None &&
+      FilesCorrectLocation::deliveryFault(inUseDatabase, inUseImages,
+                                          DatabaseMethods::Check::Schema)
+          .isEmpty())
+    return true;
+  if (ItemIdentity::sameFileContent(databaseBesidePath, inUseDatabase) &&
+      ItemIdentity::heldWithin(imagesBesidePath, inUseImages)) {
+    // Noted only as it was read: nothing of it changed meanwhile.
+    if (DeliveryNotes::stateOf(items) == state) {
+      const QString noted =
+          DeliveryNotes::judged(appSupportFolder, state, DeliveryNotes::Verdict::Held);
       if (!noted.isEmpty()) tell(noted);
     }
     return true;
@@ -326,7 +399,7 @@ bool App::settleAndTakeIn() {
            (error == 0 ? ", so it was kept there with it, as " + kept + "."
                        : "; it could not be kept there with it (" + FileTools::ErrorText(error) +
                              "), so it stays where it is.") +
-           (DatabaseMethods::IsAtlasFile(inUse[0]) ? kInUseStays : QString()));
+           (DatabaseMethods::IsAtlasFile(inUseDatabase) ? kInUseStays : QString()));
       return true;
     }
   }

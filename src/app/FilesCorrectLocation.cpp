@@ -41,13 +41,13 @@ QString supportFolderForMove() {
 }
 }  // namespace
 
-QString FilesCorrectLocation::databaseFault(const QString& path) {
+QString FilesCorrectLocation::databaseFault(const QString& path, DatabaseMethods::Check check) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the database file itself.";
   if (!info.isFile()) return path + " is not a file.";
   // Read whole once, as it comes: a file SQLite finds damaged is no atlas, though its schema
   // reads.
-  const QString fault = DatabaseMethods::AtlasFault(path, nullptr, DatabaseMethods::Check::Whole);
+  const QString fault = DatabaseMethods::AtlasFault(path, nullptr, check);
   if (!fault.isEmpty()) return faultSentence(path, fault);
   // What SQLite keeps beside a database goes wherever the database goes.
   for (const QString& suffix : SqliteCompanions::suffixes()) {
@@ -107,8 +107,9 @@ const QStringList* listedBySupportDatabase(QStringList& storage) {
 }
 }  // namespace
 
-QString FilesCorrectLocation::deliveryFault(const QString& database, const QString& images) {
-  QString fault = databaseFault(database);
+QString FilesCorrectLocation::deliveryFault(const QString& database, const QString& images,
+                                            DatabaseMethods::Check check) {
+  QString fault = databaseFault(database, check);
   if (!fault.isEmpty()) return fault;
   const QFileInfo info(images);
   if (info.isSymLink()) return images + " is a link, not the image folder itself.";

@@ -4,6 +4,7 @@
 
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportPlaces.h"
+#include "database/DatabaseMethods.h"
 
 class FolderLock;
 
@@ -44,14 +45,17 @@ void MoveRar_AzodavFolder(const QString& f);
 // Why a delivered or located database file cannot be taken in, as a sentence naming it; empty
 // when it can: a regular file (no link) that passes the database check, read whole (SQLite's
 // quick check finds nothing damaged), with nothing but regular files among what SQLite keeps
-// beside it, so that they can go with it.
-QString databaseFault(const QString& path);
+// beside it, so that they can go with it. With Check::Schema, its pages are not all read: the
+// check of an atlas already taken in.
+QString databaseFault(const QString& path,
+                      DatabaseMethods::Check check = DatabaseMethods::Check::Whole);
 // The sentence that tells a fault of the database check (a clause) about the file at path.
 QString faultSentence(const QString& path, const QString& fault);
 // Why a delivered pair cannot be taken in; empty when it can: the database passes
 // databaseFault, and the image folder is a real folder holding a folder for every series the
-// database lists.
-QString deliveryFault(const QString& database, const QString& images);
+// database lists. With Check::Schema, whether the atlas in use is whole, read as at every start.
+QString deliveryFault(const QString& database, const QString& images,
+                      DatabaseMethods::Check check = DatabaseMethods::Check::Whole);
 // Why a located folder is no atlas's picture folder; empty when it is. Every entry but hidden
 // files must be a real folder holding pictures; with listed (the series the database in use
 // lists; nullptr without a readable database) each must be one it lists.

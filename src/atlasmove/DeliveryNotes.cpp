@@ -20,10 +20,11 @@ namespace {
 constexpr qint64 kMaxBytes = 64 * 1024;
 
 const QByteArray kRefusedLine = "divevazud refused delivery 2";
-const QByteArray kHeldLine = "divevazud held delivery 2";
+// Version 2 keyed the atlas in use too, so that a user's change there undid itself: never matched.
+const QByteArray kHeldLine = "divevazud held delivery 3";
 
 // One line for the item at path as it is now, with everything below it; empty when it cannot be
-// walked. Only compared with a later start's: the quicker hash, as each start walks it.
+// walked. Only compared with a later start's: the quicker digest, as each start walks it.
 QByteArray itemLine(const QString& path) {
   ItemTree::Counted seen;
   const int error = ItemTree::countSeen(path, seen);
@@ -35,7 +36,7 @@ QByteArray itemLine(const QString& path) {
             QByteArray::number(ItemTree::nanoseconds(seen.st.st_mtim)) + ' ' +
             QByteArray::number(ItemTree::nanoseconds(seen.st.st_ctim));
   } else if (error == 0 && seen.unseen != ENOENT) {
-    state = ItemTree::digest(seen, QCryptographicHash::Blake2b_256);
+    state = ItemTree::quickDigest(seen);
   } else {
     return {};
   }
@@ -143,21 +144,18 @@ QString DeliveryNotes::refused(const QString& folder, const QByteArray& state, c
                    "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
 }
 
-QByteArray DeliveryNotes::heldState(const QStringList& beside, const QStringList& inUse) {
-  const QByteArray besideNow = stateOf(beside);
-  const QByteArray inUseNow = stateOf(inUse);
-  return besideNow.isEmpty() || inUseNow.isEmpty() ? QByteArray()
-                                                   : besideNow + "in use\n" + inUseNow;
-}
-
-bool DeliveryNotes::heldEarlier(const QString& folder, const QByteArray& state) {
+DeliveryNotes::Verdict DeliveryNotes::verdictEarlier(const QString& folder,
+                                                     const QByteArray& state) {
   const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, kHeldLine + '\n' + state);
-  return last && *last == "held";
+  if (!last) return Verdict::None;
+  if (*last == "taken in") return Verdict::TakenIn;
+  return *last == "held" ? Verdict::Held : Verdict::None;
 }
 
-QString DeliveryNotes::held(const QString& folder, const QByteArray& state) {
-  if (state.isEmpty()) return {};
-  return writeNote(folder, kHeld, kHeldLine + '\n' + state, "held");
+QString DeliveryNotes::judged(const QString& folder, const QByteArray& state, Verdict verdict) {
+  if (state.isEmpty() || verdict == Verdict::None) return {};
+  return writeNote(folder, kHeld, kHeldLine + '\n' + state,
+                   verdict == Verdict::TakenIn ? "taken in" : "held");
 }
 
 void DeliveryNotes::forget(const QString& folder) {

@@ -7,10 +7,10 @@
 // What start-up notes in the support folder about a delivery beside the application, so that it
 // reads no delivery again for a verdict it has reached already: one that could not be copied in
 // whole as it is (a copy made at each start would read it all again, and keep once more what of
-// it could not be proven its own), and one left beside the application that the atlas in use
-// holds byte for byte (read-only media, whose delivery cannot go). A note holds only while all
-// its verdict rests on is unchanged: it keeps every entry below the items it speaks of, with its
-// identity and both times, as a walk finds them without reading a file.
+// it could not be proven its own), and one left beside the application once taken in or found
+// held by the atlas in use (read-only media, whose delivery cannot go). A note holds only while
+// the delivery is unchanged: it keeps every entry below the delivery's items, with its identity
+// and both times, as a walk finds them without reading a file.
 namespace DeliveryNotes {
 // The notes' names in the support folder.
 inline const QString kRefused = QStringLiteral(".divevazud-refused");
@@ -29,14 +29,15 @@ QString refusedEarlier(const QString& folder, const QByteArray& state);
 // when nothing needs saying.
 QString refused(const QString& folder, const QByteArray& state, const QString& why);
 
-// What lies beside the application (the paths beside) and the atlas in use (the paths inUse)
-// are now; empty when one of them cannot be walked.
-QByteArray heldState(const QStringList& beside, const QStringList& inUse);
-// True when an earlier start found what lies beside the application held by the atlas in use,
-// both as state says they are now.
-bool heldEarlier(const QString& folder, const QByteArray& state);
-// Notes that they are, as state says; a sentence as refused() gives one.
-QString held(const QString& folder, const QByteArray& state);
+// What an earlier start did with a delivery that stays beside the application: took it in (its
+// sources could not all go, as on read-only media), or found the atlas in use holding it byte
+// for byte. Either way the atlas in use is the user's from then on: what they change there is
+// theirs, and the delivery is judged again only once it changes.
+enum class Verdict { None, TakenIn, Held };
+// What an earlier start did with the delivery whose items are now as state says.
+Verdict verdictEarlier(const QString& folder, const QByteArray& state);
+// Notes what this start did with the delivery of that state; a sentence as refused() gives one.
+QString judged(const QString& folder, const QByteArray& state, Verdict verdict);
 
 // Forgets both, once a delivery is taken in: each goes only as a note of this viewer's.
 void forget(const QString& folder);

@@ -201,6 +201,36 @@ QByteArray ItemTree::digest(const Counted& item, QCryptographicHash::Algorithm a
 
 QByteArray ItemTree::digestBelow(const Counted& item) { return digestOf(item, false); }
 
+QByteArray ItemTree::quickDigest(const Counted& item) {
+  constexpr auto kHash = QCryptographicHash::Blake2b_256;
+  std::vector<QByteArray> parts(item.children.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    std::string line;
+    for (std::size_t i; (i = next++) < parts.size();) {
+      QCryptographicHash hash(kHash);
+      digestInto(hash, item.children[i], line);
+      parts[i] = hash.result();
+    }
+  };
+  std::vector<std::thread> workers;
+  try {
+    while (workers.size() + 1 < std::min(mostThreads(), parts.size())) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+  QCryptographicHash hash(kHash);
+  std::string line;
+  Counted top;
+  top.st = item.st;
+  top.target = item.target;
+  top.unseen = item.unseen;
+  digestInto(hash, top, line);
+  for (const QByteArray& part : parts) hash.addData(part);
+  return hash.result().toHex();
+}
+
 bool ItemTree::shapeWithin(const Counted& a, const Counted& b, bool whole) {
   if (!sameEntry(a, b)) return false;
   if (whole && a.children.size() != b.children.size()) return false;

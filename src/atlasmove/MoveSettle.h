@@ -49,8 +49,8 @@ struct Outcome {
   // Why the record could not be removed; empty when it was, or was kept with what the move left.
   QString recordStays;
   // What the user is told of a move done besides what it replaced, a sentence each: what stood
-  // in its way, its sources that stay, and its record when it stays.
-  QStringList sentences() const;
+  // in its way, its sources that stay (unless told in other words), and its record when it stays.
+  QStringList sentences(bool withSources = true) const;
 };
 
 // Settles the move whose record is written in folder already, while the caller holds the

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <atomic>
 #include <cerrno>
 
@@ -35,12 +37,13 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     return step.startsWith("remove " + appFolder + "/") ? removing : 0;
   }
 
-  // The new atlas is in place whole, the old one kept once, and nothing is hidden.
-  void expectTakenIn(const QMap<QString, QString>& delivered) {
+  // The new atlas is in place whole, the old one kept once, and nothing is hidden but, where
+  // the delivery stays beside the application, the note that it was taken in.
+  void expectTakenIn(const QMap<QString, QString>& delivered, bool staysBeside = false) {
     const auto now = snapshot(support);
     EXPECT_EQ(shown(atlasOf(now)), shown(atlasOf(delivered)));
     EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
-    EXPECT_TRUE(hiddenInSupport().isEmpty()) << hiddenInSupport().join("|").toStdString();
+    EXPECT_EQ(hiddenInSupport(), staysBeside ? QStringList{DeliveryNotes::kHeld} : QStringList());
   }
 };
 
@@ -136,23 +139,15 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
           {"The atlas delivered beside the application replaced the one in use. The replaced one "
            "was kept in " +
                support + "/" + keptFolders("Replaced atlas ")[0],
-           "The copy of " + a + "Rar_Azodav is in the support folder, but removing " + a +
-               "Rar_Azodav stopped at " + a +
-               "Rar_Azodav/Series00/p001.png: Read-only file system, so what was not yet "
-               "removed of it stays there.",
-           "The copy of " + a + "ZorData.sqlite-journal is in the support folder, but " + a +
-               "ZorData.sqlite-journal could not be removed: Read-only file system, so it stays "
-               "where it was.",
-           a + "ZorData.sqlite stays where it was too, as it goes only once all that came with "
-               "it has gone.",
-           "Later starts leave what stays beside the application alone, as its database is now "
-           "the one in use."}))
+           "It lies where it cannot be removed (Read-only file system), so it stays there as "
+           "delivered, and the atlas in use is its copy. Later starts leave both alone until the "
+           "delivery changes."}))
       << ui.messages.join("|").toStdString();
   EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
-  expectTakenIn(delivered);
+  expectTakenIn(delivered, true);
 
-  // Later starts read what stays beside the application once: then they know it by the
-  // identities and times of everything in it and in the atlas in use.
+  // Later starts know what stays beside the application by the identities and times of
+  // everything in it, and read none of it.
   const auto settled = snapshot(support);
   // Counted on the threads that read.
   std::atomic<int> picturesRead{0};
@@ -164,13 +159,9 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
     picturesRead = 0;
     EXPECT_TRUE(startUpQuitting().completed);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
-    auto now = snapshot(support);
-    EXPECT_TRUE(now.remove("/" + DeliveryNotes::kHeld));
-    EXPECT_EQ(shown(now), shown(settled));
+    EXPECT_EQ(shown(snapshot(support)), shown(settled));
     EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
-    if (start > 0) {
-      EXPECT_EQ(picturesRead, 0);
-    }
+    EXPECT_EQ(picturesRead, 0);
   }
   SystemHooks::setRead(nullptr);
   // Changed since, it is read again.
@@ -184,24 +175,88 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
   EXPECT_GT(picturesRead, 0);
 }
 
-// A delivery on read-only media, taken in and then met unchanged, is known by every entry of the
-// atlas in use too: a picture deleted from the atlas in use is a change, and the next start finds
-// the delivery no longer held by it and takes it in again, the picture with it.
-TEST_F(DeliveryFromAnotherDisk, APictureDeletedFromTheAtlasInUseComesBackFromAHeldDelivery) {
+// A delivery on read-only media, once taken in, leaves the atlas in use to the user while it is
+// unchanged: a picture deleted there stays deleted, dots saved there as the editing mode saves
+// them stay saved, and nothing is put aside. Only where the atlas in use is no longer whole is
+// the delivery taken in again, as at a first start.
+TEST_F(DeliveryFromAnotherDisk, WhatTheUserChangesInTheAtlasInUseStaysBesideAnUnchangedDelivery) {
   makeAtlases();
+  const QString dots = "/Rar_Azodav/Series01/dd_Series01.xml";
+  writeFile(appFolder + dots, "<dots><label>Deltoid</label></dots>");
   MoveSteps::setHook([this](const QString& step) { return acrossDisks(step, EROFS); });
   EXPECT_TRUE(startUpQuitting().completed);
+  ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  ASSERT_TRUE(QFile::remove(support + "/Rar_Azodav/Series01/p001.png"));
+  // Saved as the editing mode saves a series' dots: written anew and renamed over the old file.
+  QSaveFile saved(support + dots);
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write("<dots><label>Deltoideus</label></dots>");
+  ASSERT_TRUE(saved.commit());
+  const auto edited = snapshot(support);
+  const auto delivered = snapshot(appFolder);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    EXPECT_TRUE(startUpQuitting().completed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(support)), shown(edited));
+    EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+  }
+  // A series folder gone from the atlas in use: no whole atlas is in use, and the delivery is
+  // taken in as at a first start, the edited atlas kept.
+  ASSERT_TRUE(QDir(support + "/Rar_Azodav/Series02").removeRecursively());
   EXPECT_TRUE(startUpQuitting().completed);
-  ASSERT_TRUE(BoundedInput::entryExists(support + "/" + DeliveryNotes::kHeld));
-  const QString picture = support + "/Rar_Azodav/Series01/p001.png";
-  const QByteArray bytes = readFile(picture);
-  ASSERT_TRUE(QFile::remove(picture));
-  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
   MoveSteps::setHook(nullptr);
-  EXPECT_EQ(readFile(picture), bytes) << ui.messages.join("|").toStdString();
   EXPECT_TRUE(ui.messages.value(0).startsWith(
       "The atlas delivered beside the application replaced the one in use."))
       << ui.messages.join("|").toStdString();
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 2);
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/p001.png"),
+            readFile(appFolder + "/Rar_Azodav/Series01/p001.png"));
+}
+
+// Killed once part of the delivery had gone from beside the application, after which the user
+// edited a picture of the atlas in use that is still beside it too: the next start finishes the
+// move and leaves the rest of the delivery, as its copy is no longer what was copied. That rest is
+// the remnant of a delivery taken in: later starts neither refuse it as half an atlas nor take it
+// in over the user's edit.
+TEST_F(DeliveryFromAnotherDisk, TheRemnantOfADeliveryTakenInIsNotJudgedAnew) {
+  for (int kill = 1;; ++kill) {
+    SCOPED_TRACE("killed at removal step " + std::to_string(kill));
+    ASSERT_LT(kill, 60);
+    makeAtlases();
+    const auto delivered = snapshot(appFolder);
+    int removals = 0;
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
+            ::kill(::getpid(), SIGKILL);
+          return acrossDisks(step, 0);
+        },
+        [&] { startUpQuitting(); }));
+    // A picture still beside the application, once another has gone.
+    const auto cut = snapshot(appFolder);
+    const QStringList pictures = QStringList(cut.keys()).filter(QRegularExpression("\\.png$"));
+    if (cut.size() == delivered.size() || pictures.isEmpty()) continue;
+    writeFile(support + pictures[0], "edited in the atlas in use");
+    MoveSteps::setHook([this](const QString& step) { return acrossDisks(step, 0); });
+    EXPECT_TRUE(startUpQuitting().completed);
+    const QString first = ui.messages.join("|");
+    EXPECT_FALSE(first.contains("not taken in")) << first.toStdString();
+    const auto settled = snapshot(support);
+    const auto remnant = snapshot(appFolder);
+    ASSERT_FALSE(remnant.isEmpty());
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      EXPECT_TRUE(startUpQuitting().completed);
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+      EXPECT_EQ(shown(snapshot(support)), shown(settled));
+      EXPECT_EQ(shown(snapshot(appFolder)), shown(remnant));
+    }
+    MoveSteps::setHook(nullptr);
+    EXPECT_EQ(readFile(support + pictures[0]), "edited in the atlas in use");
+    EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+    break;
+  }
 }
 
 // Killed as it began to remove the delivery, after which a picture of it was rewritten: the next
