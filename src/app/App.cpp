@@ -432,7 +432,7 @@ App::OpenResult App::Event_Open() {
       if (folder.isEmpty())
         throw IOException("The user's Application Support folder is not available.");
       appSupportFolder = folder;
-      QDir().mkpath(folder);
+      FilesCorrectLocation::MakeSupportFolder(folder);
     }
     // What checks of a database killed before their end left in the temporary folder.
     SqliteCompanions::removeLeftCopies();
@@ -440,7 +440,9 @@ App::OpenResult App::Event_Open() {
     // 3 and 5 to 7. A move cut off is settled, and a delivery beside the application taken in;
     // half a delivery there ends the start.
     // 4. No translocation warning: the platform moves no application at launch.
-    if (!settleAndTakeIn()) return {false, 0};
+    // Without a support folder nothing is settled, moved or noted, whatever lies beside the
+    // application: the support-files window below says what stands in the folder's way.
+    if (QFileInfo(appSupportFolder).isDir() && !settleAndTakeIn()) return {false, 0};
 
     // 2. The support-file checks, with at most two showings of the support-files window. They
     // run after a delivery beside the application has been taken in, so a first start with the

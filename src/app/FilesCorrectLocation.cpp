@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 
 #include "app/winSupportFiles.h"
 #include "atlasmove/SettleReport.h"
@@ -296,6 +297,12 @@ QString kindNoun(mode_t mode) {
   if (S_ISSOCK(mode)) return QStringLiteral("socket");
   return QStringLiteral("device");
 }
+
+// The error of looking the entry at path up, links not followed; 0 when it is there.
+int lookupError(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
+}
 }  // namespace
 
 QString FilesCorrectLocation::notFolderNoun(const QString& path) {
@@ -318,6 +325,22 @@ QString FilesCorrectLocation::takenSentence(const QString& path) {
     return path + " is taken by a link to " + to + ", which leads nowhere, not a folder.";
   return path + " is taken by a link to the " + kindNoun(target.st_mode) + " " + to +
          ", not a folder.";
+}
+
+int FilesCorrectLocation::MakeSupportFolder(const QString& folder) {
+  supportUnmadePath.clear();
+  supportUnmadeError = 0;
+  const QByteArray path = QFile::encodeName(folder);
+  // Folder by folder from the top, so that the one that cannot be made is known, and why.
+  for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+    const QByteArray part = slash < 0 ? path : path.left(slash);
+    if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+      supportUnmadeError = errno;
+      supportUnmadePath = QFile::decodeName(part);
+      return supportUnmadeError;
+    }
+    if (slash < 0) return 0;
+  }
 }
 
 int FilesCorrectLocation::entryCount(const QString& folder) {
@@ -351,6 +374,15 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     supportFault = takenSentence(support);
     isSupportCorrectLoc = BoundedInput::entryExists(support) && supportTakenBy.isEmpty();
     if (!isSupportCorrectLoc) all = false;
+    // What the system cannot look up by its path is not known to be missing: nothing put there
+    // could be found either.
+    if (lookupError(support + "/" + QString::fromLatin1(SupportPlaces::kDatabaseName)) ==
+        ENAMETOOLONG) {
+      sqlPathTooLong = true;
+      sqlFault =
+          QString::fromLatin1(SqliteShortName::kPathTooLong) + " for the system to look it up";
+      all = false;
+    }
     if (isSupportCorrectLoc) {
       isSQL_CorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kDatabaseName));
       if (!isSQL_CorrectLoc) all = false;
@@ -359,7 +391,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
       const QString database = supportChild(SupportPlaces::kDatabaseName);
       if (isSQL_CorrectLoc) sqlFault = DatabaseMethods::AtlasFault(database, &sqlChangesWaitIn);
       isSQL_Sound = isSQL_CorrectLoc && sqlFault.isEmpty();
-      sqlPathTooLong = SqliteShortName::isPathTooLong(sqlFault);
+      if (isSQL_CorrectLoc) sqlPathTooLong = SqliteShortName::isPathTooLong(sqlFault);
       if (!isSQL_Sound) all = false;
       isImagesCorrectLoc = BoundedInput::entryExists(supportChild(SupportPlaces::kImagesName));
       if (!isImagesCorrectLoc) all = false;

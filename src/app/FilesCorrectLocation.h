@@ -19,6 +19,10 @@ inline bool isSupportCorrectLoc = false;
 inline QString supportTakenBy;
 // The sentence that names it, as takenSentence says it; else empty.
 inline QString supportFault;
+// The folder start-up could not make on the way to the support folder, and the system's error
+// number; else empty and 0. Set by MakeSupportFolder.
+inline QString supportUnmadePath;
+inline int supportUnmadeError = 0;
 inline bool isSQL_CorrectLoc = false;
 // ZorData.sqlite in the support folder passes the database check (DatabaseMethods::AtlasFault)
 // that a delivery, Locate and the opening make.
@@ -27,7 +31,8 @@ inline bool isSQL_Sound = false;
 inline QString sqlFault;
 // The journal or log beside that database whose changes stop its reading; else empty.
 inline QString sqlChangesWaitIn;
-// That database cannot be read only because the path is too long for it to be opened.
+// That database cannot be read only because the path is too long for it to be opened, or
+// (isSQL_CorrectLoc false) for the system to look it up at all.
 inline bool sqlPathTooLong = false;
 inline bool isImagesCorrectLoc = false;
 inline bool isImagesFolderFull = false;
@@ -35,6 +40,11 @@ inline bool isAllTrue = false;
 // Set only by the support-files window: the user chose to quit there.
 inline bool quitApplication = false;
 
+// Makes the support folder, and each folder above it that is missing, as start-up does before
+// anything looks at it; one there already, or a link to one, is passed. Returns 0, or the error
+// of the first folder that could not be made, which supportUnmadePath and supportUnmadeError
+// keep for the support-files window.
+int MakeSupportFolder(const QString& folder);
 void FilesAllCorrectLocation();
 void DealWithProblems();
 void FileToSupportFolder(const QString& f);

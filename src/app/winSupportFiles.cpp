@@ -107,6 +107,21 @@ QString body(char row) {
              (noun == QLatin1String("link") ? "; what it leads to is not touched" : "") +
              "), and start the application again: it then makes the folder itself.</p>";
     }
+    case 'M': {
+      const QString full = SupportPlaces::supportFolder();
+      const QString unmade = FilesCorrectLocation::supportUnmadePath + " cannot be made: " +
+                             FileTools::ErrorText(FilesCorrectLocation::supportUnmadeError) + ".";
+      return "The application keeps its support files, <fyl>ZorData.sqlite</fyl> and the folder "
+             "<fld>Rar_Azodav</fld>, in a folder called <fld>" +
+             id + "</fld> in the <fld>" + named +
+             "</fld> folder. That folder cannot be made:<p><fyl>" + unmade.toHtmlEscaped() +
+             "</fyl></p>" +
+             "<p>The application changed nothing, and it cannot go on without the folder. Quit, "
+             "make the folder <fld>" +
+             full.toHtmlEscaped() +
+             "</fld> yourself or mend what keeps it from being made, and start the application "
+             "again.</p>";
+    }
     case 'C':
       return "The application comes with a file called <fyl>ZorData.sqlite</fyl>. For things to "
              "work properly, it must be placed in the <fld>" +
@@ -136,11 +151,17 @@ QString body(char row) {
     }
     case 'L': {
       const QString path = SupportPlaces::supportFolder() + "/ZorData.sqlite";
-      return "The file <fyl>" + path.toHtmlEscaped() +
-             "</fyl> is in its place, but it cannot be read: the path is too long." + "<p>" +
-             FilesCorrectLocation::faultSentence(path, FilesCorrectLocation::sqlFault)
-                 .toHtmlEscaped() +
-             "</p>"
+      // Not looked up, it is neither found nor missing.
+      const QString said =
+          FilesCorrectLocation::isSQL_CorrectLoc
+              ? "The file <fyl>" + path.toHtmlEscaped() +
+                    "</fyl> is in its place, but it cannot be read: the path is too long." + "<p>" +
+                    FilesCorrectLocation::faultSentence(path, FilesCorrectLocation::sqlFault)
+                        .toHtmlEscaped() +
+                    "</p>"
+              : "The application keeps its database at <fyl>" + path.toHtmlEscaped() +
+                    "</fyl>, but the system cannot look it up there: the path is too long.";
+      return said +
              "<p>Another file put in its place would lie at the same path, so Locate cannot "
              "help. Quit, and start the application again with the folder <fld>" +
              named +
@@ -194,6 +215,8 @@ QString body(char row) {
 
 const QString winSupportFiles::kUnreadableTitle =
     QStringLiteral("ZorData.sqlite \u2022 Found but Cannot Be Read");
+const QString winSupportFiles::kPathTooLongTitle =
+    QStringLiteral("ZorData.sqlite \u2022 Path Too Long");
 const QString winSupportFiles::kDesignTitle =
     QStringLiteral("Support Files and the Application Need to be in the Correct Locations");
 QPointer<winSupportFiles> winSupportFiles::current_;
@@ -276,6 +299,14 @@ void winSupportFiles::Event_Opening() {
       QString noun = FilesCorrectLocation::supportTakenBy;
       if (noun.front().isLower()) noun[0] = noun.front().toUpper();
       labTitle->setText(identifier() + " \u2022 Taken by a " + noun + ", Not a Folder");
+    } else if (FilesCorrectLocation::sqlPathTooLong && !FilesCorrectLocation::isSQL_CorrectLoc) {
+      // Whatever Locate put there would be as far out of reach.
+      row = 'L';
+      labTitle->setText(kPathTooLongTitle);
+    } else if (!FilesCorrectLocation::isSupportCorrectLoc &&
+               FilesCorrectLocation::supportUnmadeError != 0) {
+      row = 'M';
+      labTitle->setText(identifier() + " \u2022 Cannot Be Made");
     } else if (!FilesCorrectLocation::isSupportCorrectLoc) {
       row = 'B';
       labTitle->setText(identifier() + " Not Found");

@@ -33,12 +33,14 @@ class winSupportFiles : public QDialog {
   QTextBrowser* htmlProblem = nullptr;
 
   // The page for a case row 'A' to 'E', 'S' for a database that cannot be read, 'W' for one
-  // whose changes wait in its -journal or -wal, 'L' for one whose path is too long to be opened,
-  // or 'T' for a support folder's name taken by something that is no folder (the head, the row's
-  // body, the end).
+  // whose changes wait in its -journal or -wal, 'L' for one whose path is too long to be opened
+  // or looked up, 'T' for a support folder's name taken by something that is no folder, or 'M'
+  // for a support folder that cannot be made (the head, the row's body, the end).
   static QString pageFor(char row);
   static const QString kDesignTitle;
   static const QString kUnreadableTitle;
+  // The title for a database whose path is too long for the system to look it up.
+  static const QString kPathTooLongTitle;
 
   void pbQuit_Pressed();
   void pbTest_Pressed();

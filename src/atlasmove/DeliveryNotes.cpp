@@ -112,8 +112,7 @@ QString writeNote(const QString& folder, const QString& name, const QByteArray& 
   // Never in place of anything that came meanwhile.
   const QByteArray fresh = MoveSteps::bytesOf(path + ".new");
   if (MoveSteps::writeSynced(path + ".new", text) == 0 &&
-      ::renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, MoveSteps::bytesOf(path).constData(),
-                  RENAME_NOREPLACE) != 0)
+      MoveSteps::renameNoReplace(fresh, MoveSteps::bytesOf(path)) != 0)
     ::unlink(fresh.constData());
   return told;
 }

@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <cerrno>
 #include <system_error>
-
-#include "common/BoundedInput.h"
 
 namespace {
 std::function<int(const QString&)>& hook() {
@@ -40,13 +39,17 @@ std::filesystem::path MoveSteps::canonicalOf(const std::filesystem::path& path) 
 
 int MoveSteps::rename(const QString& from, const QString& to) {
   if (const int error = before("rename " + from + " to " + to)) return error;
-  const QByteArray a = bytesOf(from), b = bytesOf(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+  return renameNoReplace(bytesOf(from), bytesOf(to));
+}
+
+int MoveSteps::renameNoReplace(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
     return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system that cannot refuse to replace: the check and the rename are as close as can be.
-  if (BoundedInput::entryExists(to)) return EEXIST;
-  return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+  struct stat st {};
+  if (::lstat(to.constData(), &st) == 0) return EEXIST;
+  return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 QByteArray MoveSteps::checkOf(const QByteArray& text) {

@@ -23,6 +23,8 @@ std::filesystem::path canonicalOf(const std::filesystem::path& path);
 
 // Renames from to to, never replacing an item already there; 0 or an error number.
 int rename(const QString& from, const QString& to);
+// The same, as no step of a move: the hook is not asked.
+int renameNoReplace(const QByteArray& from, const QByteArray& to);
 
 // The check line's digest under a text the viewer writes (its record, its notes): the SHA-256 of
 // every byte before it, so that a damaged text is refused rather than acted on.

@@ -1,6 +1,10 @@
 // An atlas is read wherever the file system can hold it: SQLite takes no name longer than 504
 // bytes, so a database deeper in the folders is opened through its folder held open. Where no
 // short name can be had, the path is said to be too long, never the file to be damaged.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QSqlQuery>
 #include <cstdlib>
 
@@ -9,9 +13,9 @@
 
 namespace {
 
-// A folder below base, made of names of at most 200 characters, whose path followed by tail is
+// A folder's path below base, of names of at most 200 characters, that followed by tail is
 // exactly length characters long.
-QString deepFolder(const QString& base, const QString& tail, int length) {
+QString deepPath(const QString& base, const QString& tail, int length) {
   QString folder = base;
   for (int left = length - int(base.size() + tail.size()); left > 0;) {
     // "/" and a name; the last name takes what is left, and no single "/" is ever left over.
@@ -20,6 +24,12 @@ QString deepFolder(const QString& base, const QString& tail, int length) {
     folder += "/" + QString(name, QChar('d'));
     left -= name + 1;
   }
+  return folder;
+}
+
+// The same folder, made.
+QString deepFolder(const QString& base, const QString& tail, int length) {
+  const QString folder = deepPath(base, tail, length);
   EXPECT_EQ(folder.size() + tail.size(), length);
   EXPECT_TRUE(QDir().mkpath(folder));
   return folder;
@@ -30,6 +40,64 @@ QString deepFolder(const QString& base, const QString& tail, int length) {
 void moveTo(const QString& from, const QString& to) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
   ASSERT_TRUE(QDir().rename(from, to)) << to.size();
+}
+
+// Makes the folders of path one by one, each from the one above it, so that no call is given
+// more than a name: the system takes no path of 4,096 bytes or more. Returns the last one open,
+// or -1.
+int openDeep(const QString& path) {
+  int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
+    const QByteArray bytes = QFile::encodeName(name);
+    ::mkdirat(folder, bytes.constData(), 0755);
+    const int next = ::openat(folder, bytes.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    ::close(folder);
+    if (next < 0) return -1;
+    folder = next;
+  }
+  return folder;
+}
+
+// The names in the open folder, and in each folder below it, as "name/name"; sorted.
+QStringList namesBelow(int folder, const QString& prefix = {}) {
+  QStringList names;
+  const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = own < 0 ? nullptr : ::fdopendir(own);
+  if (!listing) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const QByteArray name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    names << prefix + QFile::decodeName(name);
+    const int below = ::openat(folder, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    if (below < 0) continue;
+    names << namesBelow(below, names.last() + "/");
+    ::close(below);
+  }
+  ::closedir(listing);
+  names.sort();
+  return names;
+}
+
+// Removes everything below the open folder, through open folders alone.
+void removeBelow(int folder) {
+  const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = own < 0 ? nullptr : ::fdopendir(own);
+  if (!listing) return;
+  QList<QByteArray> names;
+  while (const dirent* entry = ::readdir(listing))
+    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+      names << QByteArray(entry->d_name);
+  ::closedir(listing);
+  for (const QByteArray& name : names) {
+    const int below = ::openat(folder, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    if (below >= 0) {
+      removeBelow(below);
+      ::close(below);
+      ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(folder, name.constData(), 0);
+    }
+  }
 }
 
 // Sets an environment variable while it lives.
@@ -206,5 +274,57 @@ TEST_F(LongPaths, APathSqliteCannotBeGivenIsSaidToBeTooLong) {
     EXPECT_EQ(shown(snapshot(appFolder)), shown(appBefore));
     SupportPlaces::setAppFolder(root + "/app");
     appFolder = root + "/app";
+  }
+}
+
+// A database at a path of 4,096 bytes or more, there and readable through its folder: the system
+// cannot look it up by its path, so the window says the path is too long, never that the file or
+// the support folder is missing, and offers no Locate; nothing is changed.
+TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
+  for (const int length : {4105, 4120, 4300}) {
+    SCOPED_TRACE(QString("%1 characters").arg(length).toStdString());
+    const QString tail = "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier) + "/" +
+                         QString::fromLatin1(AtlasSchema::kFileName);
+    const QString dataHome = deepPath(root + "/home", tail, length);
+    support = dataHome + "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier);
+    ASSERT_EQ((support + "/ZorData.sqlite").size(), length);
+    const int folder = openDeep(support);
+    ASSERT_GE(folder, 0);
+    QDir(root + "/made").removeRecursively();
+    makeAtlas(root + "/made");
+    for (const char* name : {"ZorData.sqlite", "Rar_Azodav"})
+      ASSERT_EQ(
+          ::renameat(AT_FDCWD, QFile::encodeName(root + "/made/" + name).constData(), folder, name),
+          0);
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    const QStringList before = namesBelow(folder);
+    ASSERT_GT(before.size(), 30);
+    QString page;
+    ui.clear();
+    ui.titles.clear();
+    ui.locateShown.clear();
+    ui.onSupportWindow = {[&](winSupportFiles* w) {
+      page = w->htmlProblem->toPlainText();
+      w->pbQuit->click();
+    }};
+    App::instance()->appSupportFolder.clear();
+    const App::OpenResult r = App::instance()->Event_Open();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kPathTooLongTitle}));
+    EXPECT_EQ(ui.locateShown, QList<bool>({false}));
+    EXPECT_TRUE(page.contains(support +
+                              "/ZorData.sqlite, but the system cannot look it up there: the path "
+                              "is too long."))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("bug")) << page.toStdString();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_EQ(namesBelow(folder), before);
+    // What the system cannot name by its path goes by its open folders.
+    const int home = openDeep(root + "/home");
+    removeBelow(home);
+    ::close(home);
+    ::close(folder);
   }
 }

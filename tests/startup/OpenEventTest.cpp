@@ -608,16 +608,20 @@ TEST_F(OpenEvent, APathHoldingPrivateWarnsOfNothing) {
   }
 }
 
-TEST_F(OpenEvent, AFailedMoveIsReportedEndsStartUpAndLeavesTheDeliveryBeside) {
+// A file where the support folder belongs, with an atlas beside the application: no failure is
+// reported; the window that names the file shows, and the delivery stays beside the application.
+TEST_F(OpenEvent, ASupportNameTakenShowsItsWindowAndLeavesTheDeliveryBeside) {
   writeFile(support, "a file where the support folder belongs");
   makeAtlas(appFolder);
+  ui.onSupportWindow = {[](winSupportFiles* w) { w->pbQuit->click(); }};
   const App::OpenResult r = App::instance()->Event_Open();
   EXPECT_FALSE(r.completed);
-  EXPECT_EQ(r.exitCode, 1);
-  ASSERT_EQ(ui.reports.size(), 1);
-  EXPECT_TRUE(ui.reports[0].contains("App.Open" + EOL + EOL + "EVENT HANDLER: App" + EOL +
-                                     "EVENT NAME: Open"));
-  EXPECT_EQ(TestSupport::log(), QStringList({"Exception - App.Open"}));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ui.titles,
+            QStringList({"org.divevazud.DivEvazud \u2022 Taken by a File, Not a Folder"}));
+  EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+  EXPECT_TRUE(TestSupport::log().isEmpty()) << TestSupport::log().join("|").toStdString();
+  EXPECT_EQ(readFile(support), "a file where the support folder belongs");
   EXPECT_TRUE(QFileInfo(appFolder + "/ZorData.sqlite").isFile());
   EXPECT_EQ(FilesCorrectLocation::entryCount(appFolder + "/Rar_Azodav"), 32);
   EXPECT_FALSE(App::instance()->sqlDB.isOpen());

@@ -183,6 +183,8 @@ class StartupFixture : public StartupFolders {
     FilesCorrectLocation::sqlChangesWaitIn.clear();
     FilesCorrectLocation::supportTakenBy.clear();
     FilesCorrectLocation::supportFault.clear();
+    FilesCorrectLocation::supportUnmadePath.clear();
+    FilesCorrectLocation::supportUnmadeError = 0;
   }
   void TearDown() override {
     MoveSteps::setHook(nullptr);

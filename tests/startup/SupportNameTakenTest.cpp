@@ -111,6 +111,39 @@ TEST_P(SupportNameTaken, TheWindowSaysWhatTakesTheNameAndNothingIsTouched) {
   EXPECT_EQ(shown(snapshot(root)), shown(before));
 }
 
+// As on a first run with an atlas beside the application: whatever lies there, whole or half,
+// the same window shows, and neither the entry nor what lies beside is touched; no note is kept.
+TEST_P(SupportNameTaken, TheSameWindowShowsWhateverLiesBesideTheApplication) {
+  const TakenCase& c = GetParam();
+  c.make(support, root);
+  const struct {
+    const char* name;
+    std::function<void(const QString& app)> make;
+  } besides[] = {
+      {"an atlas", [](const QString& app) { makeAtlas(app, 3); }},
+      {"its database alone",
+       [](const QString& app) { makeDatabase(app + "/ZorData.sqlite", seriesNames(3)); }},
+      {"its image folder alone", [](const QString& app) { makeImages(app + "/Rar_Azodav", 3); }},
+  };
+  for (const auto& beside : besides) {
+    SCOPED_TRACE(beside.name);
+    QDir(appFolder).removeRecursively();
+    QDir().mkpath(appFolder);
+    beside.make(appFolder);
+    const QMap<QString, QString> before = snapshot(root);
+    const App::OpenResult r = startUpQuitting();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ui.titles, QStringList({QString::fromUtf8(c.title)}));
+    EXPECT_EQ(ui.locateShown, QList<bool>({false}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    EXPECT_EQ(shown(snapshot(root)), shown(before));
+    ui.titles.clear();
+    ui.locateShown.clear();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Startup, SupportNameTaken, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TakenCase>& info) {
                            std::string name;

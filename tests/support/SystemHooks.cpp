@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,6 +15,11 @@ std::function<int(int, int)>& flockHook() {
 }
 std::function<int(int, off_t, int)>& seekHook() {
   static std::function<int(int, off_t, int)> h;
+  return h;
+}
+
+std::function<int(const char*, const char*, unsigned)>& renameat2Hook() {
+  static std::function<int(const char*, const char*, unsigned)> h;
   return h;
 }
 
@@ -35,6 +41,11 @@ void SystemHooks::setFlock(std::function<int(int fd, int operation)> h) {
 
 void SystemHooks::setSeek(std::function<int(int fd, off_t offset, int whence)> h) {
   seekHook() = std::move(h);
+}
+
+void SystemHooks::setRenameat2(
+    std::function<int(const char* from, const char* to, unsigned flags)> h) {
+  renameat2Hook() = std::move(h);
 }
 
 void SystemHooks::setRead(std::function<void(int fd, off_t offset, ssize_t got)> h) {
@@ -90,4 +101,15 @@ extern "C" off_t lseek(int fd, off_t offset, int whence) noexcept {
     }
   static const auto real = next<off_t (*)(int, off_t, int)>("lseek");
   return real(fd, offset, whence);
+}
+
+extern "C" int renameat2(int fromFd, const char* from, int toFd, const char* to,
+                         unsigned flags) noexcept {
+  if (renameat2Hook())
+    if (const int error = renameat2Hook()(from, to, flags)) {
+      errno = error;
+      return -1;
+    }
+  static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  return real(fromFd, from, toFd, to, flags);
 }

@@ -12,6 +12,8 @@
 namespace SystemHooks {
 void setFlock(std::function<int(int fd, int operation)> hook);
 void setSeek(std::function<int(int fd, off_t offset, int whence)> hook);
+// Before each renameat2, with its flags (RENAME_NOREPLACE, …); paths as given.
+void setRenameat2(std::function<int(const char* from, const char* to, unsigned flags)> hook);
 // Runs after each pread has read, with what it read: a hook that acts here acts between a read
 // and the next one.
 void setRead(std::function<void(int fd, off_t offset, ssize_t got)> hook);

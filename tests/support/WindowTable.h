@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -144,6 +145,33 @@ inline QList<Case> cases() {
          FilesCorrectLocation::isSupportCorrectLoc = true;
          FilesCorrectLocation::supportTakenBy.clear();
          FilesCorrectLocation::supportFault.clear();
+         window->show();
+         return window;
+       },
+       {1000, 450}},
+      {"support folder cannot be made",
+       [](winSeeAna&) -> QWidget* {
+         // Start-up could not make the support folder; the page gives the system's reason.
+         FilesCorrectLocation::isSupportCorrectLoc = false;
+         FilesCorrectLocation::supportUnmadePath = App::instance()->appSupportFolder;
+         FilesCorrectLocation::supportUnmadeError = EACCES;
+         winSupportFiles* window = winSupportFiles::instance();
+         FilesCorrectLocation::isSupportCorrectLoc = true;
+         FilesCorrectLocation::supportUnmadePath.clear();
+         FilesCorrectLocation::supportUnmadeError = 0;
+         window->show();
+         return window;
+       },
+       {1000, 450}},
+      {"database path too long",
+       [](winSeeAna&) -> QWidget* {
+         // Start-up could not look the database up by its path.
+         const bool found = FilesCorrectLocation::isSQL_CorrectLoc;
+         FilesCorrectLocation::isSQL_CorrectLoc = false;
+         FilesCorrectLocation::sqlPathTooLong = true;
+         winSupportFiles* window = winSupportFiles::instance();
+         FilesCorrectLocation::isSQL_CorrectLoc = found;
+         FilesCorrectLocation::sqlPathTooLong = false;
          window->show();
          return window;
        },
