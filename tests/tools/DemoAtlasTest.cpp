@@ -371,7 +371,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
                             }))
         << "no room at the main window's design size with label status " << labelStatus;
   const QDir images(QDir(out()).filePath("Rar_Azodav"));
-  int labels = 0, faint = 0, cut = 0, onTitle = 0;
+  int labels = 0, faint = 0, cut = 0, onTitle = 0, titled = 0;
   for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     SCOPED_TRACE(series.toStdString());
     const QString folder = images.filePath(series);
@@ -384,6 +384,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
     // The file's pictures are the folder's, in the listing's order.
     ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size());
     const QRect titleLine = GeneratorPlan::titleLine(series);
+    titled += !titleLine.isEmpty();
     for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
       const DotDataFile::PictureRecord& picture = read.doc.pictures[i];
       if (picture.labels.isEmpty()) continue;
@@ -456,6 +457,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
     }
   }
   EXPECT_GT(labels, 100);
+  EXPECT_GT(titled, 10);
   EXPECT_EQ(faint + cut + onTitle, 0)
       << "of " << labels << " labels, " << faint << " with too little contrast, " << cut
       << " not whole on the picture, " << onTitle << " on the title line";
