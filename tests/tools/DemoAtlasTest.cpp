@@ -16,11 +16,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
+#include "GeneratorPlan.h"
+#include "canvas/AnaCanvas.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/Dtxt.h"
 #include "canvas/PaneGeometry.h"
+#include "canvas/PictInfo.h"
+#include "canvas/PictureCache.h"
 #include "canvas/SeriesOrder.h"
 #include "database/AtlasSchema.h"
 #include "database/DatabaseMethods.h"
@@ -351,13 +356,22 @@ TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
   EXPECT_EQ(maxArmDn, 190);
 }
 
-// Every label stands out on the picture it lies on: a contrast ratio of 3 or more (what the
-// WCAG ask of large text) between its ink and the mean of the picture's pixels under its box,
-// wherever the box lands on the picture: at the picture's own size, and as the main window at
-// its design size scales the picture to fit, with and without the margin names.
-TEST_F(DemoAtlas, EveryLabelStandsOutOnItsPicture) {
+// Every label reads well where the viewer draws it, in every room the generator places labels
+// for (the main window at its design size with the margin names off and on, and a window showing
+// the picture at its own size): the box the pane draws lies whole on the picture, clear of the
+// title line drawn into it, and the label's ink has a contrast ratio of 4.5 or more (what the
+// WCAG ask of body text) on the mean of the shown pixels under the box.
+TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
+  const QList<PaneGeometry::Room> probe = GeneratorPlan::labelRooms(QSize(1024, 768));
+  for (int labelStatus : {1, 3})
+    EXPECT_TRUE(std::any_of(probe.begin(), probe.end(),
+                            [&](const PaneGeometry::Room& r) {
+                              return r.windowWidth == 800 && r.windowHeight == 650 &&
+                                     r.labelStatus == labelStatus;
+                            }))
+        << "no room at the main window's design size with label status " << labelStatus;
   const QDir images(QDir(out()).filePath("Rar_Azodav"));
-  int labels = 0;
+  int labels = 0, faint = 0, cut = 0, onTitle = 0, titled = 0;
   for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     SCOPED_TRACE(series.toStdString());
     const QString folder = images.filePath(series);
@@ -369,40 +383,84 @@ TEST_F(DemoAtlas, EveryLabelStandsOutOnItsPicture) {
     ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok);
     // The file's pictures are the folder's, in the listing's order.
     ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size());
+    const QRect titleLine = GeneratorPlan::titleLine(series);
+    titled += !titleLine.isEmpty();
     for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
       const DotDataFile::PictureRecord& picture = read.doc.pictures[i];
       if (picture.labels.isEmpty()) continue;
+      const QString path = listing.pictures[i].path;
       SCOPED_TRACE(listing.pictures[i].name.toStdString());
-      QImageReader reader(listing.pictures[i].path);
-      reader.setAutoTransform(false);
-      const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
-      ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-      QList<double> perPane = {1};
-      for (int labelStatus : {3, 1}) {
-        PaneGeometry::Room room;
-        room.windowWidth = 800;
-        room.windowHeight = 650;
-        room.labelStatus = labelStatus;
-        perPane << 1 / PaneGeometry::fit(image.size(), room).factor;
-      }
-      for (const DotDataFile::DtxtRecord& label : picture.labels) {
-        SCOPED_TRACE(label.content.toStdString());
-        ++labels;
-        const QPoint corner(int(label.relativeX * image.width()),
-                            int(label.relativeY * image.height()));
-        for (double stretch : perPane) {
-          const QRect box(corner, QSize(int(std::ceil(label.widthTxt * stretch)),
-                                        int(std::ceil(label.heightTxt * stretch))));
-          const QRgb ground = meanWithin(image, box);
-          EXPECT_GE(contrast(inkOver(label.colorTxt, ground), ground), 3.0)
-              << "ink " << label.colorTxt.name().toStdString() << " on "
-              << QColor(ground).name().toStdString() << ", " << stretch
-              << " picture pixels a pane pixel";
+      QList<bool> isFaint(picture.labels.size()), isCut(picture.labels.size()),
+          isOnTitle(picture.labels.size());
+      QImageReader header(path);
+      for (const PaneGeometry::Room& room : GeneratorPlan::labelRooms(header.size())) {
+        // The picture as the pane shows it in this room, code 1 as a series opens.
+        const PictureLoader::Shown shown = PictureLoader::make(path, 1, room);
+        ASSERT_TRUE(shown.ok) << shown.error.toStdString();
+        const QImage pixels = shown.scaled.convertToFormat(QImage::Format_RGB32);
+        const int paneW = shown.fit.width, paneH = shown.fit.height;
+        const QSize canvas = PaneGeometry::scaledPictSize(shown.stored, paneW, paneH);
+        const QRect onPane = QRect(QPoint(0, 0), canvas) & QRect(0, 0, paneW, paneH);
+        const auto toPane = [&](int x, int y) {
+          return PaneGeometry::toPane(1, double(x) / shown.stored.width(),
+                                      double(y) / shown.stored.height(), canvas.width(),
+                                      canvas.height());
+        };
+        // The pixels the title line covers, from its first to its last.
+        const QRect title =
+            titleLine.isEmpty()
+                ? QRect()
+                : QRect(toPane(titleLine.left(), titleLine.top()),
+                        toPane(titleLine.right() + 1, titleLine.bottom() + 1) - QPoint(1, 1));
+        // The labels as the viewer reads them from the file and places them on the pane.
+        PictInfo store;
+        for (const DotDataFile::DtxtRecord& t : picture.labels)
+          store.appendDtxtWithThesePropertiesTo_aDtxtPI(t.widthTxt, t.heightTxt, t.fontTxt,
+                                                        t.colorTxt, t.content, t.relativeX,
+                                                        t.relativeY, paneW, paneH);
+        ASSERT_EQ(store.aDtxtPI.size(), picture.labels.size());
+        for (qsizetype k = 0; k < store.aDtxtPI.size(); ++k) {
+          Dtxt& label = *store.aDtxtPI[k];
+          const QPoint at = PaneGeometry::toPane(1, label.relativeX, label.relativeY, paneW, paneH);
+          label.x = at.x();
+          label.y = at.y();
+          const QRect box = AnaCanvas::boxOf(label);
+          const QRgb ground = meanWithin(pixels, box);
+          const double ratio = contrast(inkOver(label.txtColor, ground), ground);
+          const std::string where = "\"" + label.txtContent.toStdString() + "\" in a room of " +
+                                    std::to_string(room.windowWidth) + " x " +
+                                    std::to_string(room.windowHeight) + ", label status " +
+                                    std::to_string(room.labelStatus);
+          if (ratio < 4.5) {
+            isFaint[k] = true;
+            ADD_FAILURE() << where << ": ink " << label.txtColor.name().toStdString() << " on "
+                          << QColor(ground).name().toStdString() << ", contrast " << ratio;
+          }
+          if (!onPane.contains(box)) {
+            isCut[k] = true;
+            ADD_FAILURE() << where << ": box " << box.x() << "," << box.y() << " " << box.width()
+                          << " x " << box.height() << " off the picture of " << onPane.width()
+                          << " x " << onPane.height();
+          }
+          if (box.intersects(title)) {
+            isOnTitle[k] = true;
+            ADD_FAILURE() << where << ": box " << box.x() << "," << box.y() << " " << box.width()
+                          << " x " << box.height() << " on the title line " << title.x() << ","
+                          << title.y() << " " << title.width() << " x " << title.height();
+          }
         }
       }
+      labels += int(picture.labels.size());
+      faint += int(isFaint.count(true));
+      cut += int(isCut.count(true));
+      onTitle += int(isOnTitle.count(true));
     }
   }
   EXPECT_GT(labels, 100);
+  EXPECT_GT(titled, 10);
+  EXPECT_EQ(faint + cut + onTitle, 0)
+      << "of " << labels << " labels, " << faint << " with too little contrast, " << cut
+      << " not whole on the picture, " << onTitle << " on the title line";
 }
 
 TEST_F(DemoAtlas, SameAtlasOnEveryRun) {

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
 #include "LabelColour.h"
+#include "Renderer.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/SeriesOrder.h"
 
@@ -73,20 +73,20 @@ bool writeDotData(const SeriesPlan& s, const QString& folder, QString* error) {
       }
     }
     if (i % 3 == 0) {
+      // Placed on the picture as the viewer shows it, clear of the texts drawn into it.
+      const QList<QRect> texts = plan ? cornerTexts(s, *plan) : QList<QRect>();
+      const QString number = QStringLiteral("Picture %1").arg(i + 1);
       DotDataFile::DtxtRecord t;
-      t.content = i == 0 ? s.title : QStringLiteral("Picture %1").arg(i + 1);
-      t.widthTxt = std::min(400, 9 * int(t.content.size()) + 20);
-      t.heightTxt = 20;
-      t.fontTxt = QStringLiteral("System");
-      // Measured on the picture as the viewer reads it: its file's own pixels.
-      QImageReader reader(entry.path);
-      reader.setAutoTransform(false);
-      const QImage picture = reader.read();
-      if (picture.isNull()) {
-        *error = entry.path + ": " + reader.errorString();
-        return false;
+      LabelPlace place;
+      // The title names the first picture where the pane leaves room for it, else its number.
+      for (const QString& content : i == 0 ? QStringList{s.title, number} : QStringList{number}) {
+        t.content = content;
+        t.widthTxt = std::min(400, 9 * int(t.content.size()) + 20);
+        t.heightTxt = 20;
+        t.fontTxt = QStringLiteral("System");
+        if (!placeLabel(entry.path, t, texts, i % 2 == 1, &place, error)) return false;
+        if (place.clear) break;
       }
-      const LabelPlace place = placeLabel(picture, t.widthTxt, t.heightTxt, i % 2 == 1);
       t.relativeX = place.relativeX;
       t.relativeY = place.relativeY;
       t.colorTxt = place.colour;

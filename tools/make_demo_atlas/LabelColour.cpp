@@ -1,11 +1,15 @@
 #include "LabelColour.h"
 
-#include <QList>
-#include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
-#include "canvas/PaneGeometry.h"
+#include "canvas/AnaCanvas.h"
+#include "canvas/Dtxt.h"
+#include "canvas/PictInfo.h"
+#include "canvas/PictureCache.h"
+#include "canvas/PictureFile.h"
 
 namespace DemoAtlas {
 namespace {
@@ -16,73 +20,115 @@ double linear(int channel) {
 }
 
 // Relative luminance as the WCAG measure it: 0 for black, 1 for white.
-double luminance(const QColor& colour) {
-  return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
-         0.0722 * linear(colour.blue());
+double luminance(QRgb colour) {
+  return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+         0.0722 * linear(qBlue(colour));
 }
 
 // WCAG contrast ratio: 1 for the same luminance, 21 for black and white.
-double contrast(const QColor& a, const QColor& b) {
+double contrast(QRgb a, QRgb b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// WCAG ask 4.5 of body text.
-constexpr double kClearContrast = 4.5;
-
-// The places tried, in order: the usual one first, then corners of the picture that are most
-// often plain ground.
-constexpr struct {
-  double x, y;
-} kPlaces[] = {{0.30, 0.06}, {0.60, 0.06}, {0.60, 0.88}, {0.30, 0.88}};
-
-// Picture pixels for each pane pixel: at the picture's own size, and as the main window at its
-// design size scales the picture to fit, with the margin names and without.
-QList<double> stretches(const QSize& picture) {
-  QList<double> out{1};
-  for (int labelStatus : {3, 1}) {
-    PaneGeometry::Room room;
-    room.windowWidth = 800;
-    room.windowHeight = 650;
-    room.labelStatus = labelStatus;
-    const double factor = PaneGeometry::fit(picture, room).factor;
-    out << (factor > 0 ? 1 / factor : 1);
-  }
-  return out;
+// The ink as the pane draws it: a little of the ground shows through the strokes.
+QRgb inkOver(const QColor& ink, QRgb ground) {
+  const double a = Dtxt::kInkAlpha / 255.0;
+  return qRgb(qRound(ink.red() * a + qRed(ground) * (1 - a)),
+              qRound(ink.green() * a + qGreen(ground) * (1 - a)),
+              qRound(ink.blue() * a + qBlue(ground) * (1 - a)));
 }
 
-// The mean colour of the pixels of a picture of 32-bit pixels within box, clipped to the picture;
-// black when none.
-QColor meanColour(const QImage& picture, const QRect& box) {
-  const QRect within = box & picture.rect();
-  if (within.isEmpty()) return Qt::black;
-  qint64 red = 0, green = 0, blue = 0;
-  for (int y = within.top(); y <= within.bottom(); ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = within.left(); x <= within.right(); ++x) {
-      const QRgb p = line[x];
-      red += qRed(p);
-      green += qGreen(p);
-      blue += qBlue(p);
+// WCAG ask 4.5 of body text; a little more is asked here so that rounding never decides.
+constexpr double kClearContrast = 4.6;
+// Pane pixels kept between a label and a text drawn into the picture.
+constexpr int kTextClearance = 2;
+
+// The picture as the pane shows it in one room.
+class PaneView {
+ public:
+  bool make(const QString& path, const PaneGeometry::Room& room, const QList<QRect>& texts,
+            QString* error) {
+    const PictureLoader::Shown shown = PictureLoader::make(path, 1, room);
+    if (!shown.ok) {
+      *error = path + ": " + shown.error;
+      return false;
     }
+    pane_ = QSize(shown.fit.width, shown.fit.height);
+    const QSize canvas = PaneGeometry::scaledPictSize(shown.stored, pane_.width(), pane_.height());
+    picture_ = QRect(QPoint(0, 0), canvas) & QRect(QPoint(0, 0), pane_);
+    for (const QRect& t : texts) {
+      const auto at = [&](int x, int y) {
+        return PaneGeometry::toPane(1, double(x) / shown.stored.width(),
+                                    double(y) / shown.stored.height(), canvas.width(),
+                                    canvas.height());
+      };
+      texts_ << QRect(at(t.left(), t.top()), at(t.right() + 1, t.bottom() + 1) - QPoint(1, 1))
+                    .adjusted(-kTextClearance, -kTextClearance, kTextClearance, kTextClearance);
+    }
+    const QImage image = shown.scaled.convertToFormat(QImage::Format_RGB32);
+    width_ = image.width();
+    height_ = image.height();
+    sums_.assign(size_t(width_ + 1) * (height_ + 1) * 3, 0);
+    for (int y = 0; y < height_; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      qint64 row[3] = {0, 0, 0};
+      for (int x = 0; x < width_; ++x) {
+        row[0] += qRed(line[x]);
+        row[1] += qGreen(line[x]);
+        row[2] += qBlue(line[x]);
+        for (int c = 0; c < 3; ++c) sum(x + 1, y + 1, c) = sum(x + 1, y, c) + row[c];
+      }
+    }
+    return true;
   }
-  const qint64 n = qint64(within.width()) * within.height();
-  return QColor(int((red + n / 2) / n), int((green + n / 2) / n), int((blue + n / 2) / n));
-}
 
-double leastContrast(const QColor& colour, const QList<QColor>& grounds) {
+  QSize pane() const { return pane_; }
+  // The box lies whole on the picture and clear of its texts.
+  bool fits(const QRect& box) const {
+    if (!picture_.contains(box)) return false;
+    return std::none_of(texts_.begin(), texts_.end(),
+                        [&box](const QRect& t) { return t.intersects(box); });
+  }
+  // The mean colour of the shown pixels under a box.
+  QRgb mean(const QRect& box) const {
+    const QRect r = box & QRect(0, 0, width_, height_);
+    if (r.isEmpty()) return qRgb(0, 0, 0);
+    const double n = double(r.width()) * r.height();
+    int channel[3];
+    for (int c = 0; c < 3; ++c) {
+      const qint64 s = sum(r.right() + 1, r.bottom() + 1, c) - sum(r.left(), r.bottom() + 1, c) -
+                       sum(r.right() + 1, r.top(), c) + sum(r.left(), r.top(), c);
+      channel[c] = qRound(double(s) / n);
+    }
+    return qRgb(channel[0], channel[1], channel[2]);
+  }
+
+ private:
+  qint64& sum(int x, int y, int c) { return sums_[(size_t(y) * (width_ + 1) + x) * 3 + c]; }
+  qint64 sum(int x, int y, int c) const { return sums_[(size_t(y) * (width_ + 1) + x) * 3 + c]; }
+
+  QSize pane_;
+  QRect picture_;
+  QList<QRect> texts_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<qint64> sums_;  // sums of each channel above and left of a pixel's corner
+};
+
+double leastContrast(const QColor& colour, const QList<QRgb>& grounds) {
   double least = 21;
-  for (const QColor& ground : grounds) least = std::min(least, contrast(colour, ground));
+  for (QRgb ground : grounds) least = std::min(least, contrast(inkOver(colour, ground), ground));
   return least;
 }
 
 // Of two colours, the one that stands out more on the ground it stands out least; the first on
 // a tie.
-QColor better(const QColor& a, const QColor& b, const QList<QColor>& grounds) {
+QColor better(const QColor& a, const QColor& b, const QList<QRgb>& grounds) {
   return leastContrast(b, grounds) > leastContrast(a, grounds) ? b : a;
 }
 
-QColor colourOn(const QList<QColor>& grounds, bool accent) {
+QColor colourOn(const QList<QRgb>& grounds, bool accent) {
   if (accent) {
     const QColor shade = better(QColor(0xFF, 0xB3, 0x47), QColor(0x80, 0x33, 0x00), grounds);
     if (leastContrast(shade, grounds) >= kClearContrast) return shade;
@@ -90,29 +136,92 @@ QColor colourOn(const QList<QColor>& grounds, bool accent) {
   return better(QColor(Qt::white), QColor(Qt::black), grounds);
 }
 
+// The places tried, as the box's centre: bands near the top and the bottom before the middle,
+// and within a band the middle before the sides.
+QList<QPointF> placesTried() {
+  static const double kAcross[] = {0.50, 0.40, 0.60, 0.30, 0.70, 0.20, 0.80};
+  QList<QPointF> out;
+  for (int band = 0; band <= 10; ++band)
+    for (double down : {0.06 + 0.04 * band, 0.94 - 0.04 * band})
+      for (double across : kAcross) out << QPointF(across, std::round(down * 100) / 100);
+  return out;
+}
+
 }  // namespace
 
-LabelPlace placeLabel(const QImage& read, int width, int height, bool accent) {
-  const QImage picture = read.convertToFormat(QImage::Format_RGB32);
-  const QList<double> scales = stretches(picture.size());
-  LabelPlace best;
-  double bestContrast = 0;
-  for (const auto& place : kPlaces) {
-    // The box's corner stays at its place on the picture whatever the scale.
-    const QPoint corner(int(place.x * picture.width()), int(place.y * picture.height()));
-    QList<QColor> grounds;
-    for (double s : scales)
-      grounds << meanColour(
-          picture, QRect(corner, QSize(int(std::ceil(width * s)), int(std::ceil(height * s)))));
+QList<PaneGeometry::Room> labelRooms(QSize picture) {
+  QList<PaneGeometry::Room> rooms;
+  for (int labelStatus : {1, 3}) {
+    PaneGeometry::Room room;
+    room.windowWidth = kDesignWindow.width();
+    room.windowHeight = kDesignWindow.height();
+    room.labelStatus = labelStatus;
+    rooms << room;
+  }
+  // The lowest window as wide as the picture that shows it unscaled.
+  PaneGeometry::Room own;
+  own.windowWidth = picture.width();
+  for (own.windowHeight = picture.height(); own.windowHeight < 4 * picture.height() + 1000;
+       ++own.windowHeight)
+    if (!PaneGeometry::fit(picture, own).scaled) break;
+  rooms << own;
+  return rooms;
+}
+
+bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label,
+                const QList<QRect>& texts, bool accent, LabelPlace* place, QString* error) {
+  PictureFile file(picturePath);
+  if (!file.isOpen()) {
+    *error = picturePath + ": " + file.error();
+    return false;
+  }
+  const QSize stored = file.size();
+  std::vector<PaneView> views;
+  for (const PaneGeometry::Room& room : labelRooms(stored)) {
+    views.emplace_back();
+    if (!views.back().make(picturePath, room, texts, error)) return false;
+  }
+  // The label as the viewer reads it from the file; only its place changes below.
+  std::vector<DtxtPtr> shown;
+  for (const PaneView& v : views) {
+    PictInfo read;
+    read.appendDtxtWithThesePropertiesTo_aDtxtPI(label.widthTxt, label.heightTxt, label.fontTxt,
+                                                 label.colorTxt, label.content, 0, 0,
+                                                 v.pane().width(), v.pane().height());
+    if (read.aDtxtPI.isEmpty()) {
+      *error = picturePath + ": the label \"" + label.content + "\" could not be made.";
+      return false;
+    }
+    shown.push_back(read.aDtxtPI.first());
+  }
+
+  bool bestFits = false;
+  double bestContrast = -1;
+  for (const QPointF& at : placesTried()) {
+    bool fits = true;
+    QList<QRgb> grounds;
+    for (size_t i = 0; i < views.size(); ++i) {
+      Dtxt& t = *shown[i];
+      t.relativeX = at.x();
+      t.relativeY = at.y();
+      const QPoint p = PaneGeometry::toPane(1, t.relativeX, t.relativeY, views[i].pane().width(),
+                                            views[i].pane().height());
+      t.x = p.x();
+      t.y = p.y();
+      const QRect box = AnaCanvas::boxOf(t);
+      fits = fits && views[i].fits(box);
+      grounds << views[i].mean(box);
+    }
     const QColor colour = colourOn(grounds, accent);
     const double least = leastContrast(colour, grounds);
-    if (least > bestContrast) {
-      best = {place.x, place.y, colour};
+    if ((fits && !bestFits) || (fits == bestFits && least > bestContrast)) {
+      *place = {at.x(), at.y(), colour, fits && least >= kClearContrast};
+      bestFits = fits;
       bestContrast = least;
     }
-    if (least >= kClearContrast) break;
+    if (fits && least >= kClearContrast) break;
   }
-  return best;
+  return true;
 }
 
 }  // namespace DemoAtlas

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -253,20 +254,35 @@ void addGrain(QImage& img, quint32 seed, int amount) {
   }
 }
 
-void drawCorners(QPainter& g, const SeriesPlan& s, const PicturePlan& pic, QColor colour) {
-  const int px = std::max(11, s.size.height() / 48);
+int cornerTextSize(const SeriesPlan& s) { return std::max(11, s.size.height() / 48); }
+
+QFont cornerFont(const SeriesPlan& s) {
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(px);
-  g.setFont(font);
+  font.setPixelSize(cornerTextSize(s));
+  return font;
+}
+
+// The frame the corner texts are aligned in.
+QRect cornerFrame(const SeriesPlan& s) {
+  const int px = cornerTextSize(s);
+  return QRect(px / 2, px / 2, s.size.width() - px, s.size.height() - px);
+}
+
+QString pictureNumber(const SeriesPlan& s, const PicturePlan& pic) {
+  return QStringLiteral("Im %1/%2")
+      .arg(pic.index + 1)
+      .arg(s.pictures.isEmpty() ? 0 : s.pictures.size());
+}
+
+bool marksSide(const SeriesPlan& s) { return s.orientation == 1 || s.orientation == 2; }
+
+void drawCorners(QPainter& g, const SeriesPlan& s, const PicturePlan& pic, QColor colour) {
+  g.setFont(cornerFont(s));
   g.setPen(colour);
-  const QRect r(px / 2, px / 2, s.size.width() - px, s.size.height() - px);
+  const QRect r = cornerFrame(s);
   g.drawText(r, Qt::AlignLeft | Qt::AlignTop, s.title);
-  g.drawText(r, Qt::AlignLeft | Qt::AlignBottom,
-             QStringLiteral("Im %1/%2")
-                 .arg(pic.index + 1)
-                 .arg(s.pictures.isEmpty() ? 0 : s.pictures.size()));
-  if (s.orientation == 1 || s.orientation == 2)
-    g.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R"));
+  g.drawText(r, Qt::AlignLeft | Qt::AlignBottom, pictureNumber(s, pic));
+  if (marksSide(s)) g.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R"));
 }
 
 bool isSkin(const Placed& p) { return p.element && p.element->tissue == DemoScenes::kSkin; }
@@ -461,12 +477,33 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
   g.end();
   if (series.type == 1 || series.type == 2) addGrain(img, seed, 7);
   if (series.type == 7) addGrain(img, seed, 4);
-  if (series.type == 1 || series.type == 2 || series.type == 7) {
+  if (drawsCornerTexts(series)) {
     QPainter t(&img);
     t.setRenderHint(QPainter::TextAntialiasing);
     drawCorners(t, series, picture, QColor(210, 210, 210));
   }
   return img;
+}
+
+bool drawsCornerTexts(const SeriesPlan& series) {
+  return series.type == 1 || series.type == 2 || series.type == 7;
+}
+
+QRect titleLine(const SeriesPlan& series) {
+  if (!drawsCornerTexts(series)) return {};
+  return QFontMetrics(cornerFont(series))
+      .boundingRect(cornerFrame(series), Qt::AlignLeft | Qt::AlignTop, series.title);
+}
+
+QList<QRect> cornerTexts(const SeriesPlan& series, const PicturePlan& picture) {
+  if (!drawsCornerTexts(series)) return {};
+  const QFontMetrics metrics(cornerFont(series));
+  const QRect r = cornerFrame(series);
+  QList<QRect> out{titleLine(series), metrics.boundingRect(r, Qt::AlignLeft | Qt::AlignBottom,
+                                                           pictureNumber(series, picture))};
+  if (marksSide(series))
+    out << metrics.boundingRect(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R"));
+  return out;
 }
 
 }  // namespace DemoAtlas

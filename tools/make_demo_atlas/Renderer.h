@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 
 #include "Plan.h"
 
 namespace DemoAtlas {
 // Draws one picture of a series, in the style of the series' type.
 QImage render(const SeriesPlan& series, const PicturePlan& picture);
+
+// True for the series whose pictures carry texts in their corners, as scans and radiographs do.
+bool drawsCornerTexts(const SeriesPlan& series);
+// Where the series' title is drawn into the top left of its pictures, in picture pixels; empty
+// where none is drawn.
+QRect titleLine(const SeriesPlan& series);
+// Every text drawn into a picture's corners (the title line first), in picture pixels.
+QList<QRect> cornerTexts(const SeriesPlan& series, const PicturePlan& picture);
 }  // namespace DemoAtlas

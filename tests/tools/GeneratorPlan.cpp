@@ -1,0 +1,18 @@
+#include "GeneratorPlan.h"
+
+#include "LabelColour.h"
+#include "Plan.h"
+#include "Renderer.h"
+
+namespace GeneratorPlan {
+
+QRect titleLine(const QString& seriesFolder) {
+  static const DemoAtlas::AtlasPlan plan = DemoAtlas::plan();
+  for (const DemoAtlas::SeriesPlan& s : plan.series)
+    if (s.folder == seriesFolder) return DemoAtlas::titleLine(s);
+  return {};
+}
+
+QList<PaneGeometry::Room> labelRooms(QSize picture) { return DemoAtlas::labelRooms(picture); }
+
+}  // namespace GeneratorPlan

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "canvas/PaneGeometry.h"
+
+// What the demo atlas generator itself says of the pictures it draws, for the tests that check
+// them (kept apart: the generator's namespace shares the name of the tests' fixture).
+namespace GeneratorPlan {
+// Where the generator draws a series' title into the top left of its pictures, in picture
+// pixels; empty where it draws none (and for a folder it never made).
+QRect titleLine(const QString& seriesFolder);
+// The rooms the generator places labels for: the main window at its design size with the margin
+// names off and on, and a window showing the picture at its own size.
+QList<PaneGeometry::Room> labelRooms(QSize picture);
+}  // namespace GeneratorPlan
