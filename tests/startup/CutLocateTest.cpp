@@ -306,14 +306,16 @@ TEST_F(CutLocate, AChangeAfterACutRemovalLeavesNothingUnderAPrivateName) {
   }
 }
 
-// A located picture whose name is too long to take a private name with all of it in it, killed
-// just before it is unlinked under the name its removal gave it: the next start still knows
-// whose it is and finishes the move. So it does where an earlier viewer gave it a name that says
-// nothing of whose it is, by what it holds; where nothing in the atlas holds that, it is kept
-// under a visible name and the user is told so.
+// A located picture whose name is too long to take a private name with all of it in it, beside
+// one whose name begins with the same bytes, killed just before it is unlinked under the name its
+// removal gave it: the next start still knows whose it is and finishes the move, or, its copy
+// edited meanwhile, puts it back under its name. So it does where an earlier viewer gave it a
+// name that says nothing of whose it is, by what it holds; where nothing in the atlas holds that,
+// it is kept under a visible name and the user is told so.
 TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
   QString name = "p009 ";
   while (name.toUtf8().size() < 230) name += QString::fromUtf8("Längsschnitt des Halses ");
+  const QString sibling = name + "rechts.png";
   name += "links.png";
   ASSERT_GT(name.toUtf8().size(), 236);
   ASSERT_LE(name.toUtf8().size(), NAME_MAX);
@@ -323,6 +325,7 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
     bool edited;
   };
   for (const Case c : {Case{"its private name", false, false},
+                       Case{"its private name, its copy edited", false, true},
                        Case{"a nameless one of an earlier viewer", true, false},
                        Case{"a nameless one, its copy edited", true, true}}) {
     SCOPED_TRACE(c.name);
@@ -330,7 +333,9 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
     QDir(downloads).removeRecursively();
     const QString folder = downloads + "/Rar_Azodav/Series01";
     const QByteArray bytes = "a picture of a long name";
+    const QByteArray siblings = "another picture of a long name";
     writeFile(folder + "/" + name, bytes);
+    writeFile(folder + "/" + sibling, siblings);
     locateKilledAtDiscard([&](const QString& discarded) {
       return discarded.startsWith(folder + "/.") && !discarded.startsWith(folder + "/.p001.png");
     });
@@ -355,6 +360,12 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
     if (!c.edited) {
       EXPECT_FALSE(QFileInfo::exists(downloads + "/Rar_Azodav")) << said;
       EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + name), bytes);
+      EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + sibling), siblings);
+      continue;
+    }
+    EXPECT_EQ(readFile(folder + "/" + sibling), siblings) << said;
+    if (!c.nameless) {
+      EXPECT_EQ(readFile(folder + "/" + name), bytes) << said;
       continue;
     }
     const QString kept = folder + "/unnamed item (not removed)";
