@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -15,6 +17,12 @@
 
 namespace {
 const std::string kSuffix = ".divevazud-discard";
+// The private name of a name too long for the one above.
+const std::string kLongSuffix = ".divevazud-discard-long";
+// Bytes of a long name at the start of its private name: with the digest, the suffix and a
+// number, well within NAME_MAX.
+constexpr std::size_t kLongStart = 200;
+constexpr qsizetype kDigestDigits = 16;
 // Numbers tried after a private or visible name that is taken.
 constexpr int kMostNumbers = 1000;
 
@@ -46,26 +54,72 @@ QByteArray beside(const QByteArray& shown, const std::string& name) {
   return (slash < 0 ? QByteArray() : shown.left(slash + 1)) + QByteArray::fromStdString(name);
 }
 
+std::string numbered(int n) { return n > 1 ? "." + std::to_string(n) : std::string(); }
+
+// The first bytes of a long name, never ending within a character, so that they read as it does.
+std::string startOf(const std::string& name) {
+  std::size_t size = std::min(name.size(), kLongStart);
+  while (size > 0 && size < name.size() && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
+    --size;
+  return name.substr(0, size);
+}
+
+std::string digestOf(const std::string& name) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha256)
+      .toHex()
+      .left(kDigestDigits)
+      .toStdString();
+}
+
+// The visible name "<base> (not removed)", numbered after the first; a base too long for it
+// is shortened to its first bytes.
+std::string keptName(const std::string& base, int n) {
+  const std::string tail = " (not removed" + (n > 1 ? " " + std::to_string(n) : "") + ")";
+  return (base.size() + tail.size() <= NAME_MAX ? base : startOf(base) + "\u2026") + tail;
+}
+
 // Puts what lies under the private name back under name, never replacing anything; where name
 // was taken meanwhile, under a visible name of its own beside it. Where it went, when not back.
 QString putBack(int dirFd, const std::string& own, const std::string& name,
                 const QByteArray& shown) {
-  if (renameWithin(dirFd, own, name) == 0) return {};
-  std::string kept;
-  const int error = renameToFirstFree(
-      dirFd, own,
-      [&](int n) {
-        return name + " (not removed" + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
-      },
-      kept);
-  return FileTools::ReadableName(beside(shown, error == 0 ? kept : own));
+  const ProvenRemoval::Result r =
+      ProvenRemoval::restore(dirFd, own.c_str(), name, beside(shown, own));
+  if (r.gone || (r.error == 0 && r.keptAs.isEmpty())) return {};
+  return r.error == 0 ? r.keptAs : FileTools::ReadableName(beside(shown, own));
+}
+
+// A private name taken apart: the part before its suffix, and the number after it (empty for
+// the first); none when entry has not that suffix.
+struct Parts {
+  std::string before;
+  std::string number;
+};
+std::optional<Parts> partsOf(const std::string& entry, const std::string& suffix) {
+  const std::size_t at = entry.rfind(suffix);
+  if (at == std::string::npos || entry.empty() || entry[0] != '.') return std::nullopt;
+  const std::string rest = entry.substr(at + suffix.size());
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest[0] != '.' || rest[1] == '0') return std::nullopt;
+    for (std::size_t i = 1; i < rest.size(); ++i)
+      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+  }
+  return Parts{entry.substr(0, at), rest};
+}
+
+// The long form: ".<start>~<digest>" before its suffix.
+std::optional<Parts> longPartsOf(const std::string& entry) {
+  std::optional<Parts> parts = partsOf(entry, kLongSuffix);
+  const std::size_t tilde = parts ? parts->before.size() - kDigestDigits - 1 : 0;
+  if (!parts || parts->before.size() < kDigestDigits + 2 || parts->before[tilde] != '~')
+    return std::nullopt;
+  return parts;
 }
 }  // namespace
 
 std::string ProvenRemoval::privateName(const std::string& name, int n) {
-  const std::string number = n > 1 ? "." + std::to_string(n) : std::string();
-  const std::string named = "." + name + kSuffix + number;
-  return named.size() <= NAME_MAX ? named : kSuffix + number;
+  const std::string named = "." + name + kSuffix + numbered(n);
+  if (named.size() <= NAME_MAX) return named;
+  return "." + startOf(name) + "~" + digestOf(name) + kLongSuffix + numbered(n);
 }
 
 QString ProvenRemoval::privatePath(const QString& path) {
@@ -74,35 +128,75 @@ QString ProvenRemoval::privatePath(const QString& path) {
   return path.left(slash + 1) + QFile::decodeName(QByteArray::fromStdString(privateName(name, 1)));
 }
 
-namespace {
-// The part of entry before its private suffix and number; none when it has none.
-std::optional<std::string> beforeSuffix(const std::string& entry) {
-  const std::size_t at = entry.rfind(kSuffix);
-  if (at == std::string::npos || entry.empty() || entry[0] != '.') return std::nullopt;
-  const std::string rest = entry.substr(at + kSuffix.size());
-  if (!rest.empty()) {
-    if (rest.size() < 2 || rest[0] != '.' || rest[1] == '0') return std::nullopt;
-    for (std::size_t i = 1; i < rest.size(); ++i)
-      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
-  }
-  return entry.substr(0, at);
-}
-}  // namespace
-
 std::optional<std::string> ProvenRemoval::privateOf(const std::string& entry) {
-  const std::optional<std::string> before = beforeSuffix(entry);
-  if (!before || before->size() < 2) return std::nullopt;
-  return before->substr(1);
+  const std::optional<Parts> parts = partsOf(entry, kSuffix);
+  if (!parts || parts->before.size() < 2) return std::nullopt;
+  return parts->before.substr(1);
+}
+
+bool ProvenRemoval::isPrivateNameOf(const std::string& entry, const std::string& name) {
+  std::optional<Parts> parts = partsOf(entry, kSuffix);
+  if (!parts) parts = longPartsOf(entry);
+  // Only numbers a removal gives.
+  if (!parts || parts->number.size() > std::to_string(kMostNumbers).size() + 1) return false;
+  const int n = parts->number.empty() ? 1 : std::stoi(parts->number.substr(1));
+  return n <= kMostNumbers && privateName(name, n) == entry;
+}
+
+std::optional<std::string> ProvenRemoval::privateOfAmong(const std::string& entry,
+                                                         const std::vector<std::string>& names) {
+  if (const std::optional<std::string> says = privateOf(entry)) {
+    if (std::find(names.begin(), names.end(), *says) != names.end()) return says;
+    return std::nullopt;
+  }
+  if (!longPartsOf(entry)) return std::nullopt;
+  for (const std::string& name : names)
+    if (isPrivateNameOf(entry, name)) return name;
+  return std::nullopt;
 }
 
 bool ProvenRemoval::isPrivateName(const std::string& entry) {
-  const std::optional<std::string> before = beforeSuffix(entry);
-  return before && (before->empty() || before->size() >= 2);
+  const std::optional<Parts> parts = partsOf(entry, kSuffix);
+  return (parts && parts->before.size() != 1) || longPartsOf(entry).has_value();
+}
+
+bool ProvenRemoval::isNamelessPrivateName(const std::string& entry) {
+  const std::optional<Parts> parts = partsOf(entry, kSuffix);
+  return parts && parts->before.empty();
+}
+
+std::string ProvenRemoval::visibleBaseOf(const std::string& entry) {
+  if (const std::optional<std::string> says = privateOf(entry)) return *says;
+  if (const std::optional<Parts> parts = longPartsOf(entry))
+    return parts->before.substr(1, parts->before.size() - kDigestDigits - 2) + "\u2026";
+  return "unnamed item";
+}
+
+ProvenRemoval::Result ProvenRemoval::restore(int dirFd, const char* entry,
+                                             const std::optional<std::string>& name,
+                                             const QByteArray& shown) {
+  Result r;
+  const int back = name ? renameWithin(dirFd, entry, *name) : EEXIST;
+  if (back == 0 || back == ENOENT) {
+    r.gone = back == ENOENT;
+    return r;
+  }
+  const std::string base = name ? *name : visibleBaseOf(entry);
+  std::string kept;
+  const int error = back == EEXIST
+                        ? renameToFirstFree(
+                              dirFd, entry, [&](int n) { return keptName(base, n); }, kept)
+                        : back;
+  r.gone = error == ENOENT;
+  r.error = r.gone ? 0 : error;
+  if (error == 0) r.keptAs = FileTools::ReadableName(beside(shown, kept));
+  return r;
 }
 
 ProvenRemoval::Result ProvenRemoval::remove(int dirFd, const char* name, const QByteArray& shown,
                                             const Proof& proof, bool ownName,
-                                            const std::function<bool()>& stillSo) {
+                                            const std::function<bool()>& stillSo,
+                                            const std::optional<std::string>& ownOf) {
   Result r;
   std::string own = name;
   struct stat looked {};
@@ -128,8 +222,9 @@ ProvenRemoval::Result ProvenRemoval::remove(int dirFd, const char* name, const Q
     }
   }
   // What a removal cut off left under a private name that says whose goes back under that name.
-  const std::optional<std::string> whose =
-      ownName ? privateOf(name) : std::optional<std::string>(name);
+  const std::optional<std::string> whose = !ownName ? std::optional<std::string>(name)
+                                           : ownOf  ? ownOf
+                                                    : privateOf(name);
   const auto notMeant = [&](int error) {
     r.error = error;
     if (whose) r.keptAs = putBack(dirFd, own, *whose, beside(shown, *whose));

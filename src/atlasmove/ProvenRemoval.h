@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The one way the viewer removes what it did not make in the same start (a copied source, a copy
 // going back, what a move left): the item is first renamed to a name of its own in its folder,
@@ -33,9 +34,17 @@ using Proof = std::function<bool(int dirFd, const char* privateName, const struc
 // the hook's "discard <private path>", unlinked (a folder only while it is empty) while a last
 // look finds it as proven and stillSo holds (what else the proof rests on, looked at again).
 // With ownName, the entry has a name of its own already and is proven where it is; anything else
-// found there goes back under the name its private name says, or, when it says none, stays.
+// found there goes back under the name its private name says (ownOf, where the caller knows it
+// better, as of a long name), or, when it says none, stays.
 Result remove(int dirFd, const char* name, const QByteArray& shown, const Proof& proof,
-              bool ownName = false, const std::function<bool()>& stillSo = {});
+              bool ownName = false, const std::function<bool()>& stillSo = {},
+              const std::optional<std::string>& ownOf = std::nullopt);
+// Puts what lies under the private name entry of dirFd back under name, never replacing
+// anything; where name is taken, or unknown (none), keeps it beside it under the first free
+// visible name "<name> (not removed)", numbered, of which keptAs then tells (shown is the path
+// of the private entry).
+Result restore(int dirFd, const char* entry, const std::optional<std::string>& name,
+               const QByteArray& shown);
 
 // Removes the regular file name of folder that the viewer wrote at some start, proven by what it
 // holds: says(its bytes, read whole within maxBytes). A name of its own is recognised as one.
@@ -43,12 +52,26 @@ Result removeFile(const QString& folder, const QString& name, qint64 maxBytes,
                   const std::function<bool(const QByteArray& bytes)>& says);
 
 // The private name a removal gives name: ".<name>.divevazud-discard", a number after it when that
-// is taken; a name without the entry's own where that would be too long.
+// is taken. Where that would be too long for a name, ".<start>~<digest>.divevazud-discard-long":
+// the name's first bytes and a digest of all of it, which tells it from every other name of the
+// folder it lies in.
 std::string privateName(const std::string& name, int n);
 // The first private name of the item at path, as a path beside it.
 QString privatePath(const QString& path);
-// The name whose private name entry is, when it is one and says; none otherwise.
+// The name whose private name entry is, when it is one and says it whole; none otherwise.
 std::optional<std::string> privateOf(const std::string& entry);
+// True when entry is a private name removal gives name, whatever its number.
+bool isPrivateNameOf(const std::string& entry, const std::string& name);
+// The name among names (the entries of a folder) whose private name entry is; none when no
+// name there has it.
+std::optional<std::string> privateOfAmong(const std::string& entry,
+                                          const std::vector<std::string>& names);
 // True for any private name a removal gives, whether or not it says whose it is.
 bool isPrivateName(const std::string& entry);
+// True for the private name an earlier viewer gave every name too long for its own, without a
+// word of whose it is (".divevazud-discard", perhaps numbered).
+bool isNamelessPrivateName(const std::string& entry);
+// What entry, a private name whose item is not known by its whole name, is kept visibly as:
+// the first bytes of the name it tells, or a name of its own where it tells none.
+std::string visibleBaseOf(const std::string& entry);
 }  // namespace ProvenRemoval

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "atlasmove/ContentDigest.h"
@@ -145,18 +146,37 @@ class Remover {
   bool dryRun = false;
   // A file that holds the first bytes of the copy's goes too.
   bool beginnings = false;
+  // Only what a removal cut off at an earlier start left under private names is acted on, and
+  // goes only with mayRemove.
+  bool cutOnly = false;
+  bool mayRemove = true;
 
-  // The copied way: what the copy (copyName in the folder open as copyDir) holds byte for byte
-  // goes. With own, the item has a name of its own already (a removal cut off gave it one).
+  // The copied way: what the copy (copyName in the folder open as copyDir; none when it holds
+  // nothing for the item) holds byte for byte goes. With own, the item has a name of its own
+  // already (a removal cut off gave it one), which stands for whose where that is known better
+  // than the name says.
   bool copied(int dirFd, const char* name, const QByteArray& path, int copyDir,
-              const char* copyName, const QByteArray& copyPath, int depth, bool own = false) {
+              const char* copyName, const QByteArray& copyPath, int depth, bool own = false,
+              std::optional<std::string> whose = std::nullopt) {
     struct stat st {
     }, there{};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT || failed(errno, path);
-    if (::fstatat(copyDir, copyName, &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        (st.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
-      return left(path);
+    // A private name of a removal's, as against a hidden name a settling gives a copy going back.
+    const bool cutOff = own && ProvenRemoval::isPrivateName(name);
+    if (own && !whose) whose = ProvenRemoval::privateOf(name);
+    const bool inCopy = copyName &&
+                        ::fstatat(copyDir, copyName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        (st.st_mode & S_IFMT) == (there.st_mode & S_IFMT);
+    // What nothing proves, or what may not go now, is not left under a private name.
+    if (cutOff && !dryRun && (!inCopy || !mayRemove)) return restored(dirFd, name, path, whose);
+    if (!inCopy) return cutOnly || left(path);
+    if (cutOnly && !own && !S_ISDIR(st.st_mode)) return true;
+    const std::optional<std::string> cutOf = cutOff ? whose : std::nullopt;
+    // Before a removal left off at an earlier start goes on, its copy is on disk.
+    const auto copyOnDisk = [&] {
+      return !cutOnly || SupportCopy::sync(QFile::decodeName(copyPath)) == 0;
+    };
     if (S_ISLNK(st.st_mode)) {
       // The same target, read where the item is looked at (its private name, once renamed).
       const auto sameTarget = [&](int d, const char* n) {
@@ -164,13 +184,14 @@ class Remover {
         return ItemTree::readLink(d, n, a) && ItemTree::readLink(copyDir, copyName, b) && a == b;
       };
       if (dryRun) return sameTarget(dirFd, name) || left(path);
-      return removal(ProvenRemoval::remove(
-                         dirFd, name, path,
-                         [&](int d, const char* n, const struct stat& now) {
-                           return looksAsBefore(now, st) && sameTarget(d, n);
-                         },
-                         own, [&] { return copyUnchanged(copyDir, copyName, there); }),
-                     path);
+      return removal(
+          ProvenRemoval::remove(
+              dirFd, name, path,
+              [&](int d, const char* n, const struct stat& now) {
+                return looksAsBefore(now, st) && sameTarget(d, n);
+              },
+              own, [&] { return copyUnchanged(copyDir, copyName, there) && copyOnDisk(); }, whose),
+          path, cutOf);
     }
     if (S_ISREG(st.st_mode)) {
       if (dryRun)
@@ -180,40 +201,56 @@ class Remover {
       // only a read after it proves that what goes is what the copy holds. The copy is looked at
       // again just before the unlink.
       struct stat copyRead {};
-      return removal(ProvenRemoval::remove(
-                         dirFd, name, path,
-                         [&](int d, const char* n, const struct stat& now) {
-                           struct stat read {};
-                           return looksAsBefore(now, st) &&
-                                  sameBytes(d, n, path, copyDir, copyName, copyPath, &read,
-                                            &copyRead) &&
-                                  ItemTree::unchanged(read, now);
-                         },
-                         own, [&] { return copyUnchanged(copyDir, copyName, copyRead); }),
-                     path);
+      return removal(
+          ProvenRemoval::remove(
+              dirFd, name, path,
+              [&](int d, const char* n, const struct stat& now) {
+                struct stat read {};
+                return looksAsBefore(now, st) &&
+                       sameBytes(d, n, path, copyDir, copyName, copyPath, &read, &copyRead) &&
+                       ItemTree::unchanged(read, now);
+              },
+              own, [&] { return copyUnchanged(copyDir, copyName, copyRead) && copyOnDisk(); },
+              whose),
+          path, cutOf);
     }
-    if (!S_ISDIR(st.st_mode) || depth > FileTools::kMaxRemovalDepth) return left(path);
+    if (!S_ISDIR(st.st_mode) || depth > FileTools::kMaxRemovalDepth) {
+      if (cutOff && !dryRun) return restored(dirFd, name, path, whose);
+      return cutOnly || left(path);
+    }
     // A copy going back may have taken a read-only original's permissions.
     if (beginnings && !dryRun) FileTools::UnlockFolder(dirFd, name);
     const OpenFd folder{openFolder(dirFd, name)};
     if (folder.fd < 0) return errno == ENOENT || gone(errno, path);
     const OpenFd copyFolder{openFolder(copyDir, copyName)};
-    if (copyFolder.fd < 0) return left(path);
-    std::vector<std::string> names;
+    if (copyFolder.fd < 0) return cutOnly || left(path);
+    std::vector<std::string> names, copyNames;
+    bool copyListed = false;
     if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, path);
     for (const std::string& child : names) {
       // What a removal cut off left under a private name is held against the copy's item of the
       // name it was given that for, unless the copy holds one of its very name.
-      std::string theirs = child;
-      const std::optional<std::string> meant = ProvenRemoval::privateOf(child);
       struct stat copyChild {};
-      if (meant && ::fstatat(copyFolder.fd, child.c_str(), &copyChild, AT_SYMLINK_NOFOLLOW) != 0)
-        theirs = *meant;
+      if (!ProvenRemoval::isPrivateName(child) ||
+          ::fstatat(copyFolder.fd, child.c_str(), &copyChild, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copyFolder.fd,
+                    child.c_str(), copyPath + '/' + child.c_str(), depth + 1))
+          return false;
+        continue;
+      }
+      if (!copyListed && !ItemTree::entriesOf(copyFolder.fd, copyNames))
+        return failed(errno ? errno : EIO, copyPath);
+      copyListed = true;
+      std::optional<std::string> theirs = ProvenRemoval::privateOfAmong(child, copyNames);
+      if (!theirs) theirs = namelessOf(folder.fd, child, copyFolder.fd, copyNames);
+      const std::optional<std::string> whose = theirs ? theirs : ProvenRemoval::privateOf(child);
       if (!copied(folder.fd, child.c_str(), path + '/' + child.c_str(), copyFolder.fd,
-                  theirs.c_str(), copyPath + '/' + theirs.c_str(), depth + 1, theirs != child))
+                  theirs ? theirs->c_str() : nullptr,
+                  copyPath + '/' + (theirs ? theirs->c_str() : ""), depth + 1, true, whose))
         return false;
     }
-    return removeFolder(dirFd, name, path, folder.fd, own);
+    if (cutOnly && !own) return true;
+    return removeFolder(dirFd, name, path, folder.fd, own, cutOff ? whose : std::nullopt);
   }
 
  private:
@@ -243,10 +280,59 @@ class Remover {
   }
   // What a proven removal did: the item went, or stays (kept under another name when something
   // else took its name meanwhile), or the removal failed.
-  bool removal(const ProvenRemoval::Result& r, const QByteArray& path) {
-    if (!r.keptAs.isEmpty()) result.keptAs << r.keptAs;
+  bool removal(const ProvenRemoval::Result& r, const QByteArray& path,
+               const std::optional<std::string>& cutOf = std::nullopt) {
+    if (!r.keptAs.isEmpty() && cutOf)
+      result.cutKept.append({FileTools::ReadableName(beside(path, *cutOf)), true, r.keptAs});
+    else if (!r.keptAs.isEmpty())
+      result.keptAs << r.keptAs;
     if (r.error != 0) return failed(r.error, path);
     return r.removed || r.gone || left(path);
+  }
+  static QByteArray beside(const QByteArray& path, const std::string& name) {
+    return path.left(path.lastIndexOf('/') + 1) + QByteArray::fromStdString(name);
+  }
+  // What lies under a private name and is not to go now goes back under the name it stands for
+  // (whose), or, where that is taken or not known, is kept beside it under a visible name.
+  bool restored(int dirFd, const char* name, const QByteArray& path,
+                const std::optional<std::string>& whose) {
+    const ProvenRemoval::Result r = ProvenRemoval::restore(dirFd, name, whose, path);
+    if (r.error != 0) return failed(r.error, path);
+    if (r.gone) return true;
+    if (!r.keptAs.isEmpty())
+      result.cutKept.append({FileTools::ReadableName(whose ? beside(path, *whose) : path),
+                             whose.has_value(), r.keptAs});
+    if (result.firstLeft.isEmpty())
+      result.firstLeft =
+          r.keptAs.isEmpty() ? FileTools::ReadableName(beside(path, *whose)) : r.keptAs;
+    return true;
+  }
+  // The copy's item that the nameless private name entry an earlier viewer gave a long name
+  // holds the content of (a file's bytes, a link's target): only one of a name that got it.
+  static std::optional<std::string> namelessOf(int dirFd, const std::string& entry, int copyDir,
+                                               const std::vector<std::string>& copyNames) {
+    if (!ProvenRemoval::isNamelessPrivateName(entry)) return std::nullopt;
+    struct stat st {};
+    if (::fstatat(dirFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    for (const std::string& name : copyNames) {
+      struct stat there {};
+      if (("." + name + entry).size() <= NAME_MAX ||
+          ::fstatat(copyDir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+          (there.st_mode & S_IFMT) != (st.st_mode & S_IFMT))
+        continue;
+      if (S_ISLNK(st.st_mode)) {
+        std::string a, b;
+        if (ItemTree::readLink(dirFd, entry.c_str(), a) &&
+            ItemTree::readLink(copyDir, name.c_str(), b) && a == b)
+          return name;
+      } else if (S_ISREG(st.st_mode) && st.st_size == there.st_size) {
+        const OpenFd mine{openFile(dirFd, entry.c_str())};
+        const OpenFd theirs{openFile(copyDir, name.c_str())};
+        if (mine.fd >= 0 && theirs.fd >= 0 && ItemIdentity::sameFileContent(mine.fd, theirs.fd))
+          return name;
+      }
+    }
+    return std::nullopt;
   }
   // The item looked at before it was renamed to its private name, which moved nothing else of it
   // than its time of change.
@@ -288,11 +374,15 @@ class Remover {
     if (copyRead) *copyRead = readTheirs;
     return true;
   }
-  bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd, bool own) {
+  bool removeFolder(int dirFd, const char* name, const QByteArray& path, int fd, bool own,
+                    const std::optional<std::string>& cutOf) {
     if (dryRun) return true;
-    // What still holds anything stays where it is, never renamed on its way.
+    // What still holds anything stays where it is, never renamed on its way; under a private
+    // name, it goes back under its own.
     std::vector<std::string> rest;
     const auto leftIn = [&] {
+      if (cutOf || (own && ProvenRemoval::isPrivateName(name)))
+        return restored(dirFd, name, path, cutOf);
       return left(rest.empty() ? path : path + '/' + rest.front().c_str());
     };
     if (!ItemTree::entriesOf(fd, rest) || !rest.empty()) return leftIn();
@@ -301,8 +391,8 @@ class Remover {
     const auto proof = [&](int, const char*, const struct stat& st) {
       return ItemTree::sameObject(st, emptied);
     };
-    const ProvenRemoval::Result r = ProvenRemoval::remove(dirFd, name, path, proof, own);
-    if (r.removed || r.gone || r.error != 0 || !r.keptAs.isEmpty()) return removal(r, path);
+    const ProvenRemoval::Result r = ProvenRemoval::remove(dirFd, name, path, proof, own, {}, cutOf);
+    if (r.removed || r.gone || r.error != 0 || !r.keptAs.isEmpty()) return removal(r, path, cutOf);
     ItemTree::entriesOf(fd, rest);
     return leftIn();
   }
@@ -358,11 +448,9 @@ int SupportCopy::sync(const QString& path) {
   return ::fsync(holder.fd) == 0 ? 0 : errno;
 }
 
-SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy,
-                                               bool dryRun, bool beginnings, bool ownName) {
-  Remover r;
-  r.dryRun = dryRun;
-  r.beginnings = beginnings;
+namespace {
+SupportCopy::Removal removeWith(Remover& r, const QString& source, const QString& copy,
+                                bool ownName) {
   const QByteArray path = bytesOf(source);
   const QByteArray copyPath = bytesOf(copy);
   // Each item is removed by its name in the folder that holds it, the source's own included.
@@ -376,6 +464,23 @@ SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QStr
   r.copied(holder.fd, bytesOf(QFileInfo(source).fileName()).constData(), path, copyHolder.fd,
            bytesOf(QFileInfo(copy).fileName()).constData(), copyPath, 0, ownName);
   return r.result;
+}
+}  // namespace
+
+SupportCopy::Removal SupportCopy::removeCopied(const QString& source, const QString& copy,
+                                               bool dryRun, bool beginnings, bool ownName) {
+  Remover r;
+  r.dryRun = dryRun;
+  r.beginnings = beginnings;
+  return removeWith(r, source, copy, ownName);
+}
+
+SupportCopy::Removal SupportCopy::finishCutOff(const QString& source, const QString& copy,
+                                               bool ownName, bool mayRemove) {
+  Remover r;
+  r.cutOnly = true;
+  r.mayRemove = mayRemove;
+  return removeWith(r, source, copy, ownName);
 }
 
 namespace {
@@ -392,6 +497,12 @@ QString placeOf(const SupportCopy::Source& source, bool* own) {
   if (!BoundedInput::entryExists(cut)) return {};
   *own = true;
   return cut;
+}
+
+// Adds to removal what finishing a removal cut off kept beside its names, and what it left.
+void withCutOff(SupportCopy::Removal& removal, const SupportCopy::Removal& finished) {
+  removal.cutKept << finished.cutKept;
+  if (removal.firstLeft.isEmpty()) removal.firstLeft = finished.firstLeft;
 }
 
 Way wayOf(const SupportCopy::Source& source, ItemIdentity::Contents* contents) {
@@ -438,43 +549,53 @@ QList<SupportCopy::Left> SupportCopy::removeSources(const QList<Source>& sources
       left.append({source.path, {}, Left::Why::Alone, source.aloneWhy});
       continue;
     }
-    if (unsynced.error != 0) {
-      left.append({source.path, unsynced, Left::Why::Unsynced, {}});
-      continue;
-    }
-    // One that is not what was copied stays whole, and so does all that came with it: no half
-    // of a delivery is left.
-    if (changed) {
-      left.append({source.path,
-                   {},
-                   way == Way::Changed       ? Left::Why::Changed
-                   : way == Way::CopyChanged ? Left::Why::CopyChanged
-                                             : Left::Why::HeldBack,
-                   {}});
-      continue;
-    }
     // The first (a delivery's database) goes only once no other source is there any more.
     bool othersGone = true, own = false;
     for (qsizetype j = 1; i == 0 && j < sources.size(); ++j)
       othersGone = othersGone && placeOf(sources[j], &own).isEmpty();
-    if (!othersGone) {
-      left.append({source.path, {}, Left::Why::HeldBack, {}});
+    Left stays{source.path, {}, Left::Why::HeldBack, {}};
+    if (unsynced.error != 0) {
+      stays.removal = unsynced;
+      stays.why = Left::Why::Unsynced;
+    } else if (changed) {
+      // One that is not what was copied stays whole, and so does all that came with it: no half
+      // of a delivery is left.
+      stays.why = way == Way::Changed       ? Left::Why::Changed
+                  : way == Way::CopyChanged ? Left::Why::CopyChanged
+                                            : Left::Why::HeldBack;
+    } else if (othersGone) {
+      Removal removal;
+      if (const int error = MoveSteps::before("check " + source.path)) {
+        removal.error = error;
+        removal.failedItem = source.path;
+      } else {
+        const QString path = placeOf(source, &own);
+        removal = removeCopied(path, source.copy, false, false, own);
+        // What a removal cut off left under its private name beside a new item of its name.
+        if (!own && removal.error == 0)
+          withCutOff(removal, finishCutOff(ProvenRemoval::privatePath(source.path), source.copy,
+                                           true, true));
+      }
+      if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal, {}});
       continue;
     }
-    Removal removal;
-    if (const int error = MoveSteps::before("check " + source.path)) {
-      removal.error = error;
-      removal.failedItem = source.path;
-    } else {
-      const QString path = placeOf(source, &own);
-      removal = removeCopied(path, source.copy, false, false, own);
-    }
-    if (!removal.whole()) left.append({source.path, removal, Left::Why::Removal, {}});
+    // What stays is left as it is, but for what a removal cut off left under private names.
+    const bool mayRemove = unsynced.error == 0 && othersGone;
+    if (BoundedInput::entryExists(source.path))
+      withCutOff(stays.removal, finishCutOff(source.path, source.copy, false, mayRemove));
+    const QString cut = ProvenRemoval::privatePath(source.path);
+    if (BoundedInput::entryExists(cut))
+      withCutOff(stays.removal, finishCutOff(cut, source.copy, true, mayRemove));
+    left.append(stays);
   }
   return left;
 }
 
-QString SupportCopy::leftSentence(const Left& left) {
+namespace {
+// What the user is told of a source that stays, in a sentence.
+QString stayingSentence(const SupportCopy::Left& left) {
+  using SupportCopy::Left;
+  using SupportCopy::Removal;
   const QString& source = left.source;
   if (left.why == Left::Why::HeldBack)
     return source + " stays where it was too, as it goes only once all that came with it has gone.";
@@ -513,4 +634,20 @@ QString SupportCopy::leftSentence(const Left& left) {
     text += " What was added or changed after the copy was checked, such as " + r.firstLeft +
             ", is still there.";
   return text + kept;
+}
+}  // namespace
+
+QString SupportCopy::leftSentence(const Left& left) {
+  // What a removal cut off at an earlier start had begun to remove is kept beside its name.
+  QString cutOff;
+  for (const Removal::CutKept& k : left.removal.cutKept)
+    cutOff += k.named ? " The removal of " + k.item +
+                            " was cut off at an earlier start, and something else has its name "
+                            "now, so what it held is kept as " +
+                            k.keptAs + "."
+                      : " The removal of an item that lay under " + k.item +
+                            " was cut off at an earlier start, and that name does not say whose "
+                            "it was, so it is kept as " +
+                            k.keptAs + ".";
+  return stayingSentence(left) + cutOff;
 }

@@ -51,6 +51,15 @@ struct Removal {
   // What else was found under the name of an item as it was removed and could not go back under
   // it, kept under a name of its own beside it.
   QStringList keptAs;
+  // What a removal cut off at an earlier start had given a private name and is kept under a
+  // visible one beside its name, which something else holds now: the item (its private path
+  // where its name is not known), and where it is kept.
+  struct CutKept {
+    QString item;
+    bool named = true;
+    QString keptAs;
+  };
+  QList<CutKept> cutKept;
   bool whole() const { return firstLeft.isEmpty() && error == 0; }
 };
 // Removes of the source only what the copy holds byte for byte (link targets alike), each file as
@@ -58,9 +67,15 @@ struct Removal {
 // it would leave. Never follows a link. The roles turn for a copy that goes back: it loses only
 // what its source holds, and with beginnings a file that holds the first bytes of its source's
 // goes too, as a copy cut off while it was filled holds, and so does an empty one. Each item goes
-// as ProvenRemoval removes it; with ownName, source has a name of its own already.
+// as ProvenRemoval removes it; with ownName, source has a name of its own already. An item under
+// a private name that nothing in the copy proves goes back under its name, or is kept visibly
+// beside it.
 Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false,
                      bool beginnings = false, bool ownName = false);
+// Finishes in source only what a removal cut off at an earlier start left under private names:
+// each goes where the copy's item of its name proves it, once the copy is on disk, and only
+// with mayRemove; otherwise back under its name, or visibly beside it. Nothing else is touched.
+Removal finishCutOff(const QString& source, const QString& copy, bool ownName, bool mayRemove);
 
 // A source of a group as the move recorded it.
 struct Source {
@@ -94,6 +109,7 @@ struct Left {
 // whole, so that what stays beside a delivery is never part of an atlas; so is one whose copy is
 // no longer what was recorded. Returns what stays.
 QList<Left> removeSources(const QList<Source>& sources, ItemIdentity::Contents* contents);
-// What the user is told of a source that stays, in a sentence.
+// What the user is told of a source that stays, in a sentence, and of what a removal cut off at
+// an earlier start left of it, kept beside its name, in one more each.
 QString leftSentence(const Left& left);
 }  // namespace SupportCopy

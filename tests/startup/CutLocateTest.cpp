@@ -8,6 +8,7 @@
 #include <QDir>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMove.h"
@@ -85,6 +86,31 @@ class CutLocate : public StartupFixture {
     for (const QString& name : hiddenInSupport())
       if (SupportMove::isWorkingName(name)) names << name;
     return names;
+  }
+
+  // Locate of an image folder in ~/Downloads as if on another disk, its picture Series00/p001.png
+  // of bytes of its own, killed just before the source item whose private name discarded is
+  // says is unlinked; the copy, in place.
+  void locateKilledAtDiscard(const std::function<bool(const QString& discarded)>& at) {
+    makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+    makeImages(downloads + "/Rar_Azodav", 32);
+    writeFile(downloads + "/Rar_Azodav/Series00/p001.png", "delivered p001");
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("rename " + downloads + "/")) return EXDEV;
+          if (step.startsWith("discard ") && at(step.mid(8))) killNow();
+          return 0;
+        },
+        [&] { startUpLocating(downloads + "/Rar_Azodav"); }));
+    ASSERT_TRUE(SupportMoveRecord::exists(support));
+  }
+
+  // The entries below folder under the private names a removal gives.
+  static QStringList privateNamesUnder(const QString& folder) {
+    QStringList found;
+    for (const QString& path : snapshot(folder).keys())
+      if (QFileInfo(path).fileName().contains(".divevazud-discard")) found << folder + path;
+    return found;
   }
 
   QByteArray savedHome;
@@ -228,6 +254,129 @@ TEST_F(CutLocate, ASourceThatNeverMovedIsNotSaidToBeLost) {
   EXPECT_FALSE(ui.messages.join("|").contains("not back")) << ui.messages.join("|").toStdString();
   EXPECT_EQ(readFile(downloads + "/Rar_Azodav/.notes"), "added");
   EXPECT_TRUE(workingNames().isEmpty()) << workingNames().join("|").toStdString();
+}
+
+// Located pictures cut off just before one of them is unlinked under the name of its own its
+// removal gave it; before the next start the user puts a new picture of that name into the
+// located folder, or edits the picture in the atlas in use, or both. The next start leaves
+// nothing under a private name: the picture goes where its copy still holds its bytes, goes
+// back under its name where it holds the only copy of them, or, when that name is taken too, is
+// kept beside it under a visible name, and the user is told where.
+TEST_F(CutLocate, AChangeAfterACutRemovalLeavesNothingUnderAPrivateName) {
+  struct Case {
+    const char* name;
+    bool dropped;
+    bool edited;
+  };
+  for (const Case c :
+       {Case{"a new picture of its name put in its place", true, false},
+        Case{"its copy in the atlas edited", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir(downloads).removeRecursively();
+    const QString folder = downloads + "/Rar_Azodav/Series00";
+    const QString picture = folder + "/p001.png";
+    locateKilledAtDiscard([&](const QString& discarded) {
+      return discarded == folder + "/.p001.png.divevazud-discard";
+    });
+    ASSERT_EQ(privateNamesUnder(root), QStringList({folder + "/.p001.png.divevazud-discard"}));
+    const QString copy = support + "/Rar_Azodav/Series00/p001.png";
+    const QByteArray delivered = "delivered p001", users = "the user's p001",
+                     edited = "edited in the atlas";
+    if (c.dropped) writeFile(picture, users);
+    if (c.edited) writeFile(copy, edited);
+
+    MoveSteps::setHook([&](const QString& step) {
+      return step.startsWith("rename " + downloads + "/") ? EXDEV : 0;
+    });
+    startUpQuitting();
+    MoveSteps::setHook(nullptr);
+    const std::string said = ui.messages.join("|").toStdString();
+    EXPECT_TRUE(privateNamesUnder(root).isEmpty())
+        << privateNamesUnder(root).join("|").toStdString() << said;
+    const QString kept = picture + " (not removed)";
+    EXPECT_EQ(readFile(picture), c.dropped ? users : delivered) << said;
+    EXPECT_EQ(readFile(copy), c.edited ? edited : delivered) << said;
+    EXPECT_EQ(readFile(kept), c.dropped && c.edited ? delivered : QByteArray()) << said;
+    const QString told = "The removal of " + picture +
+                         " was cut off at an earlier start, and something else has its name now, "
+                         "so what it held is kept as " +
+                         kept + ".";
+    EXPECT_EQ(ui.messages.join("|").contains(told), c.dropped && c.edited) << said;
+  }
+}
+
+// A located picture whose name is too long to take a private name with all of it in it, beside
+// one whose name begins with the same bytes, killed just before it is unlinked under the name its
+// removal gave it: the next start still knows whose it is and finishes the move, or, its copy
+// edited meanwhile, puts it back under its name. So it does where an earlier viewer gave it a
+// name that says nothing of whose it is, by what it holds; where nothing in the atlas holds that,
+// it is kept under a visible name and the user is told so.
+TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
+  QString name = "p009 ";
+  while (name.toUtf8().size() < 230) name += QString::fromUtf8("Längsschnitt des Halses ");
+  const QString sibling = name + "rechts.png";
+  name += "links.png";
+  ASSERT_GT(name.toUtf8().size(), 236);
+  ASSERT_LE(name.toUtf8().size(), NAME_MAX);
+  struct Case {
+    const char* name;
+    bool nameless;
+    bool edited;
+  };
+  for (const Case c : {Case{"its private name", false, false},
+                       Case{"its private name, its copy edited", false, true},
+                       Case{"a nameless one of an earlier viewer", true, false},
+                       Case{"a nameless one, its copy edited", true, true}}) {
+    SCOPED_TRACE(c.name);
+    QDir(support).removeRecursively();
+    QDir(downloads).removeRecursively();
+    const QString folder = downloads + "/Rar_Azodav/Series01";
+    const QByteArray bytes = "a picture of a long name";
+    const QByteArray siblings = "another picture of a long name";
+    writeFile(folder + "/" + name, bytes);
+    writeFile(folder + "/" + sibling, siblings);
+    locateKilledAtDiscard([&](const QString& discarded) {
+      return discarded.startsWith(folder + "/.") && !discarded.startsWith(folder + "/.p001.png");
+    });
+    const QStringList hidden = privateNamesUnder(downloads);
+    ASSERT_EQ(hidden.size(), 1);
+    ASSERT_FALSE(QFileInfo::exists(folder + "/" + name));
+    EXPECT_LE(QFileInfo(hidden[0]).fileName().toUtf8().size(), NAME_MAX);
+    const QString nameless = folder + "/.divevazud-discard";
+    if (c.nameless && hidden[0] != nameless) {
+      ASSERT_TRUE(QFile::rename(hidden[0], nameless));
+    }
+    if (c.edited) writeFile(support + "/Rar_Azodav/Series01/" + name, "edited in the atlas");
+
+    MoveSteps::setHook([&](const QString& step) {
+      return step.startsWith("rename " + downloads + "/") ? EXDEV : 0;
+    });
+    startUpQuitting();
+    MoveSteps::setHook(nullptr);
+    const std::string said = ui.messages.join("|").toStdString();
+    EXPECT_TRUE(privateNamesUnder(root).isEmpty())
+        << privateNamesUnder(root).join("|").toStdString() << said;
+    if (!c.edited) {
+      EXPECT_FALSE(QFileInfo::exists(downloads + "/Rar_Azodav")) << said;
+      EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + name), bytes);
+      EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + sibling), siblings);
+      continue;
+    }
+    EXPECT_EQ(readFile(folder + "/" + sibling), siblings) << said;
+    if (!c.nameless) {
+      EXPECT_EQ(readFile(folder + "/" + name), bytes) << said;
+      continue;
+    }
+    const QString kept = folder + "/unnamed item (not removed)";
+    EXPECT_EQ(readFile(kept), bytes) << said;
+    EXPECT_TRUE(ui.messages.join("|").contains(
+        "The removal of an item that lay under " + nameless +
+        " was cut off at an earlier start, and that name does not say whose it was, so it is "
+        "kept as " +
+        kept + "."))
+        << said;
+  }
 }
 
 }  // namespace
