@@ -54,7 +54,8 @@ QByteArray beside(const QByteArray& shown, const std::string& name) {
   return (slash < 0 ? QByteArray() : shown.left(slash + 1)) + QByteArray::fromStdString(name);
 }
 
-std::string numbered(int n) { return n > 1 ? "." + std::to_string(n) : std::string(); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary.
+std::string numbered(int n) { return n > 1 ? std::string(".").append(std::to_string(n)) : ""; }
 
 // The first bytes of a long name, never ending within a character, so that they read as it does.
 std::string startOf(const std::string& name) {
@@ -74,7 +75,9 @@ std::string digestOf(const std::string& name) {
 // The visible name "<base> (not removed)", numbered after the first; a base too long for it
 // is shortened to its first bytes.
 std::string keptName(const std::string& base, int n) {
-  const std::string tail = " (not removed" + (n > 1 ? " " + std::to_string(n) : "") + ")";
+  std::string tail = " (not removed";
+  if (n > 1) tail.append(" ").append(std::to_string(n));
+  tail += ')';
   return (base.size() + tail.size() <= NAME_MAX ? base : startOf(base) + "\u2026") + tail;
 }
 
@@ -117,9 +120,14 @@ std::optional<Parts> longPartsOf(const std::string& entry) {
 }  // namespace
 
 std::string ProvenRemoval::privateName(const std::string& name, int n) {
-  const std::string named = "." + name + kSuffix + numbered(n);
+  std::string named = std::string(".").append(name).append(kSuffix).append(numbered(n));
   if (named.size() <= NAME_MAX) return named;
-  return "." + startOf(name) + "~" + digestOf(name) + kLongSuffix + numbered(n);
+  return std::string(".")
+      .append(startOf(name))
+      .append("~")
+      .append(digestOf(name))
+      .append(kLongSuffix)
+      .append(numbered(n));
 }
 
 QString ProvenRemoval::privatePath(const QString& path) {

@@ -105,6 +105,16 @@ class CutLocate : public StartupFixture {
     ASSERT_TRUE(SupportMoveRecord::exists(support));
   }
 
+  // The next start, the Downloads folder on another disk as before; what it said.
+  std::string startUpFromAnotherDisk() {
+    MoveSteps::setHook([&](const QString& step) {
+      return step.startsWith("rename " + downloads + "/") ? EXDEV : 0;
+    });
+    startUpQuitting();
+    MoveSteps::setHook(nullptr);
+    return ui.messages.join("|").toStdString();
+  }
+
   // The entries below folder under the private names a removal gives.
   static QStringList privateNamesUnder(const QString& folder) {
     QStringList found;
@@ -286,12 +296,7 @@ TEST_F(CutLocate, AChangeAfterACutRemovalLeavesNothingUnderAPrivateName) {
     if (c.dropped) writeFile(picture, users);
     if (c.edited) writeFile(copy, edited);
 
-    MoveSteps::setHook([&](const QString& step) {
-      return step.startsWith("rename " + downloads + "/") ? EXDEV : 0;
-    });
-    startUpQuitting();
-    MoveSteps::setHook(nullptr);
-    const std::string said = ui.messages.join("|").toStdString();
+    const std::string said = startUpFromAnotherDisk();
     EXPECT_TRUE(privateNamesUnder(root).isEmpty())
         << privateNamesUnder(root).join("|").toStdString() << said;
     const QString kept = picture + " (not removed)";
@@ -349,12 +354,7 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
     }
     if (c.edited) writeFile(support + "/Rar_Azodav/Series01/" + name, "edited in the atlas");
 
-    MoveSteps::setHook([&](const QString& step) {
-      return step.startsWith("rename " + downloads + "/") ? EXDEV : 0;
-    });
-    startUpQuitting();
-    MoveSteps::setHook(nullptr);
-    const std::string said = ui.messages.join("|").toStdString();
+    const std::string said = startUpFromAnotherDisk();
     EXPECT_TRUE(privateNamesUnder(root).isEmpty())
         << privateNamesUnder(root).join("|").toStdString() << said;
     if (!c.edited) {

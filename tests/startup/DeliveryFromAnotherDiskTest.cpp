@@ -37,6 +37,19 @@ class DeliveryFromAnotherDisk : public StartupFixture {
     return step.startsWith("remove " + appFolder + "/") ? removing : 0;
   }
 
+  // A start taking the delivery in from another disk, killed at the kill-th step of removing it
+  // from beside the application; false when the removal has fewer steps.
+  bool killedAtRemoval(int kill) {
+    int removals = 0;
+    return killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
+            ::kill(::getpid(), SIGKILL);
+          return acrossDisks(step, 0);
+        },
+        [&] { startUpQuitting(); });
+  }
+
   // The new atlas is in place whole, the old one kept once, and nothing is hidden but, where
   // the delivery stays beside the application, the note that it was taken in.
   void expectTakenIn(const QMap<QString, QString>& delivered, bool staysBeside = false) {
@@ -56,14 +69,7 @@ TEST_F(DeliveryFromAnotherDisk, AKillAtAnyStepOfTheSourceRemovalIsFinishedOnce) 
     ASSERT_LT(kill, 60);
     makeAtlases();
     const auto delivered = snapshot(appFolder);
-    int removals = 0;
-    const bool killed = killedDuring(
-        [&](const QString& step) {
-          if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
-            ::kill(::getpid(), SIGKILL);
-          return acrossDisks(step, 0);
-        },
-        [&] { startUpQuitting(); });
+    const bool killed = killedAtRemoval(kill);
     if (!killed) break;  // fewer steps than that
     ++killPoints;
     ASSERT_TRUE(QFileInfo::exists(support + "/" + SupportMoveRecord::kName));
@@ -225,14 +231,7 @@ TEST_F(DeliveryFromAnotherDisk, TheRemnantOfADeliveryTakenInIsNotJudgedAnew) {
     ASSERT_LT(kill, 60);
     makeAtlases();
     const auto delivered = snapshot(appFolder);
-    int removals = 0;
-    ASSERT_TRUE(killedDuring(
-        [&](const QString& step) {
-          if (step.startsWith("remove " + appFolder + "/") && ++removals == kill)
-            ::kill(::getpid(), SIGKILL);
-          return acrossDisks(step, 0);
-        },
-        [&] { startUpQuitting(); }));
+    ASSERT_TRUE(killedAtRemoval(kill));
     // A picture still beside the application, once another has gone.
     const auto cut = snapshot(appFolder);
     const QStringList pictures = QStringList(cut.keys()).filter(QRegularExpression("\\.png$"));

@@ -124,6 +124,19 @@ class EnvironmentSet {
 
 class LongPaths : public StartupFixture {
  protected:
+  // The open event as a new process runs it, the support-files window's page read into page and
+  // the window quit.
+  App::OpenResult openReadingThePage(QString* page) {
+    ui.clear();
+    ui.titles.clear();
+    ui.locateShown.clear();
+    ui.onSupportWindow = {[page](winSupportFiles* w) {
+      *page = w->htmlProblem->toPlainText();
+      w->pbQuit->click();
+    }};
+    App::instance()->appSupportFolder.clear();
+    return App::instance()->Event_Open();
+  }
   // The support folder under a home of data whose database path is length characters long.
   void deepSupport(int length) {
     const QString tail = "/" + QString::fromLatin1(SpecialFolders::kAppIdentifier) + "/" +
@@ -245,15 +258,7 @@ TEST_F(LongPaths, APathSqliteCannotBeGivenIsSaidToBeTooLong) {
     const auto supportBefore = snapshot(support);
     const auto appBefore = snapshot(appFolder);
     QString page;
-    ui.clear();
-    ui.titles.clear();
-    ui.locateShown.clear();
-    ui.onSupportWindow = {[&](winSupportFiles* w) {
-      page = w->htmlProblem->toPlainText();
-      w->pbQuit->click();
-    }};
-    App::instance()->appSupportFolder.clear();
-    EXPECT_FALSE(App::instance()->Event_Open().completed);
+    EXPECT_FALSE(openReadingThePage(&page).completed);
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
     EXPECT_TRUE(page.contains(support + "/ZorData.sqlite is in its place, but it cannot be read: "
@@ -300,15 +305,7 @@ TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
     const QStringList before = namesBelow(folder);
     ASSERT_GT(before.size(), 30);
     QString page;
-    ui.clear();
-    ui.titles.clear();
-    ui.locateShown.clear();
-    ui.onSupportWindow = {[&](winSupportFiles* w) {
-      page = w->htmlProblem->toPlainText();
-      w->pbQuit->click();
-    }};
-    App::instance()->appSupportFolder.clear();
-    const App::OpenResult r = App::instance()->Event_Open();
+    const App::OpenResult r = openReadingThePage(&page);
     EXPECT_FALSE(r.completed);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kPathTooLongTitle}));

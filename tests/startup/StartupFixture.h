@@ -12,15 +12,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <cctype>
 #include <cerrno>
 #include <functional>
 
@@ -79,6 +82,15 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 // Every entry below a folder, without following links or opening anything but regular files:
 // its kind, and a regular file's size and digest.
+// A parameterised test's name: the letters and digits of its case's name.
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
+
 inline QMap<QString, QString> snapshot(const QString& folder) {
   QMap<QString, QString> items;
   QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -385,6 +397,26 @@ class StartupFixture : public StartupFolders {
     return QDir(support)
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(QRegularExpression("^\\."));
+  }
+  // The support-files window's page as the user sees it: its text, and how its title and page
+  // fit the window.
+  struct SeenPage {
+    QString text;
+    qreal titleWidth = 0;
+    int titleRoom = 0;
+    int sideways = -1;
+  };
+  // At the support-files window's next showing, shows it, reads it into seen, and quits it.
+  void seePageAndQuit(SeenPage& seen) {
+    ui.onSupportWindow = {[&seen](winSupportFiles* w) {
+      w->show();
+      QCoreApplication::processEvents();
+      seen.text = w->htmlProblem->toPlainText();
+      seen.titleWidth = QFontMetricsF(w->labTitle->font()).horizontalAdvance(w->labTitle->text());
+      seen.titleRoom = w->labTitle->contentsRect().width();
+      seen.sideways = w->htmlProblem->horizontalScrollBar()->maximum();
+      w->pbQuit->click();
+    }};
   }
   // Start-up as the user goes through it, quitting a support-files window if one shows; the
   // database it opened is closed again.

@@ -65,22 +65,12 @@ TEST_P(SupportFolderUnmade, TheWindowSaysWhyAndNothingIsChanged) {
     SCOPED_TRACE(delivered ? "an atlas beside the application" : "nothing beside");
     if (delivered) makeAtlas(appFolder, 3);
     const QMap<QString, QString> before = snapshot(root);
-    QString page;
-    qreal titleWidth = 0;
-    int titleRoom = 0;
-    int pageSideways = -1;
+    SeenPage seen;
+    const QString& page = seen.text;
     ui.clear();
     ui.titles.clear();
     ui.locateShown.clear();
-    ui.onSupportWindow = {[&](winSupportFiles* w) {
-      w->show();
-      QCoreApplication::processEvents();
-      page = w->htmlProblem->toPlainText();
-      titleWidth = QFontMetricsF(w->labTitle->font()).horizontalAdvance(w->labTitle->text());
-      titleRoom = w->labTitle->contentsRect().width();
-      pageSideways = w->htmlProblem->horizontalScrollBar()->maximum();
-      w->pbQuit->click();
-    }};
+    seePageAndQuit(seen);
     App::instance()->appSupportFolder.clear();
     App::OpenResult r{};
     if (c.asUser) {
@@ -94,8 +84,8 @@ TEST_P(SupportFolderUnmade, TheWindowSaysWhyAndNothingIsChanged) {
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
     EXPECT_TRUE(page.contains(unmade + " cannot be made: " + c.why + ".")) << page.toStdString();
     EXPECT_FALSE(page.contains("Locate")) << page.toStdString();
-    EXPECT_LE(titleWidth, titleRoom);
-    EXPECT_EQ(pageSideways, 0);
+    EXPECT_LE(seen.titleWidth, seen.titleRoom);
+    EXPECT_EQ(seen.sideways, 0);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
     EXPECT_EQ(shown(snapshot(root)), shown(before));
@@ -103,12 +93,7 @@ TEST_P(SupportFolderUnmade, TheWindowSaysWhyAndNothingIsChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, SupportFolderUnmade, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<UnmadeCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+                         caseName<UnmadeCase>);
 
 using SupportFolderMadeLater = StartupFixture;
 

@@ -82,19 +82,9 @@ TEST_P(SupportNameTaken, TheWindowSaysWhatTakesTheNameAndNothingIsTouched) {
   GetParam().make(support, root);
   const QMap<QString, QString> before = snapshot(root);
   ASSERT_FALSE(before.isEmpty());
-  QString page;
-  qreal titleWidth = 0;
-  int titleRoom = 0;
-  int pageSideways = -1;
-  ui.onSupportWindow = {[&](winSupportFiles* w) {
-    w->show();
-    QCoreApplication::processEvents();
-    page = w->htmlProblem->toPlainText();
-    titleWidth = QFontMetricsF(w->labTitle->font()).horizontalAdvance(w->labTitle->text());
-    titleRoom = w->labTitle->contentsRect().width();
-    pageSideways = w->htmlProblem->horizontalScrollBar()->maximum();
-    w->pbQuit->click();
-  }};
+  SeenPage seen;
+  seePageAndQuit(seen);
+  const QString& page = seen.text;
   const App::OpenResult r = App::instance()->Event_Open();
   EXPECT_FALSE(r.completed);
   EXPECT_EQ(ui.titles, QStringList({QString::fromUtf8(c.title)}));
@@ -103,8 +93,8 @@ TEST_P(SupportNameTaken, TheWindowSaysWhatTakesTheNameAndNothingIsTouched) {
       << page.toStdString();
   EXPECT_TRUE(page.contains(QString::fromUtf8(c.advice))) << page.toStdString();
   EXPECT_FALSE(page.contains("Locate")) << page.toStdString();
-  EXPECT_LE(titleWidth, titleRoom);
-  EXPECT_EQ(pageSideways, 0);
+  EXPECT_LE(seen.titleWidth, seen.titleRoom);
+  EXPECT_EQ(seen.sideways, 0);
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
   EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
   // The entry, its bytes and what a link leads to are as they were; nothing was made.
@@ -144,13 +134,7 @@ TEST_P(SupportNameTaken, TheSameWindowShowsWhateverLiesBesideTheApplication) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, SupportNameTaken, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<TakenCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Startup, SupportNameTaken, testing::ValuesIn(kCases), caseName<TakenCase>);
 
 using SupportNameFreed = StartupFixture;
 
