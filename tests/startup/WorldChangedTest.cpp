@@ -444,8 +444,8 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
   // it lists 4 series, one more than the delivery has folders for. What no proof finds is put in
   // use only as a whole atlas; otherwise it stays with the move, and nothing it brought is left
   // beside the application by halves.
-  // One that lists just the delivery's series passes as a whole atlas: it may be put in use by
-  // renames, but what it came to replace stays beside the application whole.
+  // One that lists just the delivery's series is still not the database the move brought: the
+  // -journal that came with that one is never put in use beside it.
   const auto anotherAtlasBrought = [this](int series) {
     return [this, series](WorldChanged&) {
       restoreHomeFromCopy();
@@ -620,32 +620,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A move cut off while it was being put back, on one disk, the home then restored from a copy:
-// no proof finds the image folder it brought nor the one it replaced, so a look takes them by the
-// names the move gave them.
+// A move cut off while it was being put back, on one disk; then both image folders under its
+// names copied onto other inodes, the one it brought the user's own by now: no proof finds either,
+// so a look takes them by the names the move gave them.
 class LookByNameGoingBack : public WorldChanged {};
 
-// The folder under the name the move gave the pictures it brought is the user's own by now: what
-// no proof finds is renamed within the support folder at most, and never goes beside the
-// application.
+// What no proof finds is renamed within the support folder at most, and never goes beside the
+// application: the user's folder stays in the support folder.
 TEST_P(LookByNameGoingBack, AnItemFoundByNameNeverGoesBackToItsSource) {
   makeAtlases();
   ASSERT_TRUE(cut());
-  restoreHomeFromCopy();
   const QString images = broughtImages();
   ASSERT_FALSE(images.isEmpty());
   replaceByUsersOwn(images);
-  const auto beside = snapshot(appFolder);
-
+  const QString replaced = support + "/.Rar_Azodav.old";
+  ASSERT_TRUE(QFileInfo(replaced).isDir());
+  ASSERT_EQ(
+      std::system(("cp -a '" + replaced + "' '" + root + "/copied'").toLocal8Bit().constData()), 0);
+  ASSERT_TRUE(QDir(replaced).removeRecursively());
+  ASSERT_TRUE(QDir().rename(root + "/copied", replaced));
+  // Every step of the start that puts something beside the application.
+  QStringList toApplication;
+  MoveSteps::setHook([&](const QString& step) {
+    if (step.startsWith("rename ") && step.contains(" to " + appFolder + "/"))
+      toApplication << step;
+    return 0;
+  });
   startUpQuitting();
-  EXPECT_EQ(shown(snapshot(appFolder)), shown(beside)) << ui.messages.join("|").toStdString();
+  MoveSteps::setHook(nullptr);
+  EXPECT_TRUE(toApplication.isEmpty()) << toApplication.join("|").toStdString() << "\n"
+                                       << ui.messages.join("|").toStdString();
   QStringList usersOwn;
   const auto now = snapshot(support);
   for (auto it = now.begin(); it != now.end(); ++it)
     if (it.key().endsWith("/Series00/p001.png") && readFile(support + it.key()) == "usr")
       usersOwn << it.key();
   EXPECT_EQ(usersOwn.size(), 1) << shown(now) << ui.messages.join("|").toStdString();
-  restoreHome();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -686,6 +696,44 @@ TEST_P(LookByNameCopied, ACopyFoundOnlyByNameLeavesItsSourceWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, LookByNameCopied,
     testing::Values(KillCase{"placing_from_another_disk", Kill::Placing, true}),
+    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A copy from another disk of a delivery without companions, cut off once all had arrived, the
+// home then restored from a copy with another atlas's database of the delivery's series under the
+// hidden name of the one brought: it passes as a whole atlas, so it is put in use by renames.
+class LookByNameCopiedDatabase : public WorldChanged {};
+
+// The copy of the pictures is proven, the database is not: no source goes, so that no later start
+// finds a database alone beside the application and quits.
+TEST_P(LookByNameCopiedDatabase, NoSourceGoesBesideACopyFoundOnlyByName) {
+  makeAtlases();
+  ASSERT_TRUE(QFile::remove(appFolder + "/ZorData.sqlite-journal"));
+  ASSERT_TRUE(cut());
+  restoreHomeFromCopy();
+  const QString hidden = support + "/.ZorData.sqlite.incoming";
+  ASSERT_TRUE(QFile::remove(hidden));
+  makeDatabase(hidden, seriesNames(3));
+
+  startUpQuitting();
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the start after the cut" : "a later start");
+    EXPECT_EQ(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"),
+              BoundedInput::entryExists(appFolder + "/Rar_Azodav"))
+        << shown(snapshot(appFolder)) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.messages.filter("The application will quit").isEmpty())
+        << ui.messages.join("|").toStdString();
+    if (start == 0) startUpQuitting();
+  }
+  restoreHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LookByNameCopiedDatabase,
+    testing::Values(KillCase{"nothing_placed_from_another_disk", Kill::NothingPlaced, true}),
     [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
