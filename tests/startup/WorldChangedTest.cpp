@@ -443,9 +443,8 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
   // Restored from a copy, with another atlas's database under the hidden name of the one brought:
   // it lists 4 series, one more than the delivery has folders for. What no proof finds is put in
   // use only as a whole atlas; otherwise it stays with the move, and nothing it brought is left
-  // beside the application by halves.
-  // One that lists just the delivery's series is still not the database the move brought: the
-  // -journal that came with that one is never put in use beside it.
+  // beside the application by halves. One that lists just the delivery's series is still not the
+  // database the move brought: the -journal that came with that one is never put in use beside it.
   const auto anotherAtlasBrought = [this](int series) {
     return [this, series](WorldChanged&) {
       restoreHomeFromCopy();
