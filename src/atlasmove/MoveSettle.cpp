@@ -61,14 +61,21 @@ Run runOnce(const QString& folder, Record& record, ItemIdentity::Contents* conte
   SettleLook::Look look = SettleLook::take(folder, record, contents);
   run.plan = SettlePlan::choose(record, look);
   // Where no whole atlas of proven items can be put in use, one that lies under the names the
-  // move gave its items is, by renames alone; nothing unproven goes anywhere else.
+  // move gave its items is, by renames alone; nothing unproven goes anywhere else. What no proof
+  // finds is put in use only as a delivery is, as a whole atlas; otherwise it stays with the move.
   if (run.plan.way == Way::Neither) {
     SettleLook::Look named = SettleLook::take(folder, record, contents, true);
     SettlePlan::Plan plan = SettlePlan::choose(record, named);
-    if (plan.way != Way::Neither) {
+    const QString fault = SettlePlan::inUseFault(record, named, plan.way);
+    if (plan.way != Way::Neither && fault.isEmpty()) {
       look = std::move(named);
       run.plan = plan;
       run.byName = true;
+    } else if (!fault.isEmpty()) {
+      run.plan.blocked +=
+          "; nor can what lies under the names the move gave its items be put in "
+          "use, as " +
+          fault;
     }
   }
   run.acts = std::make_unique<SettleActs>(folder, record);

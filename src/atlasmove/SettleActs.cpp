@@ -309,16 +309,24 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
 }
 
 void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look) {
+  // A copy in place that no proof finds is no proof that its source may go, nor any other of
+  // its group: what stays beside a delivery is never half an atlas.
+  QString unprovenCopy;
+  for (qsizetype i = 0; i < record_.entries.size() && unprovenCopy.isEmpty(); ++i)
+    if (record_.entries[i].copied && look.items.value(i).brought.byName)
+      unprovenCopy = record_.entries[i].source;
   QList<SupportCopy::Source> sources;
   for (qsizetype i = 0; i < record_.entries.size(); ++i) {
     const Entry& e = record_.entries[i];
-    // A copy in place that no proof finds is no proof that its source may go.
-    const bool unproven = look.items.value(i).brought.byName;
-    sources.append({e.source, e.copied, e.sourceSum, at(e.name), e.sourceAlone || unproven,
-                    e.brought,
-                    e.sourceAlone ? SourcePlaces::aloneClause(e)
-                    : unproven    ? "the move cannot prove that copy its own"
-                                  : QString()});
+    QString why;
+    if (e.sourceAlone)
+      why = SourcePlaces::aloneClause(e);
+    else if (look.items.value(i).brought.byName)
+      why = QStringLiteral("the move cannot prove that copy its own");
+    else if (!unprovenCopy.isEmpty())
+      why = "it goes only with all that came with it, and the move cannot prove the copy of " +
+            unprovenCopy + " its own";
+    sources.append({e.source, e.copied, e.sourceSum, at(e.name), !why.isEmpty(), e.brought, why});
   }
   sourcesLeft_ = SupportCopy::removeSources(sources, contents);
 }

@@ -5,12 +5,15 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/SourcePlaces.h"
+#include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
+#include "database/DatabaseMethods.h"
 
 namespace {
 using SettleLook::Place;
 using SupportMoveRecord::Entry;
 using SupportMoveRecord::Phase;
+using SupportMoveRecord::Record;
 
 // Why the item the move brought is not to be found: gone, or under its hidden name but no longer
 // what it brought.
@@ -148,4 +151,74 @@ SettlePlan::Plan SettlePlan::choose(const SupportMoveRecord::Record& record,
   // the user sees it.
   plan.blocked = forwardAsked ? noForward : noBack;
   return plan;
+}
+
+namespace {
+// Where what the way puts under the name of the folder lies now: the item the look found that
+// goes there, or what holds the name when the record names no item of it; empty when nothing
+// would be there.
+QString goesUnder(const Record& record, const SettleLook::Look& look, SettlePlan::Way way,
+                  const QString& name) {
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const Entry& e = record.entries[i];
+    if (e.name != name) continue;
+    const SettleLook::Item& item = look.items[i];
+    const bool brought = way == SettlePlan::Way::Forward;
+    if (brought && e.source.isEmpty()) return {};
+    const SettleLook::Found& found = brought ? item.brought : item.replaced;
+    return found.found() ? found.path : QString();
+  }
+  const QString path = SettleLook::at(look.folder, name);
+  return BoundedInput::entryExists(path) ? path : QString();
+}
+}  // namespace
+
+QString SettlePlan::inUseFault(const Record& record, const SettleLook::Look& look, Way way) {
+  if (way == Way::Neither) return {};
+  const QString databaseName = QString::fromLatin1(SupportPlaces::kDatabaseName);
+  const QString imagesName = QString::fromLatin1(SupportPlaces::kImagesName);
+  const QString database = goesUnder(record, look, way, databaseName);
+  if (database.isEmpty()) return {};
+  const QString it = "the " + databaseName + " that would be put in use ";
+  const QFileInfo info(database);
+  if (info.isSymLink() || !info.isFile()) return it + "is not a file";
+  // Read whole once, as a delivery is: a file SQLite finds damaged is no atlas.
+  const QString fault =
+      DatabaseMethods::AtlasFault(database, nullptr, DatabaseMethods::Check::Whole);
+  if (!fault.isEmpty()) return it + fault;
+  // What SQLite keeps beside a database goes in use only beside the one it came or was kept
+  // with: a database no proof finds is not proven that one.
+  const auto found = [&](qsizetype i) -> const SettleLook::Found& {
+    return way == Way::Forward ? look.items[i].brought : look.items[i].replaced;
+  };
+  for (qsizetype i = 0; i < record.entries.size(); ++i) {
+    const qsizetype d = SupportMoveRecord::databaseOf(record, i);
+    if (d >= 0 && found(d).byName && found(i).found() && !found(i).byName &&
+        (way == Way::Back || !record.entries[i].source.isEmpty()))
+      return it + "is not proven the one the move " +
+             (way == Way::Forward ? "brought" : "replaced") + ", which the " +
+             record.entries[i].name + " that would be put beside it came with";
+  }
+  const QString images = goesUnder(record, look, way, imagesName);
+  const QFileInfo folder(images);
+  if (images.isEmpty() || folder.isSymLink() || !folder.isDir())
+    return it + "would have no " + imagesName + " folder beside it";
+  bool ok = false;
+  const QStringList listed = DatabaseMethods::ListedSeries(database, &ok);
+  if (!ok) return it + "cannot be read";
+  // An atlas is put in use only whole: every series its database lists has its folder.
+  QStringList missing;
+  for (const QString& series : listed) {
+    const QFileInfo entry(images + "/" + series);
+    if (entry.isSymLink() || !entry.isDir()) missing << series;
+  }
+  const QString beside = ", which the " + imagesName + " beside it would have no folder for";
+  if (listed.isEmpty()) return it + "lists no series";
+  if (missing.size() == listed.size()) return it + "lists only series" + beside;
+  if (!missing.isEmpty())
+    return it + "lists the series " + missing.constFirst() +
+           (missing.size() > 1 ? " and " + QString::number(missing.size() - 1) + " more"
+                               : QString()) +
+           beside;
+  return {};
 }

@@ -28,6 +28,12 @@ bool sourceWhole(const SupportMoveRecord::Entry& e, ItemIdentity::Contents* cont
 
 Plan choose(const SupportMoveRecord::Record& record, const SettleLook::Look& look);
 
+// Why what the way would put in use under the atlas's names is no whole atlas, as a clause; empty
+// when it is, or when it puts no database in use: the checks a delivery gets, the database read
+// whole (SQLite's quick check), and a folder for every series it lists in the image folder that
+// would lie beside it.
+QString inUseFault(const SupportMoveRecord::Record& record, const SettleLook::Look& look, Way way);
+
 // What the item's name in the folder holds when it is neither the item the move brought nor
 // the one it replaced, as a clause: not them, or not proven them where the record keeps nothing
 // of what they held.

@@ -273,8 +273,15 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
     return ok;
   }
 
-  QByteArray oldDatabase, newDatabase;
+  QByteArray oldDatabase, newDatabase, anotherDatabase;
 };
+
+const char* const kAnotherAtlasBrought =
+    "the home restored from a copy, another atlas's database under the hidden name of the one "
+    "brought";
+const char* const kAnotherWholeAtlasBrought =
+    "the home restored from a copy, another atlas's database of the delivery's series under the "
+    "hidden name of the one brought";
 
 struct Change {
   const char* name;
@@ -433,6 +440,25 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
                                {"INSERT INTO Universal (uID, u48) VALUES (3, 'Trapezius')"});
                        },
                        true});
+  // Restored from a copy, with another atlas's database under the hidden name of the one brought:
+  // it lists 4 series, one more than the delivery has folders for. What no proof finds is put in
+  // use only as a whole atlas; otherwise it stays with the move, and nothing it brought is left
+  // beside the application by halves. One that lists just the delivery's series is still not the
+  // database the move brought: the -journal that came with that one is never put in use beside it.
+  const auto anotherAtlasBrought = [this](int series) {
+    return [this, series](WorldChanged&) {
+      restoreHomeFromCopy();
+      const QString hidden = support + "/.ZorData.sqlite.incoming";
+      QFile::remove(hidden);
+      makeDatabase(hidden, seriesNames(series));
+      alter(hidden, {"INSERT INTO Universal (uID, u48) VALUES (4, 'Gluteus')"});
+      anotherDatabase = readFile(hidden);
+    };
+  };
+  if (!GetParam().sameShape) {
+    changes.push_back({kAnotherAtlasBrought, anotherAtlasBrought(4), false});
+    changes.push_back({kAnotherWholeAtlasBrought, anotherAtlasBrought(3), false});
+  }
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     restoreHome();
@@ -453,6 +479,7 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
     const bool copied = support.contains("/data2/") && QFileInfo::exists(root + "/data");
     const QSet<QString> bytesBefore = bytesBelow(root);
 
+    const qsizetype windowsBefore = ui.titles.size();
     const App::OpenResult r = startUpQuitting();
     if (qEnvironmentVariableIsSet("WORLD_DEBUG"))
       std::cerr << "### " << GetParam().name << " / " << change.name << ": " << r.completed
@@ -534,6 +561,23 @@ TEST_P(WorldChanged, TheNextStartFindsTheFoldersAsTheyAre) {
       for (auto it = beside.begin(); it != beside.end(); ++it)
         EXPECT_EQ(it.value(), newer.value(it.key())) << it.key().toStdString();
     }
+    // Another atlas's database under the hidden name of the one brought is never put in use; the
+    // start goes on with a whole atlas or the support-files window, and no later start quits for
+    // what the viewer left beside the application.
+    if (QString(change.name) == kAnotherAtlasBrought) {
+      EXPECT_NE(inPlace, anotherDatabase) << ui.messages.join("|").toStdString();
+      if (BoundedInput::entryExists(support + "/ZorData.sqlite")) {
+        EXPECT_TRUE(whole) << why.toStdString() << "\n" << ui.messages.join("|").toStdString();
+      }
+      EXPECT_TRUE(r.completed || ui.titles.size() > windowsBefore)
+          << ui.messages.join("|").toStdString();
+    }
+    if (QString(change.name) == kAnotherAtlasBrought ||
+        QString(change.name) == kAnotherWholeAtlasBrought) {
+      startUpQuitting();
+      EXPECT_TRUE(ui.messages.filter("The application will quit").isEmpty())
+          << ui.messages.join("|").toStdString();
+    }
 
     // A later start finds nothing more to settle, from this application folder and from the
     // first.
@@ -556,6 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KillCase{"bringing_in", Kill::BringingIn, false},
                     KillCase{"partly_aside", Kill::PartlyAside, false},
                     KillCase{"nothing_placed", Kill::NothingPlaced, false},
+                    KillCase{"nothing_placed_from_another_disk", Kill::NothingPlaced, true},
                     KillCase{"placing", Kill::Placing, false},
                     KillCase{"setting_aside", Kill::SettingAside, false},
                     KillCase{"bringing_in_from_another_disk", Kill::BringingIn, true},
@@ -568,6 +613,126 @@ INSTANTIATE_TEST_SUITE_P(
                     KillCase{"same_shape_partly_aside_from_another_disk", Kill::PartlyAside, true,
                              true},
                     KillCase{"same_shape_source_removal", Kill::SourceRemoval, true, true}),
+    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A move cut off while it was being put back, on one disk; then both image folders under its
+// names copied onto other inodes, the one it brought the user's own by now: no proof finds either,
+// so a look takes them by the names the move gave them.
+class LookByNameGoingBack : public WorldChanged {};
+
+// What no proof finds is renamed within the support folder at most, and never goes beside the
+// application: the user's folder stays in the support folder.
+TEST_P(LookByNameGoingBack, AnItemFoundByNameNeverGoesBackToItsSource) {
+  makeAtlases();
+  ASSERT_TRUE(cut());
+  const QString images = broughtImages();
+  ASSERT_FALSE(images.isEmpty());
+  replaceByUsersOwn(images);
+  const QString replaced = support + "/.Rar_Azodav.old";
+  ASSERT_TRUE(QFileInfo(replaced).isDir());
+  ASSERT_EQ(
+      std::system(("cp -a '" + replaced + "' '" + root + "/copied'").toLocal8Bit().constData()), 0);
+  ASSERT_TRUE(QDir(replaced).removeRecursively());
+  ASSERT_TRUE(QDir().rename(root + "/copied", replaced));
+  // Every step of the start that puts something beside the application.
+  QStringList toApplication;
+  MoveSteps::setHook([&](const QString& step) {
+    if (step.startsWith("rename ") && step.contains(" to " + appFolder + "/"))
+      toApplication << step;
+    return 0;
+  });
+  startUpQuitting();
+  MoveSteps::setHook(nullptr);
+  EXPECT_TRUE(toApplication.isEmpty()) << toApplication.join("|").toStdString() << "\n"
+                                       << ui.messages.join("|").toStdString();
+  QStringList usersOwn;
+  const auto now = snapshot(support);
+  for (auto it = now.begin(); it != now.end(); ++it)
+    if (it.key().endsWith("/Series00/p001.png") && readFile(support + it.key()) == "usr")
+      usersOwn << it.key();
+  EXPECT_EQ(usersOwn.size(), 1) << shown(now) << ui.messages.join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LookByNameGoingBack,
+    testing::Values(KillCase{"going_back_placed_same_disk", Kill::GoingBackPlaced, false}),
+    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A copy from another disk cut off once all had arrived, the home then copied with the move's
+// record as the previous release wrote it, which knows a folder by its shape alone: no proof finds
+// the copy of the pictures, though it holds just what was copied.
+class LookByNameCopied : public WorldChanged {};
+
+// A copy in place that the look found only by its name is no proof that its source may go: every
+// source stays whole beside the application, and the start says why, never that the copy is no
+// longer what was copied.
+TEST_P(LookByNameCopied, ACopyFoundOnlyByNameLeavesItsSourceWhole) {
+  makeAtlases();
+  ASSERT_TRUE(cut());
+  copyHome();
+  recordOfAnEarlierViewer();
+  const auto beside = snapshot(appFolder);
+
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(beside)) << ui.messages.join("|").toStdString();
+  const QString told = ui.messages.filter("The last move into the support folder").join("|");
+  EXPECT_TRUE(told.contains("The copy of " + appFolder +
+                            "/Rar_Azodav is in the support folder, but the move cannot prove "
+                            "that copy its own, so it was left as it is."))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains("no longer what was copied")) << told.toStdString();
+  restoreHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LookByNameCopied,
+    testing::Values(KillCase{"placing_from_another_disk", Kill::Placing, true}),
+    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A copy from another disk of a delivery without companions, cut off once all had arrived, the
+// home then restored from a copy with another atlas's database of the delivery's series under the
+// hidden name of the one brought: it passes as a whole atlas, so it is put in use by renames.
+class LookByNameCopiedDatabase : public WorldChanged {};
+
+// The copy of the pictures is proven, the database is not: no source goes, so that no later start
+// finds a database alone beside the application and quits.
+TEST_P(LookByNameCopiedDatabase, NoSourceGoesBesideACopyFoundOnlyByName) {
+  makeAtlases();
+  ASSERT_TRUE(QFile::remove(appFolder + "/ZorData.sqlite-journal"));
+  ASSERT_TRUE(cut());
+  restoreHomeFromCopy();
+  const QString hidden = support + "/.ZorData.sqlite.incoming";
+  ASSERT_TRUE(QFile::remove(hidden));
+  makeDatabase(hidden, seriesNames(3));
+
+  startUpQuitting();
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the start after the cut" : "a later start");
+    EXPECT_EQ(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"),
+              BoundedInput::entryExists(appFolder + "/Rar_Azodav"))
+        << shown(snapshot(appFolder)) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.messages.filter("The application will quit").isEmpty())
+        << ui.messages.join("|").toStdString();
+    if (start == 0) startUpQuitting();
+  }
+  restoreHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LookByNameCopiedDatabase,
+    testing::Values(KillCase{"nothing_placed_from_another_disk", Kill::NothingPlaced, true}),
     [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
