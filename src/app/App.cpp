@@ -269,19 +269,19 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     return false;
   }
   QString noted;
+  // What stays of the delivery beside the application once it is taken in.
+  const QByteArray left = moved.done && !moved.sourcesLeft.isEmpty()
+                              ? DeliveryNotes::stateOf(deliveryItems(appFolder))
+                              : QByteArray();
   // Nothing of the delivery went, as nothing beside the application may be removed there.
   int cannot = 0;
-  const bool readOnly = moved.done && cannotWrite(moved.sourcesLeft, &cannot) &&
-                        DeliveryNotes::stateOf(deliveryItems(appFolder)) == state;
+  const bool readOnly = !left.isEmpty() && cannotWrite(moved.sourcesLeft, &cannot) && left == state;
   if (moved.done) {
     DeliveryNotes::forget(appSupportFolder);
-    // What stays of it beside the application was taken in: later starts leave the atlas in
-    // use, the user's from now on, alone until the delivery changes.
-    if (!moved.sourcesLeft.isEmpty() &&
-        std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
-      noted =
-          DeliveryNotes::judged(appSupportFolder, DeliveryNotes::stateOf(deliveryItems(appFolder)),
-                                DeliveryNotes::Verdict::TakenIn);
+    // What stays of it was taken in: later starts leave the atlas in use, the user's from now
+    // on, alone until the delivery changes.
+    if (std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
+      noted = DeliveryNotes::judged(appSupportFolder, left, DeliveryNotes::Verdict::TakenIn);
   } else if (moved.refused) {
     noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
   }
@@ -342,6 +342,12 @@ bool App::settleAndTakeIn() {
   // While a move waits to be settled, what it brought from beside the application is part of
   // it: no half of a delivery there ends the start.
   if (SupportMoveRecord::exists(appSupportFolder)) return true;
+  // A delivery that stays beside the application once an earlier start took it in, or found it
+  // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
+  // user's, whatever they made of it. Known without reading a picture, by the identities and
+  // times of everything in the delivery; judged anew where the atlas in use is no longer whole.
+  const QStringList items = deliveryItems(appFolder);
+  const QByteArray state = DeliveryNotes::stateOf(items);
   // What a cut move left beside the application of a delivery it took in, unchanged by anyone
   // else since, was taken in: it is not judged anew as a delivery of its own.
   if (cut.done && !cut.sources.isEmpty() &&
@@ -350,16 +356,9 @@ bool App::settleAndTakeIn() {
       !cut.sourcesLeft.isEmpty() &&
       std::all_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(), remnant)) {
     const QString noted =
-        DeliveryNotes::judged(appSupportFolder, DeliveryNotes::stateOf(deliveryItems(appFolder)),
-                              DeliveryNotes::Verdict::TakenIn);
+        DeliveryNotes::judged(appSupportFolder, state, DeliveryNotes::Verdict::TakenIn);
     if (!noted.isEmpty()) tell(noted);
   }
-  // A delivery that stays beside the application once an earlier start took it in, or found it
-  // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
-  // user's, whatever they made of it. Known without reading a picture, by the identities and
-  // times of everything in the delivery; judged anew where the atlas in use is no longer whole.
-  const QStringList items = deliveryItems(appFolder);
-  const QByteArray state = DeliveryNotes::stateOf(items);
   const QString inUseDatabase = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
   const QString inUseImages = appSupportFolder + "/" + SupportPlaces::kImagesName;
   if (DeliveryNotes::verdictEarlier(appSupportFolder, state) != DeliveryNotes::Verdict::None &&

@@ -115,21 +115,13 @@ QString FilesCorrectLocation::deliveryFault(const QString& database, const QStri
   const QFileInfo info(images);
   if (info.isSymLink()) return images + " is a link, not the image folder itself.";
   if (!info.isDir()) return images + " is not a folder.";
-  bool ok = false;
-  const QStringList listed = DatabaseMethods::ListedSeries(database, &ok);
-  if (!ok) return database + " cannot be read.";
+  const DatabaseMethods::SeriesFolders series = DatabaseMethods::SeriesFoldersIn(database, images);
+  if (!series.read) return database + " cannot be read.";
   // An atlas is taken in only whole: every series its database lists has its folder.
-  QStringList missing;
-  for (const QString& name : listed) {
-    const QFileInfo series(images + "/" + name);
-    if (series.isSymLink() || !series.isDir()) missing << name;
-  }
-  if (missing.size() == listed.size())
+  if (series.missing.size() == series.listed)
     return images + " holds none of the series its database lists.";
-  if (!missing.isEmpty())
-    return images + " has no folder for the series " + missing.constFirst() +
-           (missing.size() > 1 ? " and " + QString::number(missing.size() - 1) + " more"
-                               : QString()) +
+  if (!series.missing.isEmpty())
+    return images + " has no folder for the series " + series.missingNamed() +
            " that its database lists.";
   return {};
 }

@@ -87,8 +87,8 @@ Run runOnce(const QString& folder, Record& record, ItemIdentity::Contents* conte
 QStringList MoveSettle::Outcome::sentences(bool withSources) const {
   QStringList told;
   if (done && !inTheWay.isEmpty()) told << inTheWay;
-  for (const SupportCopy::Left& left : sourcesLeft)
-    if (withSources) told << SupportCopy::leftSentence(left);
+  if (withSources)
+    for (const SupportCopy::Left& left : sourcesLeft) told << SupportCopy::leftSentence(left);
   if (!recordStays.isEmpty()) told << recordStays;
   return told;
 }

@@ -203,22 +203,12 @@ QString SettlePlan::inUseFault(const Record& record, const SettleLook::Look& loo
   const QFileInfo folder(images);
   if (images.isEmpty() || folder.isSymLink() || !folder.isDir())
     return it + "would have no " + imagesName + " folder beside it";
-  bool ok = false;
-  const QStringList listed = DatabaseMethods::ListedSeries(database, &ok);
-  if (!ok) return it + "cannot be read";
+  const DatabaseMethods::SeriesFolders series = DatabaseMethods::SeriesFoldersIn(database, images);
+  if (!series.read) return it + "cannot be read";
   // An atlas is put in use only whole: every series its database lists has its folder.
-  QStringList missing;
-  for (const QString& series : listed) {
-    const QFileInfo entry(images + "/" + series);
-    if (entry.isSymLink() || !entry.isDir()) missing << series;
-  }
   const QString beside = ", which the " + imagesName + " beside it would have no folder for";
-  if (listed.isEmpty()) return it + "lists no series";
-  if (missing.size() == listed.size()) return it + "lists only series" + beside;
-  if (!missing.isEmpty())
-    return it + "lists the series " + missing.constFirst() +
-           (missing.size() > 1 ? " and " + QString::number(missing.size() - 1) + " more"
-                               : QString()) +
-           beside;
+  if (series.listed == 0) return it + "lists no series";
+  if (series.missing.size() == series.listed) return it + "lists only series" + beside;
+  if (!series.missing.isEmpty()) return it + "lists the series " + series.missingNamed() + beside;
   return {};
 }

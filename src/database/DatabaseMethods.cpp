@@ -249,6 +249,24 @@ QStringList DatabaseMethods::ListedSeries(const QString& path, bool* ok) {
   return names;
 }
 
+DatabaseMethods::SeriesFolders DatabaseMethods::SeriesFoldersIn(const QString& path,
+                                                                const QString& images) {
+  SeriesFolders folders;
+  const QStringList listed = ListedSeries(path, &folders.read);
+  folders.listed = listed.size();
+  for (const QString& name : listed) {
+    const QFileInfo series(images + "/" + name);
+    if (series.isSymLink() || !series.isDir()) folders.missing << name;
+  }
+  return folders;
+}
+
+QString DatabaseMethods::SeriesFolders::missingNamed() const {
+  if (missing.isEmpty()) return {};
+  return missing.constFirst() +
+         (missing.size() > 1 ? " and " + QString::number(missing.size() - 1) + " more" : QString());
+}
+
 QSqlDatabase DatabaseMethods::sqlDB() {
   const QString name = QString::fromLatin1(kConnectionName);
   return QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase();

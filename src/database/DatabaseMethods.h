@@ -37,6 +37,16 @@ QString AtlasFault(const QString& path, QString* changesWaitIn = nullptr,
 // folder name skipped). *ok is false when the table cannot be read.
 inline constexpr int kMaxListedSeries = 100000;
 QStringList ListedSeries(const QString& path, bool* ok);
+// The series the database at path lists that have no real folder (a link is none) in the image
+// folder images: an atlas is taken in or put in use only whole.
+struct SeriesFolders {
+  bool read = false;  // the database's list could be read
+  qsizetype listed = 0;
+  QStringList missing;
+  // The first missing series, and how many more: "Series03" or "Series03 and 2 more".
+  QString missingNamed() const;
+};
+SeriesFolders SeriesFoldersIn(const QString& path, const QString& images);
 // The connection every query runs on (not open until OpenDatabase succeeded).
 QSqlDatabase sqlDB();
 // The database file OpenDatabase last looked for.
