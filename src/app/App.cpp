@@ -24,6 +24,7 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/SupportCopy.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -57,6 +58,10 @@ const QString kDeliveryRefusedEarlier = QStringLiteral(
     "The atlas delivered beside the application was not taken in at an earlier start, as %1. It "
     "stays beside the application, and later starts leave it there until it is delivered anew.");
 const QString kDeliveryStays = QStringLiteral(" It stays beside the application.");
+const QString kPrivateNamed = QStringLiteral(
+    " lies under the name the viewer gives what it removes, left by a removal cut off at an "
+    "earlier start, so the delivery may lack what that removal took. It stays beside the "
+    "application; deliver the atlas anew to have it taken in.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
@@ -131,6 +136,8 @@ QStringList deliveryItems(const QString& appFolder) {
 bool remnant(const SupportCopy::Left& left) {
   using Why = SupportCopy::Left::Why;
   const SupportCopy::Removal& r = left.removal;
+  // Once its removal began, the move was done: what stays is the rest of a delivery taken in.
+  if (left.begun && left.why != Why::Unsynced) return true;
   return left.why == Why::HeldBack || left.why == Why::CopyChanged ||
          (left.why == Why::Removal && r.keptAs.isEmpty() &&
           (r.error != 0 || !r.unreadable.isEmpty()));
@@ -281,7 +288,8 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     // What stays of it was taken in: later starts leave the atlas in use, the user's from now
     // on, alone until the delivery changes.
     if (std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
-      noted = DeliveryNotes::judged(appSupportFolder, left, DeliveryNotes::Verdict::TakenIn);
+      noted = DeliveryNotes::judged(appSupportFolder, deliveryItems(appFolder), left,
+                                    DeliveryNotes::Verdict::TakenIn);
   } else if (moved.refused) {
     noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
   }
@@ -356,24 +364,31 @@ bool App::settleAndTakeIn() {
       !cut.sourcesLeft.isEmpty() &&
       std::all_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(), remnant)) {
     const QString noted =
-        DeliveryNotes::judged(appSupportFolder, state, DeliveryNotes::Verdict::TakenIn);
+        DeliveryNotes::judged(appSupportFolder, items, state, DeliveryNotes::Verdict::TakenIn);
     if (!noted.isEmpty()) tell(noted);
   }
   const QString inUseDatabase = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
   const QString inUseImages = appSupportFolder + "/" + SupportPlaces::kImagesName;
-  if (DeliveryNotes::verdictEarlier(appSupportFolder, state) != DeliveryNotes::Verdict::None &&
-      FilesCorrectLocation::deliveryFault(inUseDatabase, inUseImages,
-                                          DatabaseMethods::Check::Schema)
+  // Whole as at every start: changes another program committed to its log leave it so.
+  if (DeliveryNotes::verdictEarlier(appSupportFolder, items, state) !=
+          DeliveryNotes::Verdict::None &&
+      FilesCorrectLocation::deliveryFault(inUseDatabase, inUseImages, DatabaseMethods::Check::InUse)
           .isEmpty())
     return true;
+  // What a removal cut off left under a private name may stand for more that went: no such
+  // delivery is judged, held or taken in until that removal is finished.
+  for (const QString& item : items) {
+    const QStringList hidden = SupportCopy::privateNamesIn(item, 1);
+    if (hidden.isEmpty()) continue;
+    tell(kDeliveryRefused.arg(hidden[0] + kPrivateNamed) +
+         (DatabaseMethods::IsAtlasFile(inUseDatabase) ? kInUseStays : QString()));
+    return true;
+  }
   if (ItemIdentity::sameFileContent(databaseBesidePath, inUseDatabase) &&
       ItemIdentity::heldWithin(imagesBesidePath, inUseImages)) {
-    // Noted only as it was read: nothing of it changed meanwhile.
-    if (DeliveryNotes::stateOf(items) == state) {
-      const QString noted =
-          DeliveryNotes::judged(appSupportFolder, state, DeliveryNotes::Verdict::Held);
-      if (!noted.isEmpty()) tell(noted);
-    }
+    const QString noted =
+        DeliveryNotes::judged(appSupportFolder, items, state, DeliveryNotes::Verdict::Held);
+    if (!noted.isEmpty()) tell(noted);
     return true;
   }
   // As settling left it.

@@ -50,7 +50,8 @@ QString FilesCorrectLocation::databaseFault(const QString& path, DatabaseMethods
   // reads.
   const QString fault = DatabaseMethods::AtlasFault(path, nullptr, check);
   if (!fault.isEmpty()) return faultSentence(path, fault);
-  // What SQLite keeps beside a database goes wherever the database goes.
+  // What SQLite keeps beside a database goes wherever the database goes; one in use stays.
+  if (check == DatabaseMethods::Check::InUse) return {};
   for (const QString& suffix : SqliteCompanions::suffixes()) {
     const QString companion = path + suffix;
     if (BoundedInput::entryExists(companion) &&

@@ -63,7 +63,8 @@ QString databaseFault(const QString& path,
 QString faultSentence(const QString& path, const QString& fault);
 // Why a delivered pair cannot be taken in; empty when it can: the database passes
 // databaseFault, and the image folder is a real folder holding a folder for every series the
-// database lists. With Check::Schema, whether the atlas in use is whole, read as at every start.
+// database lists. With Check::InUse, whether the atlas in use is whole: its database an atlas
+// SQLite opens, whatever its journal or log holds, and a folder for every series it lists.
 QString deliveryFault(const QString& database, const QString& images,
                       DatabaseMethods::Check check = DatabaseMethods::Check::Whole);
 // Why a located folder is no atlas's picture folder; empty when it is. Every entry but hidden

@@ -6,8 +6,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
+#include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/ProvenRemoval.h"
@@ -20,8 +22,10 @@ namespace {
 constexpr qint64 kMaxBytes = 64 * 1024;
 
 const QByteArray kRefusedLine = "divevazud refused delivery 2";
-// Version 2 keyed the atlas in use too, so that a user's change there undid itself: never matched.
-const QByteArray kHeldLine = "divevazud held delivery 3";
+// Version 3 kept no content, and holds only while the identities match; version 2 keyed the atlas
+// in use too, so that a user's change there undid itself: never matched.
+const QByteArray kHeldLine = "divevazud held delivery 4";
+const QByteArray kHeldLine3 = "divevazud held delivery 3";
 
 // One line for the item at path as it is now, with everything below it; empty when it cannot be
 // walked. Only compared with a later start's: the quicker digest, as each start walks it.
@@ -79,7 +83,8 @@ QString kindOf(const QString& path) {
 // What a write cut off left under the fresh name: the first bytes of a note, at most.
 bool isNoteBegun(const QByteArray& bytes) {
   return kRefusedLine.startsWith(bytes.left(kRefusedLine.size())) ||
-         kHeldLine.startsWith(bytes.left(kHeldLine.size())) || isNote(bytes);
+         kHeldLine.startsWith(bytes.left(kHeldLine.size())) ||
+         kHeldLine3.startsWith(bytes.left(kHeldLine3.size())) || isNote(bytes);
 }
 
 // Writes the note name of folder: an earlier note of this viewer's goes first, and whatever else
@@ -143,18 +148,98 @@ QString DeliveryNotes::refused(const QString& folder, const QByteArray& state, c
                    "why " + why.toUtf8().left(kMaxBytes / 4).toHex());
 }
 
-DeliveryNotes::Verdict DeliveryNotes::verdictEarlier(const QString& folder,
-                                                     const QByteArray& state) {
-  const std::optional<QByteArray> last = noteAfter(folder + "/" + kHeld, kHeldLine + '\n' + state);
-  if (!last) return Verdict::None;
-  if (*last == "taken in") return Verdict::TakenIn;
-  return *last == "held" ? Verdict::Held : Verdict::None;
+namespace {
+// What the items hold, a line each by its name; empty when one cannot be read whole.
+QByteArray contentLines(const QStringList& items) {
+  QByteArray lines;
+  for (const QString& path : items) {
+    const QByteArray content = ItemIdentity::contentOf(path);
+    if (content.isEmpty()) return {};
+    lines +=
+        "content " + MoveSteps::bytesOf(QFileInfo(path).fileName()).toHex() + ' ' + content + '\n';
+  }
+  return lines;
 }
 
-QString DeliveryNotes::judged(const QString& folder, const QByteArray& state, Verdict verdict) {
+// A held note as read: its form, the state it was keyed by, what the delivery held (none in the
+// earlier form) and the verdict.
+struct HeldNote {
+  bool earlier = false;
+  QByteArray state;
+  QByteArray content;
+  QByteArray verdict;
+};
+std::optional<HeldNote> readHeld(const QString& path) {
+  QByteArray bytes;
+  if (BoundedInput::isSymbolicLink(path) ||
+      BoundedInput::readRegularFile(path, kMaxBytes, &bytes) != BoundedInput::ReadStatus::Ok ||
+      !MoveSteps::checked(bytes))
+    return std::nullopt;
+  QList<QByteArray> lines = bytes.split('\n');
+  // The first line, the state's and content's lines, the verdict, the check, and the end.
+  if (lines.size() < 5 || !lines.constLast().isEmpty()) return std::nullopt;
+  HeldNote note;
+  if (lines[0] == kHeldLine3)
+    note.earlier = true;
+  else if (lines[0] != kHeldLine)
+    return std::nullopt;
+  note.verdict = lines[lines.size() - 3];
+  for (qsizetype i = 1; i < lines.size() - 3; ++i) {
+    if (lines[i].startsWith("item ") && note.content.isEmpty())
+      note.state += lines[i] + '\n';
+    else if (lines[i].startsWith("content ") && !note.earlier && !note.state.isEmpty())
+      note.content += lines[i] + '\n';
+    else
+      return std::nullopt;
+  }
+  if (note.state.isEmpty()) return std::nullopt;
+  return note;
+}
+
+DeliveryNotes::Verdict verdictOf(const QByteArray& word) {
+  if (word == "taken in") return DeliveryNotes::Verdict::TakenIn;
+  return word == "held" ? DeliveryNotes::Verdict::Held : DeliveryNotes::Verdict::None;
+}
+
+QString writeHeld(const QString& folder, const QByteArray& state, const QByteArray& content,
+                  DeliveryNotes::Verdict verdict) {
+  return writeNote(folder, DeliveryNotes::kHeld, kHeldLine + '\n' + state + content,
+                   verdict == DeliveryNotes::Verdict::TakenIn ? "taken in" : "held");
+}
+}  // namespace
+
+DeliveryNotes::Verdict DeliveryNotes::verdictEarlier(const QString& folder,
+                                                     const QStringList& items,
+                                                     const QByteArray& state) {
+  if (state.isEmpty()) return Verdict::None;
+  const std::optional<HeldNote> note = readHeld(folder + "/" + kHeld);
+  if (!note) return Verdict::None;
+  const Verdict verdict = verdictOf(note->verdict);
+  if (verdict == Verdict::None) return Verdict::None;
+  if (note->state == state) {
+    // A note of the earlier form learns what the delivery holds, once.
+    if (note->earlier) judged(folder, items, state, verdict);
+    return verdict;
+  }
+  // The same bytes lying anew keep the verdict; other bytes are another delivery.
+  if (note->content.isEmpty()) return Verdict::None;
+  const QByteArray content = contentLines(items);
+  if (content.isEmpty()) return Verdict::None;
+  if (content != note->content) {
+    forget(folder);
+    return Verdict::None;
+  }
+  if (stateOf(items) == state) writeHeld(folder, state, content, verdict);
+  return verdict;
+}
+
+QString DeliveryNotes::judged(const QString& folder, const QStringList& items,
+                              const QByteArray& state, Verdict verdict) {
   if (state.isEmpty() || verdict == Verdict::None) return {};
-  return writeNote(folder, kHeld, kHeldLine + '\n' + state,
-                   verdict == Verdict::TakenIn ? "taken in" : "held");
+  // Noted only as it was read: nothing of it changed meanwhile.
+  const QByteArray content = contentLines(items);
+  if (stateOf(items) != state) return {};
+  return writeHeld(folder, state, content, verdict);
 }
 
 void DeliveryNotes::forget(const QString& folder) {

@@ -32,12 +32,19 @@ QString refused(const QString& folder, const QByteArray& state, const QString& w
 // What an earlier start did with a delivery that stays beside the application: took it in (its
 // sources could not all go, as on read-only media), or found the atlas in use holding it byte
 // for byte. Either way the atlas in use is the user's from then on: what they change there is
-// theirs, and the delivery is judged again only once it changes.
+// theirs, and the delivery is judged again only once what it holds changes. The note keeps what
+// the delivery held (each item by its name beside the application, whatever folder that is), so
+// that a delivery whose bytes lie anew (other media of the same atlas, the same install copied
+// again, a folder renamed, a file touched) keeps its verdict once read.
 enum class Verdict { None, TakenIn, Held };
-// What an earlier start did with the delivery whose items are now as state says.
-Verdict verdictEarlier(const QString& folder, const QByteArray& state);
-// Notes what this start did with the delivery of that state; a sentence as refused() gives one.
-QString judged(const QString& folder, const QByteArray& state, Verdict verdict);
+// What an earlier start did with the delivery whose items (paths) are now as state says. Where
+// their identities and times are not those noted, what they hold is read and compared with what
+// was noted: the same keeps the verdict, and the note is made current; another forgets the note.
+Verdict verdictEarlier(const QString& folder, const QStringList& items, const QByteArray& state);
+// Notes what this start did with the delivery whose items are as state says, and what they hold,
+// read now; nothing is noted when they changed meanwhile. A sentence as refused() gives one.
+QString judged(const QString& folder, const QStringList& items, const QByteArray& state,
+               Verdict verdict);
 
 // Forgets both, once a delivery is taken in: each goes only as a note of this viewer's.
 void forget(const QString& folder);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SettleActs.h"
 #include "atlasmove/SettleLook.h"
@@ -82,6 +84,60 @@ Run runOnce(const QString& folder, Record& record, ItemIdentity::Contents* conte
   run.done = run.acts->run(run.plan, look);
   return run;
 }
+// Removes the record of a move settled as o says, or says why it stays.
+void dropRecord(const QString& folder, Outcome& o) {
+  if (const int error = SupportMoveRecord::remove(folder)) {
+    o.kind = Kind::Waiting;
+    o.recordStays = "Its record " + folder + "/" + SupportMoveRecord::kName +
+                    " could not be removed: " + FileTools::ErrorText(error) +
+                    "; until it is gone no other move into the support folder starts, and the "
+                    "next start tries again.";
+    o.message += " " + o.recordStays;
+    o.told += " " + o.recordStays;
+    o.withoutSources += " " + o.recordStays;
+  }
+}
+
+// A move whose every item was in place when the removal of its copies' sources began is done:
+// that removal is finished, each item going where its copy still holds it, whatever the user has
+// made of the atlas in use since. Only copies that cannot be written to disk leave it, with its
+// record, for the next start.
+Outcome finishRemoval(const QString& folder, Record& record, const QString& opening,
+                      ItemIdentity::Contents* contents) {
+  SettleActs acts(folder, record);
+  acts.removeSources(contents, SettleLook::Look(), true);
+  Outcome o;
+  o.settled = true;
+  const bool unsynced = std::any_of(
+      acts.sourcesLeft().begin(), acts.sourcesLeft().end(),
+      [](const SupportCopy::Left& l) { return l.why == SupportCopy::Left::Why::Unsynced; });
+  o.kind = Kind::Finished;
+  if (!acts.keepLeft(false)) {
+    o.kind = Kind::Waiting;
+    o.why = acts.error();
+  }
+  acts.dropEmptyAside();
+  o.done = true;
+  o.message = SettleReport::removalFinished(record, folder, acts, opening);
+  o.withoutSources = SettleReport::removalFinished(record, folder, acts, opening, false);
+  if (unsynced) {
+    o.kind = Kind::Waiting;
+    o.message += " The next start tries again.";
+    o.withoutSources += " The next start tries again.";
+  } else if (o.kind == Kind::Waiting) {
+    o.message +=
+        " What it left could not be kept visibly: " + o.why + ". The next start tries again.";
+  }
+  o.told = o.message.mid(opening.size());
+  for (const SupportMoveRecord::Entry& e : record.entries)
+    if (!e.source.isEmpty()) o.sources << e.source;
+  o.sourcesLeft = acts.sourcesLeft();
+  o.leftIn = acts.keptFolder();
+  const QString aside = folder + "/" + record.aside;
+  if (!record.aside.isEmpty() && BoundedInput::entryExists(aside)) o.keptIn = aside;
+  if (o.kind != Kind::Waiting) dropRecord(folder, o);
+  return o;
+}
 }  // namespace
 
 QStringList MoveSettle::Outcome::sentences(bool withSources) const {
@@ -117,6 +173,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
       return o;
     }
   }
+  if (record.phase == Phase::Removing) return finishRemoval(folder, record, opening, &contents);
   Run run = runOnce(folder, record, &contents);
   QString why = run.plan.way == Way::Back && !run.plan.stuck.isEmpty()
                     ? run.plan.stuckWhy.constFirst()
@@ -184,16 +241,7 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   o.why = why;
   o.leftIn = acts.keptFolder();
   if (kind == Kind::Waiting || acts.recordKept()) return o;
-  if (const int error = SupportMoveRecord::remove(folder)) {
-    o.kind = Kind::Waiting;
-    o.recordStays = "Its record " + folder + "/" + SupportMoveRecord::kName +
-                    " could not be removed: " + FileTools::ErrorText(error) +
-                    "; until it is gone no other move into the support folder starts, and the "
-                    "next start tries again.";
-    o.message += " " + o.recordStays;
-    o.told += " " + o.recordStays;
-    o.withoutSources += " " + o.recordStays;
-  }
+  dropRecord(folder, o);
   return o;
 }
 

@@ -204,7 +204,8 @@ ProvenRemoval::Result ProvenRemoval::restore(int dirFd, const char* entry,
 ProvenRemoval::Result ProvenRemoval::remove(int dirFd, const char* name, const QByteArray& shown,
                                             const Proof& proof, bool ownName,
                                             const std::function<bool()>& stillSo,
-                                            const std::optional<std::string>& ownOf) {
+                                            const std::optional<std::string>& ownOf,
+                                            const std::function<int()>& beforeRename) {
   Result r;
   std::string own = name;
   struct stat looked {};
@@ -218,6 +219,10 @@ ProvenRemoval::Result ProvenRemoval::remove(int dirFd, const char* name, const Q
     return r;
   }
   if (!ownName) {
+    if (const int error = beforeRename ? beforeRename() : 0) {
+      r.error = error;
+      return r;
+    }
     const int error = renameToFirstFree(
         dirFd, name, [&](int n) { return privateName(name, n); }, own);
     if (error == ENOENT) {

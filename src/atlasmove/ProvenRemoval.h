@@ -35,10 +35,12 @@ using Proof = std::function<bool(int dirFd, const char* privateName, const struc
 // look finds it as proven and stillSo holds (what else the proof rests on, looked at again).
 // With ownName, the entry has a name of its own already and is proven where it is; anything else
 // found there goes back under the name its private name says (ownOf, where the caller knows it
-// better, as of a long name), or, when it says none, stays.
+// better, as of a long name), or, when it says none, stays. beforeRename runs just before the
+// entry is renamed, after the hook: an error number it returns ends the removal there.
 Result remove(int dirFd, const char* name, const QByteArray& shown, const Proof& proof,
               bool ownName = false, const std::function<bool()>& stillSo = {},
-              const std::optional<std::string>& ownOf = std::nullopt);
+              const std::optional<std::string>& ownOf = std::nullopt,
+              const std::function<int()>& beforeRename = {});
 // Puts what lies under the private name entry of dirFd back under name, never replacing
 // anything; where name is taken, or unknown (none), keeps it beside it under the first free
 // visible name "<name> (not removed)", numbered, of which keptAs then tells (shown is the path

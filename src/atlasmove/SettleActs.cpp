@@ -21,6 +21,7 @@
 #include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
 #include "common/FileTools.h"
+#include "common/RuntimeException.h"
 
 namespace {
 using SettleLook::Found;
@@ -308,7 +309,8 @@ bool SettleActs::back(const SettlePlan::Plan& plan, const SettleLook::Look& look
   return true;
 }
 
-void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look) {
+void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look,
+                               bool begun) {
   // A copy in place that no proof finds is no proof that its source may go, nor any other of
   // its group: what stays beside a delivery is never half an atlas.
   QString unprovenCopy;
@@ -328,7 +330,21 @@ void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLoo
             unprovenCopy + " its own";
     sources.append({e.source, e.copied, e.sourceSum, at(e.name), !why.isEmpty(), e.brought, why});
   }
-  sourcesLeft_ = SupportCopy::removeSources(sources, contents);
+  SupportCopy::Removing how;
+  how.begun = begun;
+  // From the first item removed on, the move is done: no later start undoes it.
+  how.beginning = [this] {
+    const SupportMoveRecord::Phase was = record_.phase;
+    record_.phase = SupportMoveRecord::Phase::Removing;
+    try {
+      SupportMoveRecord::write(folder_, record_);
+      return 0;
+    } catch (IOException& e) {
+      record_.phase = was;
+      return e.errorNumber() != 0 ? int(e.errorNumber()) : EIO;
+    }
+  };
+  sourcesLeft_ = SupportCopy::removeSources(sources, contents, how);
 }
 
 void SettleActs::dropEmptyAside() {

@@ -23,8 +23,11 @@ class SettleActs {
   // which case the rest is left as it is.
   bool run(const SettlePlan::Plan& plan, const SettleLook::Look& look);
   // Removes the copied sources of a move gone forward (SupportCopy::removeSources), reading what
-  // items hold once into contents; none whose copy look finds only by its name.
-  void removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look);
+  // items hold once into contents; none whose copy look finds only by its name. The record says
+  // so (Phase::Removing) before the first item goes; with begun, it did at an earlier start, and
+  // that removal is finished.
+  void removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look,
+                     bool begun = false);
   // Removes the folder for replaced items when it holds nothing.
   void dropEmptyAside();
   // Moves what lies under the names the move uses while it works into a folder of visible names

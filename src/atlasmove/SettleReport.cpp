@@ -257,6 +257,39 @@ QString SettleReport::inPlace(const Facts& f) {
   return sentence(text);
 }
 
+QString SettleReport::removalFinished(const SupportMoveRecord::Record& record,
+                                      const QString& folder, const SettleActs& acts,
+                                      const QString& opening, bool sources) {
+  // Every item was in place before the removal began: what has its name now is the user's.
+  QStringList placed;
+  for (const Entry& e : record.entries)
+    if (!e.source.isEmpty() && BoundedInput::entryExists(SettleLook::at(folder, e.name)))
+      placed << e.name;
+  const QString aside = folder + "/" + record.aside;
+  const bool kept = !record.aside.isEmpty() && BoundedInput::entryExists(aside);
+  QString text =
+      (opening.isEmpty() ? QStringLiteral("It was finished")
+                         : opening +
+                               " after all it brought had arrived, so it was "
+                               "finished") +
+      (placed.isEmpty() ? QString()
+                        : ": the new " + spoken(placed) + isOrAre(placed) + " in place") +
+      (kept ? (placed.isEmpty() ? ": what" : ", and what") +
+                  QStringLiteral(" was replaced was kept in ") + aside
+            : QString()) +
+      ".";
+  if (!acts.keptFolder().isEmpty() && !acts.kept().isEmpty())
+    text += " What lay under the names the move uses while it works is kept in " +
+            acts.keptFolder() + ": " + spoken(acts.kept()) + ".";
+  if (!acts.keptBeside().isEmpty())
+    text += " What came under the name of an item as the move removed it is kept as " +
+            spoken(acts.keptBeside()) + ".";
+  if (sources)
+    for (const SupportCopy::Left& left : acts.sourcesLeft())
+      text += " " + SupportCopy::leftSentence(left);
+  return text;
+}
+
 namespace {
 // The opening with what happened to the move after it; without an opening (a move the user is
 // told of in words of its own), what happened as a sentence of its own.

@@ -47,6 +47,11 @@ QString inTheWay(const Facts& facts);
 
 // The message: opening (what happened to the move, without a full stop), then what was done.
 QString message(const Facts& facts, const QString& opening);
+// The message of a move whose removal of its copies' sources an earlier start began, now
+// finished: opening, then what is in place and what became of the sources (unless sources is
+// false), as acts left them in folder.
+QString removalFinished(const SupportMoveRecord::Record& record, const QString& folder,
+                        const SettleActs& acts, const QString& opening, bool sources = true);
 // The names as a list read aloud: "a", "a and b", "a, b and c".
 QString spoken(const QStringList& names);
 // What the look finds in place, a sentence: the new items, the old ones, or some of each.

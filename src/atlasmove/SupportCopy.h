@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
@@ -60,6 +61,10 @@ struct Removal {
     QString keptAs;
   };
   QList<CutKept> cutKept;
+  // What a removal cut off at an earlier start had given a private name and that went now, as
+  // its copy holds it, and what went back under its name; each by that name.
+  QStringList cutFinished;
+  QStringList cutRestored;
   bool whole() const { return firstLeft.isEmpty() && error == 0; }
 };
 // Removes of the source only what the copy holds byte for byte (link targets alike), each file as
@@ -70,8 +75,11 @@ struct Removal {
 // as ProvenRemoval removes it; with ownName, source has a name of its own already. An item under
 // a private name that nothing in the copy proves goes back under its name, or is kept visibly
 // beside it.
+// beforeFirst runs once, just before the first item is renamed to its private name: an error
+// number it returns ends the removal there, with nothing renamed.
 Removal removeCopied(const QString& source, const QString& copy, bool dryRun = false,
-                     bool beginnings = false, bool ownName = false);
+                     bool beginnings = false, bool ownName = false,
+                     const std::function<int()>& beforeFirst = {});
 // Finishes in source only what a removal cut off at an earlier start left under private names:
 // each goes where the copy's item of its name proves it, once the copy is on disk, and only
 // with mayRemove; otherwise back under its name, or visibly beside it. Nothing else is touched.
@@ -87,6 +95,15 @@ struct Source {
   ItemIdentity::Identity brought;  // the copy as recorded
   QString aloneWhy;                // why it is left alone, as a clause (SourcePlaces::aloneClause)
 };
+// How the copied sources of a group go.
+struct Removing {
+  // Their removal began at an earlier start, once every copy was in place: it is finished, each
+  // item going where its copy still holds it, whatever else changed since.
+  bool begun = false;
+  // Runs once, just before the first item is renamed to its private name, as the removal begins;
+  // an error number it returns keeps every source.
+  std::function<int()> beginning;
+};
 // A copied source that stays, whole or in part, after the move.
 struct Left {
   enum class Why {
@@ -101,14 +118,25 @@ struct Left {
   Removal removal;
   Why why = Why::Removal;
   QString aloneWhy;  // Alone: why, as a clause
+  // Its removal had begun: what stays of it is the rest of a delivery taken in.
+  bool begun = false;
+  // What a removal cut off at an earlier start left under private names in a source left alone,
+  // where the viewer does not act (the first few, by their paths).
+  QStringList hidden;
+  qsizetype hiddenMore = 0;
 };
 // Removes the copied sources of a group (in group order), each only while it holds only what its
 // copy holds, as both are read at the removal: last to first, the group's first only once no
 // other source is there any more, and none before every copy is on disk. A source that holds
 // anything else, or a copy that cannot be written to disk, leaves every source of the group
 // whole, so that what stays beside a delivery is never part of an atlas; so is one whose copy is
-// no longer what was recorded. Returns what stays.
-QList<Left> removeSources(const QList<Source>& sources, ItemIdentity::Contents* contents);
+// no longer what was recorded. Once the removal has begun (how.begun), it is finished instead:
+// each item goes where its copy still holds it, the rest stays. Returns what stays.
+QList<Left> removeSources(const QList<Source>& sources, ItemIdentity::Contents* contents,
+                          const Removing& how = {});
+// The paths of what lies under private names a removal gives in the item at path, the item
+// itself included: the first most of them, and how many more.
+QStringList privateNamesIn(const QString& path, qsizetype most, qsizetype* more = nullptr);
 // What the user is told of a source that stays, in a sentence, and of what a removal cut off at
 // an earlier start left of it, kept beside its name, in one more each.
 QString leftSentence(const Left& left);

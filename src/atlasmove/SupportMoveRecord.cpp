@@ -99,6 +99,8 @@ const char* phaseWord(SupportMoveRecord::Phase phase) {
       return "placing";
     case SupportMoveRecord::Phase::Undoing:
       return "undoing";
+    case SupportMoveRecord::Phase::Removing:
+      return "removing";
   }
   return "";
 }
@@ -372,6 +374,8 @@ QString SupportMoveRecord::read(const QString& folder, Record& record) {
     record.phase = SupportMoveRecord::Phase::Placing;
   else if (lines[1] == "phase undoing")
     record.phase = SupportMoveRecord::Phase::Undoing;
+  else if (lines[1] == "phase removing")
+    record.phase = SupportMoveRecord::Phase::Removing;
   else
     return unknown;
   const QList<QByteArray> aside = lines[2].split(' ');

@@ -24,6 +24,8 @@ enum class Phase {
   BringingIn,  // not every item has arrived under its hidden name: the move is undone
   Placing,     // every item has arrived whole: the move is finished
   Undoing,     // the move failed after every item had arrived and is being put back
+  Removing,    // every item is in place and the copies' sources are going: the move is done,
+               // and only that removal is finished
 };
 
 using ItemIdentity::Identity;

@@ -128,9 +128,11 @@ QString openAndCheck(QSqlDatabase& db, const QString& path, const SqliteShortNam
   if (!name.fault().isEmpty()) return name.fault();
   // The read-only, unchanging open does not see a journal or a log: a file whose changes wait
   // there would be read as it was before them, or half-written.
-  const SqliteCompanions::Pending pending = SqliteCompanions::pendingChanges(path);
-  if (changesWaitIn) *changesWaitIn = pending.companion;
-  if (!pending.fault.isEmpty()) return pending.fault;
+  if (check != DatabaseMethods::Check::InUse) {
+    const SqliteCompanions::Pending pending = SqliteCompanions::pendingChanges(path);
+    if (changesWaitIn) *changesWaitIn = pending.companion;
+    if (!pending.fault.isEmpty()) return pending.fault;
+  }
   fault = openReadOnly(db, name);
   if (fault.isEmpty()) fault = schemaFault(db);
   if (fault.isEmpty() && check == DatabaseMethods::Check::Whole) fault = damageFault(db);

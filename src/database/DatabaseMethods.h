@@ -18,8 +18,10 @@ bool OpenDatabase(const QString& appSupportFolder);
 // connection is not touched.
 bool IsAtlasFile(const QString& path);
 // How much of the file AtlasFault reads: its schema, or also every page once, with SQLite's quick
-// check (a database that comes from outside, once, before it is taken in).
-enum class Check { Schema, Whole };
+// check (a database that comes from outside, once, before it is taken in). InUse reads the schema
+// the file itself holds, whatever a journal or log beside it waits to change: an atlas in use
+// whose log holds changes another program committed is still an atlas.
+enum class Check { Schema, Whole, InUse };
 // How the clause begins that says SQLite's quick check found the file damaged.
 inline const QString kDamaged = QStringLiteral("is damaged: SQLite finds ");
 // Why the file at path is not a whole atlas database the viewer can read, as a short clause

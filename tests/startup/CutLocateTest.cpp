@@ -363,7 +363,9 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
       EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + sibling), siblings);
       continue;
     }
-    EXPECT_EQ(readFile(folder + "/" + sibling), siblings) << said;
+    // The removal began, so it was finished where the copy holds what was copied.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + sibling)) << said;
+    EXPECT_EQ(readFile(support + "/Rar_Azodav/Series01/" + sibling), siblings) << said;
     if (!c.nameless) {
       EXPECT_EQ(readFile(folder + "/" + name), bytes) << said;
       continue;
@@ -379,4 +381,37 @@ TEST_F(CutLocate, APictureOfALongNameCutOffAsItIsRemovedIsFinished) {
   }
 }
 
+}  // namespace
+
+namespace {
+// Pictures located on another disk, cut off just before one of them is unlinked under the name
+// its removal gave it; then the home, the support folder and the application copied to another
+// place and the originals removed. The disk lies outside the folders the viewer runs in now, so
+// nothing is done there, and the message names what lies there under a private name, by its path.
+TEST_F(CutLocate, APrivateNameWhereTheViewerDoesNotActIsNamed) {
+  const QString disk = root + "/disk";
+  makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
+  makeImages(disk + "/Rar_Azodav", 32);
+  const QString hidden = disk + "/Rar_Azodav/Series03/.p001.png.divevazud-discard";
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step.startsWith("rename " + disk + "/")) return EXDEV;
+        if (step == "discard " + hidden) killNow();
+        return 0;
+      },
+      [&] { startUpLocating(disk + "/Rar_Azodav"); }));
+  ASSERT_TRUE(QFileInfo::exists(hidden));
+  copyTree();
+  for (const char* folder : {"/home", "/data", "/app"})
+    ASSERT_TRUE(QDir(root + folder).removeRecursively());
+  const auto onDisk = snapshot(disk);
+
+  const std::string said = startUpFromAnotherDisk();
+  EXPECT_EQ(shown(snapshot(disk)), shown(onDisk)) << said;
+  EXPECT_TRUE(ui.messages.join("|").contains(
+      "A removal cut off at an earlier start left " + hidden +
+      " there under the name it gives what it removes; as this viewer does not act there, it "
+      "stays so"))
+      << said;
+}
 }  // namespace

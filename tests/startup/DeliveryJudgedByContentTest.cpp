@@ -1,0 +1,134 @@
+// A delivery that stays beside the application is judged again only when what it holds changed:
+// its bytes lying anew (the install copied again, a file touched, the application's folder
+// renamed) keep the verdict, and the atlas in use, edited by the user, stays theirs. Nor does a
+// change another program committed to the atlas in use's log make it look no longer whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdlib>
+
+#include "atlasmove/DeliveryNotes.h"
+#include "atlasmove/MoveSteps.h"
+#include "startup/StartupFixture.h"
+
+namespace {
+
+class DeliveryJudgedByContent : public StartupFixture {
+ protected:
+  // Read-only media beside the application: nothing renames out of it, nothing of it is removed.
+  void readOnlyBeside() {
+    MoveSteps::setHook([this](const QString& step) {
+      if (const int error = acrossDisks(step)) return error;
+      return step.startsWith("remove " + appFolder + "/") ? EROFS : 0;
+    });
+  }
+  // A delivery taken in from read-only media, and the user's dots saved in the atlas in use.
+  void takenInAndEdited() {
+    makeInUseAndDelivered();
+    writeFile(appFolder + dots, "<dotData>as delivered</dotData>");
+    readOnlyBeside();
+    ASSERT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+    ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
+    QSaveFile saved(support + dots);
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("<dotData>the user's</dotData>");
+    ASSERT_TRUE(saved.commit());
+  }
+  const QString dots = "/Rar_Azodav/Series01/dd_Series01.xml";
+};
+
+// A way the delivery at the application folder comes to lie anew; where it lies then.
+struct Anew {
+  const char* name;
+  std::function<QString(const QString& appFolder)> make;
+};
+
+// Each way the same bytes come to lie anew beside the application; the verdict holds through
+// them, and the note keeps up, so that the start after reads nothing again.
+TEST_F(DeliveryJudgedByContent, TheSameBytesLyingAnewKeepTheVerdict) {
+  const auto copyAgain = [](const QString& app) {
+    const QString again = app + "-again";
+    EXPECT_EQ(std::system(("cp -r '" + app + "' '" + again + "'").toLocal8Bit()), 0);
+    EXPECT_TRUE(QDir(app).removeRecursively());
+    EXPECT_TRUE(QDir().rename(again, app));
+    return app;
+  };
+  const auto touched = [](const QString& app, const QString& item) {
+    const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(app + item).constData(), times, 0), 0);
+    return app;
+  };
+  for (const Anew& anew :
+       {Anew{"installed again", copyAgain},
+        Anew{"its database touched",
+             [&](const QString& app) { return touched(app, "/ZorData.sqlite"); }},
+        Anew{"a picture touched",
+             [&](const QString& app) { return touched(app, "/Rar_Azodav/Series02/p001.png"); }},
+        Anew{"the application's folder renamed", [](const QString& app) {
+               EXPECT_TRUE(QDir().rename(app, app + "-renamed"));
+               return app + "-renamed";
+             }}}) {
+    SCOPED_TRACE(anew.name);
+    appFolder = root + "/app";
+    SupportPlaces::setAppFolder(appFolder);
+    QDir(appFolder + "-renamed").removeRecursively();
+    takenInAndEdited();
+    const auto edited = snapshot(support);
+    appFolder = anew.make(appFolder);
+    SupportPlaces::setAppFolder(appFolder);
+    const auto delivered = snapshot(appFolder);
+    readOnlyBeside();
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      EXPECT_TRUE(startUpQuitting().completed);
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+      EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+      EXPECT_EQ(readFile(support + dots), "<dotData>the user's</dotData>");
+      EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(edited)));
+      EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
+    }
+    MoveSteps::setHook(nullptr);
+  }
+}
+
+// A delivery that changed in place is another: judged again, and taken in, the edited atlas kept.
+TEST_F(DeliveryJudgedByContent, ADeliveryChangedInPlaceIsTakenInAgain) {
+  takenInAndEdited();
+  writeFile(appFolder + "/Rar_Azodav/Series02/p001.png", "a new picture");
+  readOnlyBeside();
+  EXPECT_TRUE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  EXPECT_TRUE(ui.messages.value(0).startsWith(
+      "The atlas delivered beside the application replaced the one in use."))
+      << ui.messages.join("|").toStdString();
+  const QStringList kept = keptFolders("Replaced atlas ");
+  ASSERT_EQ(kept.size(), 2);
+  EXPECT_EQ(readFile(support + "/Rar_Azodav/Series02/p001.png"), "a new picture");
+  bool editKept = false;
+  for (const QString& folder : kept)
+    editKept =
+        editKept || readFile(support + "/" + folder + dots) == "<dotData>the user's</dotData>";
+  EXPECT_TRUE(editKept);
+}
+
+// Another program holds the atlas in use open in WAL mode, a change it committed still in the
+// log, as the viewer starts beside the unchanged delivery: the atlas in use is still whole, and
+// neither it nor its log is put aside.
+TEST_F(DeliveryJudgedByContent, ACommittedChangeInTheLogOfTheAtlasInUseLeavesItInUse) {
+  takenInAndEdited();
+  const QString database = support + "/ZorData.sqlite";
+  ASSERT_TRUE(QFile::remove(database));
+  makeDatabaseWithUnmergedWal(database, seriesNames(3));
+  const auto inUse = snapshot(support);
+  readOnlyBeside();
+  startUpQuitting();
+  MoveSteps::setHook(nullptr);
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(inUse)));
+  EXPECT_FALSE(ui.messages.join("|").contains("replaced the one in use"))
+      << ui.messages.join("|").toStdString();
+}
+
+}  // namespace
