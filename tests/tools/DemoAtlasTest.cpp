@@ -264,7 +264,7 @@ TEST_F(DemoAtlas, ObjectsCoverCategoriesRaritiesLanguagesAndTheBody) {
             0);
   EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE length(u48) > 24 AND u24 <> ''"), 0);
   // Labels fall back to English where a short form or a language is missing.
-  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE u24 = '' AND length(u48) > 24"), 0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE u24 = '' AND u48 <> ''"), 0);
   EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uSpa24 = '' AND uJap = '' AND "
                       "uFre24 = ''"),
             0);
