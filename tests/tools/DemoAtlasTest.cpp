@@ -161,6 +161,26 @@ QRgb inkOver(const QColor& ink, QRgb ground) {
               qRound(ink.blue() * a + qBlue(ground) * (1 - a)));
 }
 
+// The strip of a box where a label's ink stands out least: the box cut from its left side into
+// strips 3 pixels wide (the last one what remains) and as tall as the box, each strip's ground the
+// mean of the shown pixels under it. A label that lies across two grounds is judged by the one
+// it reads worst on, not by their mean.
+struct WorstStrip {
+  double ratio = 21;
+  QRgb ground = 0;
+  int x = 0;  // the strip's left side in the pane
+};
+WorstStrip worstStrip(const QImage& picture, const QRect& box, const QColor& ink) {
+  WorstStrip worst;
+  for (int x = box.left(); x <= box.right(); x += 3) {
+    const QRect strip(x, box.top(), std::min(3, box.right() + 1 - x), box.height());
+    const QRgb ground = meanWithin(picture, strip);
+    const double ratio = contrast(inkOver(ink, ground), ground);
+    if (ratio < worst.ratio) worst = {ratio, ground, x};
+  }
+  return worst;
+}
+
 }  // namespace
 
 TEST_F(DemoAtlas, TablesAndColumnsAsTheReadersExpect) {
@@ -244,7 +264,7 @@ TEST_F(DemoAtlas, ObjectsCoverCategoriesRaritiesLanguagesAndTheBody) {
             0);
   EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE length(u48) > 24 AND u24 <> ''"), 0);
   // Labels fall back to English where a short form or a language is missing.
-  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE u24 = '' AND length(u48) > 24"), 0);
+  EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE u24 = '' AND u48 <> ''"), 0);
   EXPECT_GT(db.number("SELECT count(*) FROM Universal WHERE uSpa24 = '' AND uJap = '' AND "
                       "uFre24 = ''"),
             0);
@@ -360,7 +380,8 @@ TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
 // for (the main window at its design size with the margin names off and on, and a window showing
 // the picture at its own size): the box the pane draws lies whole on the picture, clear of the
 // title line drawn into it, and the label's ink has a contrast ratio of 4.5 or more (what the
-// WCAG ask of body text) on the mean of the shown pixels under the box.
+// WCAG ask of body text) on every strip of the box 3 pixels wide, its ground the mean of the shown
+// pixels under the strip: a label across two grounds must read on both.
 TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
   const QList<PaneGeometry::Room> probe = GeneratorPlan::labelRooms(QSize(1024, 768));
   for (int labelStatus : {1, 3})
@@ -425,16 +446,17 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
           label.x = at.x();
           label.y = at.y();
           const QRect box = AnaCanvas::boxOf(label);
-          const QRgb ground = meanWithin(pixels, box);
-          const double ratio = contrast(inkOver(label.txtColor, ground), ground);
+          const WorstStrip worst = worstStrip(pixels, box, label.txtColor);
           const std::string where = "\"" + label.txtContent.toStdString() + "\" in a room of " +
                                     std::to_string(room.windowWidth) + " x " +
                                     std::to_string(room.windowHeight) + ", label status " +
                                     std::to_string(room.labelStatus);
-          if (ratio < 4.5) {
+          if (worst.ratio < 4.5) {
             isFaint[k] = true;
             ADD_FAILURE() << where << ": ink " << label.txtColor.name().toStdString() << " on "
-                          << QColor(ground).name().toStdString() << ", contrast " << ratio;
+                          << QColor(worst.ground).name().toStdString() << " in the strip "
+                          << worst.x - box.left() << " px from the box's left, contrast "
+                          << worst.ratio;
           }
           if (!onPane.contains(box)) {
             isCut[k] = true;

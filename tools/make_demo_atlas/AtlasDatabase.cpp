@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "People.h"
+#include "ShortName.h"
 #include "Terms.h"
 #include "database/AtlasSchema.h"
 
@@ -14,13 +15,13 @@ namespace DemoAtlas {
 namespace {
 
 // Objects whose 24-character English form is left empty, so labels fall back to the
-// 48-character form, and objects without Spanish, Japanese and French names.
+// 48-character form; each fits 24 whole, as the viewer shows the first 24 characters of it.
 const QSet<QString>& withoutShort24() {
-  static const QSet<QString> s = {"Flexor digitorum superficialis tendon",
-                                  "Medial collateral ligament of knee",
-                                  "Interosseous membrane of forearm"};
+  static const QSet<QString> s = {"Semitendinosus tendon", "Coracoacromial ligament",
+                                  "Superior sagittal sinus"};
   return s;
 }
+// Objects without Spanish, Japanese and French names.
 const QSet<QString>& withoutTranslations() {
   static const QSet<QString> s = {"Cervical rib", "Fabella", "Sternalis"};
   return s;
@@ -69,6 +70,7 @@ struct Writer {
 };
 
 bool fill(Writer& w, const AtlasPlan& plan) {
+  using enum NameLanguage;
   // Universal, in the file's column order.
   for (const DemoTerms::Category& c : DemoTerms::allCategories()) {
     for (int i = 0; i < c.count; ++i) {
@@ -78,34 +80,35 @@ bool fill(Writer& w, const AtlasPlan& plan) {
       const QString es = translated ? u(t.spanish) : QString();
       const QString ja = translated ? u(t.japanese) : QString();
       const QString fr = translated ? u(t.french) : QString();
-      const QVariantList row = {DemoTerms::objectId(c.number, i),
-                                cut(en, 48),
-                                withoutShort24().contains(en) ? QString() : cut(en, 24),
-                                cut(en, 16),
-                                cut(en, 8),
-                                cut(en, 2),
-                                t.up,
-                                t.dn,
-                                u(t.desc),
-                                withSynonyms(en, u(t.englishMore)),
-                                en,
-                                allTerms(en, u(t.englishMore)),
-                                withSynonyms(la, u(t.latinMore)),
-                                la,
-                                allTerms(la, u(t.latinMore)),
-                                c.number,
-                                t.rarity,
-                                cut(es, 48),
-                                cut(es, 24),
-                                es,
-                                es,
-                                cut(ja, 48),
-                                ja,
-                                ja,
-                                cut(fr, 48),
-                                cut(fr, 24),
-                                fr,
-                                fr};
+      const QVariantList row = {
+          DemoTerms::objectId(c.number, i),
+          shortName(en, 48, English),
+          withoutShort24().contains(en) ? QString() : shortName(en, 24, English),
+          shortName(en, 16, English),
+          shortName(en, 8, English),
+          shortName(en, 2, English),
+          t.up,
+          t.dn,
+          u(t.desc),
+          withSynonyms(en, u(t.englishMore)),
+          en,
+          allTerms(en, u(t.englishMore)),
+          withSynonyms(la, u(t.latinMore)),
+          la,
+          allTerms(la, u(t.latinMore)),
+          c.number,
+          t.rarity,
+          shortName(es, 48, Spanish),
+          shortName(es, 24, Spanish),
+          es,
+          es,
+          shortName(ja, 48, Japanese),
+          ja,
+          ja,
+          shortName(fr, 48, French),
+          shortName(fr, 24, French),
+          fr,
+          fr};
       if (!w.insert("Universal", row)) return false;
     }
   }
@@ -156,12 +159,6 @@ bool fill(Writer& w, const AtlasPlan& plan) {
 }
 
 }  // namespace
-
-QString cut(const QString& text, int n) {
-  QString s = text.left(n);
-  while (s.endsWith(' ')) s.chop(1);
-  return s;
-}
 
 bool writeDatabase(const AtlasPlan& plan, const QString& file, QString* error) {
   static int counter = 0;

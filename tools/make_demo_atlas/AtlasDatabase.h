@@ -7,6 +7,4 @@
 namespace DemoAtlas {
 // Writes ZorData.sqlite for the plan into file; false with the reason in *error.
 bool writeDatabase(const AtlasPlan& plan, const QString& file, QString* error);
-// Cuts a name to at most n characters (no trailing blank).
-QString cut(const QString& text, int n);
 }  // namespace DemoAtlas

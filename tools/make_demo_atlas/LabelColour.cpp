@@ -43,6 +43,9 @@ QRgb inkOver(const QColor& ink, QRgb ground) {
 constexpr double kClearContrast = 4.6;
 // Pane pixels kept between a label and a text drawn into the picture.
 constexpr int kTextClearance = 2;
+// The width in pane pixels of the strips a label's box is judged by: about a stroke and its gap
+// at the label's size, so no letter or two of it may lie on a ground it does not stand out on.
+constexpr int kStripWidth = 3;
 
 // The picture as the pane shows it in one room.
 class PaneView {
@@ -90,6 +93,16 @@ class PaneView {
     return std::none_of(texts_.begin(), texts_.end(),
                         [&box](const QRect& t) { return t.intersects(box); });
   }
+  // The mean colours of the shown pixels under the box's strips: the box cut from its left side
+  // into strips kStripWidth wide (the last one what remains) and as tall as the box. A label
+  // across two grounds must read on each, so it is judged strip by strip, not by its mean.
+  void addStrips(const QRect& box, QList<QRgb>* grounds) const {
+    for (int x = box.left(); x <= box.right(); x += kStripWidth)
+      *grounds << mean(
+          QRect(x, box.top(), std::min(kStripWidth, box.right() + 1 - x), box.height()));
+  }
+
+ private:
   // The mean colour of the shown pixels under a box.
   QRgb mean(const QRect& box) const {
     const QRect r = box & QRect(0, 0, width_, height_);
@@ -103,8 +116,6 @@ class PaneView {
     }
     return qRgb(channel[0], channel[1], channel[2]);
   }
-
- private:
   qint64& sum(int x, int y, int c) { return sums_[(size_t(y) * (width_ + 1) + x) * 3 + c]; }
   qint64 sum(int x, int y, int c) const { return sums_[(size_t(y) * (width_ + 1) + x) * 3 + c]; }
 
@@ -137,14 +148,27 @@ QColor colourOn(const QList<QRgb>& grounds, bool accent) {
 }
 
 // The places tried, as the box's centre: bands near the top and the bottom before the middle,
-// and within a band the middle before the sides.
+// and within a band the middle before the sides; then, for a label no such place suits, the
+// places between them, twice as close in both directions.
 QList<QPointF> placesTried() {
-  static const double kAcross[] = {0.50, 0.40, 0.60, 0.30, 0.70, 0.20, 0.80};
-  QList<QPointF> out;
-  for (int band = 0; band <= 10; ++band)
-    for (double down : {0.06 + 0.04 * band, 0.94 - 0.04 * band})
-      for (double across : kAcross) out << QPointF(across, std::round(down * 100) / 100);
-  return out;
+  static const QList<QPointF> places = [] {
+    QList<QPointF> out;
+    for (int fine = 0; fine <= 1; ++fine) {
+      const int bands = fine ? 22 : 11;
+      const double step = fine ? 0.02 : 0.04;
+      for (int band = 0; band < bands; ++band)
+        for (double down : {0.06 + step * band, 0.94 - step * band})
+          for (int side = 0; side <= (fine ? 12 : 6); ++side) {
+            // The middle, then alternately left and right of it.
+            const double across =
+                0.5 + (side % 2 ? -1 : 1) * ((side + 1) / 2) * (fine ? 0.05 : 0.1);
+            const QPointF at(std::round(across * 100) / 100, std::round(down * 100) / 100);
+            if (!out.contains(at)) out << at;
+          }
+    }
+    return out;
+  }();
+  return places;
 }
 
 }  // namespace
@@ -210,7 +234,7 @@ bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label
       t.y = p.y();
       const QRect box = AnaCanvas::boxOf(t);
       fits = fits && views[i].fits(box);
-      grounds << views[i].mean(box);
+      views[i].addStrips(box, &grounds);
     }
     const QColor colour = colourOn(grounds, accent);
     const double least = leastContrast(colour, grounds);

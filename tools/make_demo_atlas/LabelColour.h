@@ -11,7 +11,7 @@
 
 // Where a label of the demo atlas lies on its picture and in which colour, chosen on the picture
 // as the viewer shows it, with the box the viewer draws, so that the label stands out there:
-// light on dark ground, dark on light.
+// light on dark ground, dark on light, along its whole length.
 namespace DemoAtlas {
 
 // The main window's size as designed: the room its picture pane is fitted into.
@@ -31,11 +31,12 @@ struct LabelPlace {
 // A place and colour for a label (its box, font and text as written) on the picture in the file:
 // the first of the places tried, nearest the top and the middle first, where in every room the
 // box the viewer draws lies whole on the picture, clear of the texts drawn into it (rectangles
-// in the picture's pixels), and the colour has a contrast of 4.5 or more on the mean of the
-// pixels under the box; else the place where it stands out most, among those where it lies whole
-// and clear when there are any (then place->clear is false). The colour is the accent's
-// light or dark shade where that is enough, else white or black. The same picture always gives
-// the same place and colour. False with the reason when the picture cannot be read.
+// in the picture's pixels), and the colour has a contrast of 4.5 or more on every strip of the
+// box 3 pixels wide, each strip's ground the mean of the shown pixels under it; else the place
+// where it stands out most, among those where it lies whole and clear when there are any (then
+// place->clear is false). The colour is the accent's light or dark shade where that is enough,
+// else white or black. The same picture always gives the same place and colour. False with the
+// reason when the picture cannot be read.
 bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label,
                 const QList<QRect>& texts, bool accent, LabelPlace* place, QString* error);
 
