@@ -53,6 +53,8 @@ TEST_F(StartupEdgeCases, ACompanionThatComesBesideADeliveryTakenInHasItJudgedAne
   MoveSteps::setHook([this](const QString& step) { return acrossDisksFailing(step, EROFS); });
   EXPECT_TRUE(startUpQuitting().completed) << said();
   ASSERT_EQ(ui.messages.filter("lies where it cannot be removed").size(), 1) << said();
+  // The atlas in use no longer holds the delivery byte for byte: only what the first start noted
+  // of the delivery keeps it from being judged anew.
   ASSERT_TRUE(QFile::remove(support + "/Rar_Azodav/Series01/p001.png"));
   EXPECT_TRUE(startUpQuitting().completed) << said();
   EXPECT_TRUE(ui.messages.isEmpty()) << said();
@@ -95,7 +97,7 @@ TEST_F(StartupEdgeCases, WhatTheUserChangesBesideAHeldDeliveryStays) {
     SCOPED_TRACE(start);
     EXPECT_TRUE(startUpQuitting().completed) << said();
     EXPECT_TRUE(ui.messages.isEmpty()) << said();
-    EXPECT_EQ(shown(snapshot(support)), shown(edited));
+    EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(edited)));
     EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
   }
   EXPECT_TRUE(keptFolders("Replaced atlas ").isEmpty());
@@ -106,6 +108,8 @@ struct RemovalCase {
   int error;
   int allowed;  // removals beside the application that go before the first fails
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
 
 class RemovalFails : public StartupEdgeCases, public testing::WithParamInterface<RemovalCase> {};
 
@@ -151,6 +155,8 @@ struct CutCase {
   const char* name;
   const char* item;  // the source whose private name the start was killed before unlinking
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 class RemovalCutBesideANewItem : public StartupEdgeCases,
                                  public testing::WithParamInterface<CutCase> {};
