@@ -24,6 +24,7 @@
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSettle.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/SettleReport.h"
 #include "atlasmove/SupportCopy.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
@@ -67,8 +68,9 @@ const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
     "in use.");
 const QString kCannotWriteBeside = QStringLiteral(
-    "It lies where it cannot be removed (%1), so it stays there as delivered, and the atlas in "
-    "use is its copy. Later starts leave both alone until the delivery changes.");
+    "The atlas delivered beside the application, %1, lies where it cannot be removed (%2), so it "
+    "stays there as delivered, and its copy is now the atlas in use. Later starts leave both "
+    "alone until the delivery changes.");
 const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");
@@ -303,7 +305,9 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     tell(kReplacedKept.arg(moved.keptIn));
   }
   for (const QString& sentence : moved.sentences(!readOnly)) tell(sentence);
-  if (readOnly) tell(kCannotWriteBeside.arg(FileTools::ErrorText(cannot)));
+  // Nothing of it went, so it is named as it was delivered.
+  if (readOnly)
+    tell(kCannotWriteBeside.arg(SettleReport::spoken(items), FileTools::ErrorText(cannot)));
   if (!noted.isEmpty()) tell(noted);
   if (moved.done && !readOnly && ItemIdentity::sameFileContent(databasePath, inUsePath))
     tell(kLeftBeside);
@@ -384,7 +388,9 @@ bool App::settleAndTakeIn() {
          (DatabaseMethods::IsAtlasFile(inUseDatabase) ? kInUseStays : QString()));
     return true;
   }
+  // Held byte for byte, with nothing beside its database that would change what it reads.
   if (ItemIdentity::sameFileContent(databaseBesidePath, inUseDatabase) &&
+      SqliteCompanions::pendingChanges(databaseBesidePath).fault.isEmpty() &&
       ItemIdentity::heldWithin(imagesBesidePath, inUseImages)) {
     const QString noted =
         DeliveryNotes::judged(appSupportFolder, items, state, DeliveryNotes::Verdict::Held);

@@ -145,9 +145,11 @@ TEST_F(DeliveryFromAnotherDisk, ASourceThatCannotBeRemovedStaysAndIsNotTakenInAg
           {"The atlas delivered beside the application replaced the one in use. The replaced one "
            "was kept in " +
                support + "/" + keptFolders("Replaced atlas ")[0],
-           "It lies where it cannot be removed (Read-only file system), so it stays there as "
-           "delivered, and the atlas in use is its copy. Later starts leave both alone until the "
-           "delivery changes."}))
+           "The atlas delivered beside the application, " + a + "ZorData.sqlite, " + a +
+               "ZorData.sqlite-journal and " + a +
+               "Rar_Azodav, lies where it cannot be removed (Read-only file system), so it stays "
+               "there as delivered, and its copy is now the atlas in use. Later starts leave both "
+               "alone until the delivery changes."}))
       << ui.messages.join("|").toStdString();
   EXPECT_EQ(shown(snapshot(appFolder)), shown(delivered));
   expectTakenIn(delivered, true);

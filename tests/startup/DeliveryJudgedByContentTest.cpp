@@ -131,4 +131,28 @@ TEST_F(DeliveryJudgedByContent, ACommittedChangeInTheLogOfTheAtlasInUseLeavesItI
       << ui.messages.join("|").toStdString();
 }
 
+// A delivery the atlas in use holds byte for byte, beside whose database a log then comes with a
+// change committed to it: what it reads is no longer what the atlas in use holds, so it is judged
+// again, and refused for that log.
+TEST_F(DeliveryJudgedByContent, ALogWithChangesBesideAHeldDeliveryHasItJudgedAgain) {
+  const QString scratch = root + "/scratch/ZorData.sqlite";
+  makeDatabaseWithUnmergedWal(scratch, seriesNames(3));
+  for (const QString& folder : {support, appFolder}) {
+    QDir(folder).removeRecursively();
+    makeImages(folder + "/Rar_Azodav", 3);
+    ASSERT_TRUE(QFile::copy(scratch, folder + "/ZorData.sqlite"));
+  }
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  const auto inUse = snapshot(support);
+  ASSERT_TRUE(QFile::copy(scratch + "-wal", appFolder + "/ZorData.sqlite-wal"));
+
+  EXPECT_TRUE(startUpQuitting().completed);
+  const QString said = ui.messages.join("|");
+  EXPECT_TRUE(said.startsWith("The atlas delivered beside the application was not taken in"))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(appFolder + "/ZorData.sqlite-wal")) << said.toStdString();
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(inUse)));
+}
+
 }  // namespace
