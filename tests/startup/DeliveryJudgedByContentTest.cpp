@@ -93,6 +93,35 @@ TEST_F(DeliveryJudgedByContent, TheSameBytesLyingAnewKeepTheVerdict) {
   }
 }
 
+// A note an earlier viewer wrote, which keeps no content, holds while the identities match, and
+// learns what the delivery holds at the first start that finds it so: a copy installed again
+// after that keeps the verdict too.
+TEST_F(DeliveryJudgedByContent, AnEarlierNoteLearnsWhatTheDeliveryHolds) {
+  takenInAndEdited();
+  // The note as an earlier viewer wrote it: the same key, no content.
+  const QString note = support + "/" + DeliveryNotes::kHeld;
+  QByteArray earlier;
+  for (const QByteArray& line : readFile(note).split('\n')) {
+    if (line.startsWith("content ") || line.startsWith("check ") || line.isEmpty()) continue;
+    earlier += (line.startsWith("divevazud held delivery ") ? "divevazud held delivery 3" : line) +
+               '\n';
+  }
+  earlier += "check " + MoveSteps::checkOf(earlier) + '\n';
+  ASSERT_TRUE(QFile::remove(note));
+  writeFile(note, earlier);
+  readOnlyBeside();
+  EXPECT_TRUE(startUpQuitting().completed);
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  ASSERT_EQ(std::system(("cp -r '" + appFolder + "' '" + appFolder + "-again'").toLocal8Bit()), 0);
+  ASSERT_TRUE(QDir(appFolder).removeRecursively());
+  ASSERT_TRUE(QDir().rename(appFolder + "-again", appFolder));
+  EXPECT_TRUE(startUpQuitting().completed);
+  MoveSteps::setHook(nullptr);
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  EXPECT_EQ(readFile(support + dots), "<dotData>the user's</dotData>");
+}
+
 // A delivery that changed in place is another: judged again, and taken in, the edited atlas kept.
 TEST_F(DeliveryJudgedByContent, ADeliveryChangedInPlaceIsTakenInAgain) {
   takenInAndEdited();
