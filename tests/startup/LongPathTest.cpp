@@ -124,18 +124,23 @@ class EnvironmentSet {
 
 class LongPaths : public StartupFixture {
  protected:
-  // The open event as a new process runs it, the support-files window's page read into page and
-  // the window quit.
-  App::OpenResult openReadingThePage(QString* page) {
+  // The open event as a new process runs it, the support-files window's page read as the user
+  // sees it and the window quit.
+  App::OpenResult openReadingThePage(SeenPage& seen) {
     ui.clear();
     ui.titles.clear();
     ui.locateShown.clear();
-    ui.onSupportWindow = {[page](winSupportFiles* w) {
-      *page = w->htmlProblem->toPlainText();
-      w->pbQuit->click();
-    }};
+    seePageAndQuit(seen);
     App::instance()->appSupportFolder.clear();
     return App::instance()->Event_Open();
+  }
+  // The page names the support folder's path once, and says what to do before it is scrolled.
+  void expectPathOnceAfterWhatToDo(const SeenPage& seen) const {
+    // The folders below the test's own, which the path and any folder of it named again share.
+    const QString deep = QFileInfo(support).path().mid(root.size());
+    EXPECT_EQ(seen.text.count(deep), 1) << seen.text.toStdString();
+    EXPECT_TRUE(seen.unscrolled.contains("Quit, and start the application again with the folder"))
+        << seen.unscrolled.toStdString();
   }
   // The support folder under a home of data whose database path is length characters long.
   void deepSupport(int length) {
@@ -257,13 +262,17 @@ TEST_F(LongPaths, APathSqliteCannotBeGivenIsSaidToBeTooLong) {
     }
     const auto supportBefore = snapshot(support);
     const auto appBefore = snapshot(appFolder);
-    QString page;
-    EXPECT_FALSE(openReadingThePage(&page).completed);
+    SeenPage seen;
+    EXPECT_FALSE(openReadingThePage(seen).completed);
+    const QString& page = seen.text;
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
-    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite is in its place, but it cannot be read: "
-                                        "the path is too long."))
+    EXPECT_TRUE(
+        page.contains("ZorData.sqlite is in its place, but it cannot be read, as the path "
+                      "is too long for SQLite"))
         << page.toStdString();
+    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite")) << page.toStdString();
+    expectPathOnceAfterWhatToDo(seen);
     EXPECT_FALSE(page.contains("damaged")) << page.toStdString();
     if (delivered) {
       ASSERT_EQ(ui.messages.size(), 1);
@@ -304,16 +313,19 @@ TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     const QStringList before = namesBelow(folder);
     ASSERT_GT(before.size(), 30);
-    QString page;
-    const App::OpenResult r = openReadingThePage(&page);
+    SeenPage seen;
+    const App::OpenResult r = openReadingThePage(seen);
+    const QString& page = seen.text;
     EXPECT_FALSE(r.completed);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kPathTooLongTitle}));
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
-    EXPECT_TRUE(page.contains(support +
-                              "/ZorData.sqlite, but the system cannot look it up there: the path "
-                              "is too long."))
+    EXPECT_TRUE(
+        page.contains("ZorData.sqlite cannot be read, as the path is too long for the "
+                      "system to look it up."))
         << page.toStdString();
+    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite")) << page.toStdString();
+    expectPathOnceAfterWhatToDo(seen);
     EXPECT_FALSE(page.contains("bug")) << page.toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
