@@ -337,3 +337,62 @@ TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
     ::close(folder);
   }
 }
+
+// The atlas delivered beside the application at a path of 4,096 bytes or more, the database's
+// alone or both items': the system cannot look it up, so one message says so, naming the path
+// once, and nothing moves; start-up goes on as without a delivery, with the atlas in use or, where
+// there is none, the support-files window.
+TEST_F(LongPaths, AnAtlasBesideTheApplicationTheSystemCannotLookUpIsSaidToBeTooLong) {
+  for (const int length : {4096, 4148}) {
+    for (const bool inUse : {false, true}) {
+      SCOPED_TRACE(QString("%1 characters, %2")
+                       .arg(length)
+                       .arg(inUse ? "an atlas in use" : "no atlas in use")
+                       .toStdString());
+      QDir(support).removeRecursively();
+      if (inUse) makeAtlas(support);
+      const QString beside = deepPath(root + "/apps", "/ZorData.sqlite", length);
+      ASSERT_EQ((beside + "/ZorData.sqlite").size(), length);
+      const int folder = openDeep(beside);
+      ASSERT_GE(folder, 0);
+      QDir(root + "/made").removeRecursively();
+      makeAtlas(root + "/made", 3);
+      for (const char* name : {"ZorData.sqlite", "Rar_Azodav"})
+        ASSERT_EQ(::renameat(AT_FDCWD, QFile::encodeName(root + "/made/" + name).constData(),
+                             folder, name),
+                  0);
+      SupportPlaces::setAppFolder(beside);
+      appFolder = beside;
+      const QStringList delivered = namesBelow(folder);
+      const auto supportBefore = snapshot(support);
+      SeenPage seen;
+      const App::OpenResult r = openReadingThePage(seen);
+      const QString told =
+          "The atlas delivered beside the application was not taken in: " + beside +
+          "/ZorData.sqlite cannot be read, as the path is too long for the "
+          "system to look it up. Nothing was moved." +
+          (inUse ? " The atlas in use stays as it is." : "");
+      EXPECT_EQ(ui.messages.join("|").toStdString(), told.toStdString());
+      expectMessagesTrue(supportBefore, {});
+      EXPECT_EQ(r.completed, inUse);
+      EXPECT_EQ(r.exitCode, 0);
+      if (inUse) {
+        EXPECT_TRUE(ui.titles.isEmpty()) << ui.titles.join("|").toStdString();
+        EXPECT_EQ(objectInUse(1), "Biceps brachii");
+      } else {
+        EXPECT_EQ(ui.titles.join("|").toStdString(),
+                  "ZorData.sqlite \u2022 Not Found In Expected Location");
+        EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+      }
+      EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+      EXPECT_EQ(namesBelow(folder), delivered);
+      App::instance()->sqlDB.close();
+      SupportPlaces::setAppFolder(root + "/app");
+      appFolder = root + "/app";
+      const int apps = openDeep(root + "/apps");
+      removeBelow(apps);
+      ::close(apps);
+      ::close(folder);
+    }
+  }
+}
