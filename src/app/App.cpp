@@ -318,8 +318,16 @@ bool App::settleAndTakeIn() {
   const QString appFolder = SupportPlaces::appFolder();
   const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
   const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
-  const bool besideAtAll =
-      BoundedInput::entryExists(imagesBesidePath) || BoundedInput::entryExists(databaseBesidePath);
+  // What the system cannot look up is not known to be absent: the user is told, and it is left.
+  const QString outOfReach =
+      FilesCorrectLocation::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
+  if (!outOfReach.isEmpty())
+    tell(kDeliveryRefused.arg(outOfReach) + " Nothing was moved." +
+         (DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName)
+              ? kInUseStays
+              : QString()));
+  const bool besideAtAll = outOfReach.isEmpty() && (BoundedInput::entryExists(imagesBesidePath) ||
+                                                    BoundedInput::entryExists(databaseBesidePath));
   // A support folder with nothing a move left, and nothing to take in, is not touched.
   if (!besideAtAll && !MoveSettle::leftByAMove(appSupportFolder)) return true;
   // Told once all is done, as what became of a cut move's sources may have changed since.

@@ -298,6 +298,16 @@ int lookupError(const QString& path) {
 }
 }  // namespace
 
+QString FilesCorrectLocation::lookUpFault() {
+  return QString::fromLatin1(SqliteShortName::kPathTooLong) + " for the system to look it up";
+}
+
+QString FilesCorrectLocation::tooLongToLookUp(const QStringList& paths) {
+  for (const QString& path : paths)
+    if (lookupError(path) == ENAMETOOLONG) return faultSentence(path, lookUpFault());
+  return {};
+}
+
 QString FilesCorrectLocation::notFolderNoun(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   struct stat own {};
@@ -372,8 +382,7 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     if (lookupError(support + "/" + QString::fromLatin1(SupportPlaces::kDatabaseName)) ==
         ENAMETOOLONG) {
       sqlPathTooLong = true;
-      sqlFault =
-          QString::fromLatin1(SqliteShortName::kPathTooLong) + " for the system to look it up";
+      sqlFault = lookUpFault();
       all = false;
     }
     if (isSupportCorrectLoc) {

@@ -10,6 +10,7 @@
 #include "common/ErrorHandling.h"
 #include "common/FileTools.h"
 #include "common/ScreenFit.h"
+#include "database/SqliteShortName.h"
 #include "platform/Fonts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiServices.h"
@@ -151,22 +152,21 @@ QString body(char row) {
     }
     case 'L': {
       const QString path = SupportPlaces::supportFolder() + "/ZorData.sqlite";
-      // Not looked up, it is neither found nor missing.
-      const QString said =
-          FilesCorrectLocation::isSQL_CorrectLoc
-              ? "The file <fyl>" + path.toHtmlEscaped() +
-                    "</fyl> is in its place, but it cannot be read: the path is too long." + "<p>" +
-                    FilesCorrectLocation::faultSentence(path, FilesCorrectLocation::sqlFault)
-                        .toHtmlEscaped() +
-                    "</p>"
-              : "The application keeps its database at <fyl>" + path.toHtmlEscaped() +
-                    "</fyl>, but the system cannot look it up there: the path is too long.";
-      return said +
-             "<p>Another file put in its place would lie at the same path, so Locate cannot "
-             "help. Quit, and start the application again with the folder <fld>" +
-             named +
+      // Found but not opened, or not looked up at all: either way the path is to blame.
+      const QString fault = FilesCorrectLocation::sqlFault.isEmpty()
+                                ? QString::fromLatin1(SqliteShortName::kPathTooLong)
+                                : FilesCorrectLocation::sqlFault;
+      // The path, thousands of characters long, comes once and last, after what to do.
+      return QStringLiteral("The application's database <fyl>ZorData.sqlite</fyl> ") +
+             (FilesCorrectLocation::isSQL_CorrectLoc ? "is in its place, but it " : "") +
+             fault.toHtmlEscaped() +
+             ".<p>Another file put in its place would lie at the same path, so Locate cannot "
+             "help. Quit, and start the application again with the folder that holds <fld>" +
+             id +
              "</fld> at a shorter path (it is the folder XDG_DATA_HOME names, or "
-             "<fld>.local/share</fld> in the home folder).</p>";
+             "<fld>.local/share</fld> in the home folder).</p>"
+             "<p>The database's path: <fyl>" +
+             path.toHtmlEscaped() + "</fyl></p>";
     }
     case 'W': {
       const QString file = (SupportPlaces::supportFolder() + "/ZorData.sqlite").toHtmlEscaped();

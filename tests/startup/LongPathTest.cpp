@@ -124,18 +124,23 @@ class EnvironmentSet {
 
 class LongPaths : public StartupFixture {
  protected:
-  // The open event as a new process runs it, the support-files window's page read into page and
-  // the window quit.
-  App::OpenResult openReadingThePage(QString* page) {
+  // The open event as a new process runs it, the support-files window's page read as the user
+  // sees it and the window quit.
+  App::OpenResult openReadingThePage(SeenPage& seen) {
     ui.clear();
     ui.titles.clear();
     ui.locateShown.clear();
-    ui.onSupportWindow = {[page](winSupportFiles* w) {
-      *page = w->htmlProblem->toPlainText();
-      w->pbQuit->click();
-    }};
+    seePageAndQuit(seen);
     App::instance()->appSupportFolder.clear();
     return App::instance()->Event_Open();
+  }
+  // The page names the support folder's path once, and says what to do before it is scrolled.
+  void expectPathOnceAfterWhatToDo(const SeenPage& seen) const {
+    // The folders below the test's own, which the path and any folder of it named again share.
+    const QString deep = QFileInfo(support).path().mid(root.size());
+    EXPECT_EQ(seen.text.count(deep), 1) << seen.text.toStdString();
+    EXPECT_TRUE(seen.unscrolled.contains("Quit, and start the application again with the folder"))
+        << seen.unscrolled.toStdString();
   }
   // The support folder under a home of data whose database path is length characters long.
   void deepSupport(int length) {
@@ -257,13 +262,17 @@ TEST_F(LongPaths, APathSqliteCannotBeGivenIsSaidToBeTooLong) {
     }
     const auto supportBefore = snapshot(support);
     const auto appBefore = snapshot(appFolder);
-    QString page;
-    EXPECT_FALSE(openReadingThePage(&page).completed);
+    SeenPage seen;
+    EXPECT_FALSE(openReadingThePage(seen).completed);
+    const QString& page = seen.text;
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kUnreadableTitle}));
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
-    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite is in its place, but it cannot be read: "
-                                        "the path is too long."))
+    EXPECT_TRUE(
+        page.contains("ZorData.sqlite is in its place, but it cannot be read, as the path "
+                      "is too long for SQLite"))
         << page.toStdString();
+    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite")) << page.toStdString();
+    expectPathOnceAfterWhatToDo(seen);
     EXPECT_FALSE(page.contains("damaged")) << page.toStdString();
     if (delivered) {
       ASSERT_EQ(ui.messages.size(), 1);
@@ -304,16 +313,19 @@ TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     const QStringList before = namesBelow(folder);
     ASSERT_GT(before.size(), 30);
-    QString page;
-    const App::OpenResult r = openReadingThePage(&page);
+    SeenPage seen;
+    const App::OpenResult r = openReadingThePage(seen);
+    const QString& page = seen.text;
     EXPECT_FALSE(r.completed);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(ui.titles, QStringList({winSupportFiles::kPathTooLongTitle}));
     EXPECT_EQ(ui.locateShown, QList<bool>({false}));
-    EXPECT_TRUE(page.contains(support +
-                              "/ZorData.sqlite, but the system cannot look it up there: the path "
-                              "is too long."))
+    EXPECT_TRUE(
+        page.contains("ZorData.sqlite cannot be read, as the path is too long for the "
+                      "system to look it up."))
         << page.toStdString();
+    EXPECT_TRUE(page.contains(support + "/ZorData.sqlite")) << page.toStdString();
+    expectPathOnceAfterWhatToDo(seen);
     EXPECT_FALSE(page.contains("bug")) << page.toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
@@ -323,5 +335,64 @@ TEST_F(LongPaths, APathTheSystemCannotLookUpIsSaidToBeTooLong) {
     removeBelow(home);
     ::close(home);
     ::close(folder);
+  }
+}
+
+// The atlas delivered beside the application at a path of 4,096 bytes or more, the database's
+// alone or both items': the system cannot look it up, so one message says so, naming the path
+// once, and nothing moves; start-up goes on as without a delivery, with the atlas in use or, where
+// there is none, the support-files window.
+TEST_F(LongPaths, AnAtlasBesideTheApplicationTheSystemCannotLookUpIsSaidToBeTooLong) {
+  for (const int length : {4096, 4148}) {
+    for (const bool inUse : {false, true}) {
+      SCOPED_TRACE(QString("%1 characters, %2")
+                       .arg(length)
+                       .arg(inUse ? "an atlas in use" : "no atlas in use")
+                       .toStdString());
+      QDir(support).removeRecursively();
+      if (inUse) makeAtlas(support);
+      const QString beside = deepPath(root + "/apps", "/ZorData.sqlite", length);
+      ASSERT_EQ((beside + "/ZorData.sqlite").size(), length);
+      const int folder = openDeep(beside);
+      ASSERT_GE(folder, 0);
+      QDir(root + "/made").removeRecursively();
+      makeAtlas(root + "/made", 3);
+      for (const char* name : {"ZorData.sqlite", "Rar_Azodav"})
+        ASSERT_EQ(::renameat(AT_FDCWD, QFile::encodeName(root + "/made/" + name).constData(),
+                             folder, name),
+                  0);
+      SupportPlaces::setAppFolder(beside);
+      appFolder = beside;
+      const QStringList delivered = namesBelow(folder);
+      const auto supportBefore = snapshot(support);
+      SeenPage seen;
+      const App::OpenResult r = openReadingThePage(seen);
+      const QString told =
+          "The atlas delivered beside the application was not taken in: " + beside +
+          "/ZorData.sqlite cannot be read, as the path is too long for the "
+          "system to look it up. Nothing was moved." +
+          (inUse ? " The atlas in use stays as it is." : "");
+      EXPECT_EQ(ui.messages.join("|").toStdString(), told.toStdString());
+      expectMessagesTrue(supportBefore, {});
+      EXPECT_EQ(r.completed, inUse);
+      EXPECT_EQ(r.exitCode, 0);
+      if (inUse) {
+        EXPECT_TRUE(ui.titles.isEmpty()) << ui.titles.join("|").toStdString();
+        EXPECT_EQ(objectInUse(1), "Biceps brachii");
+      } else {
+        EXPECT_EQ(ui.titles.join("|").toStdString(),
+                  "ZorData.sqlite \u2022 Not Found In Expected Location");
+        EXPECT_EQ(ui.locateShown, QList<bool>({true}));
+      }
+      EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+      EXPECT_EQ(namesBelow(folder), delivered);
+      App::instance()->sqlDB.close();
+      SupportPlaces::setAppFolder(root + "/app");
+      appFolder = root + "/app";
+      const int apps = openDeep(root + "/apps");
+      removeBelow(apps);
+      ::close(apps);
+      ::close(folder);
+    }
   }
 }

@@ -23,6 +23,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <cctype>
 #include <cerrno>
 #include <functional>
@@ -405,6 +407,8 @@ class StartupFixture : public StartupFolders {
     qreal titleWidth = 0;
     int titleRoom = 0;
     int sideways = -1;
+    // The text the page shows before it is scrolled.
+    QString unscrolled;
   };
   // At the support-files window's next showing, shows it, reads it into seen, and quits it.
   void seePageAndQuit(SeenPage& seen) {
@@ -415,6 +419,12 @@ class StartupFixture : public StartupFolders {
       seen.titleWidth = QFontMetricsF(w->labTitle->font()).horizontalAdvance(w->labTitle->text());
       seen.titleRoom = w->labTitle->contentsRect().width();
       seen.sideways = w->htmlProblem->horizontalScrollBar()->maximum();
+      QTextCursor shown(w->htmlProblem->document());
+      shown.setPosition(
+          w->htmlProblem->cursorForPosition(w->htmlProblem->viewport()->rect().bottomRight())
+              .position(),
+          QTextCursor::KeepAnchor);
+      seen.unscrolled = shown.selection().toPlainText();
       w->pbQuit->click();
     }};
   }
