@@ -362,6 +362,8 @@ bool App::settleAndTakeIn() {
   // While a move waits to be settled, what it brought from beside the application is part of
   // it: no half of a delivery there ends the start.
   if (SupportMoveRecord::exists(appSupportFolder)) return true;
+  // A delivery the system cannot look up is neither judged nor taken in.
+  if (!outOfReach.isEmpty()) return true;
   // A delivery that stays beside the application once an earlier start took it in, or found it
   // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
   // user's, whatever they made of it. Known without reading a picture, by the identities and
