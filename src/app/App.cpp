@@ -289,9 +289,11 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     DeliveryNotes::forget(appSupportFolder);
     // What stays of it was taken in: later starts leave the atlas in use, the user's from now
     // on, alone until the delivery changes.
+    // Once part of it went, what stays is no delivery any more.
     if (std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
-      noted = DeliveryNotes::judged(appSupportFolder, deliveryItems(appFolder), left,
-                                    DeliveryNotes::Verdict::TakenIn);
+      noted = DeliveryNotes::judged(
+          appSupportFolder, deliveryItems(appFolder), left,
+          left == state ? DeliveryNotes::Verdict::TakenIn : DeliveryNotes::Verdict::Remnant);
   } else if (moved.refused) {
     noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
   }
@@ -377,17 +379,24 @@ bool App::settleAndTakeIn() {
                   [&](const QString& s) { return s.startsWith(appFolder + "/"); }) &&
       !cut.sourcesLeft.isEmpty() &&
       std::all_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(), remnant)) {
-    const QString noted =
-        DeliveryNotes::judged(appSupportFolder, items, state, DeliveryNotes::Verdict::TakenIn);
+    const bool begun = std::any_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(),
+                                   [](const SupportCopy::Left& l) { return l.begun; });
+    const QString noted = DeliveryNotes::judged(
+        appSupportFolder, items, state,
+        begun ? DeliveryNotes::Verdict::Remnant : DeliveryNotes::Verdict::TakenIn);
     if (!noted.isEmpty()) tell(noted);
   }
   const QString inUseDatabase = appSupportFolder + "/" + SupportPlaces::kDatabaseName;
   const QString inUseImages = appSupportFolder + "/" + SupportPlaces::kImagesName;
-  // Whole as at every start: changes another program committed to its log leave it so.
-  if (DeliveryNotes::verdictEarlier(appSupportFolder, items, state) !=
-          DeliveryNotes::Verdict::None &&
-      FilesCorrectLocation::deliveryFault(inUseDatabase, inUseImages, DatabaseMethods::Check::InUse)
-          .isEmpty())
+  // Whole as at every start: changes another program committed to its log leave it so. What
+  // stays of a delivery part of which went is never taken in, whatever the atlas in use is.
+  const DeliveryNotes::Verdict verdict =
+      DeliveryNotes::verdictEarlier(appSupportFolder, items, state);
+  if (verdict == DeliveryNotes::Verdict::Remnant ||
+      (verdict != DeliveryNotes::Verdict::None &&
+       FilesCorrectLocation::deliveryFault(inUseDatabase, inUseImages,
+                                           DatabaseMethods::Check::InUse)
+           .isEmpty()))
     return true;
   // What a removal cut off left under a private name may stand for more that went: no such
   // delivery is judged, held or taken in until that removal is finished.

@@ -198,13 +198,16 @@ std::optional<HeldNote> readHeld(const QString& path) {
 
 DeliveryNotes::Verdict verdictOf(const QByteArray& word) {
   if (word == "taken in") return DeliveryNotes::Verdict::TakenIn;
+  if (word == "remnant") return DeliveryNotes::Verdict::Remnant;
   return word == "held" ? DeliveryNotes::Verdict::Held : DeliveryNotes::Verdict::None;
 }
 
 QString writeHeld(const QString& folder, const QByteArray& state, const QByteArray& content,
                   DeliveryNotes::Verdict verdict) {
   return writeNote(folder, DeliveryNotes::kHeld, kHeldLine + '\n' + state + content,
-                   verdict == DeliveryNotes::Verdict::TakenIn ? "taken in" : "held");
+                   verdict == DeliveryNotes::Verdict::TakenIn   ? "taken in"
+                   : verdict == DeliveryNotes::Verdict::Remnant ? "remnant"
+                                                                : "held");
 }
 }  // namespace
 

@@ -36,7 +36,9 @@ QString refused(const QString& folder, const QByteArray& state, const QString& w
 // the delivery held (each item by its name beside the application, whatever folder that is), so
 // that a delivery whose bytes lie anew (other media of the same atlas, the same install copied
 // again, a folder renamed, a file touched) keeps its verdict once read.
-enum class Verdict { None, TakenIn, Held };
+// Remnant: what stays of a delivery taken in once part of it went, which is no delivery any more
+// and is never taken in again, whatever becomes of the atlas in use.
+enum class Verdict { None, TakenIn, Held, Remnant };
 // What an earlier start did with the delivery whose items (paths) are now as state says. Where
 // their identities and times are not those noted, what they hold is read and compared with what
 // was noted: the same keeps the verdict, and the note is made current; another forgets the note.

@@ -19,9 +19,10 @@ QString begunSentence(const SupportCopy::Left& left) {
   const SupportCopy::Removal& r = left.removal;
   const QString copied = "The copy of " + source + " is in the support folder, ";
   if (r.firstLeft == source)
-    return copied + "but it no longer holds what was copied from " + source +
-           ", so the removal of " + source +
-           " that an earlier start began could not go on: it stays where it was.";
+    return "The removal of " + source +
+           " that an earlier start began could not go on, as the support folder no longer holds "
+           "what was copied from it: " +
+           source + " stays where it was.";
   return copied + "and the removal of " + source +
          " that an earlier start began was finished where that copy still holds what was copied "
          "from it. What it no longer holds stays, such as " +

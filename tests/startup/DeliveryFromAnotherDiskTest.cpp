@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <atomic>
 #include <cerrno>
 
@@ -195,11 +194,7 @@ TEST_F(DeliveryFromAnotherDisk, WhatTheUserChangesInTheAtlasInUseStaysBesideAnUn
   EXPECT_TRUE(startUpQuitting().completed);
   ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
   ASSERT_TRUE(QFile::remove(support + "/Rar_Azodav/Series01/p001.png"));
-  // Saved as the editing mode saves a series' dots: written anew and renamed over the old file.
-  QSaveFile saved(support + dots);
-  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-  saved.write("<dots><label>Deltoideus</label></dots>");
-  ASSERT_TRUE(saved.commit());
+  saveAsTheEditingModeDoes(support + dots, "<dots><label>Deltoideus</label></dots>");
   const auto edited = snapshot(support);
   const auto delivered = snapshot(appFolder);
   for (int start = 0; start < 2; ++start) {

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 
@@ -31,10 +30,7 @@ class DeliveryJudgedByContent : public StartupFixture {
     readOnlyBeside();
     ASSERT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
     ASSERT_EQ(keptFolders("Replaced atlas ").size(), 1);
-    QSaveFile saved(support + dots);
-    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-    saved.write("<dotData>the user's</dotData>");
-    ASSERT_TRUE(saved.commit());
+    saveAsTheEditingModeDoes(support + dots, "<dotData>the user's</dotData>");
   }
   const QString dots = "/Rar_Azodav/Series01/dd_Series01.xml";
 };
@@ -103,8 +99,8 @@ TEST_F(DeliveryJudgedByContent, AnEarlierNoteLearnsWhatTheDeliveryHolds) {
   QByteArray earlier;
   for (const QByteArray& line : readFile(note).split('\n')) {
     if (line.startsWith("content ") || line.startsWith("check ") || line.isEmpty()) continue;
-    earlier += (line.startsWith("divevazud held delivery ") ? "divevazud held delivery 3" : line) +
-               '\n';
+    earlier +=
+        (line.startsWith("divevazud held delivery ") ? "divevazud held delivery 3" : line) + '\n';
   }
   earlier += "check " + MoveSteps::checkOf(earlier) + '\n';
   ASSERT_TRUE(QFile::remove(note));

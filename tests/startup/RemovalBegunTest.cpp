@@ -155,6 +155,43 @@ TEST_P(RemovalBegun, ALocateFromAnotherDiskCutInItsRemovalIsFinished) {
     }
 }
 
+class RemovalBegunRest : public StartupFixture {};
+
+// What stays beside the application of a delivery part of which went, as the user changed the
+// copies of some of its pictures, is no delivery: a later start whose atlas in use is no longer
+// whole does not take it in, though a folder of every series is still there.
+TEST_F(RemovalBegunRest, WhatStaysOfADeliveryPartOfWhichWentIsNeverTakenIn) {
+  makeInUseAndDelivered();
+  for (const QString& series : seriesNames(3))
+    for (int p = 2; p <= 6; ++p)
+      writeFile(appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
+                series.toUtf8() + " picture " + QByteArray::number(p));
+  int unlinks = 0;
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (const int error = acrossDisks(step)) return error;
+        if (step.startsWith("discard " + appFolder + "/") && ++unlinks == 5) killNow();
+        return 0;
+      },
+      [&] { startUpQuitting(); }));
+  for (const QString& series : seriesNames(3))
+    writeFile(support + "/Rar_Azodav/" + series + "/p006.png", "the user's own");
+  MoveSteps::setHook([this](const QString& step) { return acrossDisks(step); });
+  EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
+  const auto rest = snapshot(appFolder);
+  for (const QString& series : seriesNames(3))
+    ASSERT_TRUE(rest.contains("/Rar_Azodav/" + series + "/p006.png")) << shown(rest);
+  ASSERT_FALSE(rest.contains("/Rar_Azodav/Series00/p001.png"));
+
+  ASSERT_TRUE(QDir(support + "/Rar_Azodav/Series01").removeRecursively());
+  startUpQuitting();
+  MoveSteps::setHook(nullptr);
+  EXPECT_FALSE(ui.messages.join("|").contains("replaced the one in use"))
+      << ui.messages.join("|").toStdString();
+  EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
+  EXPECT_EQ(shown(snapshot(appFolder)), shown(rest));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     UserChanges, RemovalBegun,
     testing::Values(Change{"a file added to the picture folder",

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 
@@ -88,10 +87,7 @@ TEST_F(StartupEdgeCases, WhatTheUserChangesBesideAHeldDeliveryStays) {
   EXPECT_TRUE(ui.messages.isEmpty()) << said();
 
   ASSERT_TRUE(QFile::remove(support + "/Rar_Azodav/Series02/p001.png"));
-  QSaveFile saved(support + dots);
-  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-  saved.write("<dots><label>Deltoideus</label></dots>");
-  ASSERT_TRUE(saved.commit());
+  saveAsTheEditingModeDoes(support + dots, "<dots><label>Deltoideus</label></dots>");
   const auto edited = snapshot(support);
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start);
@@ -214,17 +210,7 @@ TEST_F(StartupEdgeCases, ADatabaseFoundByNameWithoutASeriesFolderStaysWithTheMov
       },
       [&] { startUpQuitting(); }));
   // Restored from a backup: every item on a new inode, the originals gone.
-  for (const char* folder : {"data", "app"}) {
-    const QString from = root + "/" + folder;
-    ASSERT_EQ(std::system(("cp -a '" + from + "' '" + from + "2' && rm -rf '" + from + "'")
-                              .toLocal8Bit()
-                              .constData()),
-              0);
-  }
-  qputenv("XDG_DATA_HOME", (root + "/data2").toUtf8());
-  support = root + "/data2/" + SpecialFolders::kAppIdentifier;
-  appFolder = root + "/app2";
-  SupportPlaces::setAppFolder(appFolder);
+  restoreHomeFromCopy();
   const QString hidden = support + "/.ZorData.sqlite.incoming";
   ASSERT_TRUE(QFile::remove(hidden));
   makeDatabase(hidden, seriesNames(4));

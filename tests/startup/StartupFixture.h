@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -494,6 +495,38 @@ class StartupFixture : public StartupFolders {
     makeAtlas(appFolder, 3);
     alter(appFolder + "/ZorData.sqlite",
           {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
+  }
+  // The home and the application folder copied to another place, as a backup or a new machine
+  // keeps them (with cp -a, or with cp -r, which gives every item new times too), and the viewer
+  // started from the copies.
+  void copyHome(const char* how = "-a") {
+    for (const auto& [from, to] :
+         {std::pair{root + "/data", root + "/data2"}, std::pair{root + "/app", root + "/app2"}})
+      ASSERT_EQ(std::system(QString("cp %1 '%2' '%3'")
+                                .arg(QString::fromLatin1(how), from, to)
+                                .toLocal8Bit()
+                                .constData()),
+                0);
+    qputenv("XDG_DATA_HOME", (root + "/data2").toUtf8());
+    support = root + "/data2/" + SpecialFolders::kAppIdentifier;
+    appFolder = root + "/app2";
+    SupportPlaces::setAppFolder(appFolder);
+  }
+
+  // The home and the application folder restored from such a copy: the originals are gone.
+  void restoreHomeFromCopy() {
+    copyHome();
+    ASSERT_EQ(std::system(QString("rm -rf '%1/data' '%1/app'").arg(root).toLocal8Bit().constData()),
+              0);
+  }
+
+  // Writes path as the editing mode saves a series' dots: written anew and renamed over the old
+  // file.
+  static void saveAsTheEditingModeDoes(const QString& path, const QByteArray& bytes) {
+    QSaveFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(bytes);
+    ASSERT_TRUE(saved.commit());
   }
   // A step as between two file systems: nothing renames out of the application folder.
   int acrossDisks(const QString& step) const {

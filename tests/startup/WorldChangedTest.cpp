@@ -124,30 +124,6 @@ class WorldChanged : public StartupFixture, public testing::WithParamInterface<K
         [&] { startUpQuitting(); });
   }
 
-  // The home and the application folder copied to another place, as a backup or a new machine
-  // keeps them (with cp -a, or with cp -r, which gives every item new times too), and the viewer
-  // started from the copies.
-  void copyHome(const char* how = "-a") {
-    for (const auto& [from, to] :
-         {std::pair{root + "/data", root + "/data2"}, std::pair{root + "/app", root + "/app2"}})
-      ASSERT_EQ(std::system(QString("cp %1 '%2' '%3'")
-                                .arg(QString::fromLatin1(how), from, to)
-                                .toLocal8Bit()
-                                .constData()),
-                0);
-    qputenv("XDG_DATA_HOME", (root + "/data2").toUtf8());
-    support = root + "/data2/" + SpecialFolders::kAppIdentifier;
-    appFolder = root + "/app2";
-    SupportPlaces::setAppFolder(appFolder);
-  }
-
-  // The home and the application folder restored from such a copy: the originals are gone.
-  void restoreHomeFromCopy() {
-    copyHome();
-    ASSERT_EQ(std::system(QString("rm -rf '%1/data' '%1/app'").arg(root).toLocal8Bit().constData()),
-              0);
-  }
-
   // The home moved to another place, as mv moves it, the application where it was.
   void moveHome() {
     ASSERT_TRUE(QDir().rename(root + "/data", root + "/data2"));
