@@ -25,7 +25,7 @@ QString begunSentence(const SupportCopy::Left& left) {
            source + " stays where it was.";
   return copied + "and the removal of " + source +
          " that an earlier start began was finished where that copy still holds what was copied "
-         "from it. What it no longer holds stays, such as " +
+         "from it. Where the copy no longer holds it, the original stays, such as " +
          r.firstLeft + ".";
 }
 
