@@ -13,96 +13,16 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
-#include <system_error>
+#include <optional>
 #include <thread>
 
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/TreeWalk.h"
+#include "atlasmove/WorkShare.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
 namespace {
-struct Counting {
-  // Goes on past what no count gets through, noting it where it is.
-  bool seeing = false;
-  std::atomic<int> entries{0};
-  // The entry that stopped the count, below the item.
-  std::mutex stopping;
-  std::string stoppedAt;
-};
-
-// Where an entry lies: its name and the entry that holds it, spelled out only when a count stops
-// there.
-struct Where {
-  const Where* holder;
-  const std::string* name;
-  std::string path() const { return holder ? holder->path() + '/' + *name : *name; }
-};
-
-int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
-            const Where& at);
-
-// Counts the entries of the open folder into item's children; the top folder's side by side, a
-// few threads at most, as a folder of series holds many folders of pictures.
-int countChildren(int folder, const std::vector<std::string>& names, ItemTree::Counted& item,
-                  int depth, Counting& c, const Where& at) {
-  item.children.resize(names.size());
-  std::vector<int> errors(names.size(), 0);
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stopped{false};
-  const auto work = [&] {
-    for (std::size_t i; !stopped && (i = next++) < names.size();) {
-      item.children[i].name = names[i];
-      errors[i] =
-          countAt(folder, names[i].c_str(), item.children[i], depth + 1, c, Where{&at, &names[i]});
-      if (errors[i] != 0) stopped = true;
-    }
-  };
-  std::vector<std::thread> workers;
-  if (depth == 0) {
-    try {
-      while (workers.size() + 1 < std::min(ItemTree::mostThreads(), names.size()))
-        workers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  for (const int error : errors)
-    if (error != 0) return error;
-  return 0;
-}
-
-int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
-            const Where& at) {
-  const auto stop = [&](int error) {
-    const std::lock_guard<std::mutex> lock(c.stopping);
-    if (c.stoppedAt.empty()) c.stoppedAt = at.path();
-    return error;
-  };
-  // What a walk that sees all notes and goes past; what stops a count.
-  const auto unseen = [&](int error) {
-    if (!c.seeing) return stop(error);
-    item.unseen = error;
-    return 0;
-  };
-  if (++c.entries > ItemTree::kMaxEntries) return stop(EFBIG);
-  if (depth > FileTools::kMaxRemovalDepth) {
-    if (!c.seeing) return stop(ELOOP);
-    ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
-    return unseen(ELOOP);
-  }
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
-  const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : unseen(errno);
-  if (S_ISREG(mode)) return 0;
-  if (!S_ISDIR(mode)) return c.seeing ? 0 : stop(ENOTSUP);
-  const ItemTree::OpenFd folder{ItemTree::openFolder(dirFd, name)};
-  if (folder.fd < 0) return unseen(errno);
-  std::vector<std::string> names;
-  return ItemTree::entriesOf(folder.fd, names) ? countChildren(folder.fd, names, item, depth, c, at)
-                                               : unseen(errno ? errno : EIO);
-}
-
 // Appends n in base to line.
 template <typename Number>
 void appendNumber(std::string& line, Number n, int base = 10) {
@@ -119,10 +39,9 @@ void appendHex(std::string& line, const std::string& bytes) {
   }
 }
 
-// One line of an entry and of everything below it.
-void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::string& line) {
+// Appends the line of an entry alone.
+void appendLine(std::string& line, const ItemTree::Counted& item) {
   const struct stat& st = item.st;
-  line.clear();
   appendNumber(line, unsigned(st.st_mode & S_IFMT), 8);
   line += ' ';
   appendNumber(line, S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(0));
@@ -143,9 +62,17 @@ void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::st
     appendNumber(line, item.unseen);
   }
   line += '\n';
+}
+
+const char kEnd[] = "end\n";
+
+// One line of an entry and of everything below it.
+void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::string& line) {
+  line.clear();
+  appendLine(line, item);
   hash.addData(QByteArrayView(line.data(), qsizetype(line.size())));
   for (const ItemTree::Counted& child : item.children) digestInto(hash, child, line);
-  hash.addData("end\n");
+  hash.addData(kEnd);
 }
 
 QByteArray digestOf(const ItemTree::Counted& item, bool withTop,
@@ -162,6 +89,91 @@ QByteArray digestOf(const ItemTree::Counted& item, bool withTop,
   return hash.result().toHex();
 }
 
+// Appends an entry and everything below it in the order of their lines: the entry where its line
+// goes, none where its end goes.
+void lineOrder(const ItemTree::Counted& item, std::vector<const ItemTree::Counted*>& order) {
+  order.push_back(&item);
+  for (const ItemTree::Counted& child : item.children) lineOrder(child, order);
+  order.push_back(nullptr);
+}
+
+constexpr auto kQuickHash = QCryptographicHash::Blake2b_256;
+// Entries whose lines one thread formats at a time.
+constexpr std::size_t kPieceEntries = 1024;
+
+// Each entry below the item with everything below it, digested alone as digestInto hashes it:
+// its lines in order, that is. The lines are cut into pieces formatted side by side, and each
+// entry's pieces are hashed in order by whichever thread finds the next one ready, so that one
+// entry holding nearly all is digested as quickly as many small ones.
+std::vector<QByteArray> quickParts(const ItemTree::Counted& item) {
+  std::vector<const ItemTree::Counted*> order;
+  struct Piece {
+    std::size_t part, from, to;  // of order
+    std::string text;
+    bool ready = false;
+  };
+  struct Part {
+    std::mutex hashing;
+    std::size_t next = 0, end = 0;  // pieces
+    bool busy = false;              // a thread hashes its pieces
+    std::optional<QCryptographicHash> hash;
+  };
+  std::vector<Piece> pieces;
+  std::vector<Part> parts(item.children.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const std::size_t from = order.size();
+    lineOrder(item.children[p], order);
+    parts[p].next = pieces.size();
+    for (std::size_t at = from; at < order.size(); at += 2 * kPieceEntries)
+      pieces.push_back({p, at, std::min(at + 2 * kPieceEntries, order.size()), {}, false});
+    parts[p].end = pieces.size();
+    parts[p].hash.emplace(kQuickHash);
+  }
+  std::vector<QByteArray> digests(parts.size());
+  // Hashes the pieces of a part that are ready, in order, unless another thread does.
+  const auto hashReady = [&](Part& part, std::size_t p) {
+    std::unique_lock<std::mutex> lock(part.hashing);
+    if (part.busy) return;
+    part.busy = true;
+    while (part.next < part.end && pieces[part.next].ready) {
+      std::string& text = pieces[part.next].text;
+      lock.unlock();
+      part.hash->addData(QByteArrayView(text.data(), qsizetype(text.size())));
+      std::string().swap(text);
+      lock.lock();
+      ++part.next;
+    }
+    part.busy = false;
+    if (part.next == part.end) digests[p] = part.hash->result();
+  };
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < pieces.size();) {
+      Piece& piece = pieces[i];
+      piece.text.reserve((piece.to - piece.from) * 64);
+      for (std::size_t at = piece.from; at < piece.to; ++at)
+        if (order[at])
+          appendLine(piece.text, *order[at]);
+        else
+          piece.text += kEnd;
+      Part& part = parts[piece.part];
+      {
+        const std::lock_guard<std::mutex> lock(part.hashing);
+        piece.ready = true;
+        if (i != part.next) continue;
+      }
+      hashReady(part, piece.part);
+    }
+  };
+  WorkShare share(ItemTree::mostThreads());
+  share.run([&] {
+    for (std::size_t n = 1; n < std::min(ItemTree::mostThreads(), pieces.size()); ++n)
+      share.handOn(work);
+    work();
+  });
+  return digests;
+}
+
 bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
   const mode_t kind = a.st.st_mode & S_IFMT;
   return kind == (b.st.st_mode & S_IFMT) && (!S_ISREG(kind) || a.st.st_size == b.st.st_size) &&
@@ -170,21 +182,13 @@ bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
 }  // namespace
 
 int ItemTree::countSeen(const QString& path, Counted& item) {
-  const QByteArray bytes = MoveSteps::bytesOf(path);
-  item = Counted();
-  item.name = bytes.toStdString();
-  Counting c;
-  c.seeing = true;
-  return countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
+  return TreeWalk(true).count(MoveSteps::bytesOf(path), item);
 }
 
 int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) {
-  const QByteArray bytes = MoveSteps::bytesOf(path);
-  item = Counted();
-  item.name = bytes.toStdString();
-  Counting c;
-  const int error = countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
-  if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(c.stoppedAt));
+  TreeWalk walk(false);
+  const int error = walk.count(MoveSteps::bytesOf(path), item);
+  if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(walk.stoppedAt()));
   return error;
 }
 
@@ -202,32 +206,14 @@ QByteArray ItemTree::digest(const Counted& item, QCryptographicHash::Algorithm a
 QByteArray ItemTree::digestBelow(const Counted& item) { return digestOf(item, false); }
 
 QByteArray ItemTree::quickDigest(const Counted& item) {
-  constexpr auto kHash = QCryptographicHash::Blake2b_256;
-  std::vector<QByteArray> parts(item.children.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    std::string line;
-    for (std::size_t i; (i = next++) < parts.size();) {
-      QCryptographicHash hash(kHash);
-      digestInto(hash, item.children[i], line);
-      parts[i] = hash.result();
-    }
-  };
-  std::vector<std::thread> workers;
-  try {
-    while (workers.size() + 1 < std::min(mostThreads(), parts.size())) workers.emplace_back(work);
-  } catch (const std::system_error&) {
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  QCryptographicHash hash(kHash);
+  QCryptographicHash hash(kQuickHash);
   std::string line;
   Counted top;
   top.st = item.st;
   top.target = item.target;
   top.unseen = item.unseen;
   digestInto(hash, top, line);
-  for (const QByteArray& part : parts) hash.addData(part);
+  for (const QByteArray& part : quickParts(item)) hash.addData(part);
   return hash.result().toHex();
 }
 

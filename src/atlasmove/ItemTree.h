@@ -47,7 +47,7 @@ int countSeen(const QString& path, Counted& item);
 QByteArray digest(const Counted& item,
                   QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256);
 // A digest of what was counted for a key compared only at a later start: each entry of the item
-// as digest() takes it, the entries below the item's own shared out over a few threads.
+// as digest() takes it, its lines made on a few threads however the entries lie below the item.
 QByteArray quickDigest(const Counted& item);
 // The same of what lies below a folder, not of the folder itself, whose time of change a rename
 // moves on.
