@@ -12,8 +12,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <thread>
 
 #include "atlasmove/MoveSteps.h"
@@ -98,80 +97,76 @@ void lineOrder(const ItemTree::Counted& item, std::vector<const ItemTree::Counte
 }
 
 constexpr auto kQuickHash = QCryptographicHash::Blake2b_256;
-// Entries whose lines one thread formats at a time.
-constexpr std::size_t kPieceEntries = 1024;
+// Lines one thread makes at a time of an entry holding many.
+constexpr std::size_t kPieceLines = 2048;
 
-// Each entry below the item with everything below it, digested alone as digestInto hashes it:
-// its lines in order, that is. The lines are cut into pieces formatted side by side, and each
-// entry's pieces are hashed in order by whichever thread finds the next one ready, so that one
-// entry holding nearly all is digested as quickly as many small ones.
-std::vector<QByteArray> quickParts(const ItemTree::Counted& item) {
+// The quick hash of an entry and everything below it, as digestInto hashes it. The lines of an
+// entry holding many are cut into pieces that threads which would help make side by side, while
+// this one hashes them in order: it makes each piece no other thread has taken itself, and waits
+// only for one that another thread is making.
+QByteArray quickPart(const ItemTree::Counted& entry, WorkShare& share) {
   std::vector<const ItemTree::Counted*> order;
-  struct Piece {
-    std::size_t part, from, to;  // of order
-    std::string text;
-    bool ready = false;
+  lineOrder(entry, order);
+  const auto linesOf = [&order](std::size_t from, std::size_t to, std::string& text) {
+    for (std::size_t at = from; at < to; ++at)
+      if (order[at])
+        appendLine(text, *order[at]);
+      else
+        text += kEnd;
   };
-  struct Part {
-    std::mutex hashing;
-    std::size_t next = 0, end = 0;  // pieces
-    bool busy = false;              // a thread hashes its pieces
-    std::optional<QCryptographicHash> hash;
-  };
-  std::vector<Piece> pieces;
-  std::vector<Part> parts(item.children.size());
-  for (std::size_t p = 0; p < parts.size(); ++p) {
-    const std::size_t from = order.size();
-    lineOrder(item.children[p], order);
-    parts[p].next = pieces.size();
-    for (std::size_t at = from; at < order.size(); at += 2 * kPieceEntries)
-      pieces.push_back({p, at, std::min(at + 2 * kPieceEntries, order.size()), {}, false});
-    parts[p].end = pieces.size();
-    parts[p].hash.emplace(kQuickHash);
+  QCryptographicHash hash(kQuickHash);
+  std::string text;
+  if (order.size() <= kPieceLines) {
+    linesOf(0, order.size(), text);
+    hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+    return hash.result();
   }
-  std::vector<QByteArray> digests(parts.size());
-  // Hashes the pieces of a part that are ready, in order, unless another thread does.
-  const auto hashReady = [&](Part& part, std::size_t p) {
-    std::unique_lock<std::mutex> lock(part.hashing);
-    if (part.busy) return;
-    part.busy = true;
-    while (part.next < part.end && pieces[part.next].ready) {
-      std::string& text = pieces[part.next].text;
-      lock.unlock();
-      part.hash->addData(QByteArrayView(text.data(), qsizetype(text.size())));
-      std::string().swap(text);
-      lock.lock();
-      ++part.next;
-    }
-    part.busy = false;
-    if (part.next == part.end) digests[p] = part.hash->result();
+  struct Piece {
+    std::atomic<int> state{0};  // 0: free, 1: being made, 2: made
+    std::string text;
   };
+  const std::size_t count = (order.size() + kPieceLines - 1) / kPieceLines;
+  // Held by the helpers too: one that comes late finds every piece taken.
+  const auto pieces = std::make_shared<std::vector<Piece>>(count);
+  const auto make = [pieces, &linesOf, &order](std::size_t k) {
+    Piece& piece = (*pieces)[k];
+    int free = 0;
+    if (!piece.state.compare_exchange_strong(free, 1)) return false;
+    piece.text.reserve(kPieceLines * 64);
+    linesOf(k * kPieceLines, std::min((k + 1) * kPieceLines, order.size()), piece.text);
+    piece.state = 2;
+    piece.state.notify_all();
+    return true;
+  };
+  // Queued even while every thread is busy: one that finishes a smaller entry takes them up.
+  for (std::size_t helpers = 1; helpers < std::min(ItemTree::mostThreads(), count); ++helpers)
+    share.handOn([pieces, make, count] {
+      for (std::size_t k = 1; k < count; ++k) make(k);
+    });
+  for (std::size_t k = 0; k < count; ++k) {
+    Piece& piece = (*pieces)[k];
+    if (!make(k))
+      for (int state; (state = piece.state.load()) != 2;) piece.state.wait(state);
+    hash.addData(QByteArrayView(piece.text.data(), qsizetype(piece.text.size())));
+    std::string().swap(piece.text);
+  }
+  return hash.result();
+}
+
+// The quick hash of each entry below the item, side by side.
+std::vector<QByteArray> quickParts(const ItemTree::Counted& item) {
+  std::vector<QByteArray> parts(item.children.size());
   std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next++) < pieces.size();) {
-      Piece& piece = pieces[i];
-      piece.text.reserve((piece.to - piece.from) * 64);
-      for (std::size_t at = piece.from; at < piece.to; ++at)
-        if (order[at])
-          appendLine(piece.text, *order[at]);
-        else
-          piece.text += kEnd;
-      Part& part = parts[piece.part];
-      {
-        const std::lock_guard<std::mutex> lock(part.hashing);
-        piece.ready = true;
-        if (i != part.next) continue;
-      }
-      hashReady(part, piece.part);
-    }
-  };
   WorkShare share(ItemTree::mostThreads());
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < parts.size();) parts[i] = quickPart(item.children[i], share);
+  };
   share.run([&] {
-    for (std::size_t n = 1; n < std::min(ItemTree::mostThreads(), pieces.size()); ++n)
+    for (std::size_t n = 1; n < std::min(ItemTree::mostThreads(), parts.size()); ++n)
       share.handOn(work);
     work();
   });
-  return digests;
+  return parts;
 }
 
 bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
@@ -276,6 +271,12 @@ std::size_t ItemTree::mostThreads() {
 }
 
 bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
+  const bool ok = entriesListed(fd, names);
+  std::sort(names.begin(), names.end());
+  return ok;
+}
+
+bool ItemTree::entriesListed(int fd, std::vector<std::string>& names) {
   const int own = ::dup(fd);
   if (own < 0) return false;
   DIR* dir = ::fdopendir(own);
@@ -290,6 +291,5 @@ bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
       names.emplace_back(entry->d_name);
   const bool ok = errno == 0;
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
   return ok;
 }

@@ -71,6 +71,8 @@ bool readLink(int dirFd, const char* name, std::string& target);
 // The names in the open folder fd besides "." and "..", in name order; false when it cannot be
 // read.
 bool entriesOf(int fd, std::vector<std::string>& names);
+// The same in the order the folder gives them.
+bool entriesListed(int fd, std::vector<std::string>& names);
 
 // An open file or folder, closed as it goes out of scope; -1: none.
 struct OpenFd {

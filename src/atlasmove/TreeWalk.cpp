@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/FileTools.h"
 
 namespace {
+// Names of a folder sorted on one thread at most: a larger folder's are sorted in parts side by
+// side.
+constexpr std::size_t kSortedAlone = 1024;
 // Entries a count goes through on one thread before it shares any: a few hundred take less than
 // starting a thread.
 constexpr int kShareAfter = 256;
@@ -21,6 +25,8 @@ struct TreeWalk::Folder {
   int depth;
   std::shared_ptr<const Folder> holder;  // none: the item itself
   Place place;
+  // The next entry no thread has taken yet.
+  mutable std::atomic<std::size_t> next{0};
 
   Folder(int open, std::vector<std::string>&& entries, ItemTree::Counted& counted, int at,
          const std::shared_ptr<const Folder>& in)
@@ -65,7 +71,8 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
   ItemTree::OpenFd open{ItemTree::openFolder(dirFd, name)};
   if (open.fd < 0) return unseen(errno);
   std::vector<std::string> names;
-  if (!ItemTree::entriesOf(open.fd, names)) return unseen(errno ? errno : EIO);
+  if (!ItemTree::entriesListed(open.fd, names)) return unseen(errno ? errno : EIO);
+  sortNames(names);
   item.children.resize(names.size());
   const auto folder = std::make_shared<Folder>(open.fd, std::move(names), item, depth, holder);
   open.fd = -1;  // the folder's now
@@ -73,24 +80,83 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
     folder->place = holder->place;
     folder->place.push_back(std::uint32_t(index));
   }
-  return countRange(folder, 0, folder->names.size());
+  // Open to threads that would help while it has entries to take.
+  const bool shared = folder->names.size() > 1;
+  if (shared) {
+    const std::lock_guard<std::mutex> lock(opening_);
+    open_.push_back(folder);
+  }
+  const bool on = countEntries(folder);
+  if (shared) {
+    const std::lock_guard<std::mutex> lock(opening_);
+    open_.erase(std::find(open_.begin(), open_.end(), folder));
+  }
+  return on;
 }
 
-bool TreeWalk::countRange(const std::shared_ptr<const Folder>& folder, std::size_t begin,
-                          std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) {
-    if (stoppedBefore(*folder, i)) return false;
-    if (end - i > 1 && entries_.load(std::memory_order_relaxed) > kShareAfter && share_.wanted()) {
-      const std::size_t half = i + (end - i + 1) / 2;
-      share_.handOn([this, folder, half, end] { countRange(folder, half, end); });
-      end = half;
+void TreeWalk::sortNames(std::vector<std::string>& names) {
+  const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
+  if (parts < 2) {
+    std::sort(names.begin(), names.end());
+    return;
+  }
+  // Each part sorted by the first thread that takes it: this one takes what no other has, and
+  // waits only for a part another thread is sorting.
+  struct Part {
+    std::atomic<int> state{0};  // 0: free, 1: being sorted, 2: sorted
+    std::vector<std::string>::iterator begin, end;
+    void sort() {
+      int free = 0;
+      if (!state.compare_exchange_strong(free, 1)) return;
+      std::sort(begin, end);
+      state = 2;
+      state.notify_all();
     }
+  };
+  const auto sorting = std::make_shared<std::vector<Part>>(parts);
+  for (std::size_t p = 0; p < parts; ++p) {
+    (*sorting)[p].begin = names.begin() + std::ptrdiff_t(names.size() * p / parts);
+    (*sorting)[p].end = names.begin() + std::ptrdiff_t(names.size() * (p + 1) / parts);
+  }
+  for (std::size_t p = 1; p < parts && share_.wanted(); ++p)
+    share_.handOn([sorting, p] { (*sorting)[p].sort(); });
+  for (Part& part : *sorting) {
+    part.sort();
+    for (int state; (state = part.state.load()) != 2;) part.state.wait(state);
+  }
+  for (std::size_t width = 1; width < parts; width *= 2)
+    for (std::size_t p = 0; p + width < parts; p += 2 * width)
+      std::inplace_merge((*sorting)[p].begin, (*sorting)[p + width].begin,
+                         (*sorting)[std::min(p + 2 * width, parts) - 1].end);
+}
+
+bool TreeWalk::countEntries(const std::shared_ptr<const Folder>& folder) {
+  const std::size_t n = folder->names.size();
+  for (std::size_t i; (i = folder->next++) < n;) {
+    if (stoppedBefore(*folder, i)) return false;
+    if (n - i > 2 && entries_.load(std::memory_order_relaxed) > kShareAfter && share_.wanted())
+      share_.handOn([this] { help(); });
     ItemTree::Counted& child = folder->item->children[i];
     child.name = folder->names[i];
     if (!countAt(folder->fd.fd, folder->names[i].c_str(), child, folder->depth + 1, folder, i))
       return false;
   }
   return true;
+}
+
+void TreeWalk::help() {
+  for (;;) {
+    std::shared_ptr<const Folder> folder;
+    {
+      const std::lock_guard<std::mutex> lock(opening_);
+      // The outermost folder with entries left: the most below each of them.
+      for (const std::shared_ptr<const Folder>& open : open_)
+        if (open->next < open->names.size() && (!folder || open->depth < folder->depth))
+          folder = open;
+    }
+    if (!folder) return;
+    countEntries(folder);
+  }
 }
 
 void TreeWalk::stop(int error, const Folder* holder, std::size_t index) {

@@ -12,12 +12,13 @@
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/WorkShare.h"
 
-// One count of an item with everything below it, as ItemTree counts it. A large folder at any
-// depth is shared out over a few threads, whether a picture folder holds its pictures in one
-// series folder or in many: a thread with entries still to count hands half of them on whenever
-// another thread would take them up. The result is that of counting in name order on one thread:
-// what stops the count is the first entry in that order that stops it, and the entries after it
-// are left.
+// One count of an item with everything below it, as ItemTree counts it, shared out over a few
+// threads wherever its entries lie: whether a picture folder holds its pictures spread over many
+// series folders, all in one, or in one series folder's subfolders. Each open folder's entries
+// are taken one by one by any thread that helps with it, and a thread that would help takes the
+// outermost folder with entries left. The result is that of counting in name order on one
+// thread: what stops the count is the first entry in that order that stops it, and the entries
+// after it are left.
 class TreeWalk {
  public:
   // With seeing, goes on past what no count gets through, noting it where it is.
@@ -41,9 +42,13 @@ class TreeWalk {
   // or below. holder and index say where it lies (none: the item itself).
   bool countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
                const std::shared_ptr<const Folder>& holder, std::size_t index);
-  // Counts the entries from begin to end of folder into its item's children; false when the
-  // count stopped on one of them or before them.
-  bool countRange(const std::shared_ptr<const Folder>& folder, std::size_t begin, std::size_t end);
+  // Sorts names as ItemTree::entriesOf does, a large folder's in parts on several threads.
+  void sortNames(std::vector<std::string>& names);
+  // Takes the entries of folder one by one, while any is left, and counts each into its item's
+  // children; false when the count stopped on one of them or before them.
+  bool countEntries(const std::shared_ptr<const Folder>& folder);
+  // Counts entries of the open folders while any is left, the outermost first.
+  void help();
   // Notes that the entry index of holder stopped the count with error; the first in counting
   // order is kept.
   void stop(int error, const Folder* holder, std::size_t index);
@@ -54,6 +59,8 @@ class TreeWalk {
   std::atomic<int> entries_{0};
   WorkShare share_;
   const std::string* top_ = nullptr;  // the item's path
+  std::mutex opening_;
+  std::vector<std::shared_ptr<const Folder>> open_;  // being counted, of more than one entry
   std::atomic<bool> stopped_{false};
   std::mutex stopping_;
   Place stoppedPlace_;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -243,6 +244,14 @@ int threadsNow() {
   return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The same, once the threads that were there before are all that are left, or after a few
+// seconds: a thread leaves the list a moment after the join that waited for its end.
+int threadsBack(int before) {
+  for (int wait = 0; wait < 500 && threadsNow() > before; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return threadsNow();
+}
+
 TEST_P(ItemTreeWalk, CountsAsOneThreadInNameOrderAndKeysAsEarlierStarts) {
   const Case& c = GetParam();
   QTemporaryDir dir;
@@ -269,7 +278,7 @@ TEST_P(ItemTreeWalk, CountsAsOneThreadInNameOrderAndKeysAsEarlierStarts) {
   if (c.stops.empty()) {
     EXPECT_EQ(differenceOf(counted, countedAlone), "");
   }
-  EXPECT_EQ(threadsNow(), threadsBefore);
+  EXPECT_EQ(threadsBack(threadsBefore), threadsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ItemTreeWalk, testing::ValuesIn(kCases), caseName<Case>);
@@ -334,7 +343,10 @@ TEST(ItemTreeLimit, OneEntryMoreThanTheLimitIsTooMany) {
   Counted seen;
   ASSERT_EQ(ItemTree::countSeen(folder, seen), 0);
   ASSERT_EQ(seen.children.size(), 1u);
-  EXPECT_EQ(seen.children[0].children.size(), std::size_t(ItemTree::kMaxEntries - 2));
+  const std::vector<Counted>& pictures = seen.children[0].children;
+  EXPECT_EQ(pictures.size(), std::size_t(ItemTree::kMaxEntries - 2));
+  EXPECT_TRUE(std::is_sorted(pictures.begin(), pictures.end(),
+                             [](const Counted& a, const Counted& b) { return a.name < b.name; }));
 
   // What a walk on one thread gives is known: too many, and the picture folder's own entry.
   ::close(::openat(at.fd, "one more", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
