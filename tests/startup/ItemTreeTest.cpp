@@ -360,8 +360,8 @@ TEST(ItemTreeLimit, OneEntryMoreThanTheLimitIsTooMany) {
       << stoppedAt.toStdString();
 }
 
-// Entries of every kind with every field set, in layout: the key of such a tree is pinned to the
-// bytes earlier starts wrote.
+// 40,000 entries of every kind with every field set, in layout: the key of such a tree is pinned
+// to the bytes earlier starts wrote. So many that the lines of one series are made in many pieces.
 Counted syntheticTree(Layout layout) {
   int n = 0;
   const auto entry = [&](const std::string& name, mode_t kind) {
@@ -381,7 +381,7 @@ Counted syntheticTree(Layout layout) {
   Counted top = entry("/media/delivery/Rar_Azodav", S_IFDIR);
   const int series = layout == Layout::Spread ? 40 : 3;
   for (int s = 0; s < series; ++s) top.children.push_back(entry("S" + std::to_string(s), S_IFDIR));
-  for (int p = 0; p < 4000; ++p) {
+  for (int p = 0; p < 40000; ++p) {
     Counted* in = &top.children[layout == Layout::Spread ? p % series : 0];
     if (layout == Layout::Subfolders) {
       if (p % 25 == 0) in->children.push_back(entry("part" + std::to_string(p / 25), S_IFDIR));
@@ -398,14 +398,15 @@ TEST(ItemTreeDigest, TheKeyIsTheOneEarlierStartsWrote) {
     Layout layout;
     const char* key;
   } cases[] = {
-      {Layout::Spread, "82a7dd579cd768b86a1afbd056df80e803fed2fd688bd7f85da79fcdf9d7105f"},
-      {Layout::OneSeries, "a250f0ff3d61454c01d86404d81feffe09cc426927df03076ecadd9a64b89b1e"},
-      {Layout::Subfolders, "17730f6ff6961c0a3d07af87465a6b862c3babd8434d66ce23fbf0b3bdf1474a"},
+      {Layout::Spread, "cbb81f1ad6fb0d5edffdd3fe3adfa9a305e9d59bf2ba423e558fdc1bba6d01be"},
+      {Layout::OneSeries, "ec410debfd9e201b35c14c40d092a878b2e2cc07613569b02c431ee6734a236d"},
+      {Layout::Subfolders, "28b7d1091d1647eb0ae1d8491b76d713e5ff7febff38d6ce1015a821906ea48a"},
   };
   for (const auto& c : cases) {
     const Counted tree = syntheticTree(c.layout);
-    EXPECT_EQ(ItemTree::quickDigest(tree), keyOnOneThread(tree));
-    EXPECT_EQ(ItemTree::quickDigest(tree).toStdString(), c.key);
+    const std::string key = ItemTree::quickDigest(tree).toStdString();
+    EXPECT_EQ(key, keyOnOneThread(tree).toStdString());
+    EXPECT_EQ(key, c.key);
   }
   // A tree of the item alone, and of one entry below it.
   Counted file = syntheticTree(Layout::Spread);
