@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The thread checks: builds the tests of the code that decodes pictures on worker threads, of the
-# decode budget they share, of the thumbnails, of the chooser's preview and of what a move reads and
-# counts side by side with ThreadSanitizer in build/tsan, and runs them headless. Extra arguments go to every test program. A reported race
-# fails the run.
+# decode budget they share, of the thumbnails, of the chooser's preview and of what a move reads,
+# counts and digests side by side with ThreadSanitizer in build/tsan, and runs them headless.
+# Extra arguments go to every test program. A reported race fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +13,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 targets=(tests_series tests_mainwindow tests_chooser tests_canvas tests_startup)
 declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*:HostilePicturesTest.*'
                     [tests_canvas]='DecodeBudget.*'
-                    [tests_startup]='RemovalRace.*:OddDelivery.*:SettleAtTheAct.*:ItemContent.*')
+                    [tests_startup]='RemovalRace.*:OddDelivery.*:SettleAtTheAct.*:ItemContent.*:ItemTreeDigest.*:*ItemTreeWalk.*:*ItemTreeShared.*')
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZUD_TESTS=ON \

@@ -12,97 +12,16 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <mutex>
-#include <system_error>
+#include <memory>
 #include <thread>
 
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/TreeWalk.h"
+#include "atlasmove/WorkShare.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
 namespace {
-struct Counting {
-  // Goes on past what no count gets through, noting it where it is.
-  bool seeing = false;
-  std::atomic<int> entries{0};
-  // The entry that stopped the count, below the item.
-  std::mutex stopping;
-  std::string stoppedAt;
-};
-
-// Where an entry lies: its name and the entry that holds it, spelled out only when a count stops
-// there.
-struct Where {
-  const Where* holder;
-  const std::string* name;
-  std::string path() const { return holder ? holder->path() + '/' + *name : *name; }
-};
-
-int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
-            const Where& at);
-
-// Counts the entries of the open folder into item's children; the top folder's side by side, a
-// few threads at most, as a folder of series holds many folders of pictures.
-int countChildren(int folder, const std::vector<std::string>& names, ItemTree::Counted& item,
-                  int depth, Counting& c, const Where& at) {
-  item.children.resize(names.size());
-  std::vector<int> errors(names.size(), 0);
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stopped{false};
-  const auto work = [&] {
-    for (std::size_t i; !stopped && (i = next++) < names.size();) {
-      item.children[i].name = names[i];
-      errors[i] =
-          countAt(folder, names[i].c_str(), item.children[i], depth + 1, c, Where{&at, &names[i]});
-      if (errors[i] != 0) stopped = true;
-    }
-  };
-  std::vector<std::thread> workers;
-  if (depth == 0) {
-    try {
-      while (workers.size() + 1 < std::min(ItemTree::mostThreads(), names.size()))
-        workers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  for (const int error : errors)
-    if (error != 0) return error;
-  return 0;
-}
-
-int countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth, Counting& c,
-            const Where& at) {
-  const auto stop = [&](int error) {
-    const std::lock_guard<std::mutex> lock(c.stopping);
-    if (c.stoppedAt.empty()) c.stoppedAt = at.path();
-    return error;
-  };
-  // What a walk that sees all notes and goes past; what stops a count.
-  const auto unseen = [&](int error) {
-    if (!c.seeing) return stop(error);
-    item.unseen = error;
-    return 0;
-  };
-  if (++c.entries > ItemTree::kMaxEntries) return stop(EFBIG);
-  if (depth > FileTools::kMaxRemovalDepth) {
-    if (!c.seeing) return stop(ELOOP);
-    ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
-    return unseen(ELOOP);
-  }
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
-  const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) ? 0 : unseen(errno);
-  if (S_ISREG(mode)) return 0;
-  if (!S_ISDIR(mode)) return c.seeing ? 0 : stop(ENOTSUP);
-  const ItemTree::OpenFd folder{ItemTree::openFolder(dirFd, name)};
-  if (folder.fd < 0) return unseen(errno);
-  std::vector<std::string> names;
-  return ItemTree::entriesOf(folder.fd, names) ? countChildren(folder.fd, names, item, depth, c, at)
-                                               : unseen(errno ? errno : EIO);
-}
-
 // Appends n in base to line.
 template <typename Number>
 void appendNumber(std::string& line, Number n, int base = 10) {
@@ -119,10 +38,9 @@ void appendHex(std::string& line, const std::string& bytes) {
   }
 }
 
-// One line of an entry and of everything below it.
-void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::string& line) {
+// Appends the line of an entry alone.
+void appendLine(std::string& line, const ItemTree::Counted& item) {
   const struct stat& st = item.st;
-  line.clear();
   appendNumber(line, unsigned(st.st_mode & S_IFMT), 8);
   line += ' ';
   appendNumber(line, S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(0));
@@ -143,9 +61,17 @@ void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::st
     appendNumber(line, item.unseen);
   }
   line += '\n';
+}
+
+const char kEnd[] = "end\n";
+
+// One line of an entry and of everything below it.
+void digestInto(QCryptographicHash& hash, const ItemTree::Counted& item, std::string& line) {
+  line.clear();
+  appendLine(line, item);
   hash.addData(QByteArrayView(line.data(), qsizetype(line.size())));
   for (const ItemTree::Counted& child : item.children) digestInto(hash, child, line);
-  hash.addData("end\n");
+  hash.addData(kEnd);
 }
 
 QByteArray digestOf(const ItemTree::Counted& item, bool withTop,
@@ -162,6 +88,87 @@ QByteArray digestOf(const ItemTree::Counted& item, bool withTop,
   return hash.result().toHex();
 }
 
+// Appends an entry and everything below it in the order of their lines: the entry where its line
+// goes, none where its end goes.
+void lineOrder(const ItemTree::Counted& item, std::vector<const ItemTree::Counted*>& order) {
+  order.push_back(&item);
+  for (const ItemTree::Counted& child : item.children) lineOrder(child, order);
+  order.push_back(nullptr);
+}
+
+constexpr auto kQuickHash = QCryptographicHash::Blake2b_256;
+// Lines one thread makes at a time of an entry holding many.
+constexpr std::size_t kPieceLines = 2048;
+
+// The quick hash of an entry and everything below it, as digestInto hashes it. The lines of an
+// entry holding many are cut into pieces that threads which would help make side by side, while
+// this one hashes them in order: it makes each piece no other thread has taken itself, and waits
+// only for one that another thread is making.
+QByteArray quickPart(const ItemTree::Counted& entry, WorkShare& share) {
+  std::vector<const ItemTree::Counted*> order;
+  lineOrder(entry, order);
+  const auto linesOf = [&order](std::size_t from, std::size_t to, std::string& text) {
+    for (std::size_t at = from; at < to; ++at)
+      if (order[at])
+        appendLine(text, *order[at]);
+      else
+        text += kEnd;
+  };
+  QCryptographicHash hash(kQuickHash);
+  std::string text;
+  if (order.size() <= kPieceLines) {
+    linesOf(0, order.size(), text);
+    hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+    return hash.result();
+  }
+  struct Piece {
+    std::atomic<int> state{0};  // 0: free, 1: being made, 2: made
+    std::string text;
+  };
+  const std::size_t count = (order.size() + kPieceLines - 1) / kPieceLines;
+  // Held by the helpers too: one that comes late finds every piece taken.
+  const auto pieces = std::make_shared<std::vector<Piece>>(count);
+  const auto make = [pieces, &linesOf, &order](std::size_t k) {
+    Piece& piece = (*pieces)[k];
+    int free = 0;
+    if (!piece.state.compare_exchange_strong(free, 1)) return false;
+    piece.text.reserve(kPieceLines * 64);
+    linesOf(k * kPieceLines, std::min((k + 1) * kPieceLines, order.size()), piece.text);
+    piece.state = 2;
+    piece.state.notify_all();
+    return true;
+  };
+  // Queued even while every thread is busy: one that finishes a smaller entry takes them up.
+  for (std::size_t helpers = 1; helpers < std::min(ItemTree::mostThreads(), count); ++helpers)
+    share.handOn([pieces, make, count] {
+      for (std::size_t k = 1; k < count; ++k) make(k);
+    });
+  for (std::size_t k = 0; k < count; ++k) {
+    Piece& piece = (*pieces)[k];
+    if (!make(k))
+      for (int state; (state = piece.state.load()) != 2;) piece.state.wait(state);
+    hash.addData(QByteArrayView(piece.text.data(), qsizetype(piece.text.size())));
+    std::string().swap(piece.text);
+  }
+  return hash.result();
+}
+
+// The quick hash of each entry below the item, side by side.
+std::vector<QByteArray> quickParts(const ItemTree::Counted& item) {
+  std::vector<QByteArray> parts(item.children.size());
+  std::atomic<std::size_t> next{0};
+  WorkShare share(ItemTree::mostThreads());
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < parts.size();) parts[i] = quickPart(item.children[i], share);
+  };
+  share.run([&] {
+    for (std::size_t n = 1; n < std::min(ItemTree::mostThreads(), parts.size()); ++n)
+      share.handOn(work);
+    work();
+  });
+  return parts;
+}
+
 bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
   const mode_t kind = a.st.st_mode & S_IFMT;
   return kind == (b.st.st_mode & S_IFMT) && (!S_ISREG(kind) || a.st.st_size == b.st.st_size) &&
@@ -170,21 +177,13 @@ bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
 }  // namespace
 
 int ItemTree::countSeen(const QString& path, Counted& item) {
-  const QByteArray bytes = MoveSteps::bytesOf(path);
-  item = Counted();
-  item.name = bytes.toStdString();
-  Counting c;
-  c.seeing = true;
-  return countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
+  return TreeWalk(true).count(MoveSteps::bytesOf(path), item);
 }
 
 int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) {
-  const QByteArray bytes = MoveSteps::bytesOf(path);
-  item = Counted();
-  item.name = bytes.toStdString();
-  Counting c;
-  const int error = countAt(AT_FDCWD, bytes.constData(), item, 0, c, Where{nullptr, &item.name});
-  if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(c.stoppedAt));
+  TreeWalk walk(false);
+  const int error = walk.count(MoveSteps::bytesOf(path), item);
+  if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(walk.stoppedAt()));
   return error;
 }
 
@@ -202,32 +201,14 @@ QByteArray ItemTree::digest(const Counted& item, QCryptographicHash::Algorithm a
 QByteArray ItemTree::digestBelow(const Counted& item) { return digestOf(item, false); }
 
 QByteArray ItemTree::quickDigest(const Counted& item) {
-  constexpr auto kHash = QCryptographicHash::Blake2b_256;
-  std::vector<QByteArray> parts(item.children.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    std::string line;
-    for (std::size_t i; (i = next++) < parts.size();) {
-      QCryptographicHash hash(kHash);
-      digestInto(hash, item.children[i], line);
-      parts[i] = hash.result();
-    }
-  };
-  std::vector<std::thread> workers;
-  try {
-    while (workers.size() + 1 < std::min(mostThreads(), parts.size())) workers.emplace_back(work);
-  } catch (const std::system_error&) {
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  QCryptographicHash hash(kHash);
+  QCryptographicHash hash(kQuickHash);
   std::string line;
   Counted top;
   top.st = item.st;
   top.target = item.target;
   top.unseen = item.unseen;
   digestInto(hash, top, line);
-  for (const QByteArray& part : parts) hash.addData(part);
+  for (const QByteArray& part : quickParts(item)) hash.addData(part);
   return hash.result().toHex();
 }
 
@@ -290,6 +271,12 @@ std::size_t ItemTree::mostThreads() {
 }
 
 bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
+  const bool ok = entriesListed(fd, names);
+  std::sort(names.begin(), names.end());
+  return ok;
+}
+
+bool ItemTree::entriesListed(int fd, std::vector<std::string>& names) {
   const int own = ::dup(fd);
   if (own < 0) return false;
   DIR* dir = ::fdopendir(own);
@@ -304,6 +291,5 @@ bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
       names.emplace_back(entry->d_name);
   const bool ok = errno == 0;
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
   return ok;
 }

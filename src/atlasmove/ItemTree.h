@@ -47,7 +47,7 @@ int countSeen(const QString& path, Counted& item);
 QByteArray digest(const Counted& item,
                   QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256);
 // A digest of what was counted for a key compared only at a later start: each entry of the item
-// as digest() takes it, the entries below the item's own shared out over a few threads.
+// as digest() takes it, its lines made on a few threads however the entries lie below the item.
 QByteArray quickDigest(const Counted& item);
 // The same of what lies below a folder, not of the folder itself, whose time of change a rename
 // moves on.
@@ -71,6 +71,8 @@ bool readLink(int dirFd, const char* name, std::string& target);
 // The names in the open folder fd besides "." and "..", in name order; false when it cannot be
 // read.
 bool entriesOf(int fd, std::vector<std::string>& names);
+// The same in the order the folder gives them.
+bool entriesListed(int fd, std::vector<std::string>& names);
 
 // An open file or folder, closed as it goes out of scope; -1: none.
 struct OpenFd {

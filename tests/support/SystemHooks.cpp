@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,11 @@ std::function<int(int, off_t, int)>& seekHook() {
 
 std::function<int(const char*, const char*, unsigned)>& renameat2Hook() {
   static std::function<int(const char*, const char*, unsigned)> h;
+  return h;
+}
+
+std::function<int(int, const char*)>& statHook() {
+  static std::function<int(int, const char*)> h;
   return h;
 }
 
@@ -46,6 +52,10 @@ void SystemHooks::setSeek(std::function<int(int fd, off_t offset, int whence)> h
 void SystemHooks::setRenameat2(
     std::function<int(const char* from, const char* to, unsigned flags)> h) {
   renameat2Hook() = std::move(h);
+}
+
+void SystemHooks::setStat(std::function<int(int dirFd, const char* name)> h) {
+  statHook() = std::move(h);
 }
 
 void SystemHooks::setRead(std::function<void(int fd, off_t offset, ssize_t got)> h) {
@@ -112,4 +122,24 @@ extern "C" int renameat2(int fromFd, const char* from, int toFd, const char* to,
     }
   static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
   return real(fromFd, from, toFd, to, flags);
+}
+
+extern "C" int fstatat(int dirFd, const char* name, struct stat* st, int flags) noexcept {
+  if (statHook())
+    if (const int error = statHook()(dirFd, name)) {
+      errno = error;
+      return -1;
+    }
+  static const auto real = next<int (*)(int, const char*, struct stat*, int)>("fstatat");
+  return real(dirFd, name, st, flags);
+}
+
+extern "C" int fstatat64(int dirFd, const char* name, struct stat64* st, int flags) noexcept {
+  if (statHook())
+    if (const int error = statHook()(dirFd, name)) {
+      errno = error;
+      return -1;
+    }
+  static const auto real = next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+  return real(dirFd, name, st, flags);
 }

@@ -1,0 +1,191 @@
+#include "atlasmove/TreeWalk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/FileTools.h"
+
+namespace {
+// Names of a folder sorted on one thread at most: a larger folder's are sorted in parts side by
+// side.
+constexpr std::size_t kSortedAlone = 1024;
+// Entries a count goes through on one thread before it shares any: a few hundred take less than
+// starting a thread.
+constexpr int kShareAfter = 256;
+}  // namespace
+
+// An open folder whose entries are being counted, held as long as any of them is.
+struct TreeWalk::Folder {
+  ItemTree::OpenFd fd;
+  std::vector<std::string> names;  // in name order
+  ItemTree::Counted* item;         // its children take the entries
+  int depth;
+  std::shared_ptr<const Folder> holder;  // none: the item itself
+  Place place;
+  // The next entry no thread has taken yet.
+  mutable std::atomic<std::size_t> next{0};
+
+  Folder(int open, std::vector<std::string>&& entries, ItemTree::Counted& counted, int at,
+         const std::shared_ptr<const Folder>& in)
+      : fd(open), names(std::move(entries)), item(&counted), depth(at), holder(in) {}
+  // Spelled out only when a count stops below it.
+  std::string path() const { return holder ? holder->path() + '/' + item->name : item->name; }
+};
+
+TreeWalk::TreeWalk(bool seeing) : seeing_(seeing), share_(ItemTree::mostThreads()) {}
+
+int TreeWalk::count(const QByteArray& path, ItemTree::Counted& item) {
+  item = ItemTree::Counted();
+  item.name = path.toStdString();
+  top_ = &item.name;
+  share_.run([&] { countAt(AT_FDCWD, path.constData(), item, 0, nullptr, 0); });
+  return error_;
+}
+
+bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
+                       const std::shared_ptr<const Folder>& holder, std::size_t index) {
+  const auto stopHere = [&](int error) {
+    stop(error, holder.get(), index);
+    return false;
+  };
+  // What a walk that sees all notes and goes past; what stops a count.
+  const auto unseen = [&](int error) {
+    if (!seeing_) return stopHere(error);
+    item.unseen = error;
+    return true;
+  };
+  if (++entries_ > ItemTree::kMaxEntries) return stopHere(EFBIG);
+  if (depth > FileTools::kMaxRemovalDepth) {
+    if (!seeing_) return stopHere(ELOOP);
+    ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
+    return unseen(ELOOP);
+  }
+  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
+  const mode_t mode = item.st.st_mode;
+  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) || unseen(errno);
+  if (S_ISREG(mode)) return true;
+  if (!S_ISDIR(mode)) return seeing_ || stopHere(ENOTSUP);
+  ItemTree::OpenFd open{ItemTree::openFolder(dirFd, name)};
+  if (open.fd < 0) return unseen(errno);
+  std::vector<std::string> names;
+  if (!ItemTree::entriesListed(open.fd, names)) return unseen(errno ? errno : EIO);
+  sortNames(names);
+  item.children.resize(names.size());
+  const auto folder = std::make_shared<Folder>(open.fd, std::move(names), item, depth, holder);
+  open.fd = -1;  // the folder's now
+  if (holder) {
+    folder->place = holder->place;
+    folder->place.push_back(std::uint32_t(index));
+  }
+  // Open to threads that would help while it has entries to take.
+  const bool shared = folder->names.size() > 1;
+  if (shared) {
+    const std::lock_guard<std::mutex> lock(opening_);
+    open_.push_back(folder);
+  }
+  const bool on = countEntries(folder);
+  if (shared) {
+    const std::lock_guard<std::mutex> lock(opening_);
+    open_.erase(std::find(open_.begin(), open_.end(), folder));
+  }
+  return on;
+}
+
+void TreeWalk::sortNames(std::vector<std::string>& names) {
+  const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
+  if (parts < 2) {
+    std::sort(names.begin(), names.end());
+    return;
+  }
+  // Each part sorted by the first thread that takes it: this one takes what no other has, and
+  // waits only for a part another thread is sorting.
+  struct Part {
+    std::atomic<int> state{0};  // 0: free, 1: being sorted, 2: sorted
+    std::vector<std::string>::iterator begin, end;
+    void sort() {
+      int free = 0;
+      if (!state.compare_exchange_strong(free, 1)) return;
+      std::sort(begin, end);
+      state = 2;
+      state.notify_all();
+    }
+  };
+  const auto sorting = std::make_shared<std::vector<Part>>(parts);
+  for (std::size_t p = 0; p < parts; ++p) {
+    (*sorting)[p].begin = names.begin() + std::ptrdiff_t(names.size() * p / parts);
+    (*sorting)[p].end = names.begin() + std::ptrdiff_t(names.size() * (p + 1) / parts);
+  }
+  for (std::size_t p = 1; p < parts && share_.wanted(); ++p)
+    share_.handOn([sorting, p] { (*sorting)[p].sort(); });
+  for (Part& part : *sorting) {
+    part.sort();
+    for (int state; (state = part.state.load()) != 2;) part.state.wait(state);
+  }
+  for (std::size_t width = 1; width < parts; width *= 2)
+    for (std::size_t p = 0; p + width < parts; p += 2 * width)
+      std::inplace_merge((*sorting)[p].begin, (*sorting)[p + width].begin,
+                         (*sorting)[std::min(p + 2 * width, parts) - 1].end);
+}
+
+bool TreeWalk::countEntries(const std::shared_ptr<const Folder>& folder) {
+  const std::size_t n = folder->names.size();
+  for (std::size_t i; (i = folder->next++) < n;) {
+    if (stoppedBefore(*folder, i)) return false;
+    if (n - i > 2 && entries_.load(std::memory_order_relaxed) > kShareAfter && share_.wanted())
+      share_.handOn([this] { help(); });
+    ItemTree::Counted& child = folder->item->children[i];
+    child.name = folder->names[i];
+    if (!countAt(folder->fd.fd, folder->names[i].c_str(), child, folder->depth + 1, folder, i))
+      return false;
+  }
+  return true;
+}
+
+void TreeWalk::help() {
+  for (;;) {
+    std::shared_ptr<const Folder> folder;
+    {
+      const std::lock_guard<std::mutex> lock(opening_);
+      // The outermost folder with entries left: the most below each of them.
+      for (const std::shared_ptr<const Folder>& open : open_)
+        if (open->next < open->names.size() && (!folder || open->depth < folder->depth))
+          folder = open;
+    }
+    if (!folder) return;
+    countEntries(folder);
+  }
+}
+
+void TreeWalk::stop(int error, const Folder* holder, std::size_t index) {
+  Place place;
+  std::string path = *top_;
+  if (holder) {
+    place = holder->place;
+    place.push_back(std::uint32_t(index));
+    path = holder->path() + '/' + holder->names[index];
+  }
+  const std::lock_guard<std::mutex> lock(stopping_);
+  if (stopped_ && !(place < stoppedPlace_)) return;
+  stoppedPlace_ = std::move(place);
+  error_ = error;
+  stoppedAt_ = std::move(path);
+  stopped_ = true;
+}
+
+bool TreeWalk::stoppedBefore(const Folder& holder, std::size_t index) {
+  if (!stopped_.load(std::memory_order_acquire)) return false;
+  const std::lock_guard<std::mutex> lock(stopping_);
+  // Where the entry lies against where the count stopped, element by element; a place that
+  // holds another comes before it.
+  const Place& at = holder.place;
+  const std::size_t length = at.size() + 1;
+  for (std::size_t k = 0; k < stoppedPlace_.size(); ++k) {
+    if (k == length) return false;  // below the entry
+    const std::uint32_t here = k < at.size() ? at[k] : std::uint32_t(index);
+    if (stoppedPlace_[k] != here) return stoppedPlace_[k] < here;
+  }
+  return stoppedPlace_.size() < length;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "atlasmove/ItemTree.h"
+#include "atlasmove/WorkShare.h"
+
+// One count of an item with everything below it, as ItemTree counts it, shared out over a few
+// threads wherever its entries lie: whether a picture folder holds its pictures spread over many
+// series folders, all in one, or in one series folder's subfolders. Each open folder's entries
+// are taken one by one by any thread that helps with it, and a thread that would help takes the
+// outermost folder with entries left. The result is that of counting in name order on one
+// thread: what stops the count is the first entry in that order that stops it, and the entries
+// after it are left.
+class TreeWalk {
+ public:
+  // With seeing, goes on past what no count gets through, noting it where it is.
+  explicit TreeWalk(bool seeing);
+  TreeWalk(const TreeWalk&) = delete;
+  TreeWalk& operator=(const TreeWalk&) = delete;
+
+  // Counts the entry at path into item, whose name is path; 0, or the error number of the entry
+  // that stopped the count.
+  int count(const QByteArray& path, ItemTree::Counted& item);
+  // The path of the entry that stopped the count; empty when none did.
+  const std::string& stoppedAt() const { return stoppedAt_; }
+
+ private:
+  struct Folder;
+  // An entry's index in its folder, and its folder's in its own, up to the item: the order of
+  // these is the order of counting on one thread.
+  using Place = std::vector<std::uint32_t>;
+
+  // Counts the entry name of the open folder dirFd into item; false when the count stops there
+  // or below. holder and index say where it lies (none: the item itself).
+  bool countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
+               const std::shared_ptr<const Folder>& holder, std::size_t index);
+  // Sorts names as ItemTree::entriesOf does, a large folder's in parts on several threads.
+  void sortNames(std::vector<std::string>& names);
+  // Takes the entries of folder one by one, while any is left, and counts each into its item's
+  // children; false when the count stopped on one of them or before them.
+  bool countEntries(const std::shared_ptr<const Folder>& folder);
+  // Counts entries of the open folders while any is left, the outermost first.
+  void help();
+  // Notes that the entry index of holder stopped the count with error; the first in counting
+  // order is kept.
+  void stop(int error, const Folder* holder, std::size_t index);
+  // True when an entry before the entry index of holder stopped the count.
+  bool stoppedBefore(const Folder& holder, std::size_t index);
+
+  const bool seeing_;
+  std::atomic<int> entries_{0};
+  WorkShare share_;
+  const std::string* top_ = nullptr;  // the item's path
+  std::mutex opening_;
+  std::vector<std::shared_ptr<const Folder>> open_;  // being counted, of more than one entry
+  std::atomic<bool> stopped_{false};
+  std::mutex stopping_;
+  Place stoppedPlace_;
+  int error_ = 0;
+  std::string stoppedAt_;
+};
