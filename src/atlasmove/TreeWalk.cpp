@@ -1,10 +1,13 @@
 #include "atlasmove/TreeWalk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "common/FileTools.h"
 
@@ -15,22 +18,66 @@ constexpr std::size_t kSortedAlone = 1024;
 // Entries a count goes through on one thread before it shares any: a few hundred take less than
 // starting a thread.
 constexpr int kShareAfter = 256;
+// Names of a large folder looked up together while the rest of it is read: the first batch is
+// read before any is handed on, so a smaller folder is looked up as its entries are counted.
+constexpr std::size_t kBatch = 1024;
 }  // namespace
+
+// An entry of a folder as read, with where it was looked up, if it was.
+struct TreeWalk::Listed {
+  std::string name;
+  const struct stat* looked = nullptr;
+  bool operator<(const Listed& other) const { return name < other.name; }
+};
+
+// Names of a large folder read together, looked up by the first thread that takes them.
+struct TreeWalk::Batch {
+  std::vector<std::string> names;
+  std::vector<struct stat> st;
+  std::vector<char> found;
+  std::atomic<int> state{0};  // 0: free, 1: being looked up, 2: looked up, 3: left to the count
+
+  void lookUp(int fd) {
+    int free = 0;
+    if (!state.compare_exchange_strong(free, 1)) return;
+    st.resize(names.size());
+    found.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      found[i] = ::fstatat(fd, names[i].c_str(), &st[i], AT_SYMLINK_NOFOLLOW) == 0;
+    state = 2;
+    state.notify_all();
+  }
+  // Once this returns, no thread looks anything up in it.
+  void settle() {
+    int free = 0;
+    if (state.compare_exchange_strong(free, 3)) return;
+    for (int now; (now = state.load()) == 1;) state.wait(now);
+  }
+};
 
 // An open folder whose entries are being counted, held as long as any of them is.
 struct TreeWalk::Folder {
   ItemTree::OpenFd fd;
-  std::vector<std::string> names;  // in name order
-  ItemTree::Counted* item;         // its children take the entries
+  std::vector<std::string> names;               // in name order
+  std::vector<const struct stat*> looked;       // by name, as looked up while read; none: not
+  std::vector<std::shared_ptr<Batch>> batches;  // where they were looked up
+  ItemTree::Counted* item;                      // its children take the entries
   int depth;
   std::shared_ptr<const Folder> holder;  // none: the item itself
   Place place;
   // The next entry no thread has taken yet.
   mutable std::atomic<std::size_t> next{0};
 
-  Folder(int open, std::vector<std::string>&& entries, ItemTree::Counted& counted, int at,
-         const std::shared_ptr<const Folder>& in)
-      : fd(open), names(std::move(entries)), item(&counted), depth(at), holder(in) {}
+  Folder(int open, std::vector<Listed>&& entries, std::vector<std::shared_ptr<Batch>>&& read,
+         ItemTree::Counted& counted, int at, const std::shared_ptr<const Folder>& in)
+      : fd(open), batches(std::move(read)), item(&counted), depth(at), holder(in) {
+    names.reserve(entries.size());
+    for (Listed& entry : entries) names.push_back(std::move(entry.name));
+    if (!batches.empty()) {
+      looked.reserve(entries.size());
+      for (const Listed& entry : entries) looked.push_back(entry.looked);
+    }
+  }
   // Spelled out only when a count stops below it.
   std::string path() const { return holder ? holder->path() + '/' + item->name : item->name; }
 };
@@ -46,7 +93,8 @@ int TreeWalk::count(const QByteArray& path, ItemTree::Counted& item) {
 }
 
 bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
-                       const std::shared_ptr<const Folder>& holder, std::size_t index) {
+                       const std::shared_ptr<const Folder>& holder, std::size_t index,
+                       const struct stat* looked) {
   const auto stopHere = [&](int error) {
     stop(error, holder.get(), index);
     return false;
@@ -63,6 +111,11 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
     ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
     return unseen(ELOOP);
   }
+  // A file looked up while its folder was read is counted; anything else is looked at again.
+  if (looked && S_ISREG(looked->st_mode)) {
+    item.st = *looked;
+    return true;
+  }
   if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
   const mode_t mode = item.st.st_mode;
   if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) || unseen(errno);
@@ -70,11 +123,13 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
   if (!S_ISDIR(mode)) return seeing_ || stopHere(ENOTSUP);
   ItemTree::OpenFd open{ItemTree::openFolder(dirFd, name)};
   if (open.fd < 0) return unseen(errno);
-  std::vector<std::string> names;
-  if (!ItemTree::entriesListed(open.fd, names)) return unseen(errno ? errno : EIO);
-  sortNames(names);
-  item.children.resize(names.size());
-  const auto folder = std::make_shared<Folder>(open.fd, std::move(names), item, depth, holder);
+  std::vector<Listed> entries;
+  std::vector<std::shared_ptr<Batch>> batches;
+  if (!listEntries(open.fd, entries, batches)) return unseen(errno ? errno : EIO);
+  sortNames(entries);
+  item.children.resize(entries.size());
+  const auto folder = std::make_shared<Folder>(open.fd, std::move(entries), std::move(batches),
+                                               item, depth, holder);
   open.fd = -1;  // the folder's now
   if (holder) {
     folder->place = holder->place;
@@ -94,7 +149,61 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
   return on;
 }
 
-void TreeWalk::sortNames(std::vector<std::string>& names) {
+bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
+                           std::vector<std::shared_ptr<Batch>>& batches) {
+  const int own = ::dup(fd);
+  if (own < 0) return false;
+  DIR* dir = ::fdopendir(own);
+  if (!dir) {
+    const int error = errno;
+    ::close(own);
+    errno = error;
+    return false;
+  }
+  ::rewinddir(dir);
+  auto batch = std::make_shared<Batch>();
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      error = errno;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    batch->names.emplace_back(entry->d_name);
+    if (batch->names.size() < kBatch) continue;
+    // Looked up while the rest is read, where a thread would take it up at once; none past
+    // what a count may go through.
+    if (!batches.empty() && (batches.size() + 1) * kBatch <= std::size_t(ItemTree::kMaxEntries) &&
+        share_.wanted())
+      share_.handOn([batch, fd] { batch->lookUp(fd); });
+    batches.push_back(std::move(batch));
+    batch = std::make_shared<Batch>();
+  }
+  ::closedir(dir);
+  // No thread looks up anything of this folder from here on.
+  for (const std::shared_ptr<Batch>& read : batches) read->settle();
+  if (!batch->names.empty()) batches.push_back(std::move(batch));
+  std::size_t total = 0;
+  for (const std::shared_ptr<Batch>& read : batches) total += read->names.size();
+  entries.reserve(total);
+  for (const std::shared_ptr<Batch>& read : batches) {
+    const bool looked = read->state == 2;
+    for (std::size_t i = 0; i < read->names.size(); ++i)
+      entries.push_back(
+          {std::move(read->names[i]), looked && read->found[i] ? &read->st[i] : nullptr});
+    read->names = {};
+  }
+  // Only those looked up are kept.
+  batches.erase(std::remove_if(batches.begin(), batches.end(),
+                               [](const std::shared_ptr<Batch>& read) { return read->state != 2; }),
+                batches.end());
+  errno = error;
+  return error == 0;
+}
+
+void TreeWalk::sortNames(std::vector<Listed>& names) {
   const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
   if (parts < 2) {
     std::sort(names.begin(), names.end());
@@ -104,7 +213,7 @@ void TreeWalk::sortNames(std::vector<std::string>& names) {
   // waits only for a part another thread is sorting.
   struct Part {
     std::atomic<int> state{0};  // 0: free, 1: being sorted, 2: sorted
-    std::vector<std::string>::iterator begin, end;
+    std::vector<Listed>::iterator begin, end;
     void sort() {
       int free = 0;
       if (!state.compare_exchange_strong(free, 1)) return;
@@ -138,7 +247,9 @@ bool TreeWalk::countEntries(const std::shared_ptr<const Folder>& folder) {
       share_.handOn([this] { help(); });
     ItemTree::Counted& child = folder->item->children[i];
     child.name = folder->names[i];
-    if (!countAt(folder->fd.fd, folder->names[i].c_str(), child, folder->depth + 1, folder, i))
+    const struct stat* looked = folder->looked.empty() ? nullptr : folder->looked[i];
+    if (!countAt(folder->fd.fd, folder->names[i].c_str(), child, folder->depth + 1, folder, i,
+                 looked))
       return false;
   }
   return true;

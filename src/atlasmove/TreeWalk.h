@@ -34,16 +34,26 @@ class TreeWalk {
 
  private:
   struct Folder;
+  struct Listed;
+  struct Batch;
   // An entry's index in its folder, and its folder's in its own, up to the item: the order of
   // these is the order of counting on one thread.
   using Place = std::vector<std::uint32_t>;
 
   // Counts the entry name of the open folder dirFd into item; false when the count stops there
   // or below. holder and index say where it lies (none: the item itself).
+  // looked: the entry as looked up while its folder was read, if it was.
   bool countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
-               const std::shared_ptr<const Folder>& holder, std::size_t index);
-  // Sorts names as ItemTree::entriesOf does, a large folder's in parts on several threads.
-  void sortNames(std::vector<std::string>& names);
+               const std::shared_ptr<const Folder>& holder, std::size_t index,
+               const struct stat* looked = nullptr);
+  // Reads the names of the open folder fd into entries, as ItemTree::entriesListed does; a large
+  // folder's entries are looked up by threads that would help while the rest is read, into
+  // batches. False with errno when the folder cannot be read.
+  bool listEntries(int fd, std::vector<Listed>& entries,
+                   std::vector<std::shared_ptr<Batch>>& batches);
+  // Sorts entries by name as ItemTree::entriesOf does, a large folder's in parts on several
+  // threads.
+  void sortNames(std::vector<Listed>& entries);
   // Takes the entries of folder one by one, while any is left, and counts each into its item's
   // children; false when the count stopped on one of them or before them.
   bool countEntries(const std::shared_ptr<const Folder>& folder);
