@@ -118,18 +118,6 @@ QString lowerFirst(QString clause) {
   return clause;
 }
 
-// The items of a delivery beside the application that are there: its database, what SQLite keeps
-// beside it, its picture folder.
-QStringList deliveryItems(const QString& appFolder) {
-  const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
-  QStringList items;
-  for (const QString& suffix : QStringList{QString()} + SqliteCompanions::suffixes())
-    if (BoundedInput::entryExists(database + suffix)) items << database + suffix;
-  const QString images = appFolder + "/" + SupportPlaces::kImagesName;
-  if (BoundedInput::entryExists(images)) items << images;
-  return items;
-}
-
 // A source that stays beside the application as the remnant of a delivery taken in: its removal
 // failed or was held back, or its copy is the user's to change now. Not one that somebody else
 // changed, or under whose names something came, since it was copied: what stays of it is a
@@ -230,7 +218,7 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   // Only an atlas that opens is one in use.
   const auto inUse = [&] { return DatabaseMethods::IsAtlasFile(inUsePath); };
   // One refused at an earlier start for what lies in it, as it is now, is not read again.
-  const QStringList items = deliveryItems(appFolder);
+  const QStringList items = DeliveryAhead::itemsBeside(appFolder);
   const QByteArray state = DeliveryNotes::stateOf(items);
   const QString earlier = DeliveryNotes::refusedEarlier(appSupportFolder, state);
   if (!earlier.isEmpty()) {
@@ -280,7 +268,7 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
   QString noted;
   // What stays of the delivery beside the application once it is taken in.
   const QByteArray left = moved.done && !moved.sourcesLeft.isEmpty()
-                              ? DeliveryNotes::stateOf(deliveryItems(appFolder))
+                              ? DeliveryNotes::stateOf(DeliveryAhead::itemsBeside(appFolder))
                               : QByteArray();
   // Nothing of the delivery went, as nothing beside the application may be removed there.
   int cannot = 0;
@@ -292,7 +280,7 @@ bool App::takeInDelivery(const QString& appFolder, const FolderLock& lock) {
     // Once part of it went, what stays is no delivery any more.
     if (std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
       noted = DeliveryNotes::judged(
-          appSupportFolder, deliveryItems(appFolder), left,
+          appSupportFolder, DeliveryAhead::itemsBeside(appFolder), left,
           left == state ? DeliveryNotes::Verdict::TakenIn : DeliveryNotes::Verdict::Remnant);
   } else if (moved.refused) {
     noted = DeliveryNotes::refused(appSupportFolder, DeliveryNotes::stateOf(items), moved.why);
@@ -370,8 +358,12 @@ bool App::settleAndTakeIn() {
   // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
   // user's, whatever they made of it. Known without reading a picture, by the identities and
   // times of everything in the delivery; judged anew where the atlas in use is no longer whole.
-  const QStringList items = deliveryItems(appFolder);
-  const QByteArray state = DeliveryNotes::stateOf(items);
+  const QStringList items = DeliveryAhead::itemsBeside(appFolder);
+  // The key made while the application started stands where no cut move was settled since and
+  // each item is still the entry it was.
+  const std::optional<QByteArray> ahead = deliveryAhead_.take(appFolder, items);
+  const QByteArray state =
+      ahead && !cut.settled && cut.message.isEmpty() ? *ahead : DeliveryNotes::stateOf(items);
   // What a cut move left beside the application of a delivery it took in, unchanged by anyone
   // else since, was taken in: it is not judged anew as a delivery of its own.
   if (cut.done && !cut.sources.isEmpty() &&
@@ -550,12 +542,15 @@ bool App::InitFileTypes() {
 
 int App::run() {
   quitRequested_ = false;
+  // Made while the menus are built and the support folder is found.
+  deliveryAhead_.start(SupportPlaces::appFolder());
   try {
     // The default menu bar, then the application's menu handlers.
     MainMenuBar::instance();
     AppMenuCommands::ApplicationAddMenuHandlers();
     // The open event; a quit there ends the run before any window opens.
     const OpenResult opened = Event_Open();
+    deliveryAhead_.forget();
     if (!opened.completed) {
       // A report shown above the support-files window is read before the run ends.
       UiServices::instance().awaitReports();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/DeliveryAhead.h"
 #include "common/GlobalSlots.h"
 
 class FolderLock;
@@ -109,4 +110,6 @@ class App : public QApplication {
   // True when the delivery was taken in.
   bool takeInDelivery(const QString& appFolder, const FolderLock& lock);
   bool quitRequested_ = false;
+  // Begun as the run starts, taken by the open event.
+  DeliveryAhead deliveryAhead_;
 };

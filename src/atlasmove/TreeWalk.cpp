@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "common/FileTools.h"
 
@@ -58,7 +59,6 @@ struct TreeWalk::Batch {
 // An open folder whose entries are being counted, held as long as any of them is.
 struct TreeWalk::Folder {
   ItemTree::OpenFd fd;
-  std::vector<std::string> names;               // in name order
   std::vector<const struct stat*> looked;       // by name, as looked up while read; none: not
   std::vector<std::shared_ptr<Batch>> batches;  // where they were looked up
   ItemTree::Counted* item;                      // its children take the entries
@@ -71,13 +71,16 @@ struct TreeWalk::Folder {
   Folder(int open, std::vector<Listed>&& entries, std::vector<std::shared_ptr<Batch>>&& read,
          ItemTree::Counted& counted, int at, const std::shared_ptr<const Folder>& in)
       : fd(open), batches(std::move(read)), item(&counted), depth(at), holder(in) {
-    names.reserve(entries.size());
-    for (Listed& entry : entries) names.push_back(std::move(entry.name));
+    // The children take the names, in name order.
+    counted.children.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      counted.children[i].name = std::move(entries[i].name);
     if (!batches.empty()) {
       looked.reserve(entries.size());
       for (const Listed& entry : entries) looked.push_back(entry.looked);
     }
   }
+  std::size_t size() const { return item->children.size(); }
   // Spelled out only when a count stops below it.
   std::string path() const { return holder ? holder->path() + '/' + item->name : item->name; }
 };
@@ -127,7 +130,6 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
   std::vector<std::shared_ptr<Batch>> batches;
   if (!listEntries(open.fd, entries, batches)) return unseen(errno ? errno : EIO);
   sortNames(entries);
-  item.children.resize(entries.size());
   const auto folder = std::make_shared<Folder>(open.fd, std::move(entries), std::move(batches),
                                                item, depth, holder);
   open.fd = -1;  // the folder's now
@@ -136,7 +138,7 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
     folder->place.push_back(std::uint32_t(index));
   }
   // Open to threads that would help while it has entries to take.
-  const bool shared = folder->names.size() > 1;
+  const bool shared = folder->size() > 1;
   if (shared) {
     const std::lock_guard<std::mutex> lock(opening_);
     open_.push_back(folder);
@@ -171,6 +173,7 @@ bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
       break;
     }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (batch->names.empty()) batch->names.reserve(kBatch);
     batch->names.emplace_back(entry->d_name);
     if (batch->names.size() < kBatch) continue;
     // Looked up while the rest is read, where a thread would take it up at once; none past
@@ -203,53 +206,57 @@ bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
   return error == 0;
 }
 
+void TreeWalk::together(std::size_t count, const std::function<void(std::size_t)>& job) {
+  struct Jobs {
+    std::vector<std::atomic<int>> state;  // 0: free, 1: being done, 2: done
+    std::function<void(std::size_t)> job;
+    bool take(std::size_t k) {
+      int free = 0;
+      if (!state[k].compare_exchange_strong(free, 1)) return false;
+      job(k);
+      state[k] = 2;
+      state[k].notify_all();
+      return true;
+    }
+  };
+  // Held by the helpers too: one that comes late finds every job taken.
+  const auto jobs = std::make_shared<Jobs>(Jobs{std::vector<std::atomic<int>>(count), job});
+  for (std::size_t helpers = 1; helpers < count && share_.wanted(); ++helpers)
+    share_.handOn([jobs, count] {
+      for (std::size_t k = 1; k < count; ++k) jobs->take(k);
+    });
+  for (std::size_t k = 0; k < count; ++k)
+    if (!jobs->take(k))
+      for (int state; (state = jobs->state[k].load()) != 2;) jobs->state[k].wait(state);
+}
+
 void TreeWalk::sortNames(std::vector<Listed>& names) {
   const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
   if (parts < 2) {
     std::sort(names.begin(), names.end());
     return;
   }
-  // Each part sorted by the first thread that takes it: this one takes what no other has, and
-  // waits only for a part another thread is sorting.
-  struct Part {
-    std::atomic<int> state{0};  // 0: free, 1: being sorted, 2: sorted
-    std::vector<Listed>::iterator begin, end;
-    void sort() {
-      int free = 0;
-      if (!state.compare_exchange_strong(free, 1)) return;
-      std::sort(begin, end);
-      state = 2;
-      state.notify_all();
-    }
-  };
-  const auto sorting = std::make_shared<std::vector<Part>>(parts);
-  for (std::size_t p = 0; p < parts; ++p) {
-    (*sorting)[p].begin = names.begin() + std::ptrdiff_t(names.size() * p / parts);
-    (*sorting)[p].end = names.begin() + std::ptrdiff_t(names.size() * (p + 1) / parts);
-  }
-  for (std::size_t p = 1; p < parts && share_.wanted(); ++p)
-    share_.handOn([sorting, p] { (*sorting)[p].sort(); });
-  for (Part& part : *sorting) {
-    part.sort();
-    for (int state; (state = part.state.load()) != 2;) part.state.wait(state);
-  }
+  // Parts sorted side by side, then merged in pairs, each round's merges side by side.
+  std::vector<std::vector<Listed>::iterator> bounds(parts + 1);
+  for (std::size_t p = 0; p <= parts; ++p)
+    bounds[p] = names.begin() + std::ptrdiff_t(names.size() * p / parts);
+  together(parts, [&](std::size_t p) { std::sort(bounds[p], bounds[p + 1]); });
   for (std::size_t width = 1; width < parts; width *= 2)
-    for (std::size_t p = 0; p + width < parts; p += 2 * width)
-      std::inplace_merge((*sorting)[p].begin, (*sorting)[p + width].begin,
-                         (*sorting)[std::min(p + 2 * width, parts) - 1].end);
+    together((parts - width + 2 * width - 1) / (2 * width), [&](std::size_t k) {
+      const std::size_t p = k * 2 * width;
+      std::inplace_merge(bounds[p], bounds[p + width], bounds[std::min(p + 2 * width, parts)]);
+    });
 }
 
 bool TreeWalk::countEntries(const std::shared_ptr<const Folder>& folder) {
-  const std::size_t n = folder->names.size();
+  const std::size_t n = folder->size();
   for (std::size_t i; (i = folder->next++) < n;) {
     if (stoppedBefore(*folder, i)) return false;
     if (n - i > 2 && entries_.load(std::memory_order_relaxed) > kShareAfter && share_.wanted())
       share_.handOn([this] { help(); });
     ItemTree::Counted& child = folder->item->children[i];
-    child.name = folder->names[i];
     const struct stat* looked = folder->looked.empty() ? nullptr : folder->looked[i];
-    if (!countAt(folder->fd.fd, folder->names[i].c_str(), child, folder->depth + 1, folder, i,
-                 looked))
+    if (!countAt(folder->fd.fd, child.name.c_str(), child, folder->depth + 1, folder, i, looked))
       return false;
   }
   return true;
@@ -262,8 +269,7 @@ void TreeWalk::help() {
       const std::lock_guard<std::mutex> lock(opening_);
       // The outermost folder with entries left: the most below each of them.
       for (const std::shared_ptr<const Folder>& open : open_)
-        if (open->next < open->names.size() && (!folder || open->depth < folder->depth))
-          folder = open;
+        if (open->next < open->size() && (!folder || open->depth < folder->depth)) folder = open;
     }
     if (!folder) return;
     countEntries(folder);
@@ -276,7 +282,7 @@ void TreeWalk::stop(int error, const Folder* holder, std::size_t index) {
   if (holder) {
     place = holder->place;
     place.push_back(std::uint32_t(index));
-    path = holder->path() + '/' + holder->names[index];
+    path = holder->path() + '/' + holder->item->children[index].name;
   }
   const std::lock_guard<std::mutex> lock(stopping_);
   if (stopped_ && !(place < stoppedPlace_)) return;
