@@ -71,13 +71,12 @@ struct TreeWalk::Folder {
   Folder(int open, std::vector<Listed>&& entries, std::vector<std::shared_ptr<Batch>>&& read,
          ItemTree::Counted& counted, int at, const std::shared_ptr<const Folder>& in)
       : fd(open), batches(std::move(read)), item(&counted), depth(at), holder(in) {
-    // The children take the names, in name order.
-    counted.children.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      counted.children[i].name = std::move(entries[i].name);
-    if (!batches.empty()) {
-      looked.reserve(entries.size());
-      for (const Listed& entry : entries) looked.push_back(entry.looked);
+    // The children take the names, in name order, in one pass over them.
+    counted.children.reserve(entries.size());
+    if (!batches.empty()) looked.reserve(entries.size());
+    for (Listed& entry : entries) {
+      counted.children.emplace_back().name = std::move(entry.name);
+      if (!batches.empty()) looked.push_back(entry.looked);
     }
   }
   std::size_t size() const { return item->children.size(); }
