@@ -277,19 +277,33 @@ bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
 }
 
 bool ItemTree::entriesListed(int fd, std::vector<std::string>& names) {
+  return entriesListed(fd, [&names](const char* name) { names.emplace_back(name); });
+}
+
+bool ItemTree::entriesListed(int fd, const std::function<void(const char* name)>& each) {
   const int own = ::dup(fd);
   if (own < 0) return false;
   DIR* dir = ::fdopendir(own);
   if (!dir) {
+    const int error = errno;
     ::close(own);
+    errno = error;
     return false;
   }
   ::rewinddir(dir);
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir))
+  int error = 0;
+  for (;;) {
+    // Whatever each leaves in errno is no error of the reading.
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      error = errno;
+      break;
+    }
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.emplace_back(entry->d_name);
-  const bool ok = errno == 0;
+      each(entry->d_name);
+  }
   ::closedir(dir);
-  return ok;
+  errno = error;
+  return error == 0;
 }

@@ -1,13 +1,10 @@
 #include "atlasmove/TreeWalk.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
 #include "common/FileTools.h"
@@ -152,29 +149,11 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
 
 bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
                            std::vector<std::shared_ptr<Batch>>& batches) {
-  const int own = ::dup(fd);
-  if (own < 0) return false;
-  DIR* dir = ::fdopendir(own);
-  if (!dir) {
-    const int error = errno;
-    ::close(own);
-    errno = error;
-    return false;
-  }
-  ::rewinddir(dir);
   auto batch = std::make_shared<Batch>();
-  int error = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      error = errno;
-      break;
-    }
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+  const bool listed = ItemTree::entriesListed(fd, [&](const char* name) {
     if (batch->names.empty()) batch->names.reserve(kBatch);
-    batch->names.emplace_back(entry->d_name);
-    if (batch->names.size() < kBatch) continue;
+    batch->names.emplace_back(name);
+    if (batch->names.size() < kBatch) return;
     // Looked up while the rest is read, where a thread would take it up at once; none past
     // what a count may go through.
     if (!batches.empty() && (batches.size() + 1) * kBatch <= std::size_t(ItemTree::kMaxEntries) &&
@@ -182,8 +161,8 @@ bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
       share_.handOn([batch, fd] { batch->lookUp(fd); });
     batches.push_back(std::move(batch));
     batch = std::make_shared<Batch>();
-  }
-  ::closedir(dir);
+  });
+  const int error = listed ? 0 : errno;
   // No thread looks up anything of this folder from here on.
   for (const std::shared_ptr<Batch>& read : batches) read->settle();
   if (!batch->names.empty()) batches.push_back(std::move(batch));
