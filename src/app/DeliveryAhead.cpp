@@ -57,8 +57,7 @@ std::optional<QByteArray> DeliveryAhead::take(const QString& appFolder, const QS
     // What failed ahead is done again, and fails, if it does, where it always did.
     return std::nullopt;
   }
-  if (made.appFolder != appFolder || made.items != items || made.tops.empty() ||
-      made.state.isEmpty())
+  if (made.appFolder != appFolder || made.items != items || made.state.isEmpty())
     return std::nullopt;
   const std::optional<std::vector<struct stat>> now = topsOf(items);
   if (!now) return std::nullopt;

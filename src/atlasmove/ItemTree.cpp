@@ -121,34 +121,18 @@ QByteArray quickPart(const ItemTree::Counted& entry, WorkShare& share) {
     hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
     return hash.result();
   }
-  struct Piece {
-    std::atomic<int> state{0};  // 0: free, 1: being made, 2: made
-    std::string text;
-  };
   const std::size_t count = (order.size() + kPieceLines - 1) / kPieceLines;
-  // Held by the helpers too: one that comes late finds every piece taken.
-  const auto pieces = std::make_shared<std::vector<Piece>>(count);
-  const auto make = [pieces, &linesOf, &order](std::size_t k) {
-    Piece& piece = (*pieces)[k];
-    int free = 0;
-    if (!piece.state.compare_exchange_strong(free, 1)) return false;
-    piece.text.reserve(kPieceLines * 64);
-    linesOf(k * kPieceLines, std::min((k + 1) * kPieceLines, order.size()), piece.text);
-    piece.state = 2;
-    piece.state.notify_all();
-    return true;
-  };
+  std::vector<std::string> pieces(count);
+  const auto jobs = std::make_shared<WorkShare::Jobs>(count, [&](std::size_t k) {
+    pieces[k].reserve(kPieceLines * 64);
+    linesOf(k * kPieceLines, std::min((k + 1) * kPieceLines, order.size()), pieces[k]);
+  });
   // Queued even while every thread is busy: one that finishes a smaller entry takes them up.
-  for (std::size_t helpers = 1; helpers < std::min(ItemTree::mostThreads(), count); ++helpers)
-    share.handOn([pieces, make, count] {
-      for (std::size_t k = 1; k < count; ++k) make(k);
-    });
+  share.offer(jobs, std::min(ItemTree::mostThreads(), count) - 1, true);
   for (std::size_t k = 0; k < count; ++k) {
-    Piece& piece = (*pieces)[k];
-    if (!make(k))
-      for (int state; (state = piece.state.load()) != 2;) piece.state.wait(state);
-    hash.addData(QByteArrayView(piece.text.data(), qsizetype(piece.text.size())));
-    std::string().swap(piece.text);
+    jobs->await(k);
+    hash.addData(QByteArrayView(pieces[k].data(), qsizetype(pieces[k].size())));
+    std::string().swap(pieces[k]);
   }
   return hash.result();
 }
@@ -271,13 +255,9 @@ std::size_t ItemTree::mostThreads() {
 }
 
 bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
-  const bool ok = entriesListed(fd, names);
+  const bool ok = entriesListed(fd, [&names](const char* name) { names.emplace_back(name); });
   std::sort(names.begin(), names.end());
   return ok;
-}
-
-bool ItemTree::entriesListed(int fd, std::vector<std::string>& names) {
-  return entriesListed(fd, [&names](const char* name) { names.emplace_back(name); });
 }
 
 bool ItemTree::entriesListed(int fd, const std::function<void(const char* name)>& each) {

@@ -72,9 +72,8 @@ bool readLink(int dirFd, const char* name, std::string& target);
 // The names in the open folder fd besides "." and "..", in name order; false when it cannot be
 // read.
 bool entriesOf(int fd, std::vector<std::string>& names);
-// The same in the order the folder gives them.
-bool entriesListed(int fd, std::vector<std::string>& names);
-// Gives each name to each in that order; false, with errno set, when the folder cannot be read.
+// Gives each name to each in the order the folder gives them; false, with errno set, when the
+// folder cannot be read.
 bool entriesListed(int fd, const std::function<void(const char* name)>& each);
 
 // An open file or folder, closed as it goes out of scope; -1: none.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 
 #include "common/FileTools.h"
 
@@ -184,30 +183,6 @@ bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
   return error == 0;
 }
 
-void TreeWalk::together(std::size_t count, const std::function<void(std::size_t)>& job) {
-  struct Jobs {
-    std::vector<std::atomic<int>> state;  // 0: free, 1: being done, 2: done
-    std::function<void(std::size_t)> job;
-    bool take(std::size_t k) {
-      int free = 0;
-      if (!state[k].compare_exchange_strong(free, 1)) return false;
-      job(k);
-      state[k] = 2;
-      state[k].notify_all();
-      return true;
-    }
-  };
-  // Held by the helpers too: one that comes late finds every job taken.
-  const auto jobs = std::make_shared<Jobs>(Jobs{std::vector<std::atomic<int>>(count), job});
-  for (std::size_t helpers = 1; helpers < count && share_.wanted(); ++helpers)
-    share_.handOn([jobs, count] {
-      for (std::size_t k = 1; k < count; ++k) jobs->take(k);
-    });
-  for (std::size_t k = 0; k < count; ++k)
-    if (!jobs->take(k))
-      for (int state; (state = jobs->state[k].load()) != 2;) jobs->state[k].wait(state);
-}
-
 void TreeWalk::sortNames(std::vector<Listed>& names) {
   const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
   if (parts < 2) {
@@ -218,9 +193,9 @@ void TreeWalk::sortNames(std::vector<Listed>& names) {
   std::vector<std::vector<Listed>::iterator> bounds(parts + 1);
   for (std::size_t p = 0; p <= parts; ++p)
     bounds[p] = names.begin() + std::ptrdiff_t(names.size() * p / parts);
-  together(parts, [&](std::size_t p) { std::sort(bounds[p], bounds[p + 1]); });
+  share_.together(parts, [&](std::size_t p) { std::sort(bounds[p], bounds[p + 1]); });
   for (std::size_t width = 1; width < parts; width *= 2)
-    together((parts - width + 2 * width - 1) / (2 * width), [&](std::size_t k) {
+    share_.together((parts - width + 2 * width - 1) / (2 * width), [&](std::size_t k) {
       const std::size_t p = k * 2 * width;
       std::inplace_merge(bounds[p], bounds[p + width], bounds[std::min(p + 2 * width, parts)]);
     });

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,9 +51,6 @@ class TreeWalk {
   // batches. False with errno when the folder cannot be read.
   bool listEntries(int fd, std::vector<Listed>& entries,
                    std::vector<std::shared_ptr<Batch>>& batches);
-  // Does job(k) for each k below count, each on the first thread that takes it: this one, and
-  // threads that would help at once; returns once every job is done.
-  void together(std::size_t count, const std::function<void(std::size_t)>& job);
   // Sorts entries by name as ItemTree::entriesOf does, a large folder's in parts on several
   // threads.
   void sortNames(std::vector<Listed>& entries);

@@ -76,3 +76,30 @@ void WorkShare::serve() {
     }
   }
 }
+
+bool WorkShare::Jobs::take(std::size_t k) {
+  int free = 0;
+  if (!state_[k].compare_exchange_strong(free, 1)) return false;
+  job_(k);
+  state_[k] = 2;
+  state_[k].notify_all();
+  return true;
+}
+
+void WorkShare::Jobs::await(std::size_t k) {
+  if (take(k)) return;
+  for (int state; (state = state_[k].load()) != 2;) state_[k].wait(state);
+}
+
+void WorkShare::offer(const std::shared_ptr<Jobs>& jobs, std::size_t helpers, bool queued) {
+  for (std::size_t n = 0; n < helpers && (queued || wanted()); ++n)
+    handOn([jobs] {
+      for (std::size_t k = 1; k < jobs->count(); ++k) jobs->take(k);
+    });
+}
+
+void WorkShare::together(std::size_t count, const std::function<void(std::size_t)>& job) {
+  const auto jobs = std::make_shared<Jobs>(count, job);
+  offer(jobs, count - 1);
+  for (std::size_t k = 0; k < count; ++k) jobs->await(k);
+}

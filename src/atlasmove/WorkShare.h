@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,6 +36,29 @@ class WorkShare {
   }
   // Queues task for the first thread free, starting one when none waits and another may start.
   void handOn(Task task);
+
+  // Jobs 0 to count-1, each done once by the first thread that takes it. Held by every thread
+  // that may take one: one that comes late finds every job taken, and does none.
+  class Jobs {
+   public:
+    Jobs(std::size_t count, std::function<void(std::size_t)> job)
+        : state_(count), job_(std::move(job)) {}
+    std::size_t count() const { return state_.size(); }
+    // Does job k unless another thread took it; false then.
+    bool take(std::size_t k);
+    // Returns once job k is done: done here, unless another thread took it.
+    void await(std::size_t k);
+
+   private:
+    std::vector<std::atomic<int>> state_;  // 0: free, 1: being done, 2: done
+    std::function<void(std::size_t)> job_;
+  };
+  // Hands jobs on to at most helpers threads that would take them up at once (all of them with
+  // queued), each taking whatever job is free from the second on.
+  void offer(const std::shared_ptr<Jobs>& jobs, std::size_t helpers, bool queued = false);
+  // Does job(k) for each k below count, on this thread and threads that would help at once;
+  // returns once every job is done.
+  void together(std::size_t count, const std::function<void(std::size_t)>& job);
 
  private:
   // Takes tasks until none is queued or running.
