@@ -64,6 +64,14 @@ class DemoAtlasInWindow : public SeriesWindowTest {
     EXPECT_EQ(w->cbLabel->isChecked(), on);
   }
 
+  // The window as it shows a series' first picture, for a look, where DIVEVAZUD_GRAB_DIR names a
+  // folder.
+  void grab(const QString& series, int picture, const QString& names) {
+    const QString out = qEnvironmentVariable("DIVEVAZUD_GRAB_DIR");
+    if (out.isEmpty() || picture != 0) return;
+    w->grab().save(QStringLiteral("%1/%2_names_%3.png").arg(out, series, names));
+  }
+
   // The leader lines as the window draws them: the line layer painted alone, on a clear ground.
   QImage leaderLines() {
     LeaderLineOverlay& layer = w->labels().lnLabel();
@@ -161,10 +169,12 @@ TEST_F(DemoAtlasInWindow, NoLabelLiesOnADotOrALeaderLine) {
       const QString where = series + " picture " + QString::number(picture + 1);
       setNames(false);
       for (const QString& f : labelsOnDotsOrLines(nullptr)) faults << where + ", names off: " + f;
+      grab(series, picture, "off");
       setNames(true);
       EXPECT_EQ(Dp::labelStatus, 3);
       const QImage lines = leaderLines();
       for (const QString& f : labelsOnDotsOrLines(&lines)) faults << where + ", names on: " + f;
+      grab(series, picture, "on");
       setNames(false);
     }
   }
