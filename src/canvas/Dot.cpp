@@ -287,7 +287,9 @@ void Dot::copyToMeFrom(const Dot* other) {
   other->copyMeTo(this);
 }
 
-int Dot::calcScaleDotDia(int p) const {
+int Dot::calcScaleDotDia(int p) const { return scaledDiameter(diaDot, p); }
+
+int Dot::scaledDiameter(int diaDot, int p) {
   switch (diaDot) {
     case 7:
       return 7;

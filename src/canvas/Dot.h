@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QtGlobal>
 #include <memory>
 
@@ -62,12 +63,18 @@ class Dot {
   virtual void copyToMeFrom(const Dot* other);
   // Drawing diameter for a display scale in whole percent; the dot is not changed.
   virtual int calcScaleDotDia(int percent) const;
+  // The same for a dot of that diameter, without a dot.
+  static int scaledDiameter(int diaDot, int percent);
   // Next diameter on the ladder: down for direction 2, up otherwise; 0 when there is none.
   virtual int changeDotDia(int direction) const;
 
   // The box the pane draws the dot in: (x − diaDot \ 2, y − diaDot \ 2, diaDot, diaDot).
-  int boxLeft() const { return x - diaDot / 2; }
-  int boxTop() const { return y - diaDot / 2; }
+  int boxLeft() const { return boxAround(x, y, diaDot).left(); }
+  int boxTop() const { return boxAround(x, y, diaDot).top(); }
+  // The box of a dot of a diameter centred on (x, y).
+  static QRect boxAround(int x, int y, int diameter) {
+    return QRect(x - diameter / 2, y - diameter / 2, diameter, diameter);
+  }
 
   // The dot's picture as a screen of a device pixel ratio shows it: dotImage itself at 1, else
   // the same look drawn at the screen's resolution (its device pixel ratio set). A dot without

@@ -180,6 +180,22 @@ qint64 settle(SlotWorld& column) {
   return passes;
 }
 
+QList<QLineF> leaderLine(const SlotWorld& column, qint64 row) {
+  const Str1Int7Array& t = column.as1i7TxtNowHomeNxNyDxDyID;
+  const qint64 now = t.get2(row), home = t.get3(row), nx = t.get4(row), ny = t.get5(row),
+               dx = t.get6(row), dy = t.get7(row);
+  const qint64 e = column.adjCnEdge, b = column.widthCanvasBuffer, o = column.offsetTopToLabelLine;
+  const QPointF label(column.leftRightSide == 1 ? e - b + 3 : e + b - 3, now + o);
+  const QPointF edge(e, home + o);
+  const QPointF bend(nx, ny);
+  const QPointF dot(dx, dy);
+  const bool atHome = now == home;
+  if (nx < 0)
+    return atHome ? QList<QLineF>{{label, dot}} : QList<QLineF>{{label, edge}, {edge, dot}};
+  return atHome ? QList<QLineF>{{label, bend}, {bend, dot}}
+                : QList<QLineF>{{label, edge}, {edge, bend}, {bend, dot}};
+}
+
 LabelBuildResult run(const QList<LabelDot>& dots, const QRect& pane, const QSize& window,
                      const NameLookup& nameOf) {
   LabelBuildResult result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineF>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -53,5 +54,10 @@ void establishLabels(const Grid& grid, SlotWorld& left, SlotWorld& right, const 
 qint64 settle(SlotWorld& column);
 // The most passes a column of that many rows may take.
 qint64 settleBound(qint64 rows);
+
+// The leader line of a settled column's row, segment by segment, in window pixels, as the window
+// draws it: from beside the name, through the column's edge where the name left its home and
+// through the bend of a bent route, to the dot.
+QList<QLineF> leaderLine(const SlotWorld& column, qint64 row);
 
 }  // namespace LabelBuild

@@ -92,30 +92,9 @@ void LabelPlacement::eraseLabTxtControl() {
 // ---------------------------------------------------------------- leader lines
 
 void LabelPlacement::drawRow(const SlotWorld& column, qint64 row, bool& first, int& segment) {
-  const Str1Int7Array& t = column.as1i7TxtNowHomeNxNyDxDyID;
-  const qint64 now = t.get2(row), home = t.get3(row), nx = t.get4(row), ny = t.get5(row),
-               dx = t.get6(row), dy = t.get7(row);
-  const qint64 e = column.adjCnEdge, b = column.widthCanvasBuffer, o = column.offsetTopToLabelLine;
-  const QPointF label(column.leftRightSide == 1 ? e - b + 3 : e + b - 3, now + o);
-  const QPointF edge(e, home + o);
-  const QPointF bend(nx, ny);
-  const QPointF dot(dx, dy);
   // Neighbouring names of a column alternate between the two squares' colours.
   const QRgb colour = host_.squareColour(row % 2 == 0 ? 2 : 1);
-
-  QList<QLineF> lines;
-  const bool atHome = now == home;
-  if (nx < 0) {
-    if (atHome)
-      lines = {{label, dot}};
-    else
-      lines = {{label, edge}, {edge, dot}};
-  } else {
-    if (atHome)
-      lines = {{label, bend}, {bend, dot}};
-    else
-      lines = {{label, edge}, {edge, bend}, {bend, dot}};
-  }
+  const QList<QLineF> lines = LabelBuild::leaderLine(column, row);
   for (const QLineF& line : lines) {
     if (first) {
       first = false;

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "GeneratorPlan.h"
+#include "ShownDots.h"
 #include "canvas/AnaCanvas.h"
 #include "canvas/DotDataFile.h"
 #include "canvas/Dtxt.h"
@@ -379,7 +380,8 @@ TEST_F(DemoAtlas, EverySeriesFolderHoldsItsPictures) {
 // Every label reads well where the viewer draws it, in every room the generator places labels
 // for (the main window at its design size with the margin names off and on, and a window showing
 // the picture at its own size): the box the pane draws lies whole on the picture, clear of the
-// title line drawn into it, and the label's ink has a contrast ratio of 4.5 or more (what the
+// title line drawn into it, of the picture's dots and of the leader lines of their names, and the
+// label's ink has a contrast ratio of 4.5 or more (what the
 // WCAG ask of body text) on every strip of the box 3 pixels wide, its ground the mean of the shown
 // pixels under the strip: a label across two grounds must read on both.
 TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
@@ -392,7 +394,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
                             }))
         << "no room at the main window's design size with label status " << labelStatus;
   const QDir images(QDir(out()).filePath("Rar_Azodav"));
-  int labels = 0, faint = 0, cut = 0, onTitle = 0, titled = 0;
+  int labels = 0, faint = 0, cut = 0, onTitle = 0, onDot = 0, titled = 0;
   for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     SCOPED_TRACE(series.toStdString());
     const QString folder = images.filePath(series);
@@ -412,7 +414,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
       const QString path = listing.pictures[i].path;
       SCOPED_TRACE(listing.pictures[i].name.toStdString());
       QList<bool> isFaint(picture.labels.size()), isCut(picture.labels.size()),
-          isOnTitle(picture.labels.size());
+          isOnTitle(picture.labels.size()), isOnDot(picture.labels.size());
       QImageReader header(path);
       for (const PaneGeometry::Room& room : GeneratorPlan::labelRooms(header.size())) {
         // The picture as the pane shows it in this room, code 1 as a series opens.
@@ -433,6 +435,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
                 ? QRect()
                 : QRect(toPane(titleLine.left(), titleLine.top()),
                         toPane(titleLine.right() + 1, titleLine.bottom() + 1) - QPoint(1, 1));
+        const ShownDots dots = shownDots(picture.dots, shown, room);
         // The labels as the viewer reads them from the file and places them on the pane.
         PictInfo store;
         for (const DotDataFile::DtxtRecord& t : picture.labels)
@@ -464,6 +467,15 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
                           << " x " << box.height() << " off the picture of " << onPane.width()
                           << " x " << onPane.height();
           }
+          const bool onADot = std::any_of(dots.boxes.begin(), dots.boxes.end(),
+                                          [&box](const QRect& d) { return d.intersects(box); });
+          const bool onALine = std::any_of(dots.lines.begin(), dots.lines.end(),
+                                           [&box](const QLineF& l) { return crosses(l, box); });
+          if (onADot || onALine) {
+            isOnDot[k] = true;
+            ADD_FAILURE() << where << ": box " << box.x() << "," << box.y() << " " << box.width()
+                          << " x " << box.height() << " on " << (onADot ? "a dot" : "a line");
+          }
           if (box.intersects(title)) {
             isOnTitle[k] = true;
             ADD_FAILURE() << where << ": box " << box.x() << "," << box.y() << " " << box.width()
@@ -476,13 +488,15 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
       faint += int(isFaint.count(true));
       cut += int(isCut.count(true));
       onTitle += int(isOnTitle.count(true));
+      onDot += int(isOnDot.count(true));
     }
   }
   EXPECT_GT(labels, 100);
   EXPECT_GT(titled, 10);
-  EXPECT_EQ(faint + cut + onTitle, 0)
+  EXPECT_EQ(faint + cut + onTitle + onDot, 0)
       << "of " << labels << " labels, " << faint << " with too little contrast, " << cut
-      << " not whole on the picture, " << onTitle << " on the title line";
+      << " not whole on the picture, " << onTitle << " on the title line, " << onDot
+      << " on a dot or a leader line";
 }
 
 TEST_F(DemoAtlas, SameAtlasOnEveryRun) {

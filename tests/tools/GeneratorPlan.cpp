@@ -15,4 +15,12 @@ QRect titleLine(const QString& seriesFolder) {
 
 QList<PaneGeometry::Room> labelRooms(QSize picture) { return DemoAtlas::labelRooms(picture); }
 
+QPointF labelPlace(const QString& picturePath, const DotDataFile::DtxtRecord& label,
+                   const QList<DotDataFile::DotRecord>& dots) {
+  DemoAtlas::LabelPlace place;
+  QString error;
+  if (!DemoAtlas::placeLabel(picturePath, label, {}, dots, false, &place, &error)) return {-1, -1};
+  return {place.relativeX, place.relativeY};
+}
+
 }  // namespace GeneratorPlan

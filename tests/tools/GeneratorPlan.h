@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include "canvas/DotDataFile.h"
 #include "canvas/PaneGeometry.h"
 
 // What the demo atlas generator itself says of the pictures it draws, for the tests that check
@@ -16,4 +18,7 @@ QRect titleLine(const QString& seriesFolder);
 // The rooms the generator places labels for: the main window at its design size with the margin
 // names off and on, and a window showing the picture at its own size.
 QList<PaneGeometry::Room> labelRooms(QSize picture);
+// Where the generator places a label (its relative position) on a picture with these dots.
+QPointF labelPlace(const QString& picturePath, const DotDataFile::DtxtRecord& label,
+                   const QList<DotDataFile::DotRecord>& dots);
 }  // namespace GeneratorPlan

@@ -1,5 +1,6 @@
 #include "AtlasDatabase.h"
 
+#include <QFontMetrics>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,14 +11,17 @@
 #include "ShortName.h"
 #include "Terms.h"
 #include "database/AtlasSchema.h"
+#include "labels/MarginLabelSet.h"
+#include "platform/Fonts.h"
 
 namespace DemoAtlas {
 namespace {
 
 // Objects whose 24-character English form is left empty, so labels fall back to the
-// 48-character form; each fits 24 whole, as the viewer shows the first 24 characters of it.
+// 48-character form; each fits 24 whole, as the viewer shows the first 24 characters of it, and
+// fits the margin name's control.
 const QSet<QString>& withoutShort24() {
-  static const QSet<QString> s = {"Semitendinosus tendon", "Coracoacromial ligament",
+  static const QSet<QString> s = {"Semitendinosus tendon", "Axillary artery",
                                   "Superior sagittal sinus"};
   return s;
 }
@@ -25,6 +29,24 @@ const QSet<QString>& withoutShort24() {
 const QSet<QString>& withoutTranslations() {
   static const QSet<QString> s = {"Cervical rib", "Fabella", "Sternalis"};
   return s;
+}
+
+// Pixels of a margin name's control left free, for fonts and hinting wider still.
+constexpr int kMarginSpare = 5;
+
+// A margin name is one line of a control of the viewer, in the viewer's small font, so its
+// 24-character forms must fit that control's width too. The application font differs between
+// desktops: a name is measured in DejaVu Sans hinted in full, the widest of the fonts a desktop
+// gives an application, and leaves some pixels of the control free.
+bool fitsMargin(const QString& name) {
+  static const QFontMetrics metrics = [] {
+    QFont font = Fonts::smallSystem();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return QFontMetrics(font);
+  }();
+  return name.size() <= 24 &&
+         metrics.horizontalAdvance(name) <= MarginLabelSet::kWidth - kMarginSpare;
 }
 
 QString u(const char* text) { return QString::fromUtf8(text ? text : ""); }
@@ -83,7 +105,7 @@ bool fill(Writer& w, const AtlasPlan& plan) {
       const QVariantList row = {
           DemoTerms::objectId(c.number, i),
           shortName(en, 48, English),
-          withoutShort24().contains(en) ? QString() : shortName(en, 24, English),
+          withoutShort24().contains(en) ? QString() : shortName(en, fitsMargin, English),
           shortName(en, 16, English),
           shortName(en, 8, English),
           shortName(en, 2, English),
@@ -99,14 +121,14 @@ bool fill(Writer& w, const AtlasPlan& plan) {
           c.number,
           t.rarity,
           shortName(es, 48, Spanish),
-          shortName(es, 24, Spanish),
+          shortName(es, fitsMargin, Spanish),
           es,
           es,
           shortName(ja, 48, Japanese),
           ja,
           ja,
           shortName(fr, 48, French),
-          shortName(fr, 24, French),
+          shortName(fr, fitsMargin, French),
           fr,
           fr};
       if (!w.insert("Universal", row)) return false;

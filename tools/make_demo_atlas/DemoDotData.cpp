@@ -73,7 +73,8 @@ bool writeDotData(const SeriesPlan& s, const QString& folder, QString* error) {
       }
     }
     if (i % 3 == 0) {
-      // Placed on the picture as the viewer shows it, clear of the texts drawn into it.
+      // Placed on the picture as the viewer shows it, clear of the texts drawn into it, of its
+      // dots and of their leader lines.
       const QList<QRect> texts = plan ? cornerTexts(s, *plan) : QList<QRect>();
       const QString number = QStringLiteral("Picture %1").arg(i + 1);
       DotDataFile::DtxtRecord t;
@@ -84,7 +85,7 @@ bool writeDotData(const SeriesPlan& s, const QString& folder, QString* error) {
         t.widthTxt = std::min(400, 9 * int(t.content.size()) + 20);
         t.heightTxt = 20;
         t.fontTxt = QStringLiteral("System");
-        if (!placeLabel(entry.path, t, texts, i % 2 == 1, &place, error)) return false;
+        if (!placeLabel(entry.path, t, texts, rec.dots, i % 2 == 1, &place, error)) return false;
         if (place.clear) break;
       }
       t.relativeX = place.relativeX;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "canvas/AnaCanvas.h"
@@ -10,6 +11,7 @@
 #include "canvas/PictInfo.h"
 #include "canvas/PictureCache.h"
 #include "canvas/PictureFile.h"
+#include "labels/LabelBuild.h"
 
 namespace DemoAtlas {
 namespace {
@@ -43,21 +45,53 @@ QRgb inkOver(const QColor& ink, QRgb ground) {
 constexpr double kClearContrast = 4.6;
 // Pane pixels kept between a label and a text drawn into the picture.
 constexpr int kTextClearance = 2;
+// Pane pixels kept between a label and a dot or a leader line.
+constexpr int kDotClearance = 2;
 // The width in pane pixels of the strips a label's box is judged by: about a stroke and its gap
 // at the label's size, so no letter or two of it may lie on a ground it does not stand out on.
 constexpr int kStripWidth = 3;
+
+// The label build keeps one build at a time for the whole program; the series' files are written
+// side by side.
+std::mutex& labelBuildLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// True when a line meets a rectangle, its ends or any point between them inside it.
+bool meets(const QLineF& line, const QRectF& box) {
+  double from = 0, to = 1;
+  const double dx = line.dx(), dy = line.dy();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                       box.bottom() - line.y1()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0)
+      from = std::max(from, r);
+    else
+      to = std::min(to, r);
+    if (from > to) return false;
+  }
+  return true;
+}
 
 // The picture as the pane shows it in one room.
 class PaneView {
  public:
   bool make(const QString& path, const PaneGeometry::Room& room, const QList<QRect>& texts,
-            QString* error) {
+            const QList<DotDataFile::DotRecord>& dots, QString* error) {
     const PictureLoader::Shown shown = PictureLoader::make(path, 1, room);
     if (!shown.ok) {
       *error = path + ": " + shown.error;
       return false;
     }
     pane_ = QSize(shown.fit.width, shown.fit.height);
+    keepClearOf(dots, room, shown.fit);
     const QSize canvas = PaneGeometry::scaledPictSize(shown.stored, pane_.width(), pane_.height());
     picture_ = QRect(QPoint(0, 0), canvas) & QRect(QPoint(0, 0), pane_);
     for (const QRect& t : texts) {
@@ -87,11 +121,17 @@ class PaneView {
   }
 
   QSize pane() const { return pane_; }
-  // The box lies whole on the picture and clear of its texts.
+  // The box lies whole on the picture, clear of its texts, its dots and the leader lines.
   bool fits(const QRect& box) const {
     if (!picture_.contains(box)) return false;
-    return std::none_of(texts_.begin(), texts_.end(),
-                        [&box](const QRect& t) { return t.intersects(box); });
+    const auto on = [&box](const QRect& r) { return r.intersects(box); };
+    if (std::any_of(texts_.begin(), texts_.end(), on) ||
+        std::any_of(dots_.begin(), dots_.end(), on))
+      return false;
+    const QRectF around =
+        QRectF(box).adjusted(-kDotClearance, -kDotClearance, kDotClearance, kDotClearance);
+    return std::none_of(lines_.begin(), lines_.end(),
+                        [&around](const QLineF& l) { return meets(l, around); });
   }
   // The mean colours of the shown pixels under the box's strips: the box cut from its left side
   // into strips kStripWidth wide (the last one what remains) and as tall as the box. A label
@@ -103,6 +143,32 @@ class PaneView {
   }
 
  private:
+  // The dots as the pane shows the file's, and, where the room has the margin names on, the
+  // leader lines the names' build routes to them, in pane pixels.
+  void keepClearOf(const QList<DotDataFile::DotRecord>& dots, const PaneGeometry::Room& room,
+                   const PaneGeometry::Fit& fit) {
+    QList<LabelDot> shown;
+    for (const DotDataFile::DotRecord& d : dots) {
+      const QPoint at =
+          PaneGeometry::toPane(1, d.relativeX, d.relativeY, pane_.width(), pane_.height());
+      dots_ << Dot::boxAround(at.x(), at.y(), d.diaDot)
+                   .adjusted(-kDotClearance, -kDotClearance, kDotClearance, kDotClearance);
+      shown << LabelDot{at.x(), at.y(), Dot::scaledDiameter(d.diaDot, fit.percent), d.recordID,
+                        d.idDot};
+    }
+    if (room.labelStatus != 3 || shown.isEmpty()) return;
+    const QRect pane(fit.left, fit.top, fit.width, fit.height);
+    LabelBuildResult built;
+    {
+      const std::lock_guard<std::mutex> lock(labelBuildLock());
+      built = LabelBuild::run(shown, pane, QSize(room.windowWidth, room.windowHeight));
+    }
+    for (const SlotWorld* column : {&built.left, &built.right})
+      for (qint64 row = 0; row <= column->as1i7TxtNowHomeNxNyDxDyID.uBound(); ++row)
+        for (const QLineF& line : LabelBuild::leaderLine(*column, row))
+          lines_ << line.translated(-pane.topLeft());
+  }
+
   // The mean colour of the shown pixels under a box.
   QRgb mean(const QRect& box) const {
     const QRect r = box & QRect(0, 0, width_, height_);
@@ -122,6 +188,8 @@ class PaneView {
   QSize pane_;
   QRect picture_;
   QList<QRect> texts_;
+  QList<QRect> dots_;
+  QList<QLineF> lines_;
   int width_ = 0;
   int height_ = 0;
   std::vector<qint64> sums_;  // sums of each channel above and left of a pixel's corner
@@ -193,7 +261,8 @@ QList<PaneGeometry::Room> labelRooms(QSize picture) {
 }
 
 bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label,
-                const QList<QRect>& texts, bool accent, LabelPlace* place, QString* error) {
+                const QList<QRect>& texts, const QList<DotDataFile::DotRecord>& dots, bool accent,
+                LabelPlace* place, QString* error) {
   PictureFile file(picturePath);
   if (!file.isOpen()) {
     *error = picturePath + ": " + file.error();
@@ -203,7 +272,7 @@ bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label
   std::vector<PaneView> views;
   for (const PaneGeometry::Room& room : labelRooms(stored)) {
     views.emplace_back();
-    if (!views.back().make(picturePath, room, texts, error)) return false;
+    if (!views.back().make(picturePath, room, texts, dots, error)) return false;
   }
   // The label as the viewer reads it from the file; only its place changes below.
   std::vector<DtxtPtr> shown;

@@ -25,19 +25,21 @@ struct LabelPlace {
   double relativeX = 0;
   double relativeY = 0;
   QColor colour;
-  bool clear = false;  // whole, clear of the texts and standing out in every room
+  bool clear = false;  // whole, clear of texts, dots and lines, standing out in every room
 };
 
 // A place and colour for a label (its box, font and text as written) on the picture in the file:
 // the first of the places tried, nearest the top and the middle first, where in every room the
 // box the viewer draws lies whole on the picture, clear of the texts drawn into it (rectangles
-// in the picture's pixels), and the colour has a contrast of 4.5 or more on every strip of the
-// box 3 pixels wide, each strip's ground the mean of the shown pixels under it; else the place
-// where it stands out most, among those where it lies whole and clear when there are any (then
-// place->clear is false). The colour is the accent's light or dark shade where that is enough,
-// else white or black. The same picture always gives the same place and colour. False with the
-// reason when the picture cannot be read.
+// in the picture's pixels), of the picture's dots (as written in its file) and, where the margin
+// names are on, of the leader lines the viewer's label build routes to them, and the colour has a
+// contrast of 4.5 or more on every strip of the box 3 pixels wide, each strip's ground the mean of
+// the shown pixels under it; else the place where it stands out most, among those where it lies
+// whole and clear when there are any (then place->clear is false). The colour is the accent's light
+// or dark shade where that is enough, else white or black. The same picture always gives the same
+// place and colour. False with the reason when the picture cannot be read.
 bool placeLabel(const QString& picturePath, const DotDataFile::DtxtRecord& label,
-                const QList<QRect>& texts, bool accent, LabelPlace* place, QString* error);
+                const QList<QRect>& texts, const QList<DotDataFile::DotRecord>& dots, bool accent,
+                LabelPlace* place, QString* error);
 
 }  // namespace DemoAtlas

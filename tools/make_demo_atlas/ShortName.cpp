@@ -74,20 +74,14 @@ QStringList cutForms(const QString& part) {
 // A name's words, each as its hyphen-joined parts.
 using Words = std::vector<QStringList>;
 
-int lengthOf(const Words& words) {
-  int n = int(words.size()) - 1;
-  for (const QStringList& parts : words) n += int(parts.join('-').size());
-  return n;
-}
-
 QString joined(const Words& words) {
   QStringList out;
   for (const QStringList& parts : words) out << parts.join('-');
   return out.join(' ');
 }
 
-// The words shortened, least first, until they fit n; empty when they cannot.
-QString abbreviated(const Words& words, int n, NameLanguage language) {
+// The words shortened, least first, until they fit; empty when they cannot.
+QString abbreviated(const Words& words, const Fits& fits, NameLanguage language) {
   Words now = words;
   // Small words stay whole, and so does a head word once abbreviated.
   std::vector<bool> fixed(words.size());
@@ -95,11 +89,11 @@ QString abbreviated(const Words& words, int n, NameLanguage language) {
     const QString word = words[i].join('-');
     fixed[i] = isSmallWord(word, language);
     const QString head = headWords(language).value(word.toLower());
-    if (head.isEmpty() || lengthOf(now) <= n) continue;
+    if (head.isEmpty() || fits(joined(now))) continue;
     now[i] = QStringList{word.front().isUpper() ? head : head.toLower()};
     fixed[i] = true;
   }
-  while (lengthOf(now) > n) {
+  while (!fits(joined(now))) {
     // Of the next cuts of all parts, the one that leaves the most of its part; the later on a
     // tie.
     size_t bestWord = words.size();
@@ -127,16 +121,23 @@ QString abbreviated(const Words& words, int n, NameLanguage language) {
 }  // namespace
 
 QString shortName(const QString& name, int n, NameLanguage language) {
-  if (name.size() <= n) return name;
+  return shortName(
+      name, [n](const QString& s) { return s.size() <= n; }, language);
+}
+
+QString shortName(const QString& name, const Fits& fits, NameLanguage language) {
+  if (fits(name)) return name;
   if (language == NameLanguage::Japanese) return {};
   Words words;
   for (const QString& word : name.split(' ', Qt::SkipEmptyParts)) words.push_back(word.split('-'));
   for (size_t k = words.size(); k >= 1; --k) {
     if (k < words.size() && isSmallWord(words[k - 1].join('-'), language)) continue;
-    const QString s = abbreviated(Words(words.begin(), words.begin() + qsizetype(k)), n, language);
+    const QString s =
+        abbreviated(Words(words.begin(), words.begin() + qsizetype(k)), fits, language);
     if (!s.isEmpty()) return s;
   }
-  return n >= 2 && !name.isEmpty() ? QString(name.front()) + '.' : QString();
+  const QString initial = name.isEmpty() ? QString() : QString(name.front()) + '.';
+  return !initial.isEmpty() && fits(initial) ? initial : QString();
 }
 
 }  // namespace DemoAtlas

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace DemoAtlas {
 
@@ -15,5 +16,11 @@ enum class NameLanguage { English, Spanish, French, Japanese };
 // at the last the first word's initial ("T."). A Japanese name, written without spaces, is empty
 // when it does not fit, so the viewer shows the English one.
 QString shortName(const QString& name, int n, NameLanguage language);
+
+// Whether a name fits where it is shown.
+using Fits = std::function<bool(const QString&)>;
+// The same steps, for a name that must fit a measure other than a count of characters: the first
+// form that fits, empty when none does.
+QString shortName(const QString& name, const Fits& fits, NameLanguage language);
 
 }  // namespace DemoAtlas
