@@ -37,6 +37,7 @@
 #include "common/FileTypesCommon.h"
 #include "common/FolderLock.h"
 #include "common/GeneralMethods.h"
+#include "common/ScreenFit.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
 #include "database/SqliteCompanions.h"
@@ -157,6 +158,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   // A box shown while no window is active goes on the screen of the main window, or where it
   // will appear.
   QtUiServices::setBoxArea([] { return AppWindows::openerArea(nullptr); });
+  QtUiServices::setBoxFrame([](const QWidget* box) { return ScreenFit::frameOf(box); });
   // Each application object starts with empty global slots.
   GlobalSlots::instance() = GlobalSlots();
   // The series queries rank by this object's settings memory.

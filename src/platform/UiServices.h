@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,13 @@ class QtUiServices : public UiServices {
   // screen under the pointer.
   using BoxArea = std::function<QRect()>;
   static void setBoxArea(BoxArea area);
+
+  // The frame the window system will put around a box, so that the box, its title bar and
+  // border included, fits its screen's available area: the layer above knows the frames drawn
+  // around the viewer's windows and sets it. Without it a usual title bar and thin border are
+  // taken.
+  using BoxFrame = std::function<QMargins(const QWidget* box)>;
+  static void setBoxFrame(BoxFrame frame);
 };
 
 // Test services: remembers what would have been shown, never blocks.
