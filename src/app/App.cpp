@@ -65,6 +65,9 @@ const QString kPrivateNamed = QStringLiteral(
     "earlier start, so the delivery may lack what that removal took. It stays beside the "
     "application; deliver the atlas anew to have it taken in.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
+const QString kAppFolderTooLong = QStringLiteral(
+    "No atlas delivered beside the application can be looked for, as the path of the "
+    "application's own folder is too long for the system to give it. Nothing was moved.");
 const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
     "in use.");
@@ -311,10 +314,14 @@ bool App::settleAndTakeIn() {
   const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
   const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
   // What the system cannot look up is not known to be absent: the user is told, and it is left.
+  // Where it cannot give the application's own path, nothing beside the application is looked at.
   const QString outOfReach =
-      FilesCorrectLocation::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
+      appFolder.isEmpty()
+          ? kAppFolderTooLong
+          : FilesCorrectLocation::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
   if (!outOfReach.isEmpty())
-    tell(kDeliveryRefused.arg(outOfReach) + " Nothing was moved." +
+    tell((appFolder.isEmpty() ? outOfReach
+                              : kDeliveryRefused.arg(outOfReach) + " Nothing was moved.") +
          (DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName)
               ? kInUseStays
               : QString()));
