@@ -53,7 +53,7 @@ class QtUiServices : public UiServices {
 
   // The available area of the screen a message box shows on while no window of the viewer is
   // active, as before the main window: the layer above knows where the main window is or will
-  // appear and sets it. Without it (or where it gives an empty area) Qt puts such a box on the
+  // appear and sets it. Without it (or where it gives an empty area) such a box goes on the
   // screen under the pointer.
   using BoxArea = std::function<QRect()>;
   static void setBoxArea(BoxArea area);
