@@ -4,7 +4,8 @@
 // without a space wraps anywhere, so that each of its characters can be read. The boxes are the
 // real ones, shown as the viewer shows them and dismissed as a user does. ctest runs the program
 // on screens of 1280 x 720 and 960 x 540 layout pixels at 1, 1.5 and 2 screen pixels per layout
-// pixel, and of 640 x 360 at 2 (MESSAGE_SCREEN, "1280x720@2" without it).
+// pixel, and of 640 x 360 at 2 (MESSAGE_SCREEN, "1280x720@2" without it). MESSAGE_BOX_SHOTS, where
+// set, names a folder for a picture of each box, to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -136,7 +137,7 @@ void readAndAnswer(Seen* seen, const QString& text) {
   });
 }
 
-// A message as the viewer says it; how it is asked.
+// A message as the viewer words it.
 struct Message {
   const char* name;
   QString text;
