@@ -37,6 +37,7 @@
 #include "common/FileTypesCommon.h"
 #include "common/FolderLock.h"
 #include "common/GeneralMethods.h"
+#include "common/ScreenFit.h"
 #include "database/DatabaseMethods.h"
 #include "database/SQL_Strings.h"
 #include "database/SqliteCompanions.h"
@@ -64,6 +65,9 @@ const QString kPrivateNamed = QStringLiteral(
     "earlier start, so the delivery may lack what that removal took. It stays beside the "
     "application; deliver the atlas anew to have it taken in.");
 const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
+const QString kAppFolderTooLong = QStringLiteral(
+    "No atlas delivered beside the application can be looked for, as the path of the "
+    "application's own folder is too long for the system to give it. Nothing was moved.");
 const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
     "in use.");
@@ -157,6 +161,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   // A box shown while no window is active goes on the screen of the main window, or where it
   // will appear.
   QtUiServices::setBoxArea([] { return AppWindows::openerArea(nullptr); });
+  QtUiServices::setBoxFrame([](const QWidget* box) { return ScreenFit::frameOf(box); });
   // Each application object starts with empty global slots.
   GlobalSlots::instance() = GlobalSlots();
   // The series queries rank by this object's settings memory.
@@ -309,10 +314,14 @@ bool App::settleAndTakeIn() {
   const QString imagesBesidePath = appFolder + "/" + SupportPlaces::kImagesName;
   const QString databaseBesidePath = appFolder + "/" + SupportPlaces::kDatabaseName;
   // What the system cannot look up is not known to be absent: the user is told, and it is left.
+  // Where it cannot give the application's own path, nothing beside the application is looked at.
   const QString outOfReach =
-      FilesCorrectLocation::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
+      appFolder.isEmpty()
+          ? kAppFolderTooLong
+          : FilesCorrectLocation::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
   if (!outOfReach.isEmpty())
-    tell(kDeliveryRefused.arg(outOfReach) + " Nothing was moved." +
+    tell((appFolder.isEmpty() ? outOfReach
+                              : kDeliveryRefused.arg(outOfReach) + " Nothing was moved.") +
          (DatabaseMethods::IsAtlasFile(appSupportFolder + "/" + SupportPlaces::kDatabaseName)
               ? kInUseStays
               : QString()));

@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-QString overrideApp;
+std::optional<QString> overrideApp;
 }  // namespace
 
 QString SupportPlaces::applicationSupport() {
@@ -29,11 +29,13 @@ QString SupportPlaces::supportFolder() {
 }
 
 QString SupportPlaces::appFolder() {
-  return overrideApp.isEmpty() ? FileTools::FolderContainingApp().nativePath()
-                               : QDir::cleanPath(overrideApp);
+  if (!overrideApp) return FileTools::FolderContainingApp().nativePath();
+  return overrideApp->isEmpty() ? QString() : QDir::cleanPath(*overrideApp);
 }
 
-void SupportPlaces::setAppFolder(const QString& appFolder) { overrideApp = appFolder; }
+void SupportPlaces::setAppFolder(const std::optional<QString>& appFolder) {
+  overrideApp = appFolder;
+}
 
 QString SupportPlaces::unusedName(const QString& folder, const std::function<QString(int n)>& nth) {
   for (int n = 1; n < 10000; ++n) {

@@ -19,11 +19,14 @@ inline constexpr const char* kUnfinishedPrefix = "Unfinished move ";
 QString applicationSupport();
 // applicationSupport() + "/" + identifier; empty when applicationSupport() is.
 QString supportFolder();
+// The folder that holds the application; empty where the system cannot give its path, as for a
+// path of 4,096 bytes or more.
 QString appFolder();
 
-// Puts the application in another folder (empty text restores the real one). Tests move the
-// Application Support folder through XDG_DATA_HOME, so every reader of it agrees.
-void setAppFolder(const QString& appFolder);
+// Puts the application in another folder, or, given an empty path, in one whose path the system
+// cannot give (none restores the real one). Tests move the Application Support folder through
+// XDG_DATA_HOME, so every reader of it agrees.
+void setAppFolder(const std::optional<QString>& appFolder);
 
 // The first name in folder that nothing has: nth(1), nth(2), and so on; empty when none below
 // 10000 is free.

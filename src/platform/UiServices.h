@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -52,10 +53,17 @@ class QtUiServices : public UiServices {
 
   // The available area of the screen a message box shows on while no window of the viewer is
   // active, as before the main window: the layer above knows where the main window is or will
-  // appear and sets it. Without it (or where it gives an empty area) Qt puts such a box on the
+  // appear and sets it. Without it (or where it gives an empty area) such a box goes on the
   // screen under the pointer.
   using BoxArea = std::function<QRect()>;
   static void setBoxArea(BoxArea area);
+
+  // The frame the window system will put around a box, so that the box, its title bar and
+  // border included, fits its screen's available area: the layer above knows the frames drawn
+  // around the viewer's windows and sets it. Without it a usual title bar and thin border are
+  // taken.
+  using BoxFrame = std::function<QMargins(const QWidget* box)>;
+  static void setBoxFrame(BoxFrame frame);
 };
 
 // Test services: remembers what would have been shown, never blocks.

@@ -396,3 +396,37 @@ TEST_F(LongPaths, AnAtlasBesideTheApplicationTheSystemCannotLookUpIsSaidToBeTooL
     }
   }
 }
+
+// The application in a folder whose path is too long for the system to give it (4,096 bytes or
+// more): the viewer cannot look beside itself for a delivered atlas, so it says so at start-up, and
+// start-up goes on with the atlas in use or, where there is none, the support-files window.
+TEST_F(LongPaths, AnApplicationWhosePathTheSystemCannotGiveSaysItCannotLookBesideItself) {
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse ? "an atlas in use" : "no atlas in use");
+    QDir(support).removeRecursively();
+    if (inUse) makeAtlas(support);
+    // The system gives the application no path of its own folder.
+    SupportPlaces::setAppFolder(QString());
+    const auto supportBefore = snapshot(support);
+    SeenPage seen;
+    const App::OpenResult r = openReadingThePage(seen);
+    EXPECT_EQ(ui.messages.join("|").toStdString(),
+              std::string("No atlas delivered beside the application can be looked for, as the "
+                          "path of the application's own folder is too long for the system to "
+                          "give it. Nothing was moved.") +
+                  (inUse ? " The atlas in use stays as it is." : ""));
+    EXPECT_EQ(r.completed, inUse);
+    EXPECT_EQ(r.exitCode, 0);
+    if (inUse) {
+      EXPECT_TRUE(ui.titles.isEmpty()) << ui.titles.join("|").toStdString();
+      EXPECT_EQ(objectInUse(1), "Biceps brachii");
+      EXPECT_EQ(shown(snapshot(support)), shown(supportBefore));
+    } else {
+      EXPECT_EQ(ui.titles.join("|").toStdString(),
+                "ZorData.sqlite \u2022 Not Found In Expected Location");
+    }
+    EXPECT_TRUE(ui.reports.isEmpty()) << ui.reports.join("|").toStdString();
+    App::instance()->sqlDB.close();
+    SupportPlaces::setAppFolder(root + "/app");
+  }
+}
