@@ -33,6 +33,9 @@ QString numbered(const QString& name, int n);
 // A name in folder that begins with prefix, followed by the date and time and, when that is
 // taken, a number: "<prefix>2024-05-01 10.30.00 (2)".
 QString unusedDatedName(const QString& folder, const char* prefix);
+// A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
+// a replaced database or image folder is kept.
+QString replacedAtlasFolder();
 
 // Where other lies below path, as a relative path ("" for the same item), both taken as they are
 // on disk (links resolved); none when path does not hold other.
