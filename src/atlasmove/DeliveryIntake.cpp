@@ -6,9 +6,11 @@
 
 #include "atlasmove/AtlasFaults.h"
 #include "atlasmove/DeliveryNotes.h"
+#include "atlasmove/DeliveryRest.h"
 #include "atlasmove/DeliveryTexts.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SettleReport.h"
 #include "atlasmove/SupportCopy.h"
 #include "atlasmove/SupportMove.h"
@@ -139,9 +141,10 @@ bool DeliveryIntake::takeIn(const FolderLock& lock) {
     // on, alone until the delivery changes.
     // Once part of it went, what stays is no delivery any more.
     if (std::all_of(moved.sourcesLeft.begin(), moved.sourcesLeft.end(), remnant))
-      noted = DeliveryNotes::judged(
-          support_, DeliveryNotes::itemsBeside(appFolder_), left,
-          left == state ? DeliveryNotes::Verdict::TakenIn : DeliveryNotes::Verdict::Remnant);
+      noted =
+          DeliveryNotes::judged(support_, DeliveryNotes::itemsBeside(appFolder_), left,
+                                left == state && !moved.partWent ? DeliveryNotes::Verdict::TakenIn
+                                                                 : DeliveryNotes::Verdict::Remnant);
   } else if (moved.refused) {
     noted = DeliveryNotes::refused(support_, DeliveryNotes::stateOf(items), moved.why);
   }
@@ -163,14 +166,57 @@ bool DeliveryIntake::takeIn(const FolderLock& lock) {
   return moved.done;
 }
 
+bool DeliveryIntake::keepWhatACutRemovalLeft(const FolderLock& lock) {
+  // Never while another viewer may be moving into the support folder.
+  if (!lock.held()) {
+    namePrivateLeft();
+    return true;
+  }
+  const DeliveryRest::PutBack put = DeliveryRest::putBack(appFolder_);
+  const DeliveryRest::Kept kept =
+      DeliveryRest::keep(appFolder_, DeliveryNotes::itemsBeside(appFolder_));
+  QString text = DeliveryRest::putBackSentence(put, kept);
+  const QString rest = DeliveryRest::keptSentence(kept, false);
+  if (!rest.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + rest;
+  if (!text.isEmpty()) tell(text);
+  // What could not be kept so is noted, so that later starts leave it alone.
+  if (!kept.stays.isEmpty()) {
+    const QStringList items = DeliveryNotes::itemsBeside(appFolder_);
+    const QString noted = DeliveryNotes::judged(support_, items, DeliveryNotes::stateOf(items),
+                                                DeliveryNotes::Verdict::Remnant);
+    if (!noted.isEmpty()) tell(noted);
+  }
+  namePrivateLeft();
+  return true;
+}
+
+void DeliveryIntake::namePrivateLeft() {
+  constexpr qsizetype kMostNamed = 10;
+  QStringList hidden = DeliveryRest::hiddenItemsBeside(appFolder_);
+  for (const QString& item : DeliveryNotes::itemsBeside(appFolder_))
+    hidden << SupportCopy::privateNamesIn(item, kMostNamed);
+  if (hidden.isEmpty()) return;
+  const qsizetype more = hidden.size() - kMostNamed;
+  QStringList named = hidden.mid(0, kMostNamed);
+  if (more > 0) named << QString::number(more) + (more == 1 ? " more" : " more items");
+  tell(kPrivateLeft.arg(SettleReport::spoken(named), hidden.size() == 1
+                                                         ? QStringLiteral("it stays")
+                                                         : QStringLiteral("they stay")));
+}
+
 bool DeliveryIntake::run() {
   const QString imagesBesidePath = appFolder_ + "/" + SupportPlaces::kImagesName;
   const QString databaseBesidePath = appFolder_ + "/" + SupportPlaces::kDatabaseName;
   // What the system cannot look up is not known to be absent: the user is told, and it is left.
   const QString outOfReach = AtlasFaults::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
   if (!outOfReach.isEmpty()) tell(kDeliveryRefused.arg(outOfReach) + kNothingMoved + inUseStays());
-  const bool besideAtAll = outOfReach.isEmpty() && (BoundedInput::entryExists(imagesBesidePath) ||
-                                                    BoundedInput::entryExists(databaseBesidePath));
+  // What a removal cut off left there under a private name counts too.
+  const bool besideAtAll =
+      outOfReach.isEmpty() &&
+      (BoundedInput::entryExists(imagesBesidePath) ||
+       BoundedInput::entryExists(databaseBesidePath) ||
+       BoundedInput::entryExists(ProvenRemoval::privatePath(imagesBesidePath)) ||
+       BoundedInput::entryExists(ProvenRemoval::privatePath(databaseBesidePath)));
   // A support folder with nothing a move left, and nothing to take in, is not touched.
   if (!besideAtAll && !MoveSettle::leftByAMove(support_)) return true;
   // One lock for settling a cut move and for taking a delivery in: a viewer started at the same
@@ -180,6 +226,7 @@ bool DeliveryIntake::run() {
   const FolderLock lock(support_, FolderLock::Shared{worthAWait ? kWaitForAnotherViewer : 0, true});
   if (lock.busy()) {
     if (worthAWait) tell(kAnotherViewer.arg(support_, besideAtAll ? kAtlasBeside : kItsLastMove));
+    namePrivateLeft();
     return true;
   }
   if (!lock.warning().isEmpty()) tell(lock.warning() + "." + kRemoveLockEntry);
@@ -195,9 +242,16 @@ bool DeliveryIntake::run() {
   }
   // While a move waits to be settled, what it brought from beside the application is part of
   // it: no half of a delivery there ends the start.
-  if (SupportMoveRecord::exists(support_)) return true;
+  if (SupportMoveRecord::exists(support_)) {
+    if (besideAtAll) namePrivateLeft();
+    return true;
+  }
   // A delivery the system cannot look up is neither judged nor taken in.
   if (!outOfReach.isEmpty()) return true;
+  // What a removal cut off left beside the application under private names, which no record
+  // tells of any more, may stand for more that went: it is put back and kept as no delivery.
+  if (besideAtAll && !DeliveryRest::hiddenItemsBeside(appFolder_).isEmpty())
+    return keepWhatACutRemovalLeft(lock);
   // A delivery that stays beside the application once an earlier start took it in, or found it
   // held by the atlas in use, is judged once: while it is unchanged, the atlas in use is the
   // user's, whatever they made of it. Known without reading a picture, by the identities and
@@ -216,11 +270,10 @@ bool DeliveryIntake::run() {
       std::all_of(cut.sources.begin(), cut.sources.end(), fromBeside) &&
       !cut.sourcesLeft.isEmpty() &&
       std::all_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(), remnant)) {
-    const bool begun = std::any_of(cut.sourcesLeft.begin(), cut.sourcesLeft.end(),
-                                   [](const SupportCopy::Left& l) { return l.begun; });
+    // Where part of it went and what stays could not be kept as no delivery, it is noted so.
     const QString noted = DeliveryNotes::judged(
         support_, items, state,
-        begun ? DeliveryNotes::Verdict::Remnant : DeliveryNotes::Verdict::TakenIn);
+        cut.partWent ? DeliveryNotes::Verdict::Remnant : DeliveryNotes::Verdict::TakenIn);
     if (!noted.isEmpty()) tell(noted);
   }
   const QString inUseDatabase = support_ + "/" + SupportPlaces::kDatabaseName;
@@ -234,13 +287,9 @@ bool DeliveryIntake::run() {
            .isEmpty()))
     return true;
   // What a removal cut off left under a private name may stand for more that went: no such
-  // delivery is judged, held or taken in until that removal is finished.
-  for (const QString& item : items) {
-    const QStringList hidden = SupportCopy::privateNamesIn(item, 1);
-    if (hidden.isEmpty()) continue;
-    tell(kDeliveryRefused.arg(hidden[0] + kPrivateNamed) + inUseStays());
-    return true;
-  }
+  // delivery is judged, held or taken in; it is put back and kept as no delivery.
+  for (const QString& item : items)
+    if (!SupportCopy::privateNamesIn(item, 1).isEmpty()) return keepWhatACutRemovalLeft(lock);
   // Held byte for byte, with nothing beside its database that would change what it reads.
   if (ItemIdentity::sameFileContent(databaseBesidePath, inUseDatabase) &&
       SqliteCompanions::pendingChanges(databaseBesidePath).fault.isEmpty() &&

@@ -36,6 +36,12 @@ class DeliveryIntake {
   // checks, keeping the replaced pair aside; lock is the support folder's, held. True when the
   // delivery was taken in.
   bool takeIn(const FolderLock& lock);
+  // Puts back what a removal cut off left beside the application under private names, of a
+  // delivery no record tells of any more, and keeps all of that delivery there as no delivery
+  // (DeliveryRest), lock being the support folder's; true, as the start goes on.
+  bool keepWhatACutRemovalLeft(const FolderLock& lock);
+  // Names what lies beside the application under private names after all this start did.
+  void namePrivateLeft();
   void tell(const QString& text) { told_ << text; }
   // " The atlas in use stays as it is." where an atlas is in use; empty otherwise.
   QString inUseStays() const;

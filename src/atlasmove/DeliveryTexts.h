@@ -21,10 +21,6 @@ inline const QString kDeliveryRefusedEarlier = QStringLiteral(
     "The atlas delivered beside the application was not taken in at an earlier start, as %1. It "
     "stays beside the application, and later starts leave it there until it is delivered anew.");
 inline const QString kDeliveryStays = QStringLiteral(" It stays beside the application.");
-inline const QString kPrivateNamed = QStringLiteral(
-    " lies under the name the viewer gives what it removes, left by a removal cut off at an "
-    "earlier start, so the delivery may lack what that removal took. It stays beside the "
-    "application; deliver the atlas anew to have it taken in.");
 inline const QString kInUseStays = QStringLiteral(" The atlas in use stays as it is.");
 inline const QString kLeftBeside = QStringLiteral(
     "Later starts leave what stays beside the application alone, as its database is now the one "
@@ -56,4 +52,45 @@ inline const QString kHalfNotKeptWithMove = QStringLiteral(
     "%1 lay beside the application without the rest of its delivery, which the cut move kept in "
     "%2; it could not be kept there with it (%3), so it stays where it is.");
 inline const QString kBesideTheApplication = QStringLiteral(" (beside the application)");
+}  // namespace DeliveryTexts
+
+// What stays beside the application of a delivery part of which went, kept in a folder of its
+// own (%1) under its names (%2).
+namespace DeliveryTexts {
+inline const QString kRestKept = QStringLiteral(
+    "What stays beside the application of the delivery, part of which went, is kept in %1: %2. "
+    "It is no whole atlas, and no start takes it for one; keep what you need of it, and remove "
+    "the folder by hand.");
+// The same of what a removal cut off left there, when no record tells what of it went.
+inline const QString kRestKeptUnproven = QStringLiteral(
+    "What lay beside the application of a delivery whose removal was cut off at an earlier start "
+    "is kept in %1: %2. Part of it may have gone, so no start takes it for a delivery; keep what "
+    "you need of it, and remove the folder by hand, or deliver the atlas anew to have it taken "
+    "in.");
+// Where it could not be kept so: what could not be made or moved (%1), why (%2), and what stays
+// under the delivery's names (%3, with %4 "stays" or "stay").
+inline const QString kRestNotKept = QStringLiteral(
+    "What stays beside the application of the delivery could not be kept in a folder of its own "
+    "(%1: %2), so %3 %4 there. It is no whole atlas, so later starts leave it alone; it may be "
+    "removed by hand.");
+}  // namespace DeliveryTexts
+
+// What a removal cut off at an earlier start left under private names beside the application,
+// of a delivery no record tells of any more.
+namespace DeliveryTexts {
+// What went back under its own name, now at %1: one item, or more.
+inline const QString kPutBackOne = QStringLiteral(
+    "A removal cut off at an earlier start had given %1 the name the viewer gives what it "
+    "removes; it is back under its own name now, as no copy proves that it may go.");
+inline const QString kPutBackMany = QStringLiteral(
+    "A removal cut off at an earlier start had given %1 the names the viewer gives what it "
+    "removes; they are back under their own names now, as no copy proves that they may go.");
+// What could not, as its name was taken, and where it is kept (%1).
+inline const QString kPutBeside = QStringLiteral(
+    "What such a removal had left under a private name whose own name is taken is kept as %1.");
+// What stays under private names beside the application after the start (%1), with %2 "it
+// stays" or "they stay".
+inline const QString kPrivateLeft = QStringLiteral(
+    "A removal cut off at an earlier start left %1 beside the application under the name the "
+    "viewer gives what it removes, and this start did not finish it, so %2 so.");
 }  // namespace DeliveryTexts

@@ -14,6 +14,9 @@ inline constexpr const char* kReplacedAtlasPrefix = "Replaced atlas ";
 // How the name of a folder of the support folder begins that keeps what a move left when it
 // could go neither way.
 inline constexpr const char* kUnfinishedPrefix = "Unfinished move ";
+// How the name of a folder beside the application begins that keeps what stays there of a
+// delivery part of which went.
+inline constexpr const char* kRestPrefix = "Rest of delivery ";
 
 // Empty when the platform gives no data location (never a relative or root path).
 QString applicationSupport();
