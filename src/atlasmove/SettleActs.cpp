@@ -253,7 +253,7 @@ bool SettleActs::keepStrangersAside(const SettleLook::Look& look,
     if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
     const Found& foreign = look.items[i].foreign;
     if (!moved(foreign, aside + "/" + name, "Keeping aside the " + e.name)) return false;
-    keptInTheWay_ << aside + "/" + name;
+    (look.items[i].foreignBrought ? broughtChanged_ : keptInTheWay_) << aside + "/" + name;
   }
   return true;
 }

@@ -53,6 +53,9 @@ class SettleActs {
   // Where what stood in the way of the items placed was kept: what the move neither brought nor
   // replaced, and the very item it replaced, changed since it was recorded.
   const QStringList& keptInTheWay() const { return keptInTheWay_; }
+  // Where what the move brought, changed since it was put in place, was kept out of the way of
+  // the items put back.
+  const QStringList& broughtChanged() const { return broughtChanged_; }
   const QStringList& replacedChanged() const { return replacedChanged_; }
   // The very item it replaced, which its record keeps too little of to tell whether it changed.
   const QStringList& replacedUnproven() const { return replacedUnproven_; }
@@ -124,6 +127,7 @@ class SettleActs {
   QList<SupportCopy::Left> sourcesLeft_;
   QStringList stuck_;
   QStringList keptInTheWay_;
+  QStringList broughtChanged_;
   QStringList replacedChanged_;
   QStringList replacedUnproven_;
   QStringList copiesRemoved_;

@@ -229,6 +229,10 @@ QString SettleReport::inTheWay(const Facts& f) {
             "What it replaced, which its record cannot prove unchanged since the move began, was "
             "kept in " +
             kept + ": " + spoken(unproven) + ".";
+  const QStringList brought = namesOf(f.acts.broughtChanged());
+  if (!brought.isEmpty())
+    text += QString(text.isEmpty() ? "" : " ") + "What it brought, changed since it was put in " +
+            "place, was kept in " + kept + ": " + spoken(brought) + ".";
   const QStringList names = namesOf(f.acts.keptInTheWay());
   if (!names.isEmpty())
     text += QString(text.isEmpty() ? "" : " ") + "What stood in the way of the items it " +
