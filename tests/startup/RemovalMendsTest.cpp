@@ -183,22 +183,23 @@ void PrintTo(const Unkept& c, std::ostream* os) { *os << c.name; }
 class RestUnkept : public RemovalMends, public testing::WithParamInterface<Unkept> {};
 
 // Part of the delivery went, and what stays cannot be kept in a folder of its own, as none can be
-// made beside the application: it stays under the delivery's names, and the user is told so.
-// Once the atlas in use is no longer whole, a later start still does not take it in: it is no
-// delivery.
+// made beside the application: it stays under the delivery's names, a folder of every series
+// with a picture in it, and the user is told so. Once the atlas in use is no longer whole, a later
+// start still does not take it in: it is no delivery.
 TEST_P(RestUnkept, WhatStaysOfADeliveryPartOfWhichWentIsNotTakenIn) {
   makeAtlases();
-  const QString picture = appFolder + "/Rar_Azodav/Series02/p004.png";
-  std::function<int(const QString&)> failing = [&](const QString& step) {
+  const auto noFolder = [this](const QString& step) {
     return step.startsWith("make " + appFolder + "/Rest of delivery ") ? EROFS : 0;
   };
+  std::function<int(const QString&)> failing = noFolder;
   if (GetParam().begun) {
     killedAtDiscard(3);
-    writeFile(support + "/Rar_Azodav/Series02/p004.png", "edited in the atlas in use");
+    for (const QString& series : seriesNames(3))
+      writeFile(support + "/Rar_Azodav/" + series + "/p004.png", "edited in the atlas in use");
   } else {
-    failing = [&](const QString& step) {
-      if (step == "remove " + picture) return EACCES;
-      return step.startsWith("make " + appFolder + "/Rest of delivery ") ? EROFS : 0;
+    const QString picture = appFolder + "/Rar_Azodav/Series00/p004.png";
+    failing = [=](const QString& step) {
+      return step == "remove " + picture ? EACCES : noFolder(step);
     };
   }
   const std::string said = startUp(failing);
@@ -209,7 +210,9 @@ TEST_P(RestUnkept, WhatStaysOfADeliveryPartOfWhichWentIsNotTakenIn) {
       "own ("))
       << said;
   const auto rest = snapshot(appFolder);
-  ASSERT_TRUE(rest.contains("/Rar_Azodav/Series02/p004.png")) << shown(rest);
+  for (const QString& series : seriesNames(3))
+    ASSERT_TRUE(rest.contains("/Rar_Azodav/" + series + "/p004.png")) << shown(rest);
+  ASSERT_FALSE(rest.contains("/Rar_Azodav/Series00/p001.png")) << shown(rest);
 
   ASSERT_TRUE(QDir(support + "/Rar_Azodav/Series01").removeRecursively());
   for (int start = 0; start < 2; ++start) {
