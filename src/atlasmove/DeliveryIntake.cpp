@@ -186,15 +186,16 @@ bool DeliveryIntake::keepWhatACutRemovalLeft(const FolderLock& lock) {
                                                 DeliveryNotes::Verdict::Remnant);
     if (!noted.isEmpty()) tell(noted);
   }
-  namePrivateLeft();
+  namePrivateLeft(kept);
   return true;
 }
 
-void DeliveryIntake::namePrivateLeft() {
+void DeliveryIntake::namePrivateLeft(const DeliveryRest::Kept& kept) {
   constexpr qsizetype kMostNamed = 10;
   QStringList hidden = DeliveryRest::hiddenItemsBeside(appFolder_);
-  for (const QString& item : DeliveryNotes::itemsBeside(appFolder_))
-    hidden << SupportCopy::privateNamesIn(item, kMostNamed);
+  QStringList items = DeliveryNotes::itemsBeside(appFolder_);
+  for (const QString& name : kept.names) items << kept.folder + "/" + name;
+  for (const QString& item : items) hidden << SupportCopy::privateNamesIn(item, kMostNamed);
   if (hidden.isEmpty()) return;
   const qsizetype more = hidden.size() - kMostNamed;
   QStringList named = hidden.mid(0, kMostNamed);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "atlasmove/DeliveryRest.h"
 #include "atlasmove/MoveSettle.h"
 
 class FolderLock;
@@ -40,8 +41,9 @@ class DeliveryIntake {
   // delivery no record tells of any more, and keeps all of that delivery there as no delivery
   // (DeliveryRest), lock being the support folder's; true, as the start goes on.
   bool keepWhatACutRemovalLeft(const FolderLock& lock);
-  // Names what lies beside the application under private names after all this start did.
-  void namePrivateLeft();
+  // Names what lies beside the application under private names after all this start did, what
+  // it kept as no delivery (kept) included.
+  void namePrivateLeft(const DeliveryRest::Kept& kept = {});
   void tell(const QString& text) { told_ << text; }
   // " The atlas in use stays as it is." where an atlas is in use; empty otherwise.
   QString inUseStays() const;
