@@ -141,10 +141,14 @@ DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringLis
       if (BoundedInput::entryExists(item)) kept.stays << item;
     return kept;
   };
-  // One made for them at a start cut off as it moved them there takes the rest.
+  // One made for them at a start cut off as it moved them there takes the rest, and keeps what it
+  // holds.
   QString folder = appFolder + "/" + base;
   bool made = false;
-  if (!takesMore(folder, names)) {
+  QStringList before;
+  if (takesMore(folder, names)) {
+    before = entriesOf(folder, 16);
+  } else {
     const QString name = SupportPlaces::unusedName(
         appFolder, [&](int n) { return SupportPlaces::numbered(base, n); });
     if (name.isEmpty()) return failed(folder, EEXIST);
@@ -153,7 +157,7 @@ DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringLis
     if (::mkdir(MoveSteps::bytesOf(folder).constData(), 0777) != 0) return failed(folder, errno);
     made = true;
   }
-  kept.folder = folder;
+  QStringList moved;
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QString to = folder + "/" + names[i];
     // Within the application folder: a rename on one disk, never replacing anything.
@@ -163,13 +167,12 @@ DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringLis
     if (error == ENOENT) continue;
     if (error != 0) {
       // No item is left beside the application without the rest: those moved go back.
-      for (const QString& name : kept.names)
+      for (const QString& name : moved)
         MoveSteps::renameNoReplace(MoveSteps::bytesOf(folder + "/" + name),
                                    MoveSteps::bytesOf(appFolder + "/" + name));
-      const QStringList movedBack = kept.names;
       failed(items[i], error);
       // What could not go back is still kept there; a folder made for nothing goes again.
-      for (const QString& name : movedBack)
+      for (const QString& name : before + moved)
         if (BoundedInput::entryExists(folder + "/" + name)) {
           kept.folder = folder;
           kept.names << name;
@@ -177,9 +180,11 @@ DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringLis
       if (made && kept.names.isEmpty()) ::rmdir(MoveSteps::bytesOf(folder).constData());
       return kept;
     }
-    kept.names << names[i];
+    moved << names[i];
   }
-  if (kept.names.isEmpty()) kept.folder.clear();
+  if (made && moved.isEmpty()) ::rmdir(MoveSteps::bytesOf(folder).constData());
+  kept.names = before + moved;
+  if (!kept.names.isEmpty()) kept.folder = folder;
   return kept;
 }
 

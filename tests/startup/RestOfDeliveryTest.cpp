@@ -200,4 +200,37 @@ TEST_F(RestOfDelivery, AWholeDeliveryWhoseRemovalBeganIsTakenIn) {
   EXPECT_TRUE(snapshot(appFolder).isEmpty()) << shown(snapshot(appFolder)) << said;
 }
 
+// The start that keeps what stays of the delivery in a folder of its own is killed once it moved
+// the database there, before the picture folder: the next start keeps the rest in the same
+// folder, with the database, and tells what that folder holds.
+TEST_F(RestOfDelivery, AStartKilledAsItKeepsTheRestIsFinishedInTheSameFolder) {
+  makeAtlases();
+  const QByteArray delivered = readFile(appFolder + "/ZorData.sqlite");
+  killedAtDiscard(5);
+  for (const QString& series : seriesNames(3))
+    writeFile(support + "/Rar_Azodav/" + series + "/p006.png", "the user's own");
+  ASSERT_TRUE(killedDuring(
+      [&](const QString& step) {
+        if (step.startsWith("keep " + appFolder + "/Rar_Azodav in ")) killNow();
+        return acrossDisks(step);
+      },
+      [&] { startUpQuitting(); }));
+  ASSERT_EQ(restFolders().size(), 1);
+  const QString rest = appFolder + "/" + restFolders()[0];
+  ASSERT_TRUE(BoundedInput::entryExists(rest + "/ZorData.sqlite"));
+
+  const std::string said = startUp();
+  EXPECT_EQ(restFolders(), QStringList(QFileInfo(rest).fileName())) << said;
+  EXPECT_EQ(readFile(rest + "/ZorData.sqlite"), delivered) << said;
+  for (const QString& series : seriesNames(3))
+    EXPECT_EQ(readFile(rest + "/Rar_Azodav/" + series + "/p006.png"),
+              series.toUtf8() + " picture 6")
+        << said;
+  EXPECT_TRUE(deliveryNamesBeside().isEmpty()) << deliveryNamesBeside().join("|").toStdString();
+  EXPECT_TRUE(QString::fromStdString(said).contains("is kept in " + rest +
+                                                    ": ZorData.sqlite and Rar_Azodav."))
+      << said;
+  EXPECT_FALSE(SupportMoveRecord::exists(support));
+}
+
 }  // namespace
