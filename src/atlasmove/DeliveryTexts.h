@@ -52,11 +52,9 @@ inline const QString kHalfNotKeptWithMove = QStringLiteral(
     "%1 lay beside the application without the rest of its delivery, which the cut move kept in "
     "%2; it could not be kept there with it (%3), so it stays where it is.");
 inline const QString kBesideTheApplication = QStringLiteral(" (beside the application)");
-}  // namespace DeliveryTexts
 
 // What stays beside the application of a delivery part of which went, kept in a folder of its
 // own (%1) under its names (%2).
-namespace DeliveryTexts {
 inline const QString kRestKept = QStringLiteral(
     "What stays beside the application of the delivery, part of which went, is kept in %1: %2. "
     "It is no whole atlas, and no start takes it for one; keep what you need of it, and remove "
@@ -73,11 +71,9 @@ inline const QString kRestNotKept = QStringLiteral(
     "What stays beside the application of the delivery could not be kept in a folder of its own "
     "(%1: %2), so %3 %4 there. It is no whole atlas, so later starts leave it alone; it may be "
     "removed by hand.");
-}  // namespace DeliveryTexts
 
 // What a removal cut off at an earlier start left under private names beside the application,
 // of a delivery no record tells of any more.
-namespace DeliveryTexts {
 // What went back under its own name, now at %1: one item, or more.
 inline const QString kPutBackOne = QStringLiteral(
     "A removal cut off at an earlier start had given %1 the name the viewer gives what it "
