@@ -10,7 +10,6 @@
 #include "app/DeliveryAhead.h"
 #include "common/GlobalSlots.h"
 
-class FolderLock;
 class QWidget;
 class ReadWriteMemory;
 
@@ -102,13 +101,9 @@ class App : public QApplication {
  private:
   void dropDatabaseConnection();
   // Settles a move into the support folder that was cut off, and takes in an atlas delivered
-  // beside the application, under one lock of the support folder; false when half a delivery
-  // there ends the start.
+  // beside the application (DeliveryIntake), telling the user what became of them; false when
+  // half a delivery there ends the start.
   bool settleAndTakeIn();
-  // Takes in a database and image folder delivered beside the application, once both pass
-  // their checks, keeping the replaced pair aside; lock is the support folder's, held.
-  // True when the delivery was taken in.
-  bool takeInDelivery(const QString& appFolder, const FolderLock& lock);
   bool quitRequested_ = false;
   // Begun as the run starts, taken by the open event.
   DeliveryAhead deliveryAhead_;

@@ -24,13 +24,7 @@ std::optional<std::vector<struct stat>> topsOf(const QStringList& items) {
 }  // namespace
 
 QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
-  const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
-  QStringList items;
-  for (const QString& suffix : QStringList{QString()} + SqliteCompanions::suffixes())
-    if (BoundedInput::entryExists(database + suffix)) items << database + suffix;
-  const QString images = appFolder + "/" + SupportPlaces::kImagesName;
-  if (BoundedInput::entryExists(images)) items << images;
-  return items;
+  return DeliveryNotes::itemsBeside(appFolder);
 }
 
 void DeliveryAhead::start(const QString& appFolder) {

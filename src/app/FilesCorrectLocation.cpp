@@ -42,29 +42,6 @@ QString supportFolderForMove() {
 }
 }  // namespace
 
-QString FilesCorrectLocation::databaseFault(const QString& path, DatabaseMethods::Check check) {
-  const QFileInfo info(path);
-  if (info.isSymLink()) return path + " is a link, not the database file itself.";
-  if (!info.isFile()) return path + " is not a file.";
-  // Read whole once, as it comes: a file SQLite finds damaged is no atlas, though its schema
-  // reads.
-  const QString fault = DatabaseMethods::AtlasFault(path, nullptr, check);
-  if (!fault.isEmpty()) return faultSentence(path, fault);
-  // What SQLite keeps beside a database goes wherever the database goes; one in use stays.
-  if (check == DatabaseMethods::Check::InUse) return {};
-  for (const QString& suffix : SqliteCompanions::suffixes()) {
-    const QString companion = path + suffix;
-    if (BoundedInput::entryExists(companion) &&
-        (QFileInfo(companion).isSymLink() || !QFileInfo(companion).isFile()))
-      return companion + " is not a regular file, so it cannot be moved with " + path + ".";
-  }
-  return {};
-}
-
-QString FilesCorrectLocation::faultSentence(const QString& path, const QString& fault) {
-  return path + " " + fault + ".";
-}
-
 namespace {
 // Entries looked at in one check of a located folder, however many it holds.
 constexpr int kMaxEntriesChecked = 200000;
@@ -109,24 +86,6 @@ const QStringList* listedBySupportDatabase(QStringList& storage) {
 }
 }  // namespace
 
-QString FilesCorrectLocation::deliveryFault(const QString& database, const QString& images,
-                                            DatabaseMethods::Check check) {
-  QString fault = databaseFault(database, check);
-  if (!fault.isEmpty()) return fault;
-  const QFileInfo info(images);
-  if (info.isSymLink()) return images + " is a link, not the image folder itself.";
-  if (!info.isDir()) return images + " is not a folder.";
-  const DatabaseMethods::SeriesFolders series = DatabaseMethods::SeriesFoldersIn(database, images);
-  if (!series.read) return database + " cannot be read.";
-  // An atlas is taken in only whole: every series its database lists has its folder.
-  if (series.missing.size() == series.listed)
-    return images + " holds none of the series its database lists.";
-  if (!series.missing.isEmpty())
-    return images + " has no folder for the series " + series.missingNamed() +
-           " that its database lists.";
-  return {};
-}
-
 QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStringList* listed) {
   const QFileInfo info(path);
   if (info.isSymLink()) return path + " is a link, not the image folder itself.";
@@ -153,27 +112,6 @@ QString FilesCorrectLocation::locatedImagesFault(const QString& path, const QStr
   }
   if (series == 0) return path + " holds no series folder.";
   return {};
-}
-
-QString FilesCorrectLocation::replacedAtlasFolder() {
-  const QString support = SupportPlaces::supportFolder();
-  return support + "/" +
-         SupportPlaces::unusedDatedName(support, SupportPlaces::kReplacedAtlasPrefix);
-}
-
-SupportMove::Moved FilesCorrectLocation::moveDatabaseInto(const QString& source,
-                                                          const QString& folder,
-                                                          const QString& aside,
-                                                          const QList<SupportMove::Item>& with,
-                                                          const FolderLock* held) {
-  const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
-  QList<SupportMove::Item> group{{source, name}};
-  for (const QString& suffix : SqliteCompanions::suffixes()) {
-    const QString companion = source + suffix;
-    group.append({BoundedInput::entryExists(companion) ? companion : QString(), name + suffix});
-  }
-  group.append(with);
-  return SupportMove::moveGroupInto(group, folder, aside, held);
 }
 
 namespace {
@@ -291,22 +229,7 @@ QString kindNoun(mode_t mode) {
   return QStringLiteral("device");
 }
 
-// The error of looking the entry at path up, links not followed; 0 when it is there.
-int lookupError(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
-}
 }  // namespace
-
-QString FilesCorrectLocation::lookUpFault() {
-  return QString::fromLatin1(SqliteShortName::kPathTooLong) + " for the system to look it up";
-}
-
-QString FilesCorrectLocation::tooLongToLookUp(const QStringList& paths) {
-  for (const QString& path : paths)
-    if (lookupError(path) == ENAMETOOLONG) return faultSentence(path, lookUpFault());
-  return {};
-}
 
 QString FilesCorrectLocation::notFolderNoun(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
@@ -379,8 +302,8 @@ void FilesCorrectLocation::FilesAllCorrectLocation() {
     if (!isSupportCorrectLoc) all = false;
     // What the system cannot look up by its path is not known to be missing: nothing put there
     // could be found either.
-    if (lookupError(support + "/" + QString::fromLatin1(SupportPlaces::kDatabaseName)) ==
-        ENAMETOOLONG) {
+    if (!tooLongToLookUp({support + "/" + QString::fromLatin1(SupportPlaces::kDatabaseName)})
+             .isEmpty()) {
       sqlPathTooLong = true;
       sqlFault = lookUpFault();
       all = false;

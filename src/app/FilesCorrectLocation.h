@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "atlasmove/AtlasFaults.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportPlaces.h"
 #include "database/DatabaseMethods.h"
@@ -52,26 +53,12 @@ void MoveDataSQL_File(const QString& f);
 void FolderAndContentsToSupportFolder(const QString& f);
 void MoveRar_AzodavFolder(const QString& f);
 
-// Why a delivered or located database file cannot be taken in, as a sentence naming it; empty
-// when it can: a regular file (no link) that passes the database check, read whole (SQLite's
-// quick check finds nothing damaged), with nothing but regular files among what SQLite keeps
-// beside it, so that they can go with it. With Check::Schema, its pages are not all read: the
-// check of an atlas already taken in.
-QString databaseFault(const QString& path,
-                      DatabaseMethods::Check check = DatabaseMethods::Check::Whole);
-// The sentence that tells a fault of the database check (a clause) about the file at path.
-QString faultSentence(const QString& path, const QString& fault);
-// The clause of that check for a path too long for the system to look it up at all.
-QString lookUpFault();
-// The sentence that tells lookUpFault about the first of paths the system cannot look up, its
-// path being too long; empty when it looks each of them up, there or not.
-QString tooLongToLookUp(const QStringList& paths);
-// Why a delivered pair cannot be taken in; empty when it can: the database passes
-// databaseFault, and the image folder is a real folder holding a folder for every series the
-// database lists. With Check::InUse, whether the atlas in use is whole: its database an atlas
-// SQLite opens, whatever its journal or log holds, and a folder for every series it lists.
-QString deliveryFault(const QString& database, const QString& images,
-                      DatabaseMethods::Check check = DatabaseMethods::Check::Whole);
+// The checks a delivery, Locate and the opening make of a database or a delivered pair.
+using AtlasFaults::databaseFault;
+using AtlasFaults::deliveryFault;
+using AtlasFaults::faultSentence;
+using AtlasFaults::lookUpFault;
+using AtlasFaults::tooLongToLookUp;
 // Why a located folder is no atlas's picture folder; empty when it is. Every entry but hidden
 // files must be a real folder holding pictures; with listed (the series the database in use
 // lists; nullptr without a readable database) each must be one it lists.
@@ -79,17 +66,8 @@ QString locatedImagesFault(const QString& path, const QStringList* listed);
 // Locate for the image folder: takes a located picture folder in as Rar_Azodav, keeping a
 // replaced one aside; anything else is refused with a message and nothing moves.
 void LocatedImagesFolder(const QString& f);
-// A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
-// a replaced database or image folder is kept.
-QString replacedAtlasFolder();
-// Moves a database file into folder under the database's name, with the files SQLite keeps
-// beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
-// already in folder is kept in aside, the companions with the database they belong to. The items
-// of with go in the same group. Returns and throws as SupportMove::moveGroupInto, which holds is
-// passed to.
-SupportMove::Moved moveDatabaseInto(const QString& source, const QString& folder,
-                                    const QString& aside, const QList<SupportMove::Item>& with = {},
-                                    const FolderLock* held = nullptr);
+using SupportMove::moveDatabaseInto;
+using SupportPlaces::replacedAtlasFolder;
 
 // What stands under path when it is neither a folder nor a link to one, as a noun ("file",
 // "link", "FIFO", "socket" or "device"); empty for a folder, a link to one, or nothing there.

@@ -16,6 +16,7 @@
 #include "atlasmove/SupportPlaces.h"
 #include "common/BoundedInput.h"
 #include "common/FileTools.h"
+#include "database/SqliteCompanions.h"
 
 namespace {
 // A delivery is a database, its companions and a picture folder; a why is a sentence or two.
@@ -122,6 +123,16 @@ QString writeNote(const QString& folder, const QString& name, const QByteArray& 
   return told;
 }
 }  // namespace
+
+QStringList DeliveryNotes::itemsBeside(const QString& appFolder) {
+  const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
+  QStringList items;
+  for (const QString& suffix : QStringList{QString()} + SqliteCompanions::suffixes())
+    if (BoundedInput::entryExists(database + suffix)) items << database + suffix;
+  const QString images = appFolder + "/" + SupportPlaces::kImagesName;
+  if (BoundedInput::entryExists(images)) items << images;
+  return items;
+}
 
 QByteArray DeliveryNotes::stateOf(const QStringList& paths) {
   QByteArray text;

@@ -16,6 +16,10 @@ namespace DeliveryNotes {
 inline const QString kRefused = QStringLiteral(".divevazud-refused");
 inline const QString kHeld = QStringLiteral(".divevazud-held");
 
+// The items of a delivery beside the application in appFolder that are there: its database, what
+// SQLite keeps beside it, its picture folder.
+QStringList itemsBeside(const QString& appFolder);
+
 // What the items at paths are now, every entry below them included, as a walk that reads no
 // file finds them (an entry no walk gets through, where it stops); empty when one cannot be
 // walked.

@@ -118,12 +118,10 @@ Outcome finishRemoval(const QString& folder, Record& record, const QString& open
   }
   acts.dropEmptyAside();
   o.done = true;
-  o.message = SettleReport::removalFinished(record, folder, acts, opening);
-  o.withoutSources = SettleReport::removalFinished(record, folder, acts, opening, false);
+  o.message = SettleReport::removalFinished(record, folder, acts, opening, true, contents);
+  o.withoutSources = SettleReport::removalFinished(record, folder, acts, opening, false, contents);
   if (unsynced) {
     o.kind = Kind::Waiting;
-    o.message += " The next start tries again.";
-    o.withoutSources += " The next start tries again.";
   } else if (o.kind == Kind::Waiting) {
     o.message +=
         " What it left could not be kept visibly: " + o.why + ". The next start tries again.";
@@ -132,6 +130,8 @@ Outcome finishRemoval(const QString& folder, Record& record, const QString& open
   for (const SupportMoveRecord::Entry& e : record.entries)
     if (!e.source.isEmpty()) o.sources << e.source;
   o.sourcesLeft = acts.sourcesLeft();
+  o.partWent = acts.partWent();
+  o.rest = acts.rest();
   o.leftIn = acts.keptFolder();
   const QString aside = folder + "/" + record.aside;
   if (!record.aside.isEmpty() && BoundedInput::entryExists(aside)) o.keptIn = aside;
@@ -143,8 +143,10 @@ Outcome finishRemoval(const QString& folder, Record& record, const QString& open
 QStringList MoveSettle::Outcome::sentences(bool withSources) const {
   QStringList told;
   if (done && !inTheWay.isEmpty()) told << inTheWay;
-  if (withSources)
+  if (withSources) {
     for (const SupportCopy::Left& left : sourcesLeft) told << SupportCopy::leftSentence(left);
+    if (rest.any()) told << DeliveryRest::keptSentence(rest, partWent);
+  }
   if (!recordStays.isEmpty()) told << recordStays;
   return told;
 }
@@ -238,6 +240,8 @@ MoveSettle::Outcome MoveSettle::settle(const QString& folder, Record record,
   o.keptIn = SettleReport::keptIn(facts);
   o.inTheWay = SettleReport::inTheWay(facts);
   o.sourcesLeft = acts.sourcesLeft();
+  o.partWent = acts.partWent();
+  o.rest = acts.rest();
   o.why = why;
   o.leftIn = acts.keptFolder();
   if (kind == Kind::Waiting || acts.recordKept()) return o;

@@ -46,10 +46,15 @@ struct Outcome {
   // empty when nothing did.
   QString inTheWay;
   QList<SupportCopy::Left> sourcesLeft;
+  // Part of the delivery beside the application it brought went, and where what stays of it was
+  // kept (SettleActs::rest).
+  bool partWent = false;
+  DeliveryRest::Kept rest;
   // Why the record could not be removed; empty when it was, or was kept with what the move left.
   QString recordStays;
   // What the user is told of a move done besides what it replaced, a sentence each: what stood
-  // in its way, its sources that stay (unless told in other words), and its record when it stays.
+  // in its way, its sources that stay and where what stays of a delivery is kept (unless told in
+  // other words), and its record when it stays.
   QStringList sentences(bool withSources = true) const;
 };
 

@@ -197,7 +197,10 @@ ProvenRemoval::Result ProvenRemoval::restore(int dirFd, const char* entry,
                         : back;
   r.gone = error == ENOENT;
   r.error = r.gone ? 0 : error;
-  if (error == 0) r.keptAs = FileTools::ReadableName(beside(shown, kept));
+  if (error == 0) {
+    r.keptAs = FileTools::ReadableName(beside(shown, kept));
+    r.keptEntry = kept;
+  }
   return r;
 }
 

@@ -24,6 +24,8 @@ struct Result {
   // Where what else was found under the name is kept, when it could not go back there (shown
   // readably); empty otherwise.
   QString keptAs;
+  // Its name in that folder.
+  std::string keptEntry;
 };
 
 // Whether what lies under the private name of the open folder dirFd, as st, is the item meant.

@@ -35,14 +35,18 @@ bool Remover::copied(const At& item, const At& copy, int depth, bool own,
                       ::fstatat(copy.dir, copy.name, &l.there, AT_SYMLINK_NOFOLLOW) == 0 &&
                       (l.st.st_mode & S_IFMT) == (l.there.st_mode & S_IFMT);
   // What nothing proves, or what may not go now, is not left under a private name.
-  if (l.cutOff && !dryRun && (!inCopy || !mayRemove)) return restored(item, whose);
-  if (!inCopy) return cutOnly || left(item.path);
+  if (l.cutOff && !dryRun && (!inCopy || !mayRemove)) return restored(item, whose, depth);
+  if (!inCopy) {
+    // Nothing in the copy proves what lies below it under private names: it goes back.
+    if (!dryRun && S_ISDIR(l.st.st_mode) && !restoreWithin(item, depth)) return false;
+    return cutOnly || left(item.path);
+  }
   if (cutOnly && !own && !S_ISDIR(l.st.st_mode)) return true;
   if (l.cutOff) l.cutOf = whose;
   if (S_ISLNK(l.st.st_mode)) return link(item, copy, l);
   if (S_ISREG(l.st.st_mode)) return file(item, copy, l);
   if (!S_ISDIR(l.st.st_mode) || depth > FileTools::kMaxRemovalDepth) {
-    if (l.cutOff && !dryRun) return restored(item, whose);
+    if (l.cutOff && !dryRun) return restored(item, whose, depth);
     return cutOnly || left(item.path);
   }
   return folder(item, copy, depth, l);
@@ -105,7 +109,10 @@ bool Remover::folder(const At& item, const At& copy, int depth, const Looked& l)
   const OpenFd folder{openFolder(item.dir, item.name)};
   if (folder.fd < 0) return errno == ENOENT || gone(errno, item.path);
   const OpenFd copyFolder{openFolder(copy.dir, copy.name)};
-  if (copyFolder.fd < 0) return cutOnly || left(item.path);
+  if (copyFolder.fd < 0) {
+    if (!dryRun && !restoreWithin(item, depth)) return false;
+    return cutOnly || left(item.path);
+  }
   std::vector<std::string> names, copyNames;
   bool copyListed = false;
   if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, item.path);
@@ -166,7 +173,7 @@ bool Remover::removeFolder(const At& item, int fd, const Looked& l) {
   return leftIn();
 }
 
-bool Remover::restored(const At& item, const std::optional<std::string>& whose) {
+bool Remover::restored(const At& item, const std::optional<std::string>& whose, int depth) {
   const ProvenRemoval::Result r = ProvenRemoval::restore(item.dir, item.name, whose, item.path);
   if (r.error != 0) return failed(r.error, item.path);
   if (r.gone) return true;
@@ -176,6 +183,32 @@ bool Remover::restored(const At& item, const std::optional<std::string>& whose) 
   else
     result.cutRestored << named;
   if (result.firstLeft.isEmpty()) result.firstLeft = r.keptAs.isEmpty() ? named : r.keptAs;
+  // What lay below it under private names goes back too, as nothing proves it either.
+  const std::string now = !r.keptAs.isEmpty() ? r.keptEntry : whose ? *whose : item.name;
+  return restoreWithin({item.dir, now.c_str(), beside(item.path, now)}, depth);
+}
+
+bool Remover::restoreWithin(const At& item, int depth) {
+  if (dryRun || depth > FileTools::kMaxRemovalDepth) return true;
+  const OpenFd folder{openFolder(item.dir, item.name)};
+  // A file, a link, or what is gone holds nothing below it.
+  if (folder.fd < 0) return true;
+  std::vector<std::string> names;
+  if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, item.path);
+  for (const std::string& name : names) {
+    if (++restoreWalked_ > ItemTree::kMaxEntries) return true;
+    const QByteArray path = child(item.path, name.c_str());
+    if (ProvenRemoval::isPrivateName(name)) {
+      // Put back, and what is below it with it.
+      if (!restored({folder.fd, name.c_str(), path}, ProvenRemoval::privateOf(name), depth + 1))
+        return false;
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        !restoreWithin({folder.fd, name.c_str(), path}, depth + 1))
+      return false;
+  }
   return true;
 }
 
@@ -192,8 +225,10 @@ std::function<int()> Remover::firstRename() {
   };
 }
 
-bool Remover::left(const QByteArray& path) {
-  if (result.firstLeft.isEmpty()) result.firstLeft = FileTools::ReadableName(path);
+bool Remover::left(const QByteArray& path) { return leftShown(FileTools::ReadableName(path)); }
+
+bool Remover::leftShown(const QString& path) {
+  if (result.firstLeft.isEmpty()) result.firstLeft = path;
   return true;
 }
 
@@ -238,10 +273,10 @@ bool Remover::removal(const ProvenRemoval::Result& r, const QByteArray& path, co
     return true;
   }
   if (r.gone) return true;
-  // Not proven, it went back under the name it stands for.
+  // Not proven, it went back under the name it stands for, or is kept beside it.
   if (l.cutOff && l.whose && r.keptAs.isEmpty()) {
     result.cutRestored << named;
     return left(beside(path, *l.whose));
   }
-  return left(path);
+  return r.keptAs.isEmpty() ? left(path) : leftShown(r.keptAs);
 }

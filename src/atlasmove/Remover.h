@@ -41,6 +41,10 @@ class Remover {
   // than the name says. False when a step failed, which ends the walk.
   bool copied(const At& item, const At& copy, int depth, bool own = false,
               std::optional<std::string> whose = std::nullopt);
+  // Puts back under its name what a removal cut off left under a private name anywhere below the
+  // folder item, which no copy stands beside to prove it (kept visibly beside its name where
+  // that is taken); nothing else is touched. False when a step failed, which ends the walk.
+  bool restoreWithin(const At& item, int depth);
 
  private:
   // The item as looked at, and what its removal stands on.
@@ -66,7 +70,7 @@ class Remover {
                     bool& copyListed, int depth);
   // Put back: what lies under a private name and is not to go now goes back under the name it
   // stands for (whose), or, where that is taken or not known, is kept beside it visibly.
-  bool restored(const At& item, const std::optional<std::string>& whose);
+  bool restored(const At& item, const std::optional<std::string>& whose, int depth = 0);
 
   // Before an unlink of a removal left off at an earlier start, its copy is on disk.
   bool copyOnDisk(const At& copy) const;
@@ -76,8 +80,13 @@ class Remover {
   bool left(const QByteArray& path);
   bool failed(int error, const QByteArray& path);
   bool unread(const QByteArray& unreadPath, int error, const QByteArray& path = {});
+  // The same of a path already shown readably.
+  bool leftShown(const QString& path);
   bool gone(int error, const QByteArray& path);
   // What a proven removal did: the item went, or stays (kept under another name when something
   // else took its name meanwhile), or the removal failed.
   bool removal(const ProvenRemoval::Result& r, const QByteArray& path, const Looked& l);
+
+  // Entries the walks that put private names back have looked at, however many folders hold.
+  int restoreWalked_ = 0;
 };

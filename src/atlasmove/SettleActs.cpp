@@ -20,6 +20,7 @@
 #include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SourcePlaces.h"
 #include "atlasmove/SupportPlaces.h"
+#include "common/BoundedInput.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
@@ -252,7 +253,7 @@ bool SettleActs::keepStrangersAside(const SettleLook::Look& look,
     if (name.isEmpty()) return fail("No free name for " + e.name + " is left in " + aside);
     const Found& foreign = look.items[i].foreign;
     if (!moved(foreign, aside + "/" + name, "Keeping aside the " + e.name)) return false;
-    keptInTheWay_ << aside + "/" + name;
+    (look.items[i].foreignBrought ? broughtChanged_ : keptInTheWay_) << aside + "/" + name;
   }
   return true;
 }
@@ -345,6 +346,42 @@ void SettleActs::removeSources(ItemIdentity::Contents* contents, const SettleLoo
     }
   };
   sourcesLeft_ = SupportCopy::removeSources(sources, contents, how);
+  keepRest(contents);
+}
+
+void SettleActs::keepRest(ItemIdentity::Contents* contents) {
+  // Only a delivery beside the application, every source of it copied from there, whose removal
+  // began; while its copies wait to be written to disk, its record waits with it.
+  const QString app = SupportPlaces::appFolder();
+  bool delivery = false;
+  for (const Entry& e : record_.entries) {
+    if (e.source.isEmpty()) continue;
+    if (!e.copied || e.sourceAlone || !DeliveryRest::isItemBeside(e.source, app)) return;
+    delivery = true;
+  }
+  if (!delivery || record_.phase != SupportMoveRecord::Phase::Removing) return;
+  for (const SupportCopy::Left& l : sourcesLeft_)
+    if (l.why == SupportCopy::Left::Why::Unsynced) return;
+  // Whole as it was copied, nothing of it went: it is judged as any delivery is.
+  QStringList there;
+  bool whole = true;
+  for (const Entry& e : record_.entries) {
+    if (e.source.isEmpty()) continue;
+    if (BoundedInput::entryExists(e.source)) there << e.source;
+    whole = whole && SettlePlan::sourceWhole(e, contents) &&
+            SupportCopy::privateNamesIn(e.source, 1).isEmpty();
+  }
+  partWent_ = !whole;
+  if (whole || there.isEmpty()) return;
+  const QString prefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
+  // Dated as the folder that keeps what the move replaced.
+  rest_ = DeliveryRest::keep(
+      app, there, record_.aside.startsWith(prefix) ? record_.aside.mid(prefix.size()) : QString());
+  for (SupportCopy::Left& l : sourcesLeft_) {
+    const QString name = QFileInfo(l.source).fileName();
+    if (there.contains(l.source) && rest_.names.contains(name))
+      l.keptIn = rest_.folder + "/" + name;
+  }
 }
 
 void SettleActs::dropEmptyAside() {

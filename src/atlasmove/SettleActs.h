@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "atlasmove/DeliveryRest.h"
 #include "atlasmove/SettleLook.h"
 #include "atlasmove/SettlePlan.h"
 #include "atlasmove/SupportCopy.h"
@@ -28,6 +29,11 @@ class SettleActs {
   // that removal is finished.
   void removeSources(ItemIdentity::Contents* contents, const SettleLook::Look& look,
                      bool begun = false);
+  // Where what stays beside the application of a delivery part of which went was kept, once its
+  // removal is over (DeliveryRest); nothing when none of it stays, or it is whole.
+  const DeliveryRest::Kept& rest() const { return rest_; }
+  // Part of the delivery beside the application went, and what stays of it is no delivery.
+  bool partWent() const { return partWent_; }
   // Removes the folder for replaced items when it holds nothing.
   void dropEmptyAside();
   // Moves what lies under the names the move uses while it works into a folder of visible names
@@ -47,6 +53,9 @@ class SettleActs {
   // Where what stood in the way of the items placed was kept: what the move neither brought nor
   // replaced, and the very item it replaced, changed since it was recorded.
   const QStringList& keptInTheWay() const { return keptInTheWay_; }
+  // Where what the move brought, changed since it was put in place, was kept out of the way of
+  // the items put back.
+  const QStringList& broughtChanged() const { return broughtChanged_; }
   const QStringList& replacedChanged() const { return replacedChanged_; }
   // The very item it replaced, which its record keeps too little of to tell whether it changed.
   const QStringList& replacedUnproven() const { return replacedUnproven_; }
@@ -100,6 +109,9 @@ class SettleActs {
   bool removeCopy(const SettleLook::Found& found, const SupportMoveRecord::Entry& e);
   bool fail(const QString& text);
   static QString errorText(int error);
+  // Keeps what stays of a delivery beside the application part of which went in a folder of its
+  // own there, once the removal of its sources is over.
+  void keepRest(ItemIdentity::Contents* contents);
   // Removes an empty file or an empty folder of the folder (only a folder with folderOnly), such
   // as the top of a copy cut off before the record knew it: it holds nothing of anyone's. False
   // for anything else, which stays.
@@ -115,9 +127,12 @@ class SettleActs {
   QList<SupportCopy::Left> sourcesLeft_;
   QStringList stuck_;
   QStringList keptInTheWay_;
+  QStringList broughtChanged_;
   QStringList replacedChanged_;
   QStringList replacedUnproven_;
   QStringList copiesRemoved_;
   QStringList keptBeside_;
   QStringList copiesUnread_;
+  DeliveryRest::Kept rest_;
+  bool partWent_ = false;
 };

@@ -151,6 +151,9 @@ SettleLook::Look SettleLook::take(const QString& folder, const SupportMoveRecord
       if (c.place == Place::Name) {
         item.nameForeign = true;
         item.foreign = {c.place, c.path, c.st};
+        item.foreignBrought =
+            !e.source.isEmpty() && e.brought.known() && (c.st.st_mode & S_IFMT) == e.brought.kind &&
+            quint64(c.st.st_dev) == e.brought.device && quint64(c.st.st_ino) == e.brought.inode;
       } else {
         item.foreignHidden << (c.place == Place::Staging ? e.staging : e.old);
       }

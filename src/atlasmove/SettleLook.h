@@ -41,6 +41,9 @@ struct Item {
   // The item's own name in the folder holds what neither is; foreign is where, when it does.
   bool nameForeign = false;
   Found foreign;
+  // What holds the name is the very object the move brought, changed since: of its kind, on its
+  // device and inode.
+  bool foreignBrought = false;
   // The entry names of the folder under the move's hidden names for the item that hold what
   // neither is.
   QStringList foreignHidden;

@@ -15,11 +15,13 @@ using SupportMoveRecord::Entry;
 using SupportMoveRecord::Phase;
 using SupportMoveRecord::Record;
 
-// Why the item the move brought is not to be found: gone, or under its hidden name but no longer
-// what it brought.
+// Why the item the move brought is not to be found: gone, or under its hidden name or its own but
+// no longer what it brought.
 QString notFound(const Entry& e, const SettleLook::Item& item) {
   if (item.foreignHidden.contains(e.staging))
     return "the " + e.name + " it brought is no longer what it brought";
+  if (item.nameForeign && item.foreignBrought)
+    return "the " + e.name + " it brought changed since it was put in place";
   return "the " + e.name + " it brought is no longer there";
 }
 

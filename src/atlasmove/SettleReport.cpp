@@ -1,6 +1,10 @@
 #include "atlasmove/SettleReport.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "common/BoundedInput.h"
 
@@ -108,8 +112,11 @@ QString leftSentences(const SettleReport::Facts& f) {
     text += " What came under the name of an item as the move removed it is kept as " +
             spoken(f.acts.keptBeside()) + ".";
   for (const QString& removed : f.acts.copiesRemoved()) text += " " + removed;
+  if (!f.sources) return text;
   for (const SupportCopy::Left& left : f.acts.sourcesLeft())
-    if (f.sources) text += " " + SupportCopy::leftSentence(left);
+    text += " " + SupportCopy::leftSentence(left);
+  if (f.acts.rest().any())
+    text += " " + DeliveryRest::keptSentence(f.acts.rest(), f.acts.partWent());
   return text;
 }
 
@@ -222,6 +229,10 @@ QString SettleReport::inTheWay(const Facts& f) {
             "What it replaced, which its record cannot prove unchanged since the move began, was "
             "kept in " +
             kept + ": " + spoken(unproven) + ".";
+  const QStringList brought = namesOf(f.acts.broughtChanged());
+  if (!brought.isEmpty())
+    text += QString(text.isEmpty() ? "" : " ") + "What it brought, changed since it was put in " +
+            "place, was kept in " + kept + ": " + spoken(brought) + ".";
   const QStringList names = namesOf(f.acts.keptInTheWay());
   if (!names.isEmpty())
     text += QString(text.isEmpty() ? "" : " ") + "What stood in the way of the items it " +
@@ -259,34 +270,63 @@ QString SettleReport::inPlace(const Facts& f) {
 
 QString SettleReport::removalFinished(const SupportMoveRecord::Record& record,
                                       const QString& folder, const SettleActs& acts,
-                                      const QString& opening, bool sources) {
-  // Every item was in place before the removal began: what has its name now is the user's.
-  QStringList placed;
-  for (const Entry& e : record.entries)
-    if (!e.source.isEmpty() && BoundedInput::entryExists(SettleLook::at(folder, e.name)))
-      placed << e.name;
-  const QString aside = folder + "/" + record.aside;
-  const bool kept = !record.aside.isEmpty() && BoundedInput::entryExists(aside);
-  QString text =
-      (opening.isEmpty() ? QStringLiteral("It was finished")
-                         : opening +
-                               " after all it brought had arrived, so it was "
-                               "finished") +
-      (placed.isEmpty() ? QString()
-                        : ": the new " + spoken(placed) + isOrAre(placed) + " in place") +
-      (kept ? (placed.isEmpty() ? ": what" : ", and what") +
-                  QStringLiteral(" was replaced was kept in ") + aside
-            : QString()) +
-      ".";
+                                      const QString& opening, bool sources,
+                                      ItemIdentity::Contents* contents) {
+  const QList<SupportCopy::Left>& left = acts.sourcesLeft();
+  const bool unsynced = std::any_of(left.begin(), left.end(), [](const SupportCopy::Left& l) {
+    return l.why == SupportCopy::Left::Why::Unsynced;
+  });
+  QString text;
+  if (unsynced) {
+    // Nothing more of the sources goes until every copy is on disk.
+    text = opening +
+           " after all it brought had arrived, and the removal of its sources that an earlier "
+           "start began waits until every copy is on disk.";
+  } else {
+    // Every item was in place before the removal began: what has its name now is either what
+    // the move brought, or the user's.
+    QStringList placed, changed, gone;
+    for (const Entry& e : record.entries) {
+      if (e.source.isEmpty()) continue;
+      const QString at = SettleLook::at(folder, e.name);
+      struct stat st {};
+      if (::lstat(QFile::encodeName(at).constData(), &st) != 0)
+        gone << e.name;
+      else if (ItemIdentity::proves(at, st, e.brought, contents))
+        placed << e.name;
+      else
+        changed << e.name;
+    }
+    const QString aside = folder + "/" + record.aside;
+    const bool kept = !record.aside.isEmpty() && BoundedInput::entryExists(aside);
+    text = (opening.isEmpty() ? QStringLiteral("It was finished")
+                              : opening +
+                                    " after all it brought had arrived, so it was "
+                                    "finished") +
+           (placed.isEmpty() ? QString()
+                             : ": the new " + spoken(placed) + isOrAre(placed) + " in place") +
+           (kept ? (placed.isEmpty() ? ": what" : ", and what") +
+                       QStringLiteral(" was replaced was kept in ") + aside
+                 : QString()) +
+           ".";
+    if (!changed.isEmpty())
+      text += " The " + spoken(changed) + " in the support folder" + isOrAre(changed) +
+              " no longer as the move brought " + (changed.size() == 1 ? "it." : "them.");
+    if (!gone.isEmpty())
+      text += " The " + spoken(gone) + " it brought" + isOrAre(gone) +
+              " no longer in the support folder.";
+  }
   if (!acts.keptFolder().isEmpty() && !acts.kept().isEmpty())
     text += " What lay under the names the move uses while it works is kept in " +
             acts.keptFolder() + ": " + spoken(acts.kept()) + ".";
   if (!acts.keptBeside().isEmpty())
     text += " What came under the name of an item as the move removed it is kept as " +
             spoken(acts.keptBeside()) + ".";
-  if (sources)
-    for (const SupportCopy::Left& left : acts.sourcesLeft())
-      text += " " + SupportCopy::leftSentence(left);
+  if (sources) {
+    for (const SupportCopy::Left& l : left) text += " " + SupportCopy::leftSentence(l);
+    if (acts.rest().any()) text += " " + DeliveryRest::keptSentence(acts.rest(), acts.partWent());
+  }
+  if (unsynced) text += " The next start tries again.";
   return text;
 }
 

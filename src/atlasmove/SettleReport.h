@@ -48,10 +48,13 @@ QString inTheWay(const Facts& facts);
 // The message: opening (what happened to the move, without a full stop), then what was done.
 QString message(const Facts& facts, const QString& opening);
 // The message of a move whose removal of its copies' sources an earlier start began, now
-// finished: opening, then what is in place and what became of the sources (unless sources is
-// false), as acts left them in folder.
+// finished: opening, then what is in place (each item as the move brought it, or no longer so)
+// and what became of the sources (unless sources is false), as acts left them in folder; or,
+// where the copies could not all be written to disk, that the removal waits for the next start.
+// What items hold is read once into contents.
 QString removalFinished(const SupportMoveRecord::Record& record, const QString& folder,
-                        const SettleActs& acts, const QString& opening, bool sources = true);
+                        const SettleActs& acts, const QString& opening, bool sources = true,
+                        ItemIdentity::Contents* contents = nullptr);
 // The names as a list read aloud: "a", "a and b", "a, b and c".
 QString spoken(const QStringList& names);
 // What the look finds in place, a sentence: the new items, the old ones, or some of each.

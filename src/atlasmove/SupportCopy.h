@@ -120,6 +120,9 @@ struct Left {
   QString aloneWhy;  // Alone: why, as a clause
   // Its removal had begun: what stays of it is the rest of a delivery taken in.
   bool begun = false;
+  // Where what stays of it is kept now, when it was moved there from source (DeliveryRest);
+  // empty while it stays where it was.
+  QString keptIn;
   // What a removal cut off at an earlier start left under private names in a source left alone,
   // where the viewer does not act (the first few, by their paths).
   QStringList hidden;

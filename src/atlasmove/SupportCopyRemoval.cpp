@@ -136,13 +136,17 @@ bool othersGone(const QList<Source>& sources) {
   return true;
 }
 
-// Writes every copy of a source still there to disk; what could not be, with why.
-Removal unsyncedOf(const QList<Source>& sources, const std::vector<bool>& going) {
+// Writes every copy of a source still there to disk; what could not be, with why, and the
+// source whose copy that was (*failing).
+Removal unsyncedOf(const QList<Source>& sources, const std::vector<bool>& going,
+                   qsizetype* failing) {
   Removal unsynced;
+  *failing = -1;
   for (qsizetype i = 0; i < sources.size() && unsynced.error == 0; ++i) {
     if (!going[std::size_t(i)] || !BoundedInput::entryExists(sources[i].copy)) continue;
     unsynced.error = SupportCopy::sync(sources[i].copy);
     unsynced.failedItem = sources[i].copy;
+    *failing = i;
   }
   return unsynced;
 }
@@ -156,19 +160,22 @@ QList<Left> finishBegun(const QList<Source>& sources) {
   bool own = false;
   for (const Source& source : sources)
     going.push_back(source.copied && !source.alone && !placeOf(source, &own).isEmpty());
-  const Removal unsynced = unsyncedOf(sources, going);
+  qsizetype failing = -1;
+  const Removal unsynced = unsyncedOf(sources, going, &failing);
   for (qsizetype i = sources.size() - 1; i >= 0; --i) {
     const Source& source = sources[i];
     if (!source.copied || placeOf(source, &own).isEmpty()) continue;
     if (source.alone) {
       left.append(alone(source));
+      left.back().begun = true;
       continue;
     }
     Left stays = staying(source.path, Left::Why::HeldBack);
     stays.begun = true;
     if (unsynced.error != 0 || (i == 0 && !othersGone(sources))) {
       if (unsynced.error != 0) {
-        stays.removal = unsynced;
+        // Blamed on the copy that could not be written alone.
+        if (i == failing) stays.removal = unsynced;
         stays.why = Left::Why::Unsynced;
       }
       finishCutIn(source, false, stays.removal);
@@ -219,7 +226,8 @@ QList<Left> SupportCopy::removeSources(const QList<Source>& sources,
     changed = changed || ways.back() == Way::Changed || ways.back() == Way::CopyChanged;
   }
   // Every copy is on disk before the first source goes; one that cannot be keeps them all.
-  const Removal unsynced = changed ? Removal() : unsyncedOf(sources, going);
+  qsizetype failing = -1;
+  const Removal unsynced = changed ? Removal() : unsyncedOf(sources, going, &failing);
   // The removal begins once, for the whole group; where it cannot, no source goes.
   int begin = -1;
   const std::function<int()> beginning = [&] {
@@ -238,7 +246,7 @@ QList<Left> SupportCopy::removeSources(const QList<Source>& sources,
     const bool others = i != 0 || othersGone(sources);
     Left stays = staying(source.path, Left::Why::HeldBack);
     if (unsynced.error != 0) {
-      stays.removal = unsynced;
+      if (i == failing) stays.removal = unsynced;
       stays.why = Left::Why::Unsynced;
     } else if (changed) {
       // One that is not what was copied stays whole, and so does all that came with it: no half

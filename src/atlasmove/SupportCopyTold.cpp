@@ -1,8 +1,15 @@
 // What the user is told of a copied source that stays after its move.
+#include <QFile>
+
+#include "atlasmove/DeliveryRest.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SupportCopy.h"
 #include "common/FileTools.h"
 
 namespace {
+using SupportCopy::Left;
+using SupportCopy::Removal;
+
 // The names as read aloud, the first few of a long list with how many more.
 QString listed(const QStringList& names, qsizetype more = 0) {
   constexpr qsizetype kMostNamed = 10;
@@ -13,38 +20,61 @@ QString listed(const QStringList& names, qsizetype more = 0) {
   return QStringList(shown.mid(0, shown.size() - 1)).join(", ") + " and " + shown.constLast();
 }
 
+// Where a path told of what stays of the source is after the start.
+QString now(const Left& left, const QString& path) {
+  return DeliveryRest::nowAt(path, left.source, left.keptIn);
+}
+
+QStringList now(const Left& left, const QStringList& paths) {
+  QStringList at;
+  for (const QString& path : paths) at << now(left, path);
+  return at;
+}
+
 // What stays of a source whose removal an earlier start began, once that removal is finished.
-QString begunSentence(const SupportCopy::Left& left) {
+QString begunSentence(const Left& left) {
   const QString& source = left.source;
-  const SupportCopy::Removal& r = left.removal;
-  const QString copied = "The copy of " + source + " is in the support folder, ";
+  const Removal& r = left.removal;
   if (r.firstLeft == source)
     return "The removal of " + source +
            " that an earlier start began could not go on, as the support folder no longer holds "
-           "what was copied from it: " +
-           source + " stays where it was.";
-  return copied + "and the removal of " + source +
-         " that an earlier start began was finished where that copy still holds what was copied "
-         "from it. Where the copy no longer holds it, the original stays, such as " +
-         r.firstLeft + ".";
+           "what was copied from it" +
+           (left.keptIn.isEmpty() ? ": " + source + " stays where it was." : QStringLiteral("."));
+  const QString finished = "The copy of " + source +
+                           " is in the support folder, and the removal of " + source +
+                           " that an earlier start began was finished where that copy still holds "
+                           "what was copied from it.";
+  // What took the name of an item it removed is nothing of the original.
+  if (r.cutFinished.contains(r.firstLeft))
+    return finished + " What came under the name of an item it removed stays, such as " +
+           now(left, r.firstLeft) + ".";
+  return finished + " Where the copy no longer holds it, the original stays, such as " +
+         now(left, r.firstLeft) + ".";
 }
 
 // What the user is told of a source that stays, in a sentence.
-QString stayingSentence(const SupportCopy::Left& left) {
-  using SupportCopy::Left;
-  using SupportCopy::Removal;
+QString stayingSentence(const Left& left) {
   const QString& source = left.source;
+  const bool kept = !left.keptIn.isEmpty();
   if (left.begun && left.why == Left::Why::Removal && left.removal.error == 0 &&
       left.removal.unreadable.isEmpty())
     return begunSentence(left);
   if (left.why == Left::Why::HeldBack)
-    return source + " stays where it was too, as it goes only once all that came with it has gone.";
+    return source + (kept ? " was not removed either" : " stays where it was too") +
+           ", as it goes only once all that came with it has gone.";
   const QString copied = "The copy of " + source + " is in the support folder, but ";
-  if (left.why == Left::Why::Alone) return copied + left.aloneWhy + ", so it was left as it is.";
-  if (left.why == Left::Why::Unsynced)
+  if (left.why == Left::Why::Alone)
+    return copied + left.aloneWhy +
+           (left.begun ? ", so what is left of it there was left as it is."
+                       : ", so it was left as it is.");
+  if (left.why == Left::Why::Unsynced) {
+    // Blamed only on the copy that could not be written.
+    if (left.removal.error == 0)
+      return source + " stays where it was too, as its removal waits until every copy is on disk.";
     return copied + left.removal.failedItem +
            " could not be written to disk: " + FileTools::ErrorText(left.removal.error) + ", so " +
            source + " stays where it was.";
+  }
   if (left.why == Left::Why::Changed)
     return copied + source + " is no longer what was copied from it, so it was left as it is.";
   if (left.why == Left::Why::CopyChanged)
@@ -52,28 +82,53 @@ QString stayingSentence(const SupportCopy::Left& left) {
            source + " was left as it is.";
   const Removal& r = left.removal;
   // What another program put under a name as its item was removed, kept beside it.
-  const QString kept = r.keptAs.isEmpty()
-                           ? QString()
-                           : " What came under the name of an item of it as that was removed is "
-                             "kept as " +
-                                 r.keptAs.join(", ") + ".";
+  const QString keptAs = r.keptAs.isEmpty()
+                             ? QString()
+                             : " What came under the name of an item of it as that was removed "
+                               "is kept as " +
+                                   now(left, r.keptAs).join(", ") + ".";
   if (r.error != 0) {
     const QString why = FileTools::ErrorText(r.error);
     if (r.failedItem == source)
-      return copied + source + " could not be removed: " + why + ", so it stays where it was." +
-             kept;
-    return copied + "removing " + source + " stopped at " + r.failedItem + ": " + why +
-           ", so what was not yet removed of it stays there." + kept;
+      return copied + source + " could not be removed: " + why +
+             (kept ? QStringLiteral(".") : ", so it stays where it was.") + keptAs;
+    return copied + "removing " + source + " stopped at " + now(left, r.failedItem) + ": " + why +
+           (kept ? QStringLiteral(".") : ", so what was not yet removed of it stays there.") +
+           keptAs;
   }
   if (!r.unreadable.isEmpty())
-    return copied + r.unreadable + " could not be read (" +
-           FileTools::ErrorText(r.unreadableError) + "), so " + source +
-           " stays where it was, as far as it could not be proven to hold what was copied." + kept;
+    return copied + now(left, r.unreadable) + " could not be read (" +
+           FileTools::ErrorText(r.unreadableError) + "), so " +
+           (kept ? "what stays of " + source + " was not proven to hold what was copied."
+                 : source +
+                       " stays where it was, as far as it could not be proven to hold what was "
+                       "copied.") +
+           keptAs;
+  if (kept)
+    return copied + source + " changed during the move" +
+           (r.firstLeft == source
+                ? QStringLiteral(", so it was not removed.")
+                : ": what was added or changed after the copy was checked, such as " +
+                      now(left, r.firstLeft) + ", was not removed.") +
+           keptAs;
   QString text = copied + source + " was left because it changed during the move.";
   if (r.firstLeft != source)
     text += " What was added or changed after the copy was checked, such as " + r.firstLeft +
             ", is still there.";
-  return text + kept;
+  return text + keptAs;
+}
+
+// The names the items under private names at paths had, which they may be renamed back to: each
+// name where all are known, as read aloud; empty where one is not.
+QString namesBack(const QStringList& paths) {
+  QStringList names;
+  for (const QString& path : paths) {
+    const std::optional<std::string> name = ProvenRemoval::privateOf(
+        QFile::encodeName(path.mid(path.lastIndexOf('/') + 1)).toStdString());
+    if (!name) return {};
+    names << QFile::decodeName(QByteArray::fromStdString(*name));
+  }
+  return listed(names);
 }
 }  // namespace
 
@@ -84,11 +139,11 @@ QString SupportCopy::leftSentence(const Left& left) {
     cutOff += k.named ? " The removal of " + k.item +
                             " was cut off at an earlier start, and something else has its name "
                             "now, so what it held is kept as " +
-                            k.keptAs + "."
+                            now(left, k.keptAs) + "."
                       : " The removal of an item that lay under " + k.item +
                             " was cut off at an earlier start, and that name does not say whose "
                             "it was, so it is kept as " +
-                            k.keptAs + ".";
+                            now(left, k.keptAs) + ".";
   const Removal& r = left.removal;
   if (!r.cutFinished.isEmpty())
     cutOff += " The removal of " + listed(r.cutFinished) +
@@ -96,14 +151,29 @@ QString SupportCopy::leftSentence(const Left& left) {
               (r.cutFinished.size() == 1 ? "it." : "them.");
   if (!r.cutRestored.isEmpty())
     cutOff +=
-        " " + listed(r.cutRestored) + ", which an earlier start had begun to remove, " +
+        " " + listed(now(left, r.cutRestored)) + ", which an earlier start had begun to remove, " +
         (r.cutRestored.size() == 1 ? "is back under its name." : "are back under their names.");
-  // Nothing is done where the viewer does not act: what lies under private names there is named.
-  if (!left.hidden.isEmpty())
+  // Nothing is done where the viewer does not act: what lies under private names there is named,
+  // with the name it may take again.
+  if (!left.hidden.isEmpty()) {
+    const qsizetype count = left.hidden.size() + left.hiddenMore;
+    const QString back = left.hiddenMore == 0 ? namesBack(left.hidden) : QString();
+    QString how;
+    if (!back.isEmpty())
+      how = count == 1 ? " to " + back : " to " + back + " respectively,";
+    else if (left.hiddenMore > 0)
+      how = QStringLiteral(
+          " each to the name between its leading dot and its ending .divevazud-discard,");
+    else
+      how = count == 1
+                ? QStringLiteral(" to a name you choose, as its own is not known whole,")
+                : QStringLiteral(" to names you choose, as their own are not all known whole,");
     cutOff +=
         " A removal cut off at an earlier start left " + listed(left.hidden, left.hiddenMore) +
         " there under the name it gives what it removes; as this viewer does not act there, " +
-        (left.hidden.size() + left.hiddenMore == 1 ? "it stays" : "they stay") +
-        " so, and may be renamed back or removed by hand.";
+        (count == 1 ? "it stays so, and may be renamed" : "they stay so, and may be renamed") +
+        (back.isEmpty() && left.hiddenMore == 0 ? QString() : QStringLiteral(" back")) + how +
+        " or removed by hand.";
+  }
   return stayingSentence(left) + cutOff;
 }

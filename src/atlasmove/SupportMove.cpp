@@ -12,8 +12,10 @@
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
+#include "common/BoundedInput.h"
 #include "common/FolderLock.h"
 #include "common/RuntimeException.h"
+#include "database/SqliteCompanions.h"
 #include "platform/SpecialFolders.h"
 
 namespace fs = std::filesystem;
@@ -143,4 +145,17 @@ SupportMove::Moved SupportMove::moveGroupInto(const QList<Item>& group, const QS
     return settled(folder, bringing.record(), "Moving into " + folder + " failed: " + e.message());
   }
   return settled(folder, record, QString());
+}
+
+SupportMove::Moved SupportMove::moveDatabaseInto(const QString& source, const QString& folder,
+                                                 const QString& aside, const QList<Item>& with,
+                                                 const FolderLock* held) {
+  const QString name = QString::fromLatin1(SupportPlaces::kDatabaseName);
+  QList<Item> group{{source, name}};
+  for (const QString& suffix : SqliteCompanions::suffixes()) {
+    const QString companion = source + suffix;
+    group.append({BoundedInput::entryExists(companion) ? companion : QString(), name + suffix});
+  }
+  group.append(with);
+  return moveGroupInto(group, folder, aside, held);
 }

@@ -48,6 +48,13 @@ struct Item {
 Moved moveGroupInto(const QList<Item>& group, const QString& folder,
                     const QString& keepOldIn = QString(), const FolderLock* held = nullptr);
 
+// Moves a database file into folder under the database's name, with the files SQLite keeps
+// beside it (its -journal, -wal and -shm): all of them or none. Whatever of those names is
+// already in folder is kept in aside, the companions with the database they belong to. The items
+// of with go in the same group. Returns and throws as moveGroupInto, which held is passed to.
+Moved moveDatabaseInto(const QString& source, const QString& folder, const QString& aside,
+                       const QList<Item>& with = {}, const FolderLock* held = nullptr);
+
 // True for a name a move gives the item it brings in or sets aside while it works
 // (".<name>.incoming", ".<name>.old" or ".<name>.discard", a number after it when that was
 // taken): what such an item holds may be the only copy when a move was interrupted.

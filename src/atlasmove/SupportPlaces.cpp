@@ -55,6 +55,11 @@ QString SupportPlaces::unusedDatedName(const QString& folder, const char* prefix
   return unusedName(folder, [&](int n) { return numbered(base, n); });
 }
 
+QString SupportPlaces::replacedAtlasFolder() {
+  const QString support = supportFolder();
+  return support + "/" + unusedDatedName(support, kReplacedAtlasPrefix);
+}
+
 std::optional<QString> SupportPlaces::pathWithin(const QString& path, const QString& other) {
   const fs::path a = MoveSteps::canonicalOf(MoveSteps::pathOf(path));
   const fs::path b = MoveSteps::canonicalOf(MoveSteps::pathOf(other));

@@ -14,6 +14,9 @@ inline constexpr const char* kReplacedAtlasPrefix = "Replaced atlas ";
 // How the name of a folder of the support folder begins that keeps what a move left when it
 // could go neither way.
 inline constexpr const char* kUnfinishedPrefix = "Unfinished move ";
+// How the name of a folder beside the application begins that keeps what stays there of a
+// delivery part of which went.
+inline constexpr const char* kRestPrefix = "Rest of delivery ";
 
 // Empty when the platform gives no data location (never a relative or root path).
 QString applicationSupport();
@@ -36,6 +39,9 @@ QString numbered(const QString& name, int n);
 // A name in folder that begins with prefix, followed by the date and time and, when that is
 // taken, a number: "<prefix>2024-05-01 10.30.00 (2)".
 QString unusedDatedName(const QString& folder, const char* prefix);
+// A folder "Replaced atlas <date and time>" in the support folder that does not exist yet, where
+// a replaced database or image folder is kept.
+QString replacedAtlasFolder();
 
 // Where other lies below path, as a relative path ("" for the same item), both taken as they are
 // on disk (links resolved); none when path does not hold other.

@@ -387,7 +387,8 @@ namespace {
 // Pictures located on another disk, cut off just before one of them is unlinked under the name
 // its removal gave it; then the home, the support folder and the application copied to another
 // place and the originals removed. The disk lies outside the folders the viewer runs in now, so
-// nothing is done there, and the message names what lies there under a private name, by its path.
+// nothing is done there, and the message names what lies there under a private name, by its path,
+// with the name it may be renamed back to.
 TEST_F(CutLocate, APrivateNameWhereTheViewerDoesNotActIsNamed) {
   const QString disk = root + "/disk";
   makeDatabase(support + "/ZorData.sqlite", seriesNames(32));
@@ -408,10 +409,15 @@ TEST_F(CutLocate, APrivateNameWhereTheViewerDoesNotActIsNamed) {
 
   const std::string said = startUpFromAnotherDisk();
   EXPECT_EQ(shown(snapshot(disk)), shown(onDisk)) << said;
+  // What stays of it is left as it is, though part of it went; the name it may take again is
+  // told.
   EXPECT_TRUE(ui.messages.join("|").contains(
-      "A removal cut off at an earlier start left " + hidden +
+      "The copy of " + disk + "/Rar_Azodav is in the support folder, but " + disk +
+      "/Rar_Azodav lies outside the folders this viewer runs in now, so what is left of it there "
+      "was left as it is. A removal cut off at an earlier start left " +
+      hidden +
       " there under the name it gives what it removes; as this viewer does not act there, it "
-      "stays so"))
+      "stays so, and may be renamed back to p001.png or removed by hand."))
       << said;
 }
 }  // namespace

@@ -343,7 +343,8 @@ TEST_F(DeliveryFromAnotherDisk, TwoViewersAtOnceTakeADeliveryInOnce) {
 
 // A delivered database changed just before it is removed, the last of its delivery: touched, it
 // still holds what its copy holds and goes; rewritten with other bytes of the same size, its times
-// put back, it stays beside the application and the user is told so.
+// put back, it stays beside the application, kept as the rest of the delivery, and the user is
+// told so.
 TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
   for (const bool rewritten : {false, true}) {
     SCOPED_TRACE(rewritten ? "rewritten" : "touched");
@@ -366,12 +367,13 @@ TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
     MoveSteps::setHook(nullptr);
     expectTakenIn(delivered);
     const QString left = "The copy of " + database + " is in the support folder, but " + database +
-                         " was left because it changed during the move.";
+                         " changed during the move, so it was not removed.";
     EXPECT_EQ(ui.messages.contains(left), rewritten) << ui.messages.join("|").toStdString();
+    // The rest of the delivery went: what stays of it is kept beside the application as none.
     EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              rewritten ? QStringList({"ZorData.sqlite"}) : QStringList());
+              rewritten ? restFolders() : QStringList());
     if (rewritten) {
-      EXPECT_EQ(readFile(database), other);
+      EXPECT_EQ(readFile(nowBeside(database)), other);
       continue;
     }
     const auto settled = snapshot(support);

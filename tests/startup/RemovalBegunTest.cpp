@@ -158,8 +158,9 @@ TEST_P(RemovalBegun, ALocateFromAnotherDiskCutInItsRemovalIsFinished) {
 class RemovalBegunRest : public StartupFixture {};
 
 // What stays beside the application of a delivery part of which went, as the user changed the
-// copies of some of its pictures, is no delivery: a later start whose atlas in use is no longer
-// whole does not take it in, though a folder of every series is still there.
+// copies of some of its pictures, is no delivery: it is kept in a folder of its own beside the
+// application, and a later start whose atlas in use is no longer whole does not take it in,
+// though a folder of every series is still there.
 TEST_F(RemovalBegunRest, WhatStaysOfADeliveryPartOfWhichWentIsNeverTakenIn) {
   makeInUseAndDelivered();
   for (const QString& series : seriesNames(3))
@@ -179,9 +180,13 @@ TEST_F(RemovalBegunRest, WhatStaysOfADeliveryPartOfWhichWentIsNeverTakenIn) {
   MoveSteps::setHook([this](const QString& step) { return acrossDisks(step); });
   EXPECT_TRUE(startUpQuitting().completed) << ui.messages.join("|").toStdString();
   const auto rest = snapshot(appFolder);
+  ASSERT_EQ(restFolders().size(), 1) << shown(rest);
+  const QString kept = "/" + restFolders()[0];
   for (const QString& series : seriesNames(3))
-    ASSERT_TRUE(rest.contains("/Rar_Azodav/" + series + "/p006.png")) << shown(rest);
-  ASSERT_FALSE(rest.contains("/Rar_Azodav/Series00/p001.png"));
+    ASSERT_TRUE(rest.contains(kept + "/Rar_Azodav/" + series + "/p006.png")) << shown(rest);
+  ASSERT_FALSE(rest.contains(kept + "/Rar_Azodav/Series00/p001.png"));
+  EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/Rar_Azodav"));
+  EXPECT_FALSE(BoundedInput::entryExists(appFolder + "/ZorData.sqlite"));
 
   ASSERT_TRUE(QDir(support + "/Rar_Azodav/Series01").removeRecursively());
   startUpQuitting();

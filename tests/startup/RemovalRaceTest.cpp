@@ -75,7 +75,8 @@ class RemovalRace : public StartupFixture {
 
 // A source file changed after the copy was checked: before the removal reads it, or after it was
 // read and before it is removed, rewritten with its times kept or replaced by another file. It
-// stays beside the application, with the user's bytes, and the user is told so.
+// stays beside the application, with the user's bytes, in the folder that keeps what stays of the
+// delivery, and the user is told so.
 TEST_F(RemovalRace, ASourceChangedAtItsRemovalStays) {
   struct Case {
     const char* name;
@@ -101,12 +102,16 @@ TEST_F(RemovalRace, ASourceChangedAtItsRemovalStays) {
     });
     EXPECT_TRUE(startUpQuitting().completed);
     MoveSteps::setHook(nullptr);
-    EXPECT_EQ(readFile(picture), users);
+    // What stays of the delivery, part of which went, is kept beside the application as no
+    // delivery.
+    ASSERT_EQ(restFolders().size(), 1) << shown(snapshot(appFolder));
+    EXPECT_FALSE(BoundedInput::entryExists(images));
+    EXPECT_EQ(readFile(nowBeside(picture)), users);
     EXPECT_TRUE(ui.messages.contains(
         "The copy of " + images + " is in the support folder, but " + images +
-        " was left because it changed during the move. What was added or changed after the copy "
-        "was checked, such as " +
-        picture + ", is still there."))
+        " changed during the move: what was added or changed after the copy was checked, such "
+        "as " +
+        nowBeside(picture) + ", was not removed."))
         << ui.messages.join("|").toStdString();
   }
 }
@@ -162,7 +167,8 @@ TEST_F(RemovalRace, WhatComesUnderANameAsItIsRemovedStays) {
       return all.values().contains(what);
     };
     if (c.way == Way::FolderReplaced) {
-      EXPECT_TRUE(QFileInfo(folder).isDir()) << shown(all) << ui.messages.join("|").toStdString();
+      EXPECT_TRUE(QFileInfo(nowBeside(folder)).isDir())
+          << shown(all) << ui.messages.join("|").toStdString();
     } else if (c.way == Way::FileRenamedOver) {
       EXPECT_TRUE(held(users)) << shown(all) << ui.messages.join("|").toStdString();
     }
@@ -196,7 +202,7 @@ TEST_F(RemovalRace, ASourceOverwrittenWhileItIsReadStays) {
   SystemHooks::setRead(nullptr);
   MoveSteps::setHook(nullptr);
   ASSERT_TRUE(overwritten);
-  EXPECT_EQ(readFile(big), "users" + before.mid(5));
+  EXPECT_EQ(readFile(nowBeside(big)), "users" + before.mid(5));
 }
 
 // Between the placing of the copies and the removal of their sources, the placed database is

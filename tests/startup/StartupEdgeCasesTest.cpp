@@ -112,7 +112,8 @@ class RemovalFails : public StartupEdgeCases, public testing::WithParamInterface
 // A removal from another disk that fails otherwise than as on read-only media (a disk error, a
 // busy file), or that fails only once some of the delivery went: the delivery is taken in, and the
 // user is told what stays beside the application and why, in the removal's own words, never that
-// it all lies where it cannot be removed.
+// it all lies where it cannot be removed. Once part of it went, what stays is kept beside the
+// application in a folder of its own, and what the message names is there.
 TEST_P(RemovalFails, TheUserIsToldWhereTheRemovalStoppedAndWhy) {
   const RemovalCase& c = GetParam();
   makeInUseAndDelivered();
@@ -123,21 +124,31 @@ TEST_P(RemovalFails, TheUserIsToldWhereTheRemovalStoppedAndWhy) {
   MoveSteps::setHook(nullptr);
   EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(delivered))) << said();
   EXPECT_TRUE(ui.messages.filter("lies where it cannot be removed").isEmpty()) << said();
+  // Once part of it went, what stays is kept beside the application in a folder of its own.
+  const QStringList rest = restFolders();
+  ASSERT_EQ(rest.size(), c.allowed > 0 ? 1 : 0) << shown(snapshot(appFolder)) << said();
+  const QString keptIn = rest.isEmpty() ? appFolder : appFolder + "/" + rest[0];
   const QString images = appFolder + "/Rar_Azodav";
   const QString copied = "The copy of " + images + " is in the support folder, but removing " +
-                         images + " stopped at " + images + "/";
+                         images + " stopped at " + keptIn + "/Rar_Azodav/";
   const QStringList told = ui.messages.filter(copied);
   ASSERT_EQ(told.size(), 1) << said();
-  EXPECT_TRUE(told[0].contains(": " + FileTools::ErrorText(c.error) +
-                               ", so what was not yet removed of it stays there."))
+  EXPECT_TRUE(told[0].contains(
+      ": " + FileTools::ErrorText(c.error) +
+      (rest.isEmpty() ? ", so what was not yet removed of it stays there." : QStringLiteral("."))))
       << said();
-  // What it names is beside the application still, and what went was the delivery's.
+  // What it names is there after the start, and what went was the delivery's.
   const QString stoppedAt = told[0].mid(copied.size() - 1).section(':', 0, 0);
-  EXPECT_TRUE(BoundedInput::entryExists(images + stoppedAt)) << stoppedAt.toStdString();
-  const auto left = snapshot(appFolder);
+  EXPECT_TRUE(BoundedInput::entryExists(keptIn + "/Rar_Azodav" + stoppedAt))
+      << stoppedAt.toStdString();
+  const auto left = snapshot(keptIn);
   EXPECT_EQ(delivered.size() - left.size(), c.allowed) << shown(left);
   for (auto it = left.begin(); it != left.end(); ++it)
     EXPECT_EQ(it.value(), delivered.value(it.key())) << it.key().toStdString();
+  if (!rest.isEmpty()) {
+    EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              rest);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, RemovalFails,

@@ -395,6 +395,19 @@ class StartupFixture : public StartupFolders {
   QStringList keptFolders(const QString& prefix) const {
     return QDir(support).entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
   }
+  // The folders beside the application that keep what stays there of a delivery part of which
+  // went.
+  QStringList restFolders() const {
+    return QDir(appFolder).entryList({"Rest of delivery *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+  // Where what lay at path beside the application is after the start: there, or in the one
+  // folder beside it that keeps what stays of a delivery.
+  QString nowBeside(const QString& path) const {
+    const QStringList rest = restFolders();
+    if (BoundedInput::entryExists(path) || rest.size() != 1 || !path.startsWith(appFolder + "/"))
+      return path;
+    return appFolder + "/" + rest[0] + path.mid(appFolder.size());
+  }
   // The entries of the support folder under hidden names.
   QStringList hiddenInSupport() const {
     return QDir(support)
