@@ -79,12 +79,7 @@ TEST_P(RemovalBegun, ADeliveryBesideTheApplicationCutInItsRemovalIsFinished) {
   for (const char* kind : kKinds)
     for (const int kill : kKills) {
       SCOPED_TRACE(std::string("killed at ") + kind + " " + std::to_string(kill));
-      makeInUseAndDelivered();
-      for (const QString& series : seriesNames(3))
-        for (int p = 2; p <= 6; ++p)
-          writeFile(
-              appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
-              series.toUtf8() + " picture " + QByteArray::number(p));
+      makeInUseAndDeliveredWithPictures(6);
       writeFile(appFolder + "/Rar_Azodav/Series01/dd_Series01.xml", "<dotData/>");
       const auto delivered = snapshot(appFolder);
       // What was delivered, as it was.

@@ -15,39 +15,14 @@ namespace {
 
 class RemovalMends : public StartupFixture {
  protected:
-  // The atlas in use, and a new one of three series beside the application, four pictures in
-  // each.
-  void makeAtlases() {
-    makeInUseAndDelivered();
-    for (const QString& series : seriesNames(3))
-      for (int p = 2; p <= 4; ++p)
-        writeFile(
-            appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
-            series.toUtf8() + " picture " + QByteArray::number(p));
-  }
-  // A start taking the delivery in from another disk, killed just before the kill-th item of it
-  // is unlinked under the name its removal gave it.
+  void makeAtlases() const { makeInUseAndDeliveredWithPictures(4); }
+  // A start killed in the removal of the delivery's sources, its record left.
   void killedAtDiscard(int kill) {
-    int unlinks = 0;
-    ASSERT_TRUE(killedDuring(
-        [&](const QString& step) {
-          if (step.startsWith("discard " + appFolder + "/") && ++unlinks == kill) killNow();
-          return acrossDisks(step);
-        },
-        [&] { startUpQuitting(); }));
+    StartupFixture::killedAtDiscard(kill);
     ASSERT_TRUE(SupportMoveRecord::exists(support));
   }
-  // A start as the user makes it, the delivery's folder on another disk, each step seen by more
-  // first; what it said.
   std::string startUp(const std::function<int(const QString&)>& more = {}) {
-    MoveSteps::setHook([&](const QString& step) {
-      if (more)
-        if (const int error = more(step)) return error;
-      return acrossDisks(step);
-    });
-    completed = startUpQuitting().completed;
-    MoveSteps::setHook(nullptr);
-    return ui.messages.join("|").toStdString();
+    return startUpAcrossDisks(more, &completed);
   }
   // What the files below folder hold, each once.
   static QSet<QString> filesIn(const QMap<QString, QString>& all) {

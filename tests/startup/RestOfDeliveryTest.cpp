@@ -23,37 +23,14 @@ class RestOfDelivery : public StartupFixture {
     SystemHooks::setRenameat2(nullptr);
     StartupFixture::TearDown();
   }
-  // The atlas in use, and a new one of three series beside the application, six pictures in each.
-  void makeAtlases() {
-    makeInUseAndDelivered();
-    for (const QString& series : seriesNames(3))
-      for (int p = 2; p <= 6; ++p)
-        writeFile(
-            appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
-            series.toUtf8() + " picture " + QByteArray::number(p));
-  }
-  // A start taking the delivery in from another disk, killed just before the kill-th item of it
-  // is unlinked under the name its removal gave it.
+  void makeAtlases() const { makeInUseAndDeliveredWithPictures(6); }
+  // A start killed in the removal of the delivery's sources, its record left.
   void killedAtDiscard(int kill) {
-    int unlinks = 0;
-    ASSERT_TRUE(killedDuring(
-        [&](const QString& step) {
-          if (step.startsWith("discard " + appFolder + "/") && ++unlinks == kill) killNow();
-          return acrossDisks(step);
-        },
-        [&] { startUpQuitting(); }));
+    StartupFixture::killedAtDiscard(kill);
     ASSERT_TRUE(SupportMoveRecord::exists(support));
   }
-  // A start as the user makes it, the delivery's folder still on another disk; what it said.
   std::string startUp(const std::function<int(const QString&)>& more = {}) {
-    MoveSteps::setHook([&](const QString& step) {
-      if (more)
-        if (const int error = more(step)) return error;
-      return acrossDisks(step);
-    });
-    completed = startUpQuitting().completed;
-    MoveSteps::setHook(nullptr);
-    return ui.messages.join("|").toStdString();
+    return startUpAcrossDisks(more, &completed);
   }
   bool completed = false;
   // Another user, with a home of their own, starts the viewer from the same folder.

@@ -509,6 +509,42 @@ class StartupFixture : public StartupFolders {
     alter(appFolder + "/ZorData.sqlite",
           {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
   }
+  // The atlas in use, and a new one of three series beside the application, pictures 1 to last
+  // in each.
+  void makeInUseAndDeliveredWithPictures(int last) const {
+    makeInUseAndDelivered();
+    for (const QString& series : seriesNames(3))
+      for (int p = 2; p <= last; ++p)
+        writeFile(
+            appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
+            series.toUtf8() + " picture " + QByteArray::number(p));
+  }
+  // A start taking the delivery in from another disk, killed just before the kill-th item of it
+  // is unlinked under the name its removal gave it.
+  void killedAtDiscard(int kill) {
+    int unlinks = 0;
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step.startsWith("discard " + appFolder + "/") && ++unlinks == kill) killNow();
+          return acrossDisks(step);
+        },
+        [&] { startUpQuitting(); }));
+  }
+  // A start as the user makes it, the delivery's folder on another disk, each step seen by more
+  // first; what it said. *completed tells whether the open event completed.
+  std::string startUpAcrossDisks(const std::function<int(const QString&)>& more = {},
+                                 bool* completed = nullptr) {
+    MoveSteps::setHook([&](const QString& step) {
+      if (more)
+        if (const int error = more(step)) return error;
+      return acrossDisks(step);
+    });
+    const bool done = startUpQuitting().completed;
+    MoveSteps::setHook(nullptr);
+    if (completed) *completed = done;
+    return ui.messages.join("|").toStdString();
+  }
+
   // The home and the application folder copied to another place, as a backup or a new machine
   // keeps them (with cp -a, or with cp -r, which gives every item new times too), and the viewer
   // started from the copies.

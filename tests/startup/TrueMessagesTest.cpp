@@ -21,16 +21,7 @@ class TrueMessages : public StartupFixture {
     SystemHooks::setRenameat2(nullptr);
     StartupFixture::TearDown();
   }
-  // The atlas in use, and a new one of three series beside the application, four pictures in
-  // each.
-  void makeAtlases() {
-    makeInUseAndDelivered();
-    for (const QString& series : seriesNames(3))
-      for (int p = 2; p <= 4; ++p)
-        writeFile(
-            appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
-            series.toUtf8() + " picture " + QByteArray::number(p));
-  }
+  void makeAtlases() const { makeInUseAndDeliveredWithPictures(4); }
   // A start taking the delivery in from another disk, killed just before the item at path is
   // unlinked under the name its removal gave it.
   void killedAtDiscardOf(const QString& path) {
@@ -44,13 +35,7 @@ class TrueMessages : public StartupFixture {
         [&] { startUpQuitting(); }))
         << "no step discard " << hidden.toStdString();
   }
-  // A start as the user makes it, the delivery's folder on another disk; what it said.
-  std::string startUp() {
-    MoveSteps::setHook([this](const QString& step) { return acrossDisks(step); });
-    startUpQuitting();
-    MoveSteps::setHook(nullptr);
-    return ui.messages.join("|").toStdString();
-  }
+  std::string startUp() { return startUpAcrossDisks(); }
   // Every path the messages name as what stays, where it is kept, or what is back under its
   // name is there; none is a private name.
   void expectNamedPathsThere() const {
