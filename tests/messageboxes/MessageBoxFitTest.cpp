@@ -49,14 +49,6 @@ Screen screenGiven() {
     static_cast<int>(std::ceil(screenGiven().size.height() * screenGiven().scale.toDouble())),
     screenGiven().scale.constData());
 
-// A path of folders of 200 characters each, 4,083 characters long.
-QString deepFolder() {
-  QString path = "/home/user";
-  for (int n = 0; path.size() + 201 <= 4083; ++n) path += "/" + QString(200, QChar('a' + n % 26));
-  path += "/" + QString(4083 - path.size() - 1, QChar('z'));
-  return path;
-}
-
 // What the box that was up showed, read as it showed, before the user dismissed it.
 struct Seen {
   bool shown = false;
@@ -144,26 +136,19 @@ struct Message {
 };
 
 QList<Message> messages() {
-  QString lines;
-  for (int n = 1; n <= 60; ++n)
-    lines += QString("Rar_Azodav/Head_Gross_Sagittal/p%1.jpg stays beside the application.\n")
-                 .arg(n, 3, 10, QChar('0'));
-  return {
-      {"short", "Nothing was moved. The atlas in use stays as it is."},
-      {"a path too long",
-       "The atlas delivered beside the application was not taken in: " + deepFolder() +
-           "/ZorData.sqlite cannot be read, as the path is too long for the system to look it "
-           "up. Nothing was moved. The atlas in use stays as it is."},
-      {"many lines", lines.trimmed()},
-      {"a located atlas",
-       "The file /home/user/Downloads/An atlas from the department/ZorData.sqlite was moved into "
-       "the support folder /home/user/.local/share/org.divevazud.DivEvazud, with the pictures "
-       "of /home/user/Downloads/An atlas from the department/Rar_Azodav. The replaced "
-       "ZorData.sqlite was kept in /home/user/.local/share/org.divevazud.DivEvazud/Replaced "
-       "atlas 2024-05-01 10.30.00, with its pictures. The stray ZorData.sqlite-wal and "
-       "ZorData.sqlite-shm were kept there too, as they belong to the replaced database and "
-       "not to the new one. Later starts leave the atlas in use alone."},
-  };
+  QList<Message> all;
+  for (const auto& [name, text] : TestSupport::messagesHardToFit()) all.append({name, text});
+  return all << Message{
+             "a located atlas",
+             "The file /home/user/Downloads/An atlas from the department/ZorData.sqlite was moved "
+             "into "
+             "the support folder /home/user/.local/share/org.divevazud.DivEvazud, with the "
+             "pictures "
+             "of /home/user/Downloads/An atlas from the department/Rar_Azodav. The replaced "
+             "ZorData.sqlite was kept in /home/user/.local/share/org.divevazud.DivEvazud/Replaced "
+             "atlas 2024-05-01 10.30.00, with its pictures. The stray ZorData.sqlite-wal and "
+             "ZorData.sqlite-shm were kept there too, as they belong to the replaced database and "
+             "not to the new one. Later starts leave the atlas in use alone."};
 }
 
 // How a message comes: at start-up, before any window; over the window the user works in; as a

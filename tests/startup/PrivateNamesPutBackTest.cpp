@@ -50,21 +50,12 @@ class PrivateNamesPutBack : public StartupFixture, public testing::WithParamInte
 
 TEST_P(PrivateNamesPutBack, WhatNothingProvesGoesBackAndIsNamed) {
   const Removed& c = GetParam();
-  makeInUseAndDelivered();
-  for (const QString& series : seriesNames(3))
-    for (int p = 2; p <= 4; ++p)
-      writeFile(appFolder + "/Rar_Azodav/" + series + QString("/p%1.png").arg(p, 3, 10, QChar('0')),
-                series.toUtf8() + " picture " + QByteArray::number(p));
+  makeInUseAndDeliveredWithPictures(4);
   const QString item = appFolder + "/" + c.item;
   const QString hidden =
       QFileInfo(item).path() + "/." + QFileInfo(item).fileName() + ".divevazud-discard";
-  ASSERT_TRUE(killedDuring(
-      [&](const QString& step) {
-        if (step == "discard " + hidden) killNow();
-        return acrossDisks(step);
-      },
-      [&] { startUpQuitting(); }))
-      << "no step discard " << hidden.toStdString();
+  killedAtDiscardOf(item);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(privateNamesUnder(appFolder), QStringList(hidden));
   if (QString(c.removed).isEmpty())
     ASSERT_TRUE(QDir(support).removeRecursively());

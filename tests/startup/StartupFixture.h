@@ -530,6 +530,19 @@ class StartupFixture : public StartupFolders {
         },
         [&] { startUpQuitting(); }));
   }
+  // A start taking the delivery in from another disk, killed just before the item at path is
+  // unlinked under the name its removal gave it.
+  void killedAtDiscardOf(const QString& path) {
+    const QString hidden =
+        QFileInfo(path).path() + "/." + QFileInfo(path).fileName() + ".divevazud-discard";
+    ASSERT_TRUE(killedDuring(
+        [&](const QString& step) {
+          if (step == "discard " + hidden) killNow();
+          return acrossDisks(step);
+        },
+        [&] { startUpQuitting(); }))
+        << "no step discard " << hidden.toStdString();
+  }
   // A start as the user makes it, the delivery's folder on another disk, each step seen by more
   // first; what it said. *completed tells whether the open event completed.
   std::string startUpAcrossDisks(const std::function<int(const QString&)>& more = {},

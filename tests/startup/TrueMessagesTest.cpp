@@ -22,19 +22,6 @@ class TrueMessages : public StartupFixture {
     StartupFixture::TearDown();
   }
   void makeAtlases() const { makeInUseAndDeliveredWithPictures(4); }
-  // A start taking the delivery in from another disk, killed just before the item at path is
-  // unlinked under the name its removal gave it.
-  void killedAtDiscardOf(const QString& path) {
-    const QString hidden =
-        QFileInfo(path).path() + "/." + QFileInfo(path).fileName() + ".divevazud-discard";
-    ASSERT_TRUE(killedDuring(
-        [&](const QString& step) {
-          if (step == "discard " + hidden) killNow();
-          return acrossDisks(step);
-        },
-        [&] { startUpQuitting(); }))
-        << "no step discard " << hidden.toStdString();
-  }
   std::string startUp() { return startUpAcrossDisks(); }
   // Every path the messages name as what stays, where it is kept, or what is back under its
   // name is there; none is a private name.

@@ -188,3 +188,21 @@ bool TestSupport::openDatabaseUnchecked(const QString& folder) {
   db.setConnectOptions("QSQLITE_OPEN_READONLY");
   return db.open();
 }
+
+QList<std::pair<const char*, QString>> TestSupport::messagesHardToFit() {
+  QString deep = "/home/user";
+  for (int n = 0; deep.size() + 201 <= 4083; ++n) deep += "/" + QString(200, QChar('a' + n % 26));
+  deep += "/" + QString(4083 - deep.size() - 1, QChar('z'));
+  QString lines;
+  for (int n = 1; n <= 60; ++n)
+    lines += QString("Rar_Azodav/Head_Gross_Sagittal/p%1.jpg stays beside the application.\n")
+                 .arg(n, 3, 10, QChar('0'));
+  return {
+      {"short", "Nothing was moved. The atlas in use stays as it is."},
+      {"a path too long",
+       "The atlas delivered beside the application was not taken in: " + deep +
+           "/ZorData.sqlite cannot be read, as the path is too long for the system to look it "
+           "up. Nothing was moved. The atlas in use stays as it is."},
+      {"many lines", lines.trimmed()},
+  };
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "platform/FileDialogs.h"
 
@@ -39,4 +40,7 @@ bool spinUntil(const std::function<bool()>& done);
 QList<QWidget*> tabCycle(QWidget* first);
 // Each control's object name, or its class's name where it has none, for messages.
 QStringList names(const QList<QWidget*>& controls);
+// Messages hard to fit on a screen, each with a name: a short one, one naming a path of
+// 4,083 characters in folders of 200, and one of 60 lines.
+QList<std::pair<const char*, QString>> messagesHardToFit();
 }  // namespace TestSupport

@@ -48,13 +48,6 @@ void readAndAnswer(SeenBox* seen) {
   });
 }
 
-// A path of folders of 200 characters each, 4,083 characters long.
-QString deepFolder() {
-  QString path = "/home/user";
-  for (int n = 0; path.size() + 201 <= 4083; ++n) path += "/" + QString(200, QChar('a' + n % 26));
-  return path + "/" + QString(4083 - path.size() - 1, QChar('z'));
-}
-
 class MessageBoxFrames : public testing::Test {
  protected:
   void SetUp() override {
@@ -72,18 +65,7 @@ class MessageBoxFrames : public testing::Test {
 // Short, as tall as a path of thousands of characters makes it, or of many lines; told at
 // start-up before any window, and over the window the user works in.
 TEST_F(MessageBoxFrames, EveryMessageBoxFirstShowsWithinTheWorkAreaAsItStays) {
-  QString lines;
-  for (int n = 1; n <= 60; ++n)
-    lines += QString("Rar_Azodav/Head_Gross_Sagittal/p%1.jpg stays beside the application.\n")
-                 .arg(n, 3, 10, QChar('0'));
-  const std::pair<const char*, QString> messages[] = {
-      {"short", "Nothing was moved. The atlas in use stays as it is."},
-      {"a path too long",
-       "The atlas delivered beside the application was not taken in: " + deepFolder() +
-           "/ZorData.sqlite cannot be read, as the path is too long for the system to look it "
-           "up. Nothing was moved. The atlas in use stays as it is."},
-      {"many lines", lines.trimmed()},
-  };
+  const auto messages = TestSupport::messagesHardToFit();
   for (const bool overAWindow : {false, true}) {
     // The window the user works in, in the lower right part of the screen.
     QWidget window;
