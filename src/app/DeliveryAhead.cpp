@@ -10,7 +10,10 @@
 
 DeliveryAhead::DeliveryAhead() = default;
 
-DeliveryAhead::~DeliveryAhead() { forget(); }
+DeliveryAhead::~DeliveryAhead() {
+  forget();
+  if (closed_.valid()) closed_.get();
+}
 
 QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
   const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
@@ -46,28 +49,41 @@ void DeliveryAhead::start(const QString& appFolder) {
 
 std::optional<QByteArray> DeliveryAhead::take(const QString& appFolder, const QStringList& items) {
   if (!made_.valid()) return std::nullopt;
-  const std::shared_ptr<TreeWatch> watch = std::move(watch_);
   Made made;
   try {
     made = made_.get();
   } catch (...) {
     // What failed ahead is done again, and fails, if it does, where it always did.
+    close();
     return std::nullopt;
   }
-  if (made.appFolder != appFolder || made.items != items || made.state.isEmpty())
-    return std::nullopt;
   // Stands only for the delivery as it still is.
-  if (!watch->unchanged()) return std::nullopt;
+  const bool unchanged = watch_ && watch_->unchanged();
+  close();
+  if (made.appFolder != appFolder || made.items != items || made.state.isEmpty() || !unchanged)
+    return std::nullopt;
   return made.state;
 }
 
 void DeliveryAhead::forget() {
   if (watch_) watch_->end();
-  watch_.reset();
-  if (!made_.valid()) return;
+  if (made_.valid()) {
+    try {
+      made_.get();
+    } catch (...) {
+      // Stands for nothing either way.
+    }
+  }
+  close();
+}
+
+void DeliveryAhead::close() {
+  if (!watch_) return;
+  if (closed_.valid()) closed_.get();
   try {
-    made_.get();
-  } catch (...) {
-    // Stands for nothing either way.
+    closed_ =
+        std::async(std::launch::async, [watch = std::move(watch_)]() mutable { watch.reset(); });
+  } catch (const std::system_error&) {
+    watch_.reset();
   }
 }

@@ -33,6 +33,9 @@ class DeliveryAhead {
   void forget();
 
  private:
+  // Gives the watch back to the system.
+  void close();
+
   struct Made {
     QString appFolder;
     QStringList items;
@@ -41,4 +44,6 @@ class DeliveryAhead {
   // What changed of the delivery since it was looked at; shared with the threads making the key.
   std::shared_ptr<TreeWatch> watch_;
   std::future<Made> made_;
+  // A watch given back to the system off the start's way: that may wait for the system a while.
+  std::future<void> closed_;
 };
