@@ -10,10 +10,7 @@
 
 DeliveryAhead::DeliveryAhead() = default;
 
-DeliveryAhead::~DeliveryAhead() {
-  forget();
-  if (closed_.valid()) closed_.get();
-}
+DeliveryAhead::~DeliveryAhead() { forget(); }
 
 QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
   const QString database = appFolder + "/" + SupportPlaces::kDatabaseName;
@@ -27,6 +24,8 @@ QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
 
 void DeliveryAhead::start(const QString& appFolder) {
   forget();
+  // Nothing beside the application: the start takes no key.
+  if (itemsBeside(appFolder).isEmpty()) return;
   auto watch = std::make_shared<TreeWatch>();
   // Without the system's watches, no key made ahead could stand.
   if (watch->ended()) return;
@@ -75,6 +74,8 @@ void DeliveryAhead::forget() {
     }
   }
   close();
+  // No thread outlives the start.
+  if (closed_.valid()) closed_.get();
 }
 
 void DeliveryAhead::close() {

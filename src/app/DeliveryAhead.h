@@ -29,7 +29,8 @@ class DeliveryAhead {
   // nothing it covers has changed since it was looked at; none otherwise, or when none was begun.
   // Each key made ahead is taken once.
   std::optional<QByteArray> take(const QString& appFolder, const QStringList& items);
-  // Ends a key made ahead and not taken, which stands for nothing later, and waits for its end.
+  // Ends a key made ahead and not taken, which stands for nothing later, and waits for its end
+  // and for every thread of it.
   void forget();
 
  private:

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "atlasmove/FolderEntries.h"
 #include "atlasmove/MoveSteps.h"
