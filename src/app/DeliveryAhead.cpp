@@ -24,6 +24,7 @@ QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
 
 void DeliveryAhead::start(const QString& appFolder) {
   forget();
+  spent_.reset();
   // Nothing beside the application: the start takes no key.
   if (itemsBeside(appFolder).isEmpty()) return;
   auto watch = std::make_shared<TreeWatch>();
@@ -75,16 +76,16 @@ void DeliveryAhead::forget() {
   }
   close();
   // No thread outlives the start.
-  if (closed_.valid()) closed_.get();
+  if (unwatched_.valid()) unwatched_.get();
 }
 
 void DeliveryAhead::close() {
   if (!watch_) return;
-  if (closed_.valid()) closed_.get();
+  if (unwatched_.valid()) unwatched_.get();
+  spent_ = std::move(watch_);
   try {
-    closed_ =
-        std::async(std::launch::async, [watch = std::move(watch_)]() mutable { watch.reset(); });
+    unwatched_ = std::async(std::launch::async, [watch = spent_] { watch->unwatch(); });
   } catch (const std::system_error&) {
-    watch_.reset();
+    spent_->unwatch();
   }
 }

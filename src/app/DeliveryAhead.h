@@ -34,7 +34,7 @@ class DeliveryAhead {
   void forget();
 
  private:
-  // Gives the watch back to the system.
+  // Gives the watch's watches back to the system.
   void close();
 
   struct Made {
@@ -45,6 +45,8 @@ class DeliveryAhead {
   // What changed of the delivery since it was looked at; shared with the threads making the key.
   std::shared_ptr<TreeWatch> watch_;
   std::future<Made> made_;
-  // A watch given back to the system off the start's way: that may wait for the system a while.
-  std::future<void> closed_;
+  // Watches given back to the system off the start's way, and the watch that held them, closed
+  // only at the next start or at the end: closing it at once may wait for the system a while.
+  std::future<void> unwatched_;
+  std::shared_ptr<TreeWatch> spent_;
 };

@@ -68,7 +68,12 @@ int TreeWatch::watch(int fd) {
   char path[40];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
   const int wd = ::inotify_add_watch(fd_, path, kChanges | IN_ONLYDIR);
-  if (wd < 0) unsure_ = true;
+  if (wd < 0) {
+    unsure_ = true;
+    return wd;
+  }
+  const std::lock_guard<std::mutex> lock(watching_);
+  watches_.push_back(wd);
   return wd;
 }
 
@@ -130,4 +135,13 @@ bool TreeWatch::unchanged() {
       return false;
     }
   }
+}
+
+void TreeWatch::unwatch() {
+  const std::lock_guard<std::mutex> lock(watching_);
+  // A folder reached twice has one watch.
+  std::sort(watches_.begin(), watches_.end());
+  watches_.erase(std::unique(watches_.begin(), watches_.end()), watches_.end());
+  for (const int wd : watches_) ::inotify_rm_watch(fd_, wd);
+  watches_.clear();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "atlasmove/TreeWalk.h"
@@ -44,6 +45,9 @@ class TreeWatch : public TreeWalk::Watcher {
   // True while every folder walked was watched and nothing watched has changed since: what the
   // system has told so far is read.
   bool unchanged();
+  // Gives every watch back to the system, once the walk has ended: the system lets go of them
+  // without a wait, which closing the watch with them would have.
+  void unwatch();
 
  private:
   // Watches the open folder fd; the watch's number, or -1 when it cannot (unsure from then on).
@@ -53,6 +57,8 @@ class TreeWatch : public TreeWalk::Watcher {
   int besideWd_ = -1;
   dev_t besideDevice_ = 0;
   std::vector<QByteArray> names_;
+  std::mutex watching_;
+  std::vector<int> watches_;
   std::atomic<int> folders_{0};
   std::atomic<bool> unsure_{false};
   std::atomic<bool> ended_{false};
