@@ -13,7 +13,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 targets=(tests_series tests_mainwindow tests_chooser tests_canvas tests_startup)
 declare -A filters=([tests_mainwindow]='Thumbnail*:SeriesThumbnails*:HostilePicturesTest.*'
                     [tests_canvas]='DecodeBudget.*'
-                    [tests_startup]='RemovalRace.*:OddDelivery.*:SettleAtTheAct.*:ItemContent.*:ItemTreeDigest.*:*ItemTreeWalk.*:*ItemTreeShared.*:DeliveryAhead.*')
+                    [tests_startup]='RemovalRace.*:OddDelivery.*:SettleAtTheAct.*:ItemContent.*:ItemTreeDigest.*:*ItemTreeWalk.*:*ItemTreeShared.*:DeliveryAhead.*:*DeliveryAheadWritten.*:*TreeWatch*')
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDIVEVAZUD_TSAN=ON -DDIVEVAZUD_TESTS=ON \

@@ -1,42 +1,42 @@
 #include "app/DeliveryAhead.h"
 
-#include <fcntl.h>
-
 #include <system_error>
 
 #include "atlasmove/DeliveryNotes.h"
-#include "atlasmove/ItemTree.h"
-#include "atlasmove/MoveSteps.h"
 #include "atlasmove/SupportPlaces.h"
+#include "atlasmove/TreeWatch.h"
 #include "common/BoundedInput.h"
 #include "database/SqliteCompanions.h"
 
-namespace {
-// Each item as it is now; none when one is not there.
-std::optional<std::vector<struct stat>> topsOf(const QStringList& items) {
-  std::vector<struct stat> tops(std::size_t(items.size()));
-  for (qsizetype i = 0; i < items.size(); ++i)
-    if (::fstatat(AT_FDCWD, MoveSteps::bytesOf(items[i]).constData(), &tops[std::size_t(i)],
-                  AT_SYMLINK_NOFOLLOW) != 0)
-      return std::nullopt;
-  return tops;
-}
-}  // namespace
+DeliveryAhead::DeliveryAhead() = default;
+
+DeliveryAhead::~DeliveryAhead() { forget(); }
 
 QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
   return DeliveryNotes::itemsBeside(appFolder);
 }
 
 void DeliveryAhead::start(const QString& appFolder) {
+  forget();
+  spent_.reset();
+  // Nothing beside the application, or no folder of its the system can give: the start takes no
+  // key.
+  if (appFolder.isEmpty() || itemsBeside(appFolder).isEmpty()) return;
+  auto watch = std::make_shared<TreeWatch>();
+  // Without the system's watches, no key made ahead could stand.
+  if (watch->ended()) return;
   try {
-    made_ = std::async(std::launch::async, [appFolder] {
-      Made made{appFolder, itemsBeside(appFolder), {}, {}};
-      const std::optional<std::vector<struct stat>> tops = topsOf(made.items);
-      if (!tops || made.items.isEmpty()) return made;
-      made.tops = *tops;
-      made.state = DeliveryNotes::stateOf(made.items);
+    made_ = std::async(std::launch::async, [appFolder, watch] {
+      Made made{appFolder, {}, {}};
+      // Watched before its items are looked for, and each folder of theirs before it is listed:
+      // whatever changes after a look is told.
+      if (!watch->watchBeside(appFolder)) return made;
+      made.items = itemsBeside(appFolder);
+      watch->items(made.items);
+      if (!made.items.isEmpty()) made.state = DeliveryNotes::stateOf(made.items, *watch);
       return made;
     });
+    watch_ = std::move(watch);
   } catch (const std::system_error&) {
     // No thread to spare: the open event makes the key itself.
   }
@@ -49,22 +49,38 @@ std::optional<QByteArray> DeliveryAhead::take(const QString& appFolder, const QS
     made = made_.get();
   } catch (...) {
     // What failed ahead is done again, and fails, if it does, where it always did.
+    close();
     return std::nullopt;
   }
-  if (made.appFolder != appFolder || made.items != items || made.state.isEmpty())
+  // Stands only for the delivery as it still is.
+  const bool unchanged = watch_ && watch_->unchanged();
+  close();
+  if (made.appFolder != appFolder || made.items != items || made.state.isEmpty() || !unchanged)
     return std::nullopt;
-  const std::optional<std::vector<struct stat>> now = topsOf(items);
-  if (!now) return std::nullopt;
-  for (std::size_t i = 0; i < now->size(); ++i)
-    if (!ItemTree::unchanged((*now)[i], made.tops[i])) return std::nullopt;
   return made.state;
 }
 
 void DeliveryAhead::forget() {
-  if (!made_.valid()) return;
+  if (watch_) watch_->end();
+  if (made_.valid()) {
+    try {
+      made_.get();
+    } catch (...) {
+      // Stands for nothing either way.
+    }
+  }
+  close();
+  // No thread outlives the start.
+  if (unwatched_.valid()) unwatched_.get();
+}
+
+void DeliveryAhead::close() {
+  if (!watch_) return;
+  if (unwatched_.valid()) unwatched_.get();
+  spent_ = std::move(watch_);
   try {
-    made_.get();
-  } catch (...) {
-    // Stands for nothing either way.
+    unwatched_ = std::async(std::launch::async, [watch = spent_] { watch->unwatch(); });
+  } catch (const std::system_error&) {
+    spent_->unwatch();
   }
 }

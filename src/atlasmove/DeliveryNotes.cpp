@@ -30,9 +30,10 @@ const QByteArray kHeldLine3 = "divevazud held delivery 3";
 
 // One line for the item at path as it is now, with everything below it; empty when it cannot be
 // walked. Only compared with a later start's: the quicker digest, as each start walks it.
-QByteArray itemLine(const QString& path) {
+QByteArray itemLine(const QString& path, TreeWalk::Watcher* watcher) {
   ItemTree::Counted seen;
-  const int error = ItemTree::countSeen(path, seen);
+  const int error =
+      watcher ? ItemTree::countSeen(path, seen, *watcher) : ItemTree::countSeen(path, seen);
   QByteArray state;
   if (error == EFBIG) {
     // Too many entries to walk: known by its top alone, which is why it was refused.
@@ -134,14 +135,22 @@ QStringList DeliveryNotes::itemsBeside(const QString& appFolder) {
   return items;
 }
 
-QByteArray DeliveryNotes::stateOf(const QStringList& paths) {
+namespace {
+QByteArray linesOf(const QStringList& paths, TreeWalk::Watcher* watcher) {
   QByteArray text;
   for (const QString& path : paths) {
-    const QByteArray line = itemLine(path);
+    const QByteArray line = itemLine(path, watcher);
     if (line.isEmpty()) return {};
     text += line;
   }
   return text;
+}
+}  // namespace
+
+QByteArray DeliveryNotes::stateOf(const QStringList& paths) { return linesOf(paths, nullptr); }
+
+QByteArray DeliveryNotes::stateOf(const QStringList& paths, TreeWalk::Watcher& watcher) {
+  return linesOf(paths, &watcher);
 }
 
 QString DeliveryNotes::refusedEarlier(const QString& folder, const QByteArray& state) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "atlasmove/TreeWalk.h"
+
 // What start-up notes in the support folder about a delivery beside the application, so that it
 // reads no delivery again for a verdict it has reached already: one that could not be copied in
 // whole as it is (a copy made at each start would read it all again, and keep once more what of
@@ -24,6 +26,8 @@ QStringList itemsBeside(const QString& appFolder);
 // file finds them (an entry no walk gets through, where it stops); empty when one cannot be
 // walked.
 QByteArray stateOf(const QStringList& paths);
+// The same, telling watcher of what each walk looks at: the walks stop where watcher ends them.
+QByteArray stateOf(const QStringList& paths, TreeWalk::Watcher& watcher);
 
 // Why the delivery whose items are now as state says was refused at an earlier start, a
 // clause; empty when it was not.

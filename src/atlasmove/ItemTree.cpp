@@ -1,17 +1,11 @@
 #include "atlasmove/ItemTree.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <climits>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -160,12 +154,24 @@ bool sameEntry(const ItemTree::Counted& a, const ItemTree::Counted& b) {
 }
 }  // namespace
 
+namespace {
+// What a count goes through at most, on how many threads; with seeing, what a walk that sees all
+// goes past.
+TreeWalk::Limits limits(bool seeing) {
+  return {seeing, ItemTree::kMaxEntries, FileTools::kMaxRemovalDepth, ItemTree::mostThreads()};
+}
+}  // namespace
+
 int ItemTree::countSeen(const QString& path, Counted& item) {
-  return TreeWalk(true).count(MoveSteps::bytesOf(path), item);
+  return TreeWalk(limits(true)).count(MoveSteps::bytesOf(path), item);
+}
+
+int ItemTree::countSeen(const QString& path, Counted& item, TreeWalk::Watcher& watcher) {
+  return TreeWalk(limits(true), &watcher).count(MoveSteps::bytesOf(path), item);
 }
 
 int ItemTree::countInto(const QString& path, Counted& item, QString* stoppedAt) {
-  TreeWalk walk(false);
+  TreeWalk walk(limits(false));
   const int error = walk.count(MoveSteps::bytesOf(path), item);
   if (stoppedAt) *stoppedAt = QFile::decodeName(QByteArray::fromStdString(walk.stoppedAt()));
   return error;
@@ -225,65 +231,7 @@ bool ItemTree::unchanged(const struct stat& now, const struct stat& then) {
          nanoseconds(now.st_ctim) == nanoseconds(then.st_ctim);
 }
 
-bool ItemTree::readLink(int dirFd, const char* name, std::string& target) {
-  std::string buffer(PATH_MAX + 1, '\0');
-  const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), buffer.size());
-  if (n < 0) return false;
-  if (static_cast<std::size_t>(n) >= buffer.size()) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  target.assign(buffer.data(), static_cast<std::size_t>(n));
-  return true;
-}
-
-ItemTree::OpenFd::~OpenFd() {
-  if (fd >= 0) ::close(fd);
-}
-
-int ItemTree::openFile(int dirFd, const char* name) {
-  return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
-int ItemTree::openFolder(int dirFd, const char* name) {
-  return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 std::size_t ItemTree::mostThreads() {
   static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   return most;
-}
-
-bool ItemTree::entriesOf(int fd, std::vector<std::string>& names) {
-  const bool ok = entriesListed(fd, [&names](const char* name) { names.emplace_back(name); });
-  std::sort(names.begin(), names.end());
-  return ok;
-}
-
-bool ItemTree::entriesListed(int fd, const std::function<void(const char* name)>& each) {
-  const int own = ::dup(fd);
-  if (own < 0) return false;
-  DIR* dir = ::fdopendir(own);
-  if (!dir) {
-    const int error = errno;
-    ::close(own);
-    errno = error;
-    return false;
-  }
-  ::rewinddir(dir);
-  int error = 0;
-  for (;;) {
-    // Whatever each leaves in errno is no error of the reading.
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      error = errno;
-      break;
-    }
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      each(entry->d_name);
-  }
-  ::closedir(dir);
-  errno = error;
-  return error == 0;
 }

@@ -6,9 +6,11 @@
 #include <QCryptographicHash>
 #include <QString>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "atlasmove/FolderEntries.h"
+#include "atlasmove/TreeWalk.h"
 
 // An item as it is on disk, counted without following a link: a file, a link, or a folder with
 // everything in it. What a move copies, and what tells whether anything in it changed.
@@ -17,15 +19,8 @@ namespace ItemTree {
 // far fewer.
 inline constexpr int kMaxEntries = 200000;
 
-struct Counted {
-  std::string name;  // in its folder; the whole path for the item itself
-  struct stat st {};
-  std::string target;             // a link's
-  std::vector<Counted> children;  // a folder's, in name order
-  // What kept a walk that sees all (countSeen) from going into or past the entry: an error
-  // number; 0 for none.
-  int unseen = 0;
-};
+// An entry as counted, with everything below it (TreeWalk::Entry).
+using Counted = TreeWalk::Entry;
 
 // Counts a file, a link or a folder with everything in it; throws IOException (a folder nested
 // too deep or holding too many entries is one).
@@ -39,6 +34,8 @@ int countInto(const QString& path, Counted& item, QString* stoppedAt = nullptr);
 // entry that vanished. 0, or EFBIG when it holds more entries than a count reads (item is then
 // partial). Two walks of what did not change give the same digest.
 int countSeen(const QString& path, Counted& item);
+// The same, telling watcher of what it looks at: it stops where watcher ends it.
+int countSeen(const QString& path, Counted& item, TreeWalk::Watcher& watcher);
 
 // What was counted in one line: each entry's name, kind, size, link target, device, inode and
 // both times (of its last modification and of its last change of any kind). The same digest of a
@@ -66,29 +63,13 @@ bool sameObject(const struct stat& a, const struct stat& b);
 // and both its times (of its last modification and of its last change of any kind) the same.
 bool unchanged(const struct stat& now, const struct stat& then);
 
-// A link's target, read without following it; false, with errno set, when it cannot be read
-// whole.
-bool readLink(int dirFd, const char* name, std::string& target);
-// The names in the open folder fd besides "." and "..", in name order; false when it cannot be
-// read.
-bool entriesOf(int fd, std::vector<std::string>& names);
-// Gives each name to each in the order the folder gives them; false, with errno set, when the
-// folder cannot be read.
-bool entriesListed(int fd, const std::function<void(const char* name)>& each);
-
-// An open file or folder, closed as it goes out of scope; -1: none.
-struct OpenFd {
-  int fd;
-  explicit OpenFd(int open) : fd(open) {}
-  OpenFd(const OpenFd&) = delete;
-  OpenFd& operator=(const OpenFd&) = delete;
-  ~OpenFd();
-};
-// Opens name in the open folder dirFd (AT_FDCWD: a path) to read it, never through a link and
-// never waiting on what is no regular file; -1 with errno set when it cannot.
-int openFile(int dirFd, const char* name);
-// The same of a folder.
-int openFolder(int dirFd, const char* name);
+// How a count opens and reads what it counts, for what works beside it.
+using FolderEntries::entriesListed;
+using FolderEntries::entriesOf;
+using FolderEntries::OpenFd;
+using FolderEntries::openFile;
+using FolderEntries::openFolder;
+using FolderEntries::readLink;
 
 // The most threads one count or one read of contents runs side by side.
 std::size_t mostThreads();

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/FileTools.h"
-
 namespace {
 // Names of a folder sorted on one thread at most: a larger folder's are sorted in parts side by
 // side.
@@ -54,10 +52,10 @@ struct TreeWalk::Batch {
 
 // An open folder whose entries are being counted, held as long as any of them is.
 struct TreeWalk::Folder {
-  ItemTree::OpenFd fd;
+  FolderEntries::OpenFd fd;
   std::vector<const struct stat*> looked;       // by name, as looked up while read; none: not
   std::vector<std::shared_ptr<Batch>> batches;  // where they were looked up
-  ItemTree::Counted* item;                      // its children take the entries
+  Entry* item;                                  // its children take the entries
   int depth;
   std::shared_ptr<const Folder> holder;  // none: the item itself
   Place place;
@@ -65,7 +63,7 @@ struct TreeWalk::Folder {
   mutable std::atomic<std::size_t> next{0};
 
   Folder(int open, std::vector<Listed>&& entries, std::vector<std::shared_ptr<Batch>>&& read,
-         ItemTree::Counted& counted, int at, const std::shared_ptr<const Folder>& in)
+         Entry& counted, int at, const std::shared_ptr<const Folder>& in)
       : fd(open), batches(std::move(read)), item(&counted), depth(at), holder(in) {
     // The children take the names, in name order, in one pass over them.
     counted.children.reserve(entries.size());
@@ -80,17 +78,18 @@ struct TreeWalk::Folder {
   std::string path() const { return holder ? holder->path() + '/' + item->name : item->name; }
 };
 
-TreeWalk::TreeWalk(bool seeing) : seeing_(seeing), share_(ItemTree::mostThreads()) {}
+TreeWalk::TreeWalk(const Limits& limits, Watcher* watcher)
+    : limits_(limits), watcher_(watcher), share_(limits.threads) {}
 
-int TreeWalk::count(const QByteArray& path, ItemTree::Counted& item) {
-  item = ItemTree::Counted();
+int TreeWalk::count(const QByteArray& path, Entry& item) {
+  item = Entry();
   item.name = path.toStdString();
   top_ = &item.name;
   share_.run([&] { countAt(AT_FDCWD, path.constData(), item, 0, nullptr, 0); });
   return error_;
 }
 
-bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int depth,
+bool TreeWalk::countAt(int dirFd, const char* name, Entry& item, int depth,
                        const std::shared_ptr<const Folder>& holder, std::size_t index,
                        const struct stat* looked) {
   const auto stopHere = [&](int error) {
@@ -99,31 +98,44 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
   };
   // What a walk that sees all notes and goes past; what stops a count.
   const auto unseen = [&](int error) {
-    if (!seeing_) return stopHere(error);
+    if (!limits_.seeing) return stopHere(error);
     item.unseen = error;
     return true;
   };
-  if (++entries_ > ItemTree::kMaxEntries) return stopHere(EFBIG);
-  if (depth > FileTools::kMaxRemovalDepth) {
-    if (!seeing_) return stopHere(ELOOP);
+  // A folder noted without its entries listed: a change in it is not told.
+  const auto unlisted = [&](int error) {
+    if (watcher_) watcher_->passedOver();
+    return unseen(error);
+  };
+  if (watcher_ && watcher_->ended()) return stopHere(ECANCELED);
+  if (++entries_ > limits_.mostEntries) return stopHere(EFBIG);
+  if (depth > limits_.deepest) {
+    if (!limits_.seeing) return stopHere(ELOOP);
     ::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW);
-    return unseen(ELOOP);
+    return unlisted(ELOOP);
   }
   // A file looked up while its folder was read is counted; anything else is looked at again.
-  if (looked && S_ISREG(looked->st_mode)) {
+  if (looked && S_ISREG(looked->st_mode))
     item.st = *looked;
-    return true;
-  }
-  if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0) return unseen(errno);
+  else if (::fstatat(dirFd, name, &item.st, AT_SYMLINK_NOFOLLOW) != 0)
+    return unseen(errno);
   const mode_t mode = item.st.st_mode;
-  if (S_ISLNK(mode)) return ItemTree::readLink(dirFd, name, item.target) || unseen(errno);
+  // What is mounted on an entry other than a folder changes where its folder's watch sees nothing.
+  if (watcher_ && holder && !S_ISDIR(mode) && item.st.st_dev != holder->item->st.st_dev)
+    watcher_->passedOver();
   if (S_ISREG(mode)) return true;
-  if (!S_ISDIR(mode)) return seeing_ || stopHere(ENOTSUP);
-  ItemTree::OpenFd open{ItemTree::openFolder(dirFd, name)};
-  if (open.fd < 0) return unseen(errno);
+  if (S_ISLNK(mode)) return FolderEntries::readLink(dirFd, name, item.target) || unseen(errno);
+  if (!S_ISDIR(mode)) return limits_.seeing || stopHere(ENOTSUP);
+  FolderEntries::OpenFd open{FolderEntries::openFolder(dirFd, name)};
+  if (open.fd < 0) return unlisted(errno);
+  if (watcher_) {
+    // Looked at again once watched, so that whatever changes it after the look is told.
+    watcher_->listing(open.fd);
+    if (::fstat(open.fd, &item.st) != 0) return unlisted(errno);
+  }
   std::vector<Listed> entries;
   std::vector<std::shared_ptr<Batch>> batches;
-  if (!listEntries(open.fd, entries, batches)) return unseen(errno ? errno : EIO);
+  if (!listEntries(open.fd, entries, batches)) return unlisted(errno ? errno : EIO);
   sortNames(entries);
   const auto folder = std::make_shared<Folder>(open.fd, std::move(entries), std::move(batches),
                                                item, depth, holder);
@@ -149,13 +161,13 @@ bool TreeWalk::countAt(int dirFd, const char* name, ItemTree::Counted& item, int
 bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
                            std::vector<std::shared_ptr<Batch>>& batches) {
   auto batch = std::make_shared<Batch>();
-  const bool listed = ItemTree::entriesListed(fd, [&](const char* name) {
+  const bool listed = FolderEntries::entriesListed(fd, [&](const char* name) {
     if (batch->names.empty()) batch->names.reserve(kBatch);
     batch->names.emplace_back(name);
     if (batch->names.size() < kBatch) return;
     // Looked up while the rest is read, where a thread would take it up at once; none past
     // what a count may go through.
-    if (!batches.empty() && (batches.size() + 1) * kBatch <= std::size_t(ItemTree::kMaxEntries) &&
+    if (!batches.empty() && (batches.size() + 1) * kBatch <= std::size_t(limits_.mostEntries) &&
         share_.wanted())
       share_.handOn([batch, fd] { batch->lookUp(fd); });
     batches.push_back(std::move(batch));
@@ -184,7 +196,7 @@ bool TreeWalk::listEntries(int fd, std::vector<Listed>& entries,
 }
 
 void TreeWalk::sortNames(std::vector<Listed>& names) {
-  const std::size_t parts = std::min(ItemTree::mostThreads(), names.size() / kSortedAlone);
+  const std::size_t parts = std::min(limits_.threads, names.size() / kSortedAlone);
   if (parts < 2) {
     std::sort(names.begin(), names.end());
     return;
@@ -207,7 +219,7 @@ bool TreeWalk::countEntries(const std::shared_ptr<const Folder>& folder) {
     if (stoppedBefore(*folder, i)) return false;
     if (n - i > 2 && entries_.load(std::memory_order_relaxed) > kShareAfter && share_.wanted())
       share_.handOn([this] { help(); });
-    ItemTree::Counted& child = folder->item->children[i];
+    Entry& child = folder->item->children[i];
     const struct stat* looked = folder->looked.empty() ? nullptr : folder->looked[i];
     if (!countAt(folder->fd.fd, child.name.c_str(), child, folder->depth + 1, folder, i, looked))
       return false;
@@ -230,6 +242,8 @@ void TreeWalk::help() {
 }
 
 void TreeWalk::stop(int error, const Folder* holder, std::size_t index) {
+  // What comes after the stop is not looked at.
+  if (watcher_) watcher_->passedOver();
   Place place;
   std::string path = *top_;
   if (holder) {

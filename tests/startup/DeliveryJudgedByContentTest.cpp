@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
 #include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/MoveSteps.h"
 #include "startup/StartupFixture.h"
+#include "support/SystemHooks.h"
 
 namespace {
 
@@ -78,7 +80,15 @@ TEST_F(DeliveryJudgedByContent, TheSameBytesLyingAnewKeepTheVerdict) {
     readOnlyBeside();
     for (int start = 0; start < 2; ++start) {
       SCOPED_TRACE(start);
+      // What the start reads of the delivery's files: the first reads them, the next none.
+      std::atomic<int> reads{0};
+      const QByteArray below = QFile::encodeName(appFolder + "/");
+      SystemHooks::setRead([&](int fd, off_t, ssize_t) {
+        if (SystemHooks::pathOf(fd).startsWith(below)) ++reads;
+      });
       EXPECT_TRUE(startUpQuitting().completed);
+      SystemHooks::setRead(nullptr);
+      EXPECT_EQ(reads > 0, start == 0) << reads << " reads of the delivery's files";
       EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
       EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);
       EXPECT_EQ(readFile(support + dots), "<dotData>the user's</dotData>");

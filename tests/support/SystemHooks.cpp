@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ std::function<int(const char*, const char*, unsigned)>& renameat2Hook() {
 
 std::function<int(int, const char*)>& statHook() {
   static std::function<int(int, const char*)> h;
+  return h;
+}
+
+std::function<int(const char*)>& watchHook() {
+  static std::function<int(const char*)> h;
   return h;
 }
 
@@ -57,6 +63,8 @@ void SystemHooks::setRenameat2(
 void SystemHooks::setStat(std::function<int(int dirFd, const char* name)> h) {
   statHook() = std::move(h);
 }
+
+void SystemHooks::setWatch(std::function<int(const char* path)> h) { watchHook() = std::move(h); }
 
 void SystemHooks::setRead(std::function<void(int fd, off_t offset, ssize_t got)> h) {
   readHook() = std::move(h);
@@ -122,6 +130,16 @@ extern "C" int renameat2(int fromFd, const char* from, int toFd, const char* to,
     }
   static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
   return real(fromFd, from, toFd, to, flags);
+}
+
+extern "C" int inotify_add_watch(int fd, const char* path, uint32_t mask) noexcept {
+  if (watchHook())
+    if (const int error = watchHook()(path)) {
+      errno = error;
+      return -1;
+    }
+  static const auto real = next<int (*)(int, const char*, uint32_t)>("inotify_add_watch");
+  return real(fd, path, mask);
 }
 
 extern "C" int fstatat(int dirFd, const char* name, struct stat* st, int flags) noexcept {

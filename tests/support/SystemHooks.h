@@ -16,6 +16,8 @@ void setSeek(std::function<int(int fd, off_t offset, int whence)> hook);
 void setRenameat2(std::function<int(const char* from, const char* to, unsigned flags)> hook);
 // Before each fstatat, with the folder and the name it looks at.
 void setStat(std::function<int(int dirFd, const char* name)> hook);
+// Before each inotify_add_watch, with the path it watches.
+void setWatch(std::function<int(const char* path)> hook);
 // Runs after each pread has read, with what it read: a hook that acts here acts between a read
 // and the next one.
 void setRead(std::function<void(int fd, off_t offset, ssize_t got)> hook);
