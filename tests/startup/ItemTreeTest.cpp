@@ -24,6 +24,14 @@
 #include "support/SystemHooks.h"
 
 namespace {
+
+// prefix followed by n; appended, as GCC 12 warns of the copy in "prefix" + std::to_string(n).
+std::string numbered(const char* prefix, int n) {
+  std::string name = prefix;
+  name += std::to_string(n);
+  return name;
+}
+
 using ItemTree::Counted;
 
 // The key as starts before this one wrote it, every line hashed in order on one thread: the top's
@@ -338,8 +346,7 @@ TEST(ItemTreeLimit, OneEntryMoreThanTheLimitIsTooMany) {
   const ItemTree::OpenFd at{ItemTree::openFolder(AT_FDCWD, series.c_str())};
   // The picture folder and its series folder are entries too.
   for (int p = 0; p < ItemTree::kMaxEntries - 2; ++p)
-    ::close(
-        ::openat(at.fd, ("p" + std::to_string(p)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(::openat(at.fd, numbered("p", p).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
   Counted seen;
   ASSERT_EQ(ItemTree::countSeen(folder, seen), 0);
   ASSERT_EQ(seen.children.size(), 1u);
@@ -373,21 +380,21 @@ Counted syntheticTree(Layout layout) {
     e.st.st_ino = 100000 + n;
     e.st.st_mtim = {1700000000 + n, 123456789 - n};
     e.st.st_ctim = {1700000100 + n, 987654321 - n};
-    if (S_ISLNK(kind)) e.target = "../target " + std::to_string(n);
+    if (S_ISLNK(kind)) e.target = numbered("../target ", n);
     if (n % 301 == 5) e.unseen = EACCES;
     ++n;
     return e;
   };
   Counted top = entry("/media/delivery/Rar_Azodav", S_IFDIR);
   const int series = layout == Layout::Spread ? 40 : 3;
-  for (int s = 0; s < series; ++s) top.children.push_back(entry("S" + std::to_string(s), S_IFDIR));
+  for (int s = 0; s < series; ++s) top.children.push_back(entry(numbered("S", s), S_IFDIR));
   for (int p = 0; p < 40000; ++p) {
     Counted* in = &top.children[layout == Layout::Spread ? p % series : 0];
     if (layout == Layout::Subfolders) {
-      if (p % 25 == 0) in->children.push_back(entry("part" + std::to_string(p / 25), S_IFDIR));
+      if (p % 25 == 0) in->children.push_back(entry(numbered("part", p / 25), S_IFDIR));
       in = &in->children.back();
     }
-    in->children.push_back(entry("p" + std::to_string(p) + (p % 3 ? ".jpg" : "\xe2\x80\x94.png"),
+    in->children.push_back(entry(numbered("p", p) + (p % 3 ? ".jpg" : "\xe2\x80\x94.png"),
                                  p % 97 == 3 ? S_IFLNK : S_IFREG));
   }
   return top;
