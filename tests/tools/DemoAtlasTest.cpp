@@ -450,10 +450,11 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
           label.y = at.y();
           const QRect box = AnaCanvas::boxOf(label);
           const WorstStrip worst = worstStrip(pixels, box, label.txtColor);
-          const std::string where = "\"" + label.txtContent.toStdString() + "\" in a room of " +
-                                    std::to_string(room.windowWidth) + " x " +
-                                    std::to_string(room.windowHeight) + ", label status " +
-                                    std::to_string(room.labelStatus);
+          const std::string where =
+              QString("\"%1\" in a room of %2 x %3, label status %4")
+                  .arg(label.txtContent, QString::number(room.windowWidth),
+                       QString::number(room.windowHeight), QString::number(room.labelStatus))
+                  .toStdString();
           if (worst.ratio < 4.5) {
             isFaint[k] = true;
             ADD_FAILURE() << where << ": ink " << label.txtColor.name().toStdString() << " on "
