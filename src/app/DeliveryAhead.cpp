@@ -5,23 +5,17 @@
 #include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/SupportPlaces.h"
 #include "atlasmove/TreeWatch.h"
-#include "common/BoundedInput.h"
-#include "database/SqliteCompanions.h"
 
 DeliveryAhead::DeliveryAhead() = default;
 
 DeliveryAhead::~DeliveryAhead() { forget(); }
-
-QStringList DeliveryAhead::itemsBeside(const QString& appFolder) {
-  return DeliveryNotes::itemsBeside(appFolder);
-}
 
 void DeliveryAhead::start(const QString& appFolder) {
   forget();
   spent_.reset();
   // Nothing beside the application, or no folder of its the system can give: the start takes no
   // key.
-  if (appFolder.isEmpty() || itemsBeside(appFolder).isEmpty()) return;
+  if (appFolder.isEmpty() || DeliveryNotes::itemsBeside(appFolder).isEmpty()) return;
   auto watch = std::make_shared<TreeWatch>();
   // Without the system's watches, no key made ahead could stand.
   if (watch->ended()) return;
@@ -31,7 +25,7 @@ void DeliveryAhead::start(const QString& appFolder) {
       // Watched before its items are looked for, and each folder of theirs before it is listed:
       // whatever changes after a look is told.
       if (!watch->watchBeside(appFolder)) return made;
-      made.items = itemsBeside(appFolder);
+      made.items = DeliveryNotes::itemsBeside(appFolder);
       watch->items(made.items);
       if (!made.items.isEmpty()) made.state = DeliveryNotes::stateOf(made.items, *watch);
       return made;

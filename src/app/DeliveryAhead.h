@@ -19,10 +19,6 @@ class DeliveryAhead {
   DeliveryAhead(const DeliveryAhead&) = delete;
   DeliveryAhead& operator=(const DeliveryAhead&) = delete;
 
-  // The items of a delivery beside the application in appFolder that are there: its database,
-  // what SQLite keeps beside it, its picture folder.
-  static QStringList itemsBeside(const QString& appFolder);
-
   // Starts making the key of what lies beside the application in appFolder.
   void start(const QString& appFolder);
   // The key made ahead, once made, when it is of items, beside the application in appFolder, and

@@ -1,6 +1,5 @@
 #include "atlasmove/DeliveryRest.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/DeliveryTexts.h"
+#include "atlasmove/FolderEntries.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
 #include "atlasmove/ProvenRemoval.h"
@@ -33,14 +32,9 @@ constexpr int kMostEntries = 100000;
 // The names of the entries of folder, the first most of them; none when it cannot be read.
 QStringList entriesOf(const QString& folder, int most) {
   QStringList names;
-  DIR* dir = ::opendir(MoveSteps::bytesOf(folder).constData());
-  if (!dir) return names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-  while (const dirent* entry = ::readdir(dir)) {
-    if (names.size() >= most) break;
-    const QByteArray name(entry->d_name);
-    if (name != "." && name != "..") names << QFile::decodeName(name);
-  }
+  for (const std::string& name :
+       FolderEntries::firstEntries(MoveSteps::bytesOf(folder).constData(), std::size_t(most)))
+    names << QFile::decodeName(QByteArray::fromStdString(name));
   return names;
 }
 

@@ -39,7 +39,10 @@ bool FolderEntries::entriesOf(int fd, std::vector<std::string>& names) {
   return ok;
 }
 
-bool FolderEntries::entriesListed(int fd, const std::function<void(const char* name)>& each) {
+namespace {
+// Gives each name to each in the order the folder gives them, until each returns false; false,
+// with errno set, when the folder cannot be read.
+bool listedWhile(int fd, const std::function<bool(const char* name)>& each) {
   const int own = ::dup(fd);
   if (own < 0) return false;
   DIR* dir = ::fdopendir(own);
@@ -59,10 +62,31 @@ bool FolderEntries::entriesListed(int fd, const std::function<void(const char* n
       error = errno;
       break;
     }
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      each(entry->d_name);
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+        !each(entry->d_name))
+      break;
   }
   ::closedir(dir);
   errno = error;
   return error == 0;
+}
+}  // namespace
+
+bool FolderEntries::entriesListed(int fd, const std::function<void(const char* name)>& each) {
+  return listedWhile(fd, [&each](const char* name) {
+    each(name);
+    return true;
+  });
+}
+
+std::vector<std::string> FolderEntries::firstEntries(const char* path, std::size_t most) {
+  std::vector<std::string> names;
+  const OpenFd folder{::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0) return names;
+  listedWhile(folder.fd, [&](const char* name) {
+    if (names.size() >= most) return false;
+    names.emplace_back(name);
+    return true;
+  });
+  return names;
 }

@@ -30,4 +30,7 @@ bool entriesOf(int fd, std::vector<std::string>& names);
 // Gives each name to each in the order the folder gives them; false, with errno set, when the
 // folder cannot be read.
 bool entriesListed(int fd, const std::function<void(const char* name)>& each);
+// The first most names in the folder at path (a link to a folder followed) besides "." and "..",
+// in the order the folder gives them; none when it cannot be opened.
+std::vector<std::string> firstEntries(const char* path, std::size_t most);
 }  // namespace FolderEntries

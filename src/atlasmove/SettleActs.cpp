@@ -1,6 +1,5 @@
 #include "atlasmove/SettleActs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +9,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "atlasmove/FolderEntries.h"
 #include "atlasmove/ItemIdentity.h"
 #include "atlasmove/ItemTree.h"
 #include "atlasmove/MoveSteps.h"
@@ -45,13 +44,9 @@ SettleActs::SettleActs(const QString& folder, SupportMoveRecord::Record& record)
 
 QStringList SettleActs::workingNamesIn(const QString& folder) {
   QStringList names;
-  DIR* dir = ::opendir(MoveSteps::bytesOf(folder).constData());
-  if (!dir) return names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-  int read = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (++read > kMaxFolderEntries) break;
-    const QString name = QFile::decodeName(entry->d_name);
+  for (const std::string& entry : FolderEntries::firstEntries(
+           MoveSteps::bytesOf(folder).constData(), std::size_t(kMaxFolderEntries))) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(entry));
     if (isLeftName(name)) names << name;
   }
   names.sort();
