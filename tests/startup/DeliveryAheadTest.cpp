@@ -258,19 +258,14 @@ TEST_F(DeliveryAhead, APictureRewrittenOnceTheQueueOverflowedIsTakenIn) {
 // no longer what the atlas in use holds, so it is judged again at that start, and refused for
 // that log.
 TEST_F(DeliveryAhead, ALogThatComesOnceTheKeyIsMadeHasTheDeliveryJudgedAgain) {
-  const QString scratch = root + "/scratch/ZorData.sqlite";
-  makeDatabaseWithUnmergedWal(scratch, seriesNames(3));
-  for (const QString& folder : {support, appFolder}) {
-    QDir(folder).removeRecursively();
-    makeImages(folder + "/Rar_Azodav", 3);
-    ASSERT_TRUE(QFile::copy(scratch, folder + "/ZorData.sqlite"));
-  }
+  QString log;
+  makeHeldDeliveryWithUnmergedLog(&log);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(runQuitting(), 0);
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
   const auto inUse = snapshot(support);
 
-  changeWhileStarting(
-      [&] { ASSERT_TRUE(QFile::copy(scratch + "-wal", appFolder + "/ZorData.sqlite-wal")); });
+  changeWhileStarting([&] { ASSERT_TRUE(QFile::copy(log, appFolder + "/ZorData.sqlite-wal")); });
   EXPECT_EQ(runQuitting(), 0);
   ASSERT_TRUE(changed);
   const QString said = ui.messages.join("|");
@@ -320,13 +315,7 @@ TEST_F(DeliveryAhead, TheRemnantOfARemovalSettledAsTheViewerStartsIsNotJudgedAne
     const auto settled = snapshot(support);
     const auto remnant = snapshot(appFolder);
     EXPECT_FALSE(remnant.isEmpty());
-    for (int start = 0; start < 2; ++start) {
-      SCOPED_TRACE(start);
-      EXPECT_EQ(runQuitting(), 0);
-      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
-      EXPECT_EQ(shown(snapshot(support)), shown(settled));
-      EXPECT_EQ(shown(snapshot(appFolder)), shown(remnant));
-    }
+    expectLaterStartsLeaveAlone([&] { return runQuitting() == 0; }, settled, remnant);
     MoveSteps::setHook(nullptr);
     EXPECT_EQ(readFile(support + pictures[0]), "edited in the atlas in use");
     EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);

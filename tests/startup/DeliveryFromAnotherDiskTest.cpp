@@ -241,13 +241,7 @@ TEST_F(DeliveryFromAnotherDisk, TheRemnantOfADeliveryTakenInIsNotJudgedAnew) {
     const auto settled = snapshot(support);
     const auto remnant = snapshot(appFolder);
     ASSERT_FALSE(remnant.isEmpty());
-    for (int start = 0; start < 2; ++start) {
-      SCOPED_TRACE(start);
-      EXPECT_TRUE(startUpQuitting().completed);
-      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
-      EXPECT_EQ(shown(snapshot(support)), shown(settled));
-      EXPECT_EQ(shown(snapshot(appFolder)), shown(remnant));
-    }
+    expectLaterStartsLeaveAlone([&] { return startUpQuitting().completed; }, settled, remnant);
     MoveSteps::setHook(nullptr);
     EXPECT_EQ(readFile(support + pictures[0]), "edited in the atlas in use");
     EXPECT_EQ(keptFolders("Replaced atlas ").size(), 1);

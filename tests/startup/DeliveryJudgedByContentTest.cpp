@@ -170,17 +170,13 @@ TEST_F(DeliveryJudgedByContent, ACommittedChangeInTheLogOfTheAtlasInUseLeavesItI
 // change committed to it: what it reads is no longer what the atlas in use holds, so it is judged
 // again, and refused for that log.
 TEST_F(DeliveryJudgedByContent, ALogWithChangesBesideAHeldDeliveryHasItJudgedAgain) {
-  const QString scratch = root + "/scratch/ZorData.sqlite";
-  makeDatabaseWithUnmergedWal(scratch, seriesNames(3));
-  for (const QString& folder : {support, appFolder}) {
-    QDir(folder).removeRecursively();
-    makeImages(folder + "/Rar_Azodav", 3);
-    ASSERT_TRUE(QFile::copy(scratch, folder + "/ZorData.sqlite"));
-  }
+  QString log;
+  makeHeldDeliveryWithUnmergedLog(&log);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(startUpQuitting().completed);
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
   const auto inUse = snapshot(support);
-  ASSERT_TRUE(QFile::copy(scratch + "-wal", appFolder + "/ZorData.sqlite-wal"));
+  ASSERT_TRUE(QFile::copy(log, appFolder + "/ZorData.sqlite-wal"));
 
   EXPECT_TRUE(startUpQuitting().completed);
   const QString said = ui.messages.join("|");

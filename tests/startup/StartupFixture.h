@@ -558,6 +558,32 @@ class StartupFixture : public StartupFolders {
     return ui.messages.join("|").toStdString();
   }
 
+  // The atlas in use and a delivery beside the application holding it byte for byte; *log is a
+  // log elsewhere with a change committed to it that their database lacks.
+  void makeHeldDeliveryWithUnmergedLog(QString* log) {
+    const QString scratch = root + "/scratch/ZorData.sqlite";
+    *log = scratch + "-wal";
+    makeDatabaseWithUnmergedWal(scratch, seriesNames(3));
+    for (const QString& folder : {support, appFolder}) {
+      QDir(folder).removeRecursively();
+      makeImages(folder + "/Rar_Azodav", 3);
+      ASSERT_TRUE(QFile::copy(scratch, folder + "/ZorData.sqlite"));
+    }
+  }
+  // Two more starts, each made by start (true where it went on), tell nothing and leave the
+  // support folder as settled and the application folder as beside.
+  void expectLaterStartsLeaveAlone(const std::function<bool()>& start,
+                                   const QMap<QString, QString>& settled,
+                                   const QMap<QString, QString>& beside) {
+    for (int later = 0; later < 2; ++later) {
+      SCOPED_TRACE(later);
+      EXPECT_TRUE(start());
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+      EXPECT_EQ(shown(snapshot(support)), shown(settled));
+      EXPECT_EQ(shown(snapshot(appFolder)), shown(beside));
+    }
+  }
+
   // The home and the application folder copied to another place, as a backup or a new machine
   // keeps them (with cp -a, or with cp -r, which gives every item new times too), and the viewer
   // started from the copies.
