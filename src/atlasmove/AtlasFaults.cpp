@@ -37,13 +37,18 @@ QString AtlasFaults::lookUpFault() {
   return QString::fromLatin1(SqliteShortName::kPathTooLong) + " for the system to look it up";
 }
 
-QString AtlasFaults::tooLongToLookUp(const QStringList& paths) {
+QString AtlasFaults::pathTooLongToLookUp(const QStringList& paths) {
   for (const QString& path : paths) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENAMETOOLONG)
-      return faultSentence(path, lookUpFault());
+      return path;
   }
   return {};
+}
+
+QString AtlasFaults::tooLongToLookUp(const QStringList& paths) {
+  const QString path = pathTooLongToLookUp(paths);
+  return path.isEmpty() ? QString() : faultSentence(path, lookUpFault());
 }
 
 QString AtlasFaults::deliveryFault(const QString& database, const QString& images,

@@ -19,8 +19,10 @@ QString databaseFault(const QString& path,
 QString faultSentence(const QString& path, const QString& fault);
 // The clause of that check for a path too long for the system to look it up at all.
 QString lookUpFault();
-// The sentence that tells lookUpFault about the first of paths the system cannot look up, its
-// path being too long; empty when it looks each of them up, there or not.
+// The first of paths the system cannot look up, its path being too long; empty when it looks
+// each of them up, there or not.
+QString pathTooLongToLookUp(const QStringList& paths);
+// The sentence that tells lookUpFault about that path; empty when there is none.
 QString tooLongToLookUp(const QStringList& paths);
 // Why a delivered pair cannot be taken in; empty when it can: the database passes
 // databaseFault, and the image folder is a real folder holding a folder for every series the

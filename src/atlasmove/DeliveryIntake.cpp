@@ -212,19 +212,29 @@ bool DeliveryIntake::run() {
   const QString databaseBesidePath = appFolder_ + "/" + SupportPlaces::kDatabaseName;
   // What the system cannot look up is not known to be absent: the user is told, and it is left.
   // Where it cannot give the application's own path, nothing beside the application is looked at.
-  const QString outOfReach =
-      appFolder_.isEmpty() ? kAppFolderTooLong
-                           : AtlasFaults::tooLongToLookUp({databaseBesidePath, imagesBesidePath});
-  if (!outOfReach.isEmpty())
-    tell((appFolder_.isEmpty() ? outOfReach : kDeliveryRefused.arg(outOfReach) + kNothingMoved) +
-         inUseStays());
+  const QString tooLong =
+      appFolder_.isEmpty()
+          ? QString()
+          : AtlasFaults::pathTooLongToLookUp({databaseBesidePath, imagesBesidePath});
+  const bool outOfReach = appFolder_.isEmpty() || !tooLong.isEmpty();
+  if (appFolder_.isEmpty()) {
+    tell(kAppFolderTooLong + kShorterFolder + inUseStays());
+  } else if (!tooLong.isEmpty()) {
+    // Only an item seen there tells that an atlas was delivered at all.
+    const bool seen = BoundedInput::entryExists(databaseBesidePath) ||
+                      BoundedInput::entryExists(imagesBesidePath);
+    tell((seen ? kDeliveryRefused.arg(
+                     AtlasFaults::faultSentence(tooLong, AtlasFaults::lookUpFault())) +
+                     kNothingMoved
+               : kBesideOutOfReach.arg(tooLong)) +
+         kShorterFolder + inUseStays());
+  }
   // What a removal cut off left there under a private name counts too.
   const bool besideAtAll =
-      outOfReach.isEmpty() &&
-      (BoundedInput::entryExists(imagesBesidePath) ||
-       BoundedInput::entryExists(databaseBesidePath) ||
-       BoundedInput::entryExists(ProvenRemoval::privatePath(imagesBesidePath)) ||
-       BoundedInput::entryExists(ProvenRemoval::privatePath(databaseBesidePath)));
+      !outOfReach && (BoundedInput::entryExists(imagesBesidePath) ||
+                      BoundedInput::entryExists(databaseBesidePath) ||
+                      BoundedInput::entryExists(ProvenRemoval::privatePath(imagesBesidePath)) ||
+                      BoundedInput::entryExists(ProvenRemoval::privatePath(databaseBesidePath)));
   // A support folder with nothing a move left, and nothing to take in, is not touched.
   if (!besideAtAll && !MoveSettle::leftByAMove(support_)) return true;
   // One lock for settling a cut move and for taking a delivery in: a viewer started at the same
@@ -255,7 +265,7 @@ bool DeliveryIntake::run() {
     return true;
   }
   // A delivery the system cannot look up is neither judged nor taken in.
-  if (!outOfReach.isEmpty()) return true;
+  if (outOfReach) return true;
   // What a removal cut off left beside the application under private names, which no record
   // tells of any more, may stand for more that went: it is put back and kept as no delivery.
   if (besideAtAll && !DeliveryRest::hiddenItemsBeside(appFolder_).isEmpty())
@@ -337,9 +347,13 @@ bool DeliveryIntake::run() {
     return false;
   }
   // A delivery taken in makes what the cut move said of its sources beside the application old
-  // news: only what happened last is told.
+  // news: only what happened last is told. What it said the support folder holds is no longer
+  // all it holds, so it says what this start did next.
   const bool cutFromBeside =
       !cut.sources.isEmpty() && std::all_of(cut.sources.begin(), cut.sources.end(), fromBeside);
-  if (takeIn(lock) && cutFromBeside && !cut.message.isEmpty()) told_[cutTold] = cut.withoutSources;
+  if (takeIn(lock) && !cut.message.isEmpty()) {
+    if (cutFromBeside) told_[cutTold] = cut.withoutSources;
+    told_[cutTold] += kThenTakenIn;
+  }
   return true;
 }

@@ -18,6 +18,16 @@ inline const QString kNothingMoved = QStringLiteral(" Nothing was moved.");
 inline const QString kAppFolderTooLong = QStringLiteral(
     "No atlas delivered beside the application can be looked for, as the path of the "
     "application's own folder is too long for the system to give it. Nothing was moved.");
+// Where nothing of a delivery is seen beside the application, as the path of one of its items
+// (%1) is too long for the system to look it up.
+inline const QString kBesideOutOfReach = QStringLiteral(
+    "Whether an atlas was delivered beside the application cannot be looked up, as the path %1 "
+    "is too long for the system to look it up. Nothing was moved.");
+// What the user does about a path too long, told after kAppFolderTooLong and kBesideOutOfReach,
+// and after a delivery not taken in as its path is too long.
+inline const QString kShorterFolder = QStringLiteral(
+    " To have an atlas delivered beside the application taken in, put the application in a "
+    "folder of a shorter path.");
 inline const QString kDeliveryNotMoved = QStringLiteral(
     "The atlas delivered beside the application was not taken in, as moving it failed: %1.");
 inline const QString kDeliveryRefusedEarlier = QStringLiteral(
@@ -32,6 +42,10 @@ inline const QString kCannotWriteBeside = QStringLiteral(
     "The atlas delivered beside the application, %1, lies where it cannot be removed (%2), so it "
     "stays there as delivered, and its copy is now the atlas in use. Later starts leave both "
     "alone until the delivery changes.");
+// Told after what settling a cut move did, when the same start then took a delivery in.
+inline const QString kThenTakenIn = QStringLiteral(
+    " This start then took in the atlas delivered beside the application, which is now the atlas "
+    "in use.");
 inline const QString kReplacedKept = QStringLiteral(
     "The atlas delivered beside the application replaced the one in use. The replaced one was "
     "kept in %1");

@@ -203,7 +203,10 @@ TEST_P(CutMove, TheNextStartUpFinishesOrUndoesIt) {
     // Locate is only offered.
     const bool putBack =
         told.size() == 1 &&
-        told[0].endsWith("so it was undone: the support folder holds what it held before.") &&
+        told[0].endsWith(
+            "so it was undone: the support folder holds what it held before. This "
+            "start then took in the atlas delivered beside the application, which is "
+            "now the atlas in use.") &&
         ui.messages.indexOf(told[0]) + 1 < ui.messages.size() &&
         ui.messages[ui.messages.indexOf(told[0]) + 1].startsWith(
             "The atlas delivered beside the application replaced the one in use.");

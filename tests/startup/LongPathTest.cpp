@@ -13,6 +13,11 @@
 
 namespace {
 
+// What the user is told to do about a path too long for the system.
+const char* const kShorterFolder =
+    " To have an atlas delivered beside the application taken in, put the application in a "
+    "folder of a shorter path.";
+
 // A folder's path below base, of names of at most 200 characters, that followed by tail is
 // exactly length characters long.
 QString deepPath(const QString& base, const QString& tail, int length) {
@@ -367,11 +372,18 @@ TEST_F(LongPaths, AnAtlasBesideTheApplicationTheSystemCannotLookUpIsSaidToBeTooL
       const auto supportBefore = snapshot(support);
       SeenPage seen;
       const App::OpenResult r = openReadingThePage(seen);
+      // At 4,096 the image folder is seen there; at more, nothing of the delivery is.
       const QString told =
-          "The atlas delivered beside the application was not taken in: " + beside +
-          "/ZorData.sqlite cannot be read, as the path is too long for the "
-          "system to look it up. Nothing was moved." +
-          (inUse ? " The atlas in use stays as it is." : "");
+          (length == 4096
+               ? "The atlas delivered beside the application was not taken in: " + beside +
+                     "/ZorData.sqlite cannot be read, as the path is too long for "
+                     "the system to look it up. Nothing was moved."
+               : "Whether an atlas was delivered beside the application cannot be "
+                 "looked up, as the path " +
+                     beside +
+                     "/ZorData.sqlite is too long for the system to look it up. "
+                     "Nothing was moved.") +
+          kShorterFolder + (inUse ? " The atlas in use stays as it is." : "");
       EXPECT_EQ(ui.messages.join("|").toStdString(), told.toStdString());
       expectMessagesTrue(supportBefore, {});
       EXPECT_EQ(r.completed, inUse);
@@ -397,6 +409,41 @@ TEST_F(LongPaths, AnAtlasBesideTheApplicationTheSystemCannotLookUpIsSaidToBeTooL
   }
 }
 
+// The application in a folder so deep that the system cannot look up the database's path beside
+// it, with nothing there: no delivery is said to be refused, as none can be seen; the message says
+// that whether one lies there cannot be looked up, and what to do to have one taken in.
+TEST_F(LongPaths, NothingBesideAnApplicationTooDeepToLookBesideItIsNoDeliveryRefused) {
+  const QString beside = deepPath(root + "/apps", QString(), 4083);
+  ASSERT_EQ(beside.size(), 4083);
+  const int folder = openDeep(beside);
+  ASSERT_GE(folder, 0);
+  SupportPlaces::setAppFolder(beside);
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse ? "an atlas in use" : "no atlas in use");
+    QDir(support).removeRecursively();
+    if (inUse) makeAtlas(support);
+    const auto supportBefore = snapshot(support);
+    SeenPage seen;
+    const App::OpenResult r = openReadingThePage(seen);
+    EXPECT_EQ(
+        ui.messages.join("|").toStdString(),
+        ("Whether an atlas was delivered beside the application cannot be looked up, as "
+         "the path " +
+         beside + "/ZorData.sqlite is too long for the system to look it up. Nothing was moved." +
+         kShorterFolder + (inUse ? " The atlas in use stays as it is." : ""))
+            .toStdString());
+    EXPECT_EQ(r.completed, inUse);
+    EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(supportBefore)));
+    EXPECT_TRUE(namesBelow(folder).isEmpty()) << namesBelow(folder).join("|").toStdString();
+    App::instance()->sqlDB.close();
+  }
+  SupportPlaces::setAppFolder(root + "/app");
+  const int apps = openDeep(root + "/apps");
+  removeBelow(apps);
+  ::close(apps);
+  ::close(folder);
+}
+
 // The application in a folder whose path is too long for the system to give it (4,096 bytes or
 // more): the viewer cannot look beside itself for a delivered atlas, so it says so at start-up, and
 // start-up goes on with the atlas in use or, where there is none, the support-files window.
@@ -414,7 +461,7 @@ TEST_F(LongPaths, AnApplicationWhosePathTheSystemCannotGiveSaysItCannotLookBesid
               std::string("No atlas delivered beside the application can be looked for, as the "
                           "path of the application's own folder is too long for the system to "
                           "give it. Nothing was moved.") +
-                  (inUse ? " The atlas in use stays as it is." : ""));
+                  kShorterFolder + (inUse ? " The atlas in use stays as it is." : ""));
     EXPECT_EQ(r.completed, inUse);
     EXPECT_EQ(r.exitCode, 0);
     if (inUse) {
