@@ -115,16 +115,35 @@ DeliveryRest::PutBack DeliveryRest::putBack(const QString& appFolder) {
   return put;
 }
 
+QString DeliveryRest::madeBefore(const QString& appFolder, const QString& dated,
+                                 const QStringList& names) {
+  const QString base = QString::fromLatin1(SupportPlaces::kRestPrefix) + dated;
+  // Another start made it under the first of these names that was free then.
+  for (int n = 1; n < 10000; ++n) {
+    const QString folder = appFolder + "/" + SupportPlaces::numbered(base, n);
+    if (!BoundedInput::entryExists(folder)) return {};
+    if (takesMore(folder, names)) return folder;
+  }
+  return {};
+}
+
 DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringList& items,
                                       const QString& dated) {
   Kept kept;
-  if (items.isEmpty()) return kept;
   QStringList names;
   for (const QString& item : items) names << QFileInfo(item).fileName();
-  const QString base =
-      QString::fromLatin1(SupportPlaces::kRestPrefix) +
-      (dated.isEmpty() ? Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
-                       : dated);
+  const QString date =
+      dated.isEmpty() ? Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) : dated;
+  const QString base = QString::fromLatin1(SupportPlaces::kRestPrefix) + date;
+  // One made for them at a start cut off as it moved them there takes the rest, and keeps what it
+  // holds; with nothing left to move, it is what was kept.
+  QString folder = dated.isEmpty() ? QString() : madeBefore(appFolder, date, names);
+  if (items.isEmpty()) {
+    if (!folder.isEmpty()) kept.names = entriesOf(folder, 16);
+    kept.names.sort();
+    if (!kept.names.isEmpty()) kept.folder = folder;
+    return kept;
+  }
   const auto failed = [&](const QString& at, int error) {
     kept.folder.clear();
     kept.names.clear();
@@ -135,17 +154,14 @@ DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringLis
       if (BoundedInput::entryExists(item)) kept.stays << item;
     return kept;
   };
-  // One made for them at a start cut off as it moved them there takes the rest, and keeps what it
-  // holds.
-  QString folder = appFolder + "/" + base;
   bool made = false;
   QStringList before;
-  if (takesMore(folder, names)) {
+  if (!folder.isEmpty()) {
     before = entriesOf(folder, 16);
   } else {
     const QString name = SupportPlaces::unusedName(
         appFolder, [&](int n) { return SupportPlaces::numbered(base, n); });
-    if (name.isEmpty()) return failed(folder, EEXIST);
+    if (name.isEmpty()) return failed(appFolder + "/" + base, EEXIST);
     folder = appFolder + "/" + name;
     if (const int error = MoveSteps::before("make " + folder)) return failed(folder, error);
     if (::mkdir(MoveSteps::bytesOf(folder).constData(), 0777) != 0) return failed(folder, errno);

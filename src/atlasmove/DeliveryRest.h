@@ -42,8 +42,13 @@ PutBack putBack(const QString& appFolder);
 // Moves the items (paths of isItemBeside) into a folder "Rest of delivery <dated>" of
 // appFolder, made for them, or one of that name a start made for them before, holding nothing
 // but other items of a delivery; never replacing anything. dated is the date and time the
-// folder is named by (empty: now).
+// folder is named by (empty: now). With no items, the folder of that date a start filled before,
+// as it is.
 Kept keep(const QString& appFolder, const QStringList& items, const QString& dated = {});
+// The folder "Rest of delivery <dated>" (or numbered after it) of appFolder that a start made
+// before and that can take the items named: it holds nothing but other items of a delivery;
+// empty when there is none.
+QString madeBefore(const QString& appFolder, const QString& dated, const QStringList& names = {});
 
 // What the user is told of what was kept, a sentence or two; partWent tells that part of the
 // delivery went (otherwise a removal was cut off, and what of it went is not known).

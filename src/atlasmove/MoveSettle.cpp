@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "atlasmove/MoveSteps.h"
+#include "atlasmove/ProvenRemoval.h"
 #include "atlasmove/SettleActs.h"
 #include "atlasmove/SettleLook.h"
 #include "atlasmove/SettlePlan.h"
@@ -138,6 +139,27 @@ Outcome finishRemoval(const QString& folder, Record& record, const QString& open
   if (o.kind != Kind::Waiting) dropRecord(folder, o);
   return o;
 }
+
+// A record whose removal was cut off belongs to a move that was over, finished by a start cut off
+// before it could tell of it: where that move kept what stays of its delivery beside the
+// application in a folder of its own, this start tells of that folder. Empty otherwise.
+QString restOfAMoveOver(const QString& folder) {
+  const QString name = ProvenRemoval::privatePath(SupportMoveRecord::kName);
+  const QString app = SupportPlaces::appFolder();
+  const QString prefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
+  Record record;
+  if (app.isEmpty() || !BoundedInput::entryExists(folder + "/" + name) ||
+      !SupportMoveRecord::read(folder, record, name).isEmpty() || record.phase != Phase::Removing ||
+      !record.aside.startsWith(prefix))
+    return {};
+  for (const SupportMoveRecord::Entry& e : record.entries)
+    if (!e.source.isEmpty() && !DeliveryRest::isItemBeside(e.source, app)) return {};
+  const DeliveryRest::Kept kept = DeliveryRest::keep(app, {}, record.aside.mid(prefix.size()));
+  if (kept.folder.isEmpty()) return {};
+  return "The last move into the support folder " + folder +
+         " was finished by a start that was cut off before it could tell of it. " +
+         DeliveryRest::keptSentence(kept, true);
+}
 }  // namespace
 
 QStringList MoveSettle::Outcome::sentences(bool withSources) const {
@@ -258,8 +280,13 @@ bool MoveSettle::leftByAMove(const QString& folder) {
 
 MoveSettle::Outcome MoveSettle::finishCutMoveLocked(const QString& folder) {
   // A record cut off while it was written never counted: the one before it, if any, holds.
+  const QString rest = restOfAMoveOver(folder);
   SupportMoveRecord::removeCutOff(folder);
-  if (!SupportMoveRecord::exists(folder)) return {};
+  if (!SupportMoveRecord::exists(folder)) {
+    Outcome o;
+    o.message = rest;
+    return o;
+  }
   const QString opening = "The last move into the support folder " + folder + " was cut off";
   Record record;
   const QString unusable = SupportMoveRecord::read(folder, record);

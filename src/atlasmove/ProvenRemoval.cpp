@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "atlasmove/ContentDigest.h"
 #include "atlasmove/ItemTree.h"
@@ -178,6 +179,27 @@ std::string ProvenRemoval::visibleBaseOf(const std::string& entry) {
   if (const std::optional<Parts> parts = longPartsOf(entry))
     return parts->before.substr(1, parts->before.size() - kDigestDigits - 2) + "\u2026";
   return "unnamed item";
+}
+
+std::optional<std::string> ProvenRemoval::keptBaseOf(const std::string& entry) {
+  const std::string tail = " (not removed";
+  const std::size_t at = entry.rfind(tail);
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  // ")" for the first, " <n>)" with n from 2 for the others.
+  const std::string number = entry.substr(at + tail.size());
+  int n = 1;
+  if (number != ")") {
+    if (number.size() < 3 || number.size() > 7 || number[0] != ' ' || number[1] == '0' ||
+        number.back() != ')')
+      return std::nullopt;
+    for (std::size_t i = 1; i + 1 < number.size(); ++i)
+      if (number[i] < '0' || number[i] > '9') return std::nullopt;
+    n = std::atoi(number.c_str() + 1);
+    if (n < 2) return std::nullopt;
+  }
+  const std::string base = entry.substr(0, at);
+  if (keptName(base, n) != entry) return std::nullopt;
+  return base;
 }
 
 ProvenRemoval::Result ProvenRemoval::restore(int dirFd, const char* entry,

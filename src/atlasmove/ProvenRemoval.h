@@ -78,4 +78,8 @@ bool isNamelessPrivateName(const std::string& entry);
 // What entry, a private name whose item is not known by its whole name, is kept visibly as:
 // the first bytes of the name it tells, or a name of its own where it tells none.
 std::string visibleBaseOf(const std::string& entry);
+// The name an entry "<name> (not removed)" (or "(not removed N)") was kept beside, where the
+// name was taken when it was put back; none for any other entry, or where the name was too long
+// to be kept whole in it.
+std::optional<std::string> keptBaseOf(const std::string& entry);
 }  // namespace ProvenRemoval

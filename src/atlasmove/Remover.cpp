@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -117,6 +118,7 @@ bool Remover::folder(const At& item, const At& copy, int depth, const Looked& l)
   bool copyListed = false;
   if (!ItemTree::entriesOf(folder.fd, names)) return failed(errno ? errno : EIO, item.path);
   for (const std::string& name : names) {
+    if (!dryRun && !cutOnly) keptBeside(names, name, item.path, copyFolder.fd);
     // What a removal cut off left under a private name is held against the copy's item of the
     // name it was given that for, unless the copy holds one of its very name.
     struct stat copyChild {};
@@ -133,6 +135,19 @@ bool Remover::folder(const At& item, const At& copy, int depth, const Looked& l)
   }
   if (cutOnly && !l.own) return true;
   return removeFolder(item, folder.fd, l);
+}
+
+void Remover::keptBeside(const std::vector<std::string>& names, const std::string& name,
+                         const QByteArray& path, int copyFolder) {
+  const std::optional<std::string> base = ProvenRemoval::keptBaseOf(name);
+  struct stat st {};
+  if (!base || std::find(names.begin(), names.end(), *base) == names.end() ||
+      ::fstatat(copyFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return;
+  const QString kept = FileTools::ReadableName(child(path, name.c_str()));
+  for (const SupportCopy::Removal::CutKept& k : result.cutKept)
+    if (k.keptAs == kept) return;
+  result.cutKept.append({FileTools::ReadableName(child(path, base->c_str())), true, kept});
 }
 
 bool Remover::privateChild(int folder, const std::string& name, const QByteArray& path,

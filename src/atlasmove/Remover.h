@@ -68,6 +68,11 @@ class Remover {
   bool privateChild(int folder, const std::string& child, const QByteArray& path, int copyFolder,
                     const QByteArray& copyPath, std::vector<std::string>& copyNames,
                     bool& copyListed, int depth);
+  // What an earlier start kept visibly as name in the folder at path, as the name it was put back
+  // under (among names, its entries) was taken, is told as kept so when the copy holds no item of
+  // that name: the item under the name it was kept beside came after it.
+  void keptBeside(const std::vector<std::string>& names, const std::string& name,
+                  const QByteArray& path, int copyFolder);
   // Put back: what lies under a private name and is not to go now goes back under the name it
   // stands for (whose), or, where that is taken or not known, is kept beside it visibly.
   bool restored(const At& item, const std::optional<std::string>& whose, int depth = 0);

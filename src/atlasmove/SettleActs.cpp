@@ -367,7 +367,9 @@ void SettleActs::keepRest(ItemIdentity::Contents* contents) {
             SupportCopy::privateNamesIn(e.source, 1).isEmpty();
   }
   partWent_ = !whole;
-  if (whole || there.isEmpty()) return;
+  // With nothing of it left beside the application, a start cut off after it filled the folder
+  // kept it all there: that folder is told of.
+  if (whole) return;
   const QString prefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
   // Dated as the folder that keeps what the move replaced.
   rest_ = DeliveryRest::keep(

@@ -1,5 +1,6 @@
 // What the user is told of a copied source that stays after its move.
 #include <QFile>
+#include <algorithm>
 
 #include "atlasmove/DeliveryRest.h"
 #include "atlasmove/ProvenRemoval.h"
@@ -31,6 +32,13 @@ QStringList now(const Left& left, const QStringList& paths) {
   return at;
 }
 
+// Where a source that stays is now, kept with the rest of its delivery, as the end of the sentence
+// that says it stays: ": it is kept as ...", or, after what stays is named, " is kept as ...".
+QString keptAs(const Left& left, bool colon = true) {
+  return (colon ? QStringLiteral(": it is kept as ") : QStringLiteral(" is kept as ")) +
+         left.keptIn + ".";
+}
+
 // What stays of a source whose removal an earlier start began, once that removal is finished.
 QString begunSentence(const Left& left) {
   const QString& source = left.source;
@@ -39,13 +47,17 @@ QString begunSentence(const Left& left) {
     return "The removal of " + source +
            " that an earlier start began could not go on, as the support folder no longer holds "
            "what was copied from it" +
-           (left.keptIn.isEmpty() ? ": " + source + " stays where it was." : QStringLiteral("."));
+           (left.keptIn.isEmpty() ? ": " + source + " stays where it was." : keptAs(left));
   const QString finished = "The copy of " + source +
                            " is in the support folder, and the removal of " + source +
                            " that an earlier start began was finished where that copy still holds "
                            "what was copied from it.";
-  // What took the name of an item it removed is nothing of the original.
-  if (r.cutFinished.contains(r.firstLeft))
+  // What took the name of an item it removed, or of one kept beside that name, is nothing of the
+  // original.
+  const bool cameAfter =
+      std::any_of(r.cutKept.begin(), r.cutKept.end(),
+                  [&](const Removal::CutKept& k) { return k.item == r.firstLeft; });
+  if (r.cutFinished.contains(r.firstLeft) || cameAfter)
     return finished + " What came under the name of an item it removed stays, such as " +
            now(left, r.firstLeft) + ".";
   return finished + " Where the copy no longer holds it, the original stays, such as " +
@@ -61,7 +73,8 @@ QString stayingSentence(const Left& left) {
     return begunSentence(left);
   if (left.why == Left::Why::HeldBack)
     return source + (kept ? " was not removed either" : " stays where it was too") +
-           ", as it goes only once all that came with it has gone.";
+           ", as it goes only once all that came with it has gone" +
+           (kept ? keptAs(left) : QStringLiteral("."));
   const QString copied = "The copy of " + source + " is in the support folder, but ";
   if (left.why == Left::Why::Alone)
     return copied + left.aloneWhy +
@@ -76,46 +89,50 @@ QString stayingSentence(const Left& left) {
            source + " stays where it was.";
   }
   if (left.why == Left::Why::Changed)
-    return copied + source + " is no longer what was copied from it, so it was left as it is.";
+    return copied + source + " is no longer what was copied from it, so it was left as it is" +
+           (kept ? keptAs(left) : QStringLiteral("."));
   if (left.why == Left::Why::CopyChanged)
     return "The copy of " + source + " in the support folder is no longer what was copied, so " +
-           source + " was left as it is.";
+           source + " was left as it is" + (kept ? keptAs(left) : QStringLiteral("."));
   const Removal& r = left.removal;
   // What another program put under a name as its item was removed, kept beside it.
-  const QString keptAs = r.keptAs.isEmpty()
-                             ? QString()
-                             : " What came under the name of an item of it as that was removed "
-                               "is kept as " +
-                                   now(left, r.keptAs).join(", ") + ".";
+  const QString keptBeside = r.keptAs.isEmpty()
+                                 ? QString()
+                                 : " What came under the name of an item of it as that was removed "
+                                   "is kept as " +
+                                       now(left, r.keptAs).join(", ") + ".";
   if (r.error != 0) {
     const QString why = FileTools::ErrorText(r.error);
     if (r.failedItem == source)
       return copied + source + " could not be removed: " + why +
-             (kept ? QStringLiteral(".") : ", so it stays where it was.") + keptAs;
+             (kept ? keptAs(left) : ", so it stays where it was.") + keptBeside;
     return copied + "removing " + source + " stopped at " + now(left, r.failedItem) + ": " + why +
-           (kept ? QStringLiteral(".") : ", so what was not yet removed of it stays there.") +
-           keptAs;
+           (kept ? ", so what was not yet removed of it" + keptAs(left, false)
+                 : ", so what was not yet removed of it stays there.") +
+           keptBeside;
   }
   if (!r.unreadable.isEmpty())
     return copied + now(left, r.unreadable) + " could not be read (" +
            FileTools::ErrorText(r.unreadableError) + "), so " +
-           (kept ? "what stays of " + source + " was not proven to hold what was copied."
+           (kept ? "what stays of " + source + " was not proven to hold what was copied" +
+                       keptAs(left)
                  : source +
                        " stays where it was, as far as it could not be proven to hold what was "
                        "copied.") +
-           keptAs;
+           keptBeside;
   if (kept)
     return copied + source + " changed during the move" +
            (r.firstLeft == source
-                ? QStringLiteral(", so it was not removed.")
+                ? ", so it was not removed" + keptAs(left)
                 : ": what was added or changed after the copy was checked, such as " +
-                      now(left, r.firstLeft) + ", was not removed.") +
-           keptAs;
+                      now(left, r.firstLeft) + ", was not removed. What stays of " + source +
+                      keptAs(left, false)) +
+           keptBeside;
   QString text = copied + source + " was left because it changed during the move.";
   if (r.firstLeft != source)
     text += " What was added or changed after the copy was checked, such as " + r.firstLeft +
             ", is still there.";
-  return text + keptAs;
+  return text + keptBeside;
 }
 
 // The names the items under private names at paths had, which they may be renamed back to: each
@@ -136,11 +153,11 @@ QString SupportCopy::leftSentence(const Left& left) {
   // What a removal cut off at an earlier start had begun to remove is kept beside its name.
   QString cutOff;
   for (const Removal::CutKept& k : left.removal.cutKept)
-    cutOff += k.named ? " The removal of " + k.item +
+    cutOff += k.named ? " The removal of " + now(left, k.item) +
                             " was cut off at an earlier start, and something else has its name "
                             "now, so what it held is kept as " +
                             now(left, k.keptAs) + "."
-                      : " The removal of an item that lay under " + k.item +
+                      : " The removal of an item that lay under " + now(left, k.item) +
                             " was cut off at an earlier start, and that name does not say whose "
                             "it was, so it is kept as " +
                             now(left, k.keptAs) + ".";

@@ -338,8 +338,8 @@ void SupportMoveRecord::write(const QString& folder, const Record& record) {
   failed(error);
 }
 
-QString SupportMoveRecord::read(const QString& folder, Record& record) {
-  const QString path = folder + "/" + kName;
+QString SupportMoveRecord::read(const QString& folder, Record& record, const QString& name) {
+  const QString path = folder + "/" + name;
   if (BoundedInput::isSymbolicLink(path)) return path + " is a link";
   QByteArray bytes;
   switch (BoundedInput::readRegularFile(path, kMaxRecordBytes, &bytes)) {

@@ -85,9 +85,9 @@ qsizetype databaseOf(const Record& record, qsizetype i);
 bool exists(const QString& folder);
 // Writes the record into folder as a whole or not at all; throws IOException.
 void write(const QString& folder, const Record& record);
-// Reads the record in folder and holds it to what a move writes; an empty text, or why it
-// cannot be used.
-QString read(const QString& folder, Record& record);
+// Reads the record in folder (under name: kName, or the private name its removal gives it) and
+// holds it to what a move writes; an empty text, or why it cannot be used.
+QString read(const QString& folder, Record& record, const QString& name = kName);
 // Removes the record from folder, only as a record a move wrote; 0, or the error number it
 // stays for (EEXIST: something else holds its name).
 int remove(const QString& folder);

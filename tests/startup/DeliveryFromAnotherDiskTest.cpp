@@ -361,7 +361,8 @@ TEST_F(DeliveryFromAnotherDisk, ADatabaseChangedAsItIsRemovedStaysAndIsTold) {
     MoveSteps::setHook(nullptr);
     expectTakenIn(delivered);
     const QString left = "The copy of " + database + " is in the support folder, but " + database +
-                         " changed during the move, so it was not removed.";
+                         " changed during the move, so it was not removed: it is kept as " +
+                         nowBeside(database) + ".";
     EXPECT_EQ(ui.messages.contains(left), rewritten) << ui.messages.join("|").toStdString();
     // The rest of the delivery went: what stays of it is kept beside the application as none.
     EXPECT_EQ(QDir(appFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -64,7 +64,8 @@ TEST_P(DatabaseLast, TheDatabaseGoesOnlyOnceNothingElseOfTheDeliveryIsLeft) {
   EXPECT_TRUE(QString::fromStdString(said).contains(
       appFolder +
       "/ZorData.sqlite was not removed either, as it goes only once all that came "
-      "with it has gone."))
+      "with it has gone: it is kept as " +
+      nowBeside(appFolder + "/ZorData.sqlite") + "."))
       << said;
 }
 

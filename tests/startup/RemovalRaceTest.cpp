@@ -111,7 +111,8 @@ TEST_F(RemovalRace, ASourceChangedAtItsRemovalStays) {
         "The copy of " + images + " is in the support folder, but " + images +
         " changed during the move: what was added or changed after the copy was checked, such "
         "as " +
-        nowBeside(picture) + ", was not removed."))
+        nowBeside(picture) + ", was not removed. What stays of " + images + " is kept as " +
+        nowBeside(images) + "."))
         << ui.messages.join("|").toStdString();
   }
 }

@@ -105,7 +105,9 @@ TEST_P(RestOfDeliveryAfter, TheDatabaseThatStaysIsKeptAsTheRestOfTheDelivery) {
                   "The removal of " +
                   appFolder +
                   "/ZorData.sqlite that an earlier start began could not go on, as the support "
-                  "folder no longer holds what was copied from it. What stays beside the "
+                  "folder no longer holds what was copied from it: it is kept as " +
+                  rest +
+                  "/ZorData.sqlite. What stays beside the "
                   "application of the delivery, part of which went, is kept in " +
                   rest +
                   ": ZorData.sqlite. It is no whole atlas, and no start takes it for one; keep "
@@ -129,7 +131,20 @@ TEST_P(RestOfDeliveryAfter, TheDatabaseThatStaysIsKeptAsTheRestOfTheDelivery) {
       EXPECT_FALSE(ui.titles.isEmpty()) << said;
     } else {
       EXPECT_TRUE(completed) << said;
-      EXPECT_TRUE(ui.messages.isEmpty()) << said;
+      // A start killed as it removed its record told nobody of the folder: the next one does.
+      const QString rest = appFolder + "/" + restFolders().value(0);
+      EXPECT_EQ(ui.messages,
+                c.killedAtTheRecord && start == 0
+                    ? QStringList("The last move into the support folder " + support +
+                                  " was finished by a start that was cut off before it could "
+                                  "tell of it. What stays beside the application of the delivery, "
+                                  "part of which went, is kept in " +
+                                  rest +
+                                  ": ZorData.sqlite. It is no whole atlas, and no start takes it "
+                                  "for one; keep what you need of it, and remove the folder by "
+                                  "hand.")
+                    : QStringList())
+          << said;
       EXPECT_EQ(readFile(own), users);
     }
     EXPECT_EQ(shown(snapshot(appFolder)), shown(beside));

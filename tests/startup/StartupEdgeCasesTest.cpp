@@ -133,9 +133,10 @@ TEST_P(RemovalFails, TheUserIsToldWhereTheRemovalStoppedAndWhy) {
                          images + " stopped at " + keptIn + "/Rar_Azodav/";
   const QStringList told = ui.messages.filter(copied);
   ASSERT_EQ(told.size(), 1) << said();
-  EXPECT_TRUE(told[0].contains(
-      ": " + FileTools::ErrorText(c.error) +
-      (rest.isEmpty() ? ", so what was not yet removed of it stays there." : QStringLiteral("."))))
+  EXPECT_TRUE(told[0].contains(": " + FileTools::ErrorText(c.error) +
+                               (rest.isEmpty() ? ", so what was not yet removed of it stays there."
+                                               : ", so what was not yet removed of it is kept as " +
+                                                     keptIn + "/Rar_Azodav.")))
       << said();
   // What it names is there after the start, and what went was the delivery's.
   const QString stoppedAt = told[0].mid(copied.size() - 1).section(':', 0, 0);

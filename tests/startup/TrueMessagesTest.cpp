@@ -108,7 +108,9 @@ TEST_F(TrueMessages, AnUndoneMoveSaysWhereWhatItBroughtIsKept) {
                 " was cut off, and it could not be finished (the Rar_Azodav it brought changed "
                 "since it was put in place), so it was undone: the support folder holds what it "
                 "held before. What it brought, changed since it was put in place, was kept in " +
-                kept + ": Rar_Azodav (2).")
+                kept +
+                ": Rar_Azodav (2). This start then took in the atlas delivered beside the "
+                "application, which is now the atlas in use.")
       << said;
 }
 
