@@ -60,7 +60,15 @@ QString begunSentence(const Left& left) {
   if (r.cutFinished.contains(r.firstLeft) || cameAfter)
     return finished + " What came under the name of an item it removed stays, such as " +
            now(left, r.firstLeft) + ".";
-  return finished + " Where the copy no longer holds it, the original stays, such as " +
+  // Only what a removal had renamed and put back is known to be the original: what lies under its
+  // name may have been written over since it was copied.
+  const bool putBack =
+      r.cutRestored.contains(r.firstLeft) ||
+      std::any_of(r.cutKept.begin(), r.cutKept.end(),
+                  [&](const Removal::CutKept& k) { return k.keptAs == r.firstLeft; });
+  return finished +
+         (putBack ? " Where the copy no longer holds it, the original stays, such as "
+                  : " Where it does not, what lies there stays, such as ") +
          now(left, r.firstLeft) + ".";
 }
 
