@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace DemoAtlas {
@@ -22,5 +23,32 @@ using Fits = std::function<bool(const QString&)>;
 // The same steps, for a name that must fit a measure other than a count of characters: the first
 // form that fits, empty when none does.
 QString shortName(const QString& name, const Fits& fits, NameLanguage language);
+
+// The words of one language's names across the atlas, against which a word cut short is read:
+// "ext." could be externo or extensor, "Art." arteria or articulación, "for." is a word itself.
+class Vocabulary {
+ public:
+  Vocabulary(const QStringList& names, NameLanguage language);
+
+  NameLanguage language() const { return language_; }
+  // Whether a word (or one part of a hyphenated word) cut to stem and a period still reads as
+  // that word and as no other: the stem starts no other word of the names but the word's own
+  // forms (supérieur, supérieure), is no word itself, nor a small word of the language, and
+  // keeps three letters of a word's second part where the word joins two ("rectouter.", not
+  // "rectout."). A name's head word is read among the words that head names: "Tend." there
+  // is tendón, as no name starts with tendinoso.
+  bool cutReadsAsOne(const QString& stem, const QString& word, bool head) const;
+
+ private:
+  NameLanguage language_;
+  QStringList words_;  // each once, in lower case without accents, sorted
+  QStringList heads_;  // the first words of the names, the same way
+};
+
+// The form a margin shows: the first that fits with every word that tells the name from
+// others kept, whole or cut to a stem that reads as that word alone; head words abbreviated
+// first, then cuts, and where those do not fit, the small words left out ("Tendón flex. largo
+// pulg."). Empty when none fits.
+QString clearShortName(const QString& name, const Fits& fits, const Vocabulary& vocabulary);
 
 }  // namespace DemoAtlas
