@@ -13,9 +13,9 @@ namespace {
 const QHash<QString, QString>& headWords(NameLanguage language) {
   static const QHash<QString, QString> english = {
       {"muscle", "M."}, {"artery", "A."}, {"vein", "V."}, {"nerve", "N."}, {"ligament", "Lig."}};
-  static const QHash<QString, QString> spanish = {{"músculo", "M."},     {"arteria", "A."},
-                                                  {"vena", "V."},        {"nervio", "N."},
-                                                  {"ligamento", "Lig."}, {"articulación", "Artic."}};
+  static const QHash<QString, QString> spanish = {
+      {"músculo", "M."}, {"arteria", "A."},     {"vena", "V."},
+      {"nervio", "N."},  {"ligamento", "Lig."}, {"articulación", "Artic."}};
   static const QHash<QString, QString> french = {{"muscle", "M."},     {"artère", "A."},
                                                  {"veine", "V."},      {"nerf", "N."},
                                                  {"ligament", "Lig."}, {"articulation", "Artic."}};
@@ -54,18 +54,18 @@ bool isSmallWord(const QString& word, NameLanguage language) {
 // par): none may stand for a cut word.
 bool isCommonWord(const QString& word, NameLanguage language) {
   static const QSet<QString> english = {
-      "all",  "any",  "but",  "can",  "each", "few",  "for",  "from", "had",  "has",  "her",
-      "him",  "his",  "into", "its",  "may",  "must", "nor",  "not",  "off",  "onto", "our",
-      "out",  "own",  "per",  "such", "than", "that", "them", "then", "this", "upon", "via",
-      "was",  "what", "when", "will", "with", "yet"};
-  static const QSet<QString> spanish = {"bajo",  "con",  "cual", "cuyo", "desde", "entre",
+      "all",  "any",  "but", "can",  "each", "few",  "for",  "from", "had",  "has",
+      "her",  "him",  "his", "into", "its",  "may",  "must", "nor",  "not",  "off",
+      "onto", "our",  "out", "own",  "per",  "such", "than", "that", "them", "then",
+      "this", "upon", "via", "was",  "what", "when", "will", "with", "yet"};
+  static const QSet<QString> spanish = {"bajo",  "con",   "cual",  "cuyo", "desde", "entre",
                                         "este",  "hacia", "hasta", "mas",  "nos",   "por",
-                                        "segun", "sin",  "son",  "sus",  "tan",   "tras"};
+                                        "segun", "sin",   "son",   "sus",  "tan",   "tras"};
   static const QSet<QString> french = {
-      "avec", "bien", "car",  "ces",  "cet",  "chez", "dans", "des",  "donc", "dont", "elle",
-      "est",  "ils",  "leur", "lors", "mais", "mes",  "mon",  "non",  "nous", "ont",  "par",
-      "pas",  "plus", "pour", "puis", "que",  "qui",  "sans", "ses",  "son",  "sont", "sous",
-      "sur",  "ton",  "tous", "tout", "vers", "vous"};
+      "avec", "bien", "car",  "ces",  "cet",  "chez", "dans", "des",  "donc", "dont",
+      "elle", "est",  "ils",  "leur", "lors", "mais", "mes",  "mon",  "non",  "nous",
+      "ont",  "par",  "pas",  "plus", "pour", "puis", "que",  "qui",  "sans", "ses",
+      "son",  "sont", "sous", "sur",  "ton",  "tous", "tout", "vers", "vous"};
   switch (language) {
     case NameLanguage::English:
       return english.contains(word);
@@ -170,21 +170,29 @@ QString abbreviated(const Words& words, const Fits& fits, NameLanguage language,
     const qsizetype front = articleEnd(part);
     return vocabulary->cutReadsAsOne(form.mid(front).chopped(1), part.mid(front), head);
   };
+  // With a vocabulary, a word that many names share tells least which object this is, and is
+  // cut first ("Central tend. of diaphr.").
+  const auto shared = [vocabulary](const QString& part) {
+    return vocabulary ? vocabulary->namesWith(part.mid(articleEnd(part))) : 0;
+  };
   while (!fits(joined(now))) {
-    // Of the next cuts of all parts, the one that leaves the most of its part; the later on a
-    // tie.
+    // Of the next cuts of all parts, the one of the part most shared, then the one that leaves
+    // the most of its part; the later on a tie.
     size_t bestWord = words.size();
     qsizetype bestPart = -1;
     QString bestForm;
+    int bestShared = 0;
     for (size_t i = 0; i < words.size(); ++i) {
       if (fixed[i]) continue;
       for (qsizetype j = 0; j < words[i].size(); ++j)
         for (const QString& form : cutForms(words[i][j]))
           if (form.size() < now[i][j].size() && readsAsOne(form, words[i][j], i == 0 && j == 0)) {
-            if (form.size() >= bestForm.size()) {
+            const int n = shared(words[i][j]);
+            if (n > bestShared || (n == bestShared && form.size() >= bestForm.size())) {
               bestWord = i;
               bestPart = j;
               bestForm = form;
+              bestShared = n;
             }
             break;
           }
@@ -221,8 +229,11 @@ Vocabulary::Vocabulary(const QStringList& names, NameLanguage language) : langua
   for (const QString& name : names) {
     const Words nameWords = wordsOf(name);
     if (!nameWords.empty()) heads.insert(nameWords.front().front().toLower());
+    QSet<QString> inName;
     for (const QStringList& parts : nameWords)
-      for (const QString& part : parts) words.insert(part.mid(articleEnd(part)).toLower());
+      for (const QString& part : parts) inName.insert(part.mid(articleEnd(part)).toLower());
+    for (const QString& word : inName) ++namesWith_[word];
+    words.unite(inName);
   }
   words.remove(QString());
   words_ = QStringList(words.begin(), words.end());
@@ -230,6 +241,8 @@ Vocabulary::Vocabulary(const QStringList& names, NameLanguage language) : langua
   heads_ = QStringList(heads.begin(), heads.end());
   heads_.sort();
 }
+
+int Vocabulary::namesWith(const QString& word) const { return namesWith_.value(word.toLower()); }
 
 bool Vocabulary::cutReadsAsOne(const QString& stem, const QString& word, bool head) const {
   const QString s = stem.toLower(), f = folded(stem), w = folded(word);
@@ -256,14 +269,12 @@ bool Vocabulary::cutReadsAsOne(const QString& stem, const QString& word, bool he
     const QString first = folded(other);
     if (first.size() < 4 || first == w || !w.startsWith(first)) continue;
     const QString second = w.mid(first.size());
-    const bool joins = second.size() >= 4 && std::any_of(words_.begin(), words_.end(),
-                                                         [&second](const QString& other) {
-                                                           return folded(other).startsWith(
-                                                               second.left(4));
-                                                         });
+    const bool joins = second.size() >= 4 &&
+                       std::any_of(words_.begin(), words_.end(), [&second](const QString& other) {
+                         return folded(other).startsWith(second.left(4));
+                       });
     const QString kept = f.mid(first.size());
-    if (joins && (kept.size() < 3 || std::none_of(kept.begin(), kept.end(), isVowel)))
-      return false;
+    if (joins && (kept.size() < 3 || std::none_of(kept.begin(), kept.end(), isVowel))) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +32,8 @@ class Vocabulary {
   Vocabulary(const QStringList& names, NameLanguage language);
 
   NameLanguage language() const { return language_; }
+  // How many of the names have the word.
+  int namesWith(const QString& word) const;
   // Whether a word (or one part of a hyphenated word) cut to stem and a period still reads as
   // that word and as no other: the stem starts no other word of the names but the word's own
   // forms (supérieur, supérieure), is no word itself, nor a small word of the language, and
@@ -43,6 +46,7 @@ class Vocabulary {
   NameLanguage language_;
   QStringList words_;  // each once, in lower case without accents, sorted
   QStringList heads_;  // the first words of the names, the same way
+  QHash<QString, int> namesWith_;
 };
 
 // The form a margin shows: the first that fits with every word that tells the name from
