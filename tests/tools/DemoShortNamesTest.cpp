@@ -123,9 +123,15 @@ struct Vocabulary {
   }
 };
 
-// The heads of Latin anatomical names, abbreviated by convention wherever they stand.
-bool isConventional(const QString& stem) {
-  return QStringList({"m", "a", "v", "n", "lig"}).contains(stem.toLower());
+// The head words anatomists abbreviate by convention wherever they stand, as Latin names do
+// (m., a., v., n., lig.).
+bool isConventional(const QString& stem, const QString& word) {
+  static const QHash<QString, QStringList> heads = {{"m", {"muscle", "músculo"}},
+                                                    {"a", {"artery", "arteria", "artère"}},
+                                                    {"v", {"vein", "vena", "veine"}},
+                                                    {"n", {"nerve", "nervio", "nerf"}},
+                                                    {"lig", {"ligament", "ligamento"}}};
+  return heads.value(stem.toLower()).contains(word.toLower());
 }
 
 // Whether a stem with its period reads as a word of the names and as no other: it spells no
@@ -134,7 +140,7 @@ bool isConventional(const QString& stem) {
 // Returns the fault, empty when there is none.
 QString misread(const QString& stem, const QString& word, bool head, const Vocabulary& v) {
   const QString s = stem.toLower(), f = folded(stem), w = folded(word);
-  if (isConventional(stem)) return {};
+  if (isConventional(stem, word)) return {};
   if (isSmall(s, v.language) || isCommon(f, v.language)) return "is a word of its own";
   for (const QString& other : v.words)
     if (folded(other) == f) return "is the word " + other;
@@ -226,6 +232,10 @@ TEST(DemoShortNames, TheRuleForMarginNamesFindsEachFault) {
        "Articulación de la rodilla",
        {"\"Art.\" starts arteria, articulación"}},
       {spanish, "Artic. de la rodilla", "Articulación de la rodilla", {}},
+      {spanish,
+       "M. interósea del antebrazo",
+       "Membrana interósea del antebrazo",
+       {"\"M.\" starts membrana, músculo"}},
       {spanish,
        "Membr. inter. del ant.",
        "Membrana interósea del antebrazo",

@@ -9,7 +9,7 @@
 namespace DemoAtlas {
 namespace {
 
-// "Art." would read as arteria as well as articulación.
+// The head words anatomists abbreviate; "Artic.", as "Art." would read as arteria too.
 const QHash<QString, QString>& headWords(NameLanguage language) {
   static const QHash<QString, QString> english = {
       {"muscle", "M."}, {"artery", "A."}, {"vein", "V."}, {"nerve", "N."}, {"ligament", "Lig."}};
@@ -113,7 +113,7 @@ bool sameWord(const QString& a, const QString& b) {
   return shorter.size() >= 4 && longer.startsWith(shorter);
 }
 
-// A part without the article elided onto it ("abdomen" of "l'abdomen"), and the article.
+// Where a part's own word starts, after an article elided onto it ("l'abdomen").
 qsizetype articleEnd(const QString& part) {
   return std::max(part.lastIndexOf('\''), part.lastIndexOf(QChar(0x2019))) + 1;
 }

@@ -35,24 +35,24 @@ class Vocabulary {
   // How many of the names have the word.
   int namesWith(const QString& word) const;
   // Whether a word (or one part of a hyphenated word) cut to stem and a period still reads as
-  // that word and as no other: the stem starts no other word of the names but the word's own
-  // forms (supérieur, supérieure), is no word itself, nor a small word of the language, and
-  // keeps three letters of a word's second part where the word joins two ("rectouter.", not
-  // "rectout."). A name's head word is read among the words that head names: "Tend." there
-  // is tendón, as no name starts with tendinoso.
+  // that word and as no other: the stem starts no word of the names but forms of the word and
+  // words made from it (supérieure, claviculaire), spells no word of the names nor a little
+  // word of the language, and keeps three letters of a word's second part where the word joins
+  // two ("rectouter.", not "rectout."). A name's first word is read among the words that start
+  // names: "Tend." there is tendón, as no name starts with tendinoso.
   bool cutReadsAsOne(const QString& stem, const QString& word, bool head) const;
 
  private:
   NameLanguage language_;
-  QStringList words_;  // each once, in lower case without accents, sorted
+  QStringList words_;  // each once, in lower case, sorted
   QStringList heads_;  // the first words of the names, the same way
   QHash<QString, int> namesWith_;
 };
 
-// The form a margin shows: the first that fits with every word that tells the name from
-// others kept, whole or cut to a stem that reads as that word alone; head words abbreviated
-// first, then cuts, and where those do not fit, the small words left out ("Tendón flex. largo
-// pulg."). Empty when none fits.
+// The form a margin shows: the first that fits with every word but the small ones kept, whole
+// or cut to a stem that reads as that word alone. Head words are abbreviated first, then words
+// cut, those many names share first; where that cannot fit, the same without the small words
+// ("Tend. flex. largo pulgar"). Empty when none fits.
 QString clearShortName(const QString& name, const Fits& fits, const Vocabulary& vocabulary);
 
 }  // namespace DemoAtlas
