@@ -1,6 +1,7 @@
 #include "AtlasDatabase.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -51,6 +52,18 @@ bool fitsMargin(const QString& name) {
 
 QString u(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
+// Margin names chosen by hand, by the full name, where no form made by rule fits the margin
+// with every word that tells the object kept: cut where no vowel follows ("interos.",
+// "memb.", "av."), or the initials hand surgeons write for the muscle ("FSD").
+const QHash<QString, QString>& marginNamesByHand() {
+  static const QHash<QString, QString> names = {
+      {"Interosseous membrane of forearm", "Interos. memb. forearm"},
+      {"Tendon du fléchisseur superficiel des doigts", "Tendon du FSD"},
+      {"Tendon du fléchisseur profond des doigts", "Tendon du FPD"},
+      {"Membrane interosseuse de l'avant-bras", "Membr. interos. av.-bras"}};
+  return names;
+}
+
 QString withSynonyms(const QString& preferred, const QString& more) {
   if (more.isEmpty()) return preferred;
   return preferred + "; " + more.split('/').join("; ");
@@ -91,8 +104,35 @@ struct Writer {
   }
 };
 
+// The names of every object in one language, as the atlas carries them.
+QStringList allNames(NameLanguage language) {
+  QStringList out;
+  for (const DemoTerms::Category& c : DemoTerms::allCategories())
+    for (int i = 0; i < c.count; ++i) {
+      const DemoTerms::Term& t = c.terms[i];
+      const QString en = u(t.english);
+      if (language == NameLanguage::English)
+        out << en;
+      else if (!withoutTranslations().contains(en))
+        out << u(language == NameLanguage::Spanish ? t.spanish : t.french);
+    }
+  return out;
+}
+
+// The margin's form of a name, as clearShortName makes it, or chosen by hand where no form it
+// makes fits; empty when neither does.
+QString marginName(const QString& name, const Vocabulary& vocabulary) {
+  const QString made = clearShortName(name, fitsMargin, vocabulary);
+  if (!made.isEmpty()) return made;
+  const QString chosen = marginNamesByHand().value(name);
+  return fitsMargin(chosen) ? chosen : QString();
+}
+
 bool fill(Writer& w, const AtlasPlan& plan) {
   using enum NameLanguage;
+  const Vocabulary english(allNames(English), English), spanish(allNames(Spanish), Spanish),
+      french(allNames(French), French);
+  QStringList unfit;
   // Universal, in the file's column order.
   for (const DemoTerms::Category& c : DemoTerms::allCategories()) {
     for (int i = 0; i < c.count; ++i) {
@@ -102,37 +142,45 @@ bool fill(Writer& w, const AtlasPlan& plan) {
       const QString es = translated ? u(t.spanish) : QString();
       const QString ja = translated ? u(t.japanese) : QString();
       const QString fr = translated ? u(t.french) : QString();
-      const QVariantList row = {
-          DemoTerms::objectId(c.number, i),
-          shortName(en, 48, English),
-          withoutShort24().contains(en) ? QString() : shortName(en, fitsMargin, English),
-          shortName(en, 16, English),
-          shortName(en, 8, English),
-          shortName(en, 2, English),
-          t.up,
-          t.dn,
-          u(t.desc),
-          withSynonyms(en, u(t.englishMore)),
-          en,
-          allTerms(en, u(t.englishMore)),
-          withSynonyms(la, u(t.latinMore)),
-          la,
-          allTerms(la, u(t.latinMore)),
-          c.number,
-          t.rarity,
-          shortName(es, 48, Spanish),
-          shortName(es, fitsMargin, Spanish),
-          es,
-          es,
-          shortName(ja, 48, Japanese),
-          ja,
-          ja,
-          shortName(fr, 48, French),
-          shortName(fr, fitsMargin, French),
-          fr,
-          fr};
+      const QString en24 = withoutShort24().contains(en) ? QString() : marginName(en, english);
+      const QString es24 = marginName(es, spanish), fr24 = marginName(fr, french);
+      if (en24.isEmpty() && !withoutShort24().contains(en)) unfit << en;
+      if (es24.isEmpty() != es.isEmpty()) unfit << es;
+      if (fr24.isEmpty() != fr.isEmpty()) unfit << fr;
+      const QVariantList row = {DemoTerms::objectId(c.number, i),
+                                shortName(en, 48, English),
+                                en24,
+                                shortName(en, 16, English),
+                                shortName(en, 8, English),
+                                shortName(en, 2, English),
+                                t.up,
+                                t.dn,
+                                u(t.desc),
+                                withSynonyms(en, u(t.englishMore)),
+                                en,
+                                allTerms(en, u(t.englishMore)),
+                                withSynonyms(la, u(t.latinMore)),
+                                la,
+                                allTerms(la, u(t.latinMore)),
+                                c.number,
+                                t.rarity,
+                                shortName(es, 48, Spanish),
+                                es24,
+                                es,
+                                es,
+                                shortName(ja, 48, Japanese),
+                                ja,
+                                ja,
+                                shortName(fr, 48, French),
+                                fr24,
+                                fr,
+                                fr};
       if (!w.insert("Universal", row)) return false;
     }
+  }
+  if (!unfit.isEmpty()) {
+    w.error = "No margin name fits for " + unfit.join("; ");
+    return false;
   }
   for (int i = 0; i < DemoPeople::kPersonCount; ++i) {
     const DemoPeople::HistoricalPerson& p = DemoPeople::kPersons[i];

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace DemoAtlas {
@@ -22,5 +24,35 @@ using Fits = std::function<bool(const QString&)>;
 // The same steps, for a name that must fit a measure other than a count of characters: the first
 // form that fits, empty when none does.
 QString shortName(const QString& name, const Fits& fits, NameLanguage language);
+
+// The words of one language's names across the atlas, against which a word cut short is read:
+// "ext." could be externo or extensor, "Art." arteria or articulación, "for." is a word itself.
+class Vocabulary {
+ public:
+  Vocabulary(const QStringList& names, NameLanguage language);
+
+  NameLanguage language() const { return language_; }
+  // How many of the names have the word.
+  int namesWith(const QString& word) const;
+  // Whether a word (or one part of a hyphenated word) cut to stem and a period still reads as
+  // that word and as no other: the stem starts no word of the names but forms of the word and
+  // words made from it (supérieure, claviculaire), spells no word of the names nor a little
+  // word of the language, and keeps three letters of a word's second part where the word joins
+  // two ("rectouter.", not "rectout."). A name's first word is read among the words that start
+  // names: "Tend." there is tendón, as no name starts with tendinoso.
+  bool cutReadsAsOne(const QString& stem, const QString& word, bool head) const;
+
+ private:
+  NameLanguage language_;
+  QStringList words_;  // each once, in lower case, sorted
+  QStringList heads_;  // the first words of the names, the same way
+  QHash<QString, int> namesWith_;
+};
+
+// The form a margin shows: the first that fits with every word but the small ones kept, whole
+// or cut to a stem that reads as that word alone. Head words are abbreviated first, then words
+// cut, those many names share first; where that cannot fit, the same without the small words
+// ("Tend. flex. largo pulgar"). Empty when none fits.
+QString clearShortName(const QString& name, const Fits& fits, const Vocabulary& vocabulary);
 
 }  // namespace DemoAtlas
