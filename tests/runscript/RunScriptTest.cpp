@@ -71,14 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Something of an atlas in the support folder: no demo atlas goes beside the viewer.
 
-struct SupportCase {
+// A case that makes or changes something in a folder (the support folder, or beside the viewer).
+struct FolderCase {
   const char* name;
-  void (*make)(const QString& support);
+  void (*make)(const QString& folder);
 };
-inline void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
 class RunScriptSupportHolds : public RunScriptProject,
-                              public testing::WithParamInterface<SupportCase> {};
+                              public testing::WithParamInterface<FolderCase> {};
 
 TEST_P(RunScriptSupportHolds, NoDemoAtlasGoesBesideTheViewer) {
   GetParam().make(support);
@@ -92,20 +93,20 @@ TEST_P(RunScriptSupportHolds, NoDemoAtlasGoesBesideTheViewer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holdings, RunScriptSupportHolds,
-    testing::Values(SupportCase{"an image folder alone",
-                                [](const QString& s) {
-                                  StartupFixture::makeImages(s + "/Rar_Azodav", 2);
-                                }},
-                    SupportCase{"a log of the database alone",
-                                [](const QString& s) {
-                                  StartupFixture::writeFile(s + "/ZorData.sqlite-wal",
-                                                            "changes of the user's");
-                                }},
-                    SupportCase{"the record of a move cut off",
-                                [](const QString& s) {
-                                  StartupFixture::writeFile(s + "/.divevazud-move", "a record");
-                                }}),
-    caseName<SupportCase>);
+    testing::Values(FolderCase{"an image folder alone",
+                               [](const QString& s) {
+                                 StartupFixture::makeImages(s + "/Rar_Azodav", 2);
+                               }},
+                    FolderCase{"a log of the database alone",
+                               [](const QString& s) {
+                                 StartupFixture::writeFile(s + "/ZorData.sqlite-wal",
+                                                           "changes of the user's");
+                               }},
+                    FolderCase{"the record of a move cut off",
+                               [](const QString& s) {
+                                 StartupFixture::writeFile(s + "/.divevazud-move", "a record");
+                               }}),
+    caseName<FolderCase>);
 
 // ---------------------------------------------------------------------------------------------
 // A data folder the viewer refuses: nothing is delivered, and so nothing waits beside the viewer
@@ -213,19 +214,13 @@ TEST_F(RunScriptProject, ADemoAtlasDeliveredIsTakenInAndLaterRunsLeaveItAlone) {
 
 // A demo atlas the viewer did not take in, changed beside it since: nothing of it is deleted,
 // and it replaces no atlas in use.
-struct ChangeCase {
-  const char* name;
-  void (*change)(const QString& beside);
-};
-inline void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
-
 class RunScriptChangedDemo : public RunScriptProject,
-                             public testing::WithParamInterface<ChangeCase> {};
+                             public testing::WithParamInterface<FolderCase> {};
 
 TEST_P(RunScriptChangedDemo, IsKeptAndReplacesNoAtlasInUse) {
   run(noDisplay());
   ASSERT_EQ(atlasBeside(), (QStringList{"Rar_Azodav", "ZorData.sqlite"}));
-  GetParam().change(beside);
+  GetParam().make(beside);
   const auto changed = atlasOf(snapshot(beside));
   makeUsersAtlasInUse();
   const auto inUse = atlasOf(snapshot(support));
@@ -245,18 +240,18 @@ TEST_P(RunScriptChangedDemo, IsKeptAndReplacesNoAtlasInUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, RunScriptChangedDemo,
-    testing::Values(ChangeCase{"a picture added",
+    testing::Values(FolderCase{"a picture added",
                                [](const QString& b) {
                                  StartupFixture::writeFile(b + "/Rar_Azodav/Series00/p002.png",
                                                            "the user's picture");
                                }},
-                    ChangeCase{"the database edited",
+                    FolderCase{"the database edited",
                                [](const QString& b) {
                                  StartupFixture::alter(
                                      b + "/ZorData.sqlite",
                                      {"INSERT INTO Universal (uID, u48) VALUES (7, 'Trapezius')"});
                                }}),
-    caseName<ChangeCase>);
+    caseName<FolderCase>);
 
 // Two runs at once: the second waits for the first to deliver, the demo atlas is generated once,
 // and it ends in use, whole, with nothing left beside the viewer.
