@@ -260,6 +260,21 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
                           {"INSERT INTO Universal (uID, u48) VALUES (2, 'Deltoid')"});
   }
 
+  // What the viewer told, as one line a failure can show.
+  static std::string shownTold(const QStringList& told) { return told.join(" | ").toStdString(); }
+  // A run (with env) over the user's atlas in use, made first: the viewer starts on that atlas,
+  // which stays as it was, nothing replaced, and nothing of an atlas lies beside the viewer after.
+  Finished runLeavesTheUsersAtlasInUse(const Env& env = {}) {
+    makeUsersAtlasInUse();
+    const auto inUse = atlasOf(snapshot(support));
+    const Finished done = run(env);
+    EXPECT_TRUE(done.told.contains("main window")) << shownTold(done.told);
+    EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
+    EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
+    EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
+    return done;
+  }
+
   static void writeScript(const QString& path, const QByteArray& body) {
     StartupFixture::writeFile(path, "#!/usr/bin/env bash\n" + body);
     makeExecutable(path);

@@ -4,7 +4,6 @@ namespace {
 const QString kNotAvailable =
     QStringLiteral("The user's Application Support folder is not available.");
 
-std::string shownTold(const QStringList& told) { return told.join(" | ").toStdString(); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -133,14 +132,7 @@ TEST_P(RunScriptRefusedDataHome, DeliversNothingAndALaterRunLeavesTheAtlasInUse)
   EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
   EXPECT_TRUE(runScriptFolders().isEmpty()) << runScriptFolders().join(", ").toStdString();
 
-  makeUsersAtlasInUse();
-  const auto inUse = atlasOf(snapshot(support));
-  const Finished plain = run();
-
-  EXPECT_TRUE(plain.told.contains("main window")) << shownTold(plain.told);
-  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
-  EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
-  EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
+  runLeavesTheUsersAtlasInUse();
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RunScriptRefusedDataHome,
@@ -174,16 +166,9 @@ TEST_P(RunScriptNotTakenIn, NoDemoAtlasReplacesTheAtlasInUseLater) {
   if (c.supportAFile) {
     ASSERT_TRUE(QFile::remove(support));
   }
-  makeUsersAtlasInUse();
-  const auto inUse = atlasOf(snapshot(support));
+  const Finished plain = runLeavesTheUsersAtlasInUse();
 
-  const Finished plain = run();
-
-  EXPECT_TRUE(plain.told.contains("main window")) << shownTold(plain.told);
   EXPECT_FALSE(plain.said("message", "")) << shownTold(plain.told);
-  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
-  EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
-  EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
   EXPECT_TRUE(runScriptFolders().isEmpty()) << runScriptFolders().join(", ").toStdString();
 }
 
@@ -222,15 +207,7 @@ TEST_P(RunScriptChangedDemo, IsKeptAndReplacesNoAtlasInUse) {
   ASSERT_EQ(atlasBeside(), (QStringList{"Rar_Azodav", "ZorData.sqlite"}));
   GetParam().make(beside);
   const auto changed = atlasOf(snapshot(beside));
-  makeUsersAtlasInUse();
-  const auto inUse = atlasOf(snapshot(support));
-
-  const Finished plain = run();
-
-  EXPECT_TRUE(plain.told.contains("main window")) << shownTold(plain.told);
-  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
-  EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
-  EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
+  const Finished plain = runLeavesTheUsersAtlasInUse();
   // All of it, the change included, is kept in one folder beside the viewer.
   const QStringList kept = runScriptFolders();
   ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
@@ -322,13 +299,5 @@ TEST_F(RunScriptProject, ADemoAtlasNotTakenInWaitsForTheNextStartWhileNoAtlasIsI
 // The support folder is the one the viewer uses however the data folder is named: a way up past
 // a folder that is not there is taken away by name, as the viewer takes it.
 TEST_F(RunScriptProject, ADataFolderNamedWithAWayUpIsTheOneTheViewerUses) {
-  makeUsersAtlasInUse();
-  const auto inUse = atlasOf(snapshot(support));
-
-  const Finished done = run({{"XDG_DATA_HOME", dataHome + "//not there/../."}});
-
-  EXPECT_TRUE(done.told.contains("main window")) << shownTold(done.told);
-  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
-  EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
-  EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
+  runLeavesTheUsersAtlasInUse({{"XDG_DATA_HOME", dataHome + "//not there/../."}});
 }
