@@ -32,22 +32,28 @@ const QHash<QString, QString>& headWords(NameLanguage language) {
   }
 }
 
+// Whether word is in the set of its language; no word is, in a language without one.
+bool inLanguage(const QString& word, NameLanguage language, const QSet<QString>& english,
+                const QSet<QString>& spanish, const QSet<QString>& french) {
+  switch (language) {
+    case NameLanguage::English:
+      return english.contains(word);
+    case NameLanguage::Spanish:
+      return spanish.contains(word);
+    case NameLanguage::French:
+      return french.contains(word);
+    default:
+      return false;
+  }
+}
+
 bool isSmallWord(const QString& word, NameLanguage language) {
   static const QSet<QString> english = {"of", "the", "and"};
   static const QSet<QString> spanish = {"de", "del", "la", "las", "los", "el", "y"};
   static const QSet<QString> french = {"de",  "du", "des", "la", "le",
                                        "les", "et", "à",   "au", "aux"};
   const QString w = word.toLower();
-  switch (language) {
-    case NameLanguage::English:
-      return english.contains(w);
-    case NameLanguage::Spanish:
-      return spanish.contains(w);
-    case NameLanguage::French:
-      return french.contains(w);
-    default:
-      return false;
-  }
+  return inLanguage(w, language, english, spanish, french);
 }
 
 // The language's own little words that a stem could spell ("for." is read as for, "par." as
@@ -66,16 +72,7 @@ bool isCommonWord(const QString& word, NameLanguage language) {
       "elle", "est",  "ils",  "leur", "lors", "mais", "mes",  "mon",  "non",  "nous",
       "ont",  "par",  "pas",  "plus", "pour", "puis", "que",  "qui",  "sans", "ses",
       "son",  "sont", "sous", "sur",  "ton",  "tous", "tout", "vers", "vous"};
-  switch (language) {
-    case NameLanguage::English:
-      return english.contains(word);
-    case NameLanguage::Spanish:
-      return spanish.contains(word);
-    case NameLanguage::French:
-      return french.contains(word);
-    default:
-      return false;
-  }
+  return inLanguage(word, language, english, spanish, french);
 }
 
 bool isVowel(QChar c) {
