@@ -12,12 +12,14 @@
 #include <optional>
 #include <vector>
 
+#include "DemoInstall.h"
 #include "startup/StartupFixture.h"
 
 // run.sh as the user runs it, in a project folder of its own with a build it need not make: a
 // copy of run.sh from the source tree, stubs for the package check and for CMake, and in
 // build/release the stand-in viewer (the viewer's real start-up, writing down what it tells
-// instead of showing it) and a stand-in demo atlas generator that copies a small whole atlas.
+// instead of showing it) and the stand-in demo atlas generator (the generator's real way of
+// putting the demo atlas in use, with a small whole atlas copied in place of the one it draws).
 class RunScriptProject : public testing::Test {
  protected:
   // Environment variables for one run: a value sets, none unsets.
@@ -37,20 +39,27 @@ class RunScriptProject : public testing::Test {
   };
 
   static void SetUpTestSuite() {
-    // The stand-in viewer is linked into each case's project, never copied there: the folders
-    // go where a hard link to the built one can be made (the temporary folder, else beside the
-    // test program), and only where neither can is it copied, once.
+    // The stand-ins are linked into each case's project, never copied there: the folders go
+    // where hard links to the built ones can be made (the temporary folder, else beside the test
+    // program), and only where neither can are they copied, once.
+    const auto linked = [] {
+      return ::link(RUNSCRIPT_VIEWER, standIn("divevazud").constData()) == 0 &&
+             ::link(RUNSCRIPT_GENERATOR, standIn("make_demo_atlas").constData()) == 0;
+    };
     for (const QString& where : {QDir::tempPath(), QCoreApplication::applicationDirPath()}) {
       suite_ = new QTemporaryDir(where + "/runscript-XXXXXX");
-      if (suite_->isValid() && ::link(RUNSCRIPT_VIEWER, viewer().constData()) == 0) break;
+      if (suite_->isValid() && linked()) break;
       delete suite_;
       suite_ = nullptr;
     }
     if (!suite_) {
       suite_ = new QTemporaryDir(QDir::tempPath() + "/runscript-XXXXXX");
       ASSERT_TRUE(suite_->isValid());
-      ASSERT_TRUE(QFile::copy(QStringLiteral(RUNSCRIPT_VIEWER), QFile::decodeName(viewer())));
-      makeExecutable(QFile::decodeName(viewer()));
+      for (const auto& [built, name] : {std::pair{RUNSCRIPT_VIEWER, "divevazud"},
+                                        std::pair{RUNSCRIPT_GENERATOR, "make_demo_atlas"}}) {
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), QFile::decodeName(standIn(name))));
+        makeExecutable(QFile::decodeName(standIn(name)));
+      }
     }
     // The small whole atlas the stand-in generator delivers.
     StartupFixture::makeAtlas(suite_->filePath("demo"), 3);
@@ -79,22 +88,7 @@ class RunScriptProject : public testing::Test {
     writeScript(root + "/scripts/install-deps.sh", "exit 0\n");
     writeScript(root + "/stubs/cmake", "exit 0\n");
     StartupFixture::writeFile(beside + "/build.ninja", "");
-    // With RUNSCRIPT_HOLD, the first call writes the database and waits for the test before the
-    // pictures. The wait is one process, which an interruption ends as it ends the real
-    // generator, and which makes the mark itself: the test interrupts only once it waits.
-    writeScript(beside + "/tools/make_demo_atlas", R"(# Writes the test's small whole atlas.
-set -euo pipefail
-echo "$1" >>"$RUNSCRIPT_CALLS"
-mkdir -p "$1"
-cp -- "$RUNSCRIPT_ATLAS/ZorData.sqlite" "$1/ZorData.sqlite"
-if [ -n "${RUNSCRIPT_HOLD:-}" ]; then
-  perl -e 'mkdir "$ARGV[0].started" or exit 0;
-    for (1 .. 1800) { last if -e "$ARGV[0].release"; select(undef, undef, undef, 0.1) }' \
-    "$RUNSCRIPT_HOLD"
-fi
-cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
-)");
-    ASSERT_NO_FATAL_FAILURE(placeViewer());
+    ASSERT_NO_FATAL_FAILURE(placeStandIns());
   }
 
   void TearDown() override {
@@ -109,6 +103,16 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
   // Starts ./run.sh with args in a process group of its own; env adds to the case's own
   // environment (its home, its data folder, the stubs first on the path).
   pid_t start(const Env& env = {}, const QStringList& args = {}) {
+    return startProgram(root + "/run.sh", env, args);
+  }
+  // The viewer as the user starts it without run.sh, in the same environment.
+  pid_t startViewer(const Env& env = {}) { return startProgram(beside + "/divevazud", env, {}); }
+  // The value of a variable for the next start alone, as bytes that may be no text.
+  void nextStartSets(const QByteArray& name, const QByteArray& bytes) {
+    rawEnv_.append({name, bytes});
+  }
+
+  pid_t startProgram(const QString& program, const Env& env, const QStringList& args) {
     const int n = ++runs_;
     const QString told = root + QString("/told-%1").arg(n);
     const QString err = root + QString("/stderr-%1").arg(n);
@@ -127,12 +131,15 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
       else
         environment.remove(name);
     }
+    for (const auto& raw : rawEnv_) environment.remove(QString::fromLatin1(raw.first));
     std::vector<QByteArray> strings;
     for (const QString& entry : environment.toStringList()) strings.push_back(entry.toLocal8Bit());
+    for (const auto& [name, bytes] : rawEnv_) strings.push_back(name + "=" + bytes);
+    rawEnv_.clear();
     std::vector<char*> envp;
     for (QByteArray& s : strings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<QByteArray> argStrings{QFile::encodeName(root + "/run.sh")};
+    std::vector<QByteArray> argStrings{QFile::encodeName(program)};
     for (const QString& a : args) argStrings.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
     for (QByteArray& s : argStrings) argv.push_back(s.data());
@@ -188,7 +195,7 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
     if (ended != pid) {
       ::kill(-pid, SIGKILL);
       ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "./run.sh did not end";
+      ADD_FAILURE() << "the run did not end";
     }
     done.err = QString::fromLocal8Bit(StartupFixture::readFile(run.err));
     const QString told = QString::fromUtf8(StartupFixture::readFile(run.told));
@@ -237,21 +244,19 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(kAtlas);
   }
-  // What run.sh put beside the viewer apart from its note and its lock: folders of its own, and
-  // anything it set aside.
-  QStringList runScriptFolders() const {
-    QStringList found;
-    for (const QString& name :
-         QDir(beside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-      if ((name.startsWith(".demo-") && name != ".demo-delivered") || name.startsWith("Demo atlas"))
-        found << name;
-    return found;
-  }
   // The support folder's entries whose names begin so.
   QStringList inSupport(const QString& prefix) const {
     return QDir(support)
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+  }
+  // The folders generations work in, left in the support folder.
+  QStringList workFolders() const { return inSupport(DemoInstall::kWorkPrefix); }
+  // The line the demo atlas step said of why none was put in; empty when it said none.
+  static QString noneBecause(const Finished& done) {
+    for (const QString& line : done.err.split('\n'))
+      if (line.startsWith("demo atlas: none is put in")) return line;
+    return {};
   }
   // The user's atlas in use, edited by them: five series, and an object of their own.
   void makeUsersAtlasInUse() const {
@@ -262,16 +267,18 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
 
   // What the viewer told, as one line a failure can show.
   static std::string shownTold(const QStringList& told) { return told.join(" | ").toStdString(); }
-  // A run (with env) over the user's atlas in use, made first: the viewer starts on that atlas,
-  // which stays as it was, nothing replaced, and nothing of an atlas lies beside the viewer after.
+  // A run (with env) over the user's atlas in use, made first where it is not there yet: the
+  // viewer starts on that atlas, which stays as it was, nothing replaced, and nothing of an atlas
+  // lies beside the viewer after.
   Finished runLeavesTheUsersAtlasInUse(const Env& env = {}) {
-    makeUsersAtlasInUse();
+    if (!BoundedInput::entryExists(support + "/ZorData.sqlite")) makeUsersAtlasInUse();
     const auto inUse = atlasOf(snapshot(support));
     const Finished done = run(env);
     EXPECT_TRUE(done.told.contains("main window")) << shownTold(done.told);
     EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(inUse));
     EXPECT_TRUE(inSupport("Replaced atlas").isEmpty());
     EXPECT_TRUE(atlasBeside().isEmpty()) << atlasBeside().join(", ").toStdString();
+    EXPECT_TRUE(workFolders().isEmpty()) << workFolders().join(", ").toStdString();
     return done;
   }
 
@@ -291,13 +298,21 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
   QString demo;
 
  private:
-  // The stand-in viewer of the test program's run.
-  static QByteArray viewer() { return QFile::encodeName(suite_->filePath("divevazud")); }
-  // The stand-in viewer as build/release/divevazud: a hard link, as the viewer looks beside its
-  // executable as the system resolves it (so no symbolic link).
-  void placeViewer() {
-    ASSERT_EQ(::link(viewer().constData(), QFile::encodeName(beside + "/divevazud").constData()), 0)
-        << std::strerror(errno);
+  // A stand-in of the test program's run.
+  static QByteArray standIn(const char* name) {
+    return QFile::encodeName(suite_->filePath(QString::fromLatin1(name)));
+  }
+  // The stand-ins as build/release/divevazud and build/release/tools/make_demo_atlas: hard
+  // links, as the viewer looks beside its executable as the system resolves it (so no symbolic
+  // link).
+  void placeStandIns() {
+    for (const char* name : {"divevazud", "tools/make_demo_atlas"}) {
+      const QByteArray at = QFile::encodeName(beside + "/" + name);
+      ASSERT_EQ(::link(standIn(QFileInfo(name).fileName().toLatin1().constData()).constData(),
+                       at.constData()),
+                0)
+          << std::strerror(errno);
+    }
   }
 
   struct Running {
@@ -309,5 +324,6 @@ cp -R -- "$RUNSCRIPT_ATLAS/Rar_Azodav" "$1/Rar_Azodav"
   static inline QTemporaryDir* suite_ = nullptr;
   std::unique_ptr<QTemporaryDir> project_;
   std::vector<Running> running_;
+  QList<std::pair<QByteArray, QByteArray>> rawEnv_;
   int runs_ = 0;
 };
