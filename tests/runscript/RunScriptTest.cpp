@@ -273,6 +273,28 @@ TEST_F(RunScriptProject, TwoRunsAtOnceGenerateTheDemoAtlasOnce) {
   EXPECT_TRUE(workFolders().isEmpty()) << workFolders().join(", ").toStdString();
 }
 
+// A run that waits for another's generation goes on when that one is killed: it removes what
+// the killed one left and puts the demo atlas in use itself.
+TEST_F(RunScriptProject, ARunWaitingForAnotherGoesOnWhenThatOneIsKilled) {
+  const Env hold{{"RUNSCRIPT_HOLD", root + "/hold"}};
+  const pid_t killed = start(hold);
+  ASSERT_TRUE(appears(root + "/hold.started"));
+  const pid_t waiting = start(hold);
+  QDeadlineTimer deadline(180000);
+  while (goesOn(waiting) && !errorSoFar(waiting).contains("waiting for another run") &&
+         !deadline.hasExpired())
+    QThread::msleep(20);
+  ASSERT_TRUE(goesOn(waiting)) << errorSoFar(waiting).toStdString();
+  ASSERT_EQ(::kill(-killed, SIGKILL), 0);
+  finish(killed);
+  const Finished done = finish(waiting);
+
+  EXPECT_TRUE(done.told.contains("main window")) << shownTold(done.told);
+  EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(snapshot(demo))));
+  EXPECT_TRUE(workFolders().isEmpty()) << workFolders().join(", ").toStdString();
+  EXPECT_EQ(generated(), 2);
+}
+
 // Two users of one build at once: each gets the demo atlas in a support folder of their own.
 TEST_F(RunScriptProject, TwoUsersOfOneBuildAtOnceEachGetTheDemoAtlas) {
   const QString otherData = root + "/other-user/data";

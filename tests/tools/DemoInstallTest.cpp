@@ -225,6 +225,22 @@ TEST_F(DemoInstallFixture, AnEmptySupportFolderGetsTheDemoAtlas) {
   EXPECT_EQ(generations, 1);
 }
 
+// The support folder is looked through up to 10,000 entries besides the lock and the run's own
+// folder: one of 10,000 that hold nothing of an atlas gets the demo atlas, one of 10,001 is not
+// looked through and gets none.
+TEST_F(DemoInstallFixture, ASupportFolderOfTooManyEntriesIsNotLookedThrough) {
+  for (int n = 0; n < 10000; ++n) writeFile(support + "/entry " + QString::number(n), "");
+  const DemoInstall::Outcome admitted = install();
+  EXPECT_TRUE(admitted.inUse) << admitted.said.toStdString();
+
+  QDir(support).removeRecursively();
+  for (int n = 0; n < 10001; ++n) writeFile(support + "/entry " + QString::number(n), "");
+  const DemoInstall::Outcome refused = install();
+  EXPECT_FALSE(refused.inUse || refused.failed);
+  EXPECT_TRUE(refused.said.contains("too many entries")) << refused.said.toStdString();
+  EXPECT_EQ(generations, 1);
+}
+
 // An atlas that arrives while the demo atlas is generated (the user placing one with the
 // support-files window) stays, and the demo atlas goes with the rest of its generation.
 TEST_F(DemoInstallFixture, AnAtlasArrivingWhileItIsGeneratedStays) {

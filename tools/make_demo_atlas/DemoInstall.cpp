@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -35,8 +37,10 @@ constexpr int kWaitForAnotherRun = 30 * 60 * 1000;
 // Rounds of looking, waiting for another run and looking again; more means something keeps
 // starting runs.
 constexpr int kRounds = 4;
-// A support folder of more entries than this is not looked through.
+// A folder of more entries than this is not looked through, besides the lock file and the
+// folders runs generate in (a few, as runs take turns).
 constexpr std::size_t kMostEntries = 10000;
+constexpr std::size_t kRoomForRuns = 64;
 
 const QString kDatabase = QString::fromLatin1(SupportPlaces::kDatabaseName);
 const QString kImages = QString::fromLatin1(SupportPlaces::kImagesName);
@@ -64,6 +68,23 @@ QString atlasBeside(const QString& viewerFolder) {
   return found.first() + " lies beside the viewer, which looks at it as it starts";
 }
 
+// The names in a folder, up to kMostEntries of them besides the lock file and the folders runs
+// generate in; *tooMany when it holds more.
+QStringList namesIn(const QString& folder, bool* tooMany) {
+  const std::vector<std::string> entries = FolderEntries::firstEntries(
+      QFile::encodeName(folder).constData(), kMostEntries + kRoomForRuns);
+  QStringList names;
+  for (const std::string& entry : entries) names << QFile::decodeName(entry.c_str());
+  const qsizetype runs =
+      names
+          .filter(QRegularExpression("^(" + QRegularExpression::escape(FolderLock::kFileName) +
+                                     "|" + QRegularExpression::escape(kWorkPrefix) + ".*)$"))
+          .size();
+  *tooMany = entries.size() >= kMostEntries + kRoomForRuns ||
+             std::size_t(names.size() - runs) > kMostEntries;
+  return names;
+}
+
 // Why the support folder holds a move's record, which the viewer settles as it starts, with
 // whatever it names; empty when it holds none.
 QString recordInSupport(const QString& support) {
@@ -83,16 +104,13 @@ QString atlasInSupport(const QString& support) {
   if (const QString why = recordInSupport(support); !why.isEmpty()) return why;
   const QStringList hidden = DeliveryRest::hiddenItemsBeside(support);
   if (!hidden.isEmpty()) return support + " holds " + QFileInfo(hidden.first()).fileName();
-  const std::vector<std::string> entries =
-      FolderEntries::firstEntries(QFile::encodeName(support).constData(), kMostEntries);
-  if (entries.size() >= kMostEntries) return support + " holds too many entries to look through";
-  for (const std::string& entry : entries) {
-    const QString name = QFile::decodeName(entry.c_str());
+  bool tooMany = false;
+  for (const QString& name : namesIn(support, &tooMany))
     if (SupportMove::isWorkingName(name) ||
         name.startsWith(QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix)) ||
         name.startsWith(QString::fromLatin1(SupportPlaces::kUnfinishedPrefix)))
       return support + " holds " + name;
-  }
+  if (tooMany) return support + " holds too many entries to look through";
   return {};
 }
 
@@ -100,12 +118,10 @@ QString atlasInSupport(const QString& support) {
 // of the run that wrote them.
 bool onlyGenerated(const QString& folder) {
   const QStringList ours = itemNames() << QString::fromLatin1(FolderLock::kFileName);
-  const std::vector<std::string> entries =
-      FolderEntries::firstEntries(QFile::encodeName(folder).constData(), kMostEntries);
-  if (entries.size() >= kMostEntries) return false;
-  for (const std::string& entry : entries)
-    if (!ours.contains(QFile::decodeName(entry.c_str()))) return false;
-  return true;
+  bool tooMany = false;
+  const QStringList names = namesIn(folder, &tooMany);
+  return !tooMany && std::all_of(names.begin(), names.end(),
+                                 [&](const QString& name) { return ours.contains(name); });
 }
 
 void removeGenerated(const QString& folder) {
@@ -115,9 +131,8 @@ void removeGenerated(const QString& folder) {
 // The folders of the support folder that runs generate in, or that runs cut off left.
 QStringList workFolders(const QString& support) {
   QStringList found;
-  for (const std::string& entry :
-       FolderEntries::firstEntries(QFile::encodeName(support).constData(), kMostEntries)) {
-    const QString name = QFile::decodeName(entry.c_str());
+  bool tooMany = false;
+  for (const QString& name : namesIn(support, &tooMany)) {
     struct stat st {};
     if (name.startsWith(QString::fromLatin1(kWorkPrefix)) &&
         ::lstat(QFile::encodeName(support + "/" + name).constData(), &st) == 0 &&
