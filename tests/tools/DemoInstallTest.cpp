@@ -276,7 +276,8 @@ TEST_F(DemoInstallFixture, AFailedGenerationLeavesNothing) {
 }
 
 // What a run cut off while it generated left is removed by the next run, which then puts the
-// demo atlas in use; a folder of that name holding anything a generation never writes stays.
+// demo atlas in use; a folder of that name holding anything a generation never writes, or whose
+// lock cannot be had, stays.
 TEST_F(DemoInstallFixture, WhatACutOffGenerationLeftIsTidied) {
   const QString left = support + "/" + DemoInstall::kWorkPrefix + "cutoff";
   const QString strange = support + "/" + DemoInstall::kWorkPrefix + "strange";
@@ -284,12 +285,18 @@ TEST_F(DemoInstallFixture, WhatACutOffGenerationLeftIsTidied) {
   makeImages(left + "/Rar_Azodav", 1);
   writeFile(left + "/" + FolderLock::kFileName, "");
   writeFile(strange + "/notes.txt", "the user's");
+  // One whose lock cannot be taken (as one another user left) is not proven free.
+  const QString unlockable = support + "/" + DemoInstall::kWorkPrefix + "unlockable";
+  writeFile(unlockable + "/ZorData.sqlite", "half a database");
+  ASSERT_TRUE(QDir().mkpath(unlockable + "/" + FolderLock::kFileName));
 
   const DemoInstall::Outcome o = install();
 
   EXPECT_TRUE(o.inUse) << o.said.toStdString();
   EXPECT_FALSE(QFileInfo::exists(left));
   EXPECT_EQ(readFile(strange + "/notes.txt"), "the user's");
+  EXPECT_EQ(readFile(unlockable + "/ZorData.sqlite"), "half a database");
+  EXPECT_TRUE(o.said.contains(strange) && o.said.contains(unlockable)) << o.said.toStdString();
   EXPECT_EQ(shown(atlasOf(snapshot(support))), shown(atlasOf(snapshot(demo))));
 }
 

@@ -16,6 +16,7 @@
 #include "atlasmove/DeliveryNotes.h"
 #include "atlasmove/DeliveryRest.h"
 #include "atlasmove/FolderEntries.h"
+#include "atlasmove/SettleReport.h"
 #include "atlasmove/SupportMove.h"
 #include "atlasmove/SupportMoveRecord.h"
 #include "atlasmove/SupportPlaces.h"
@@ -142,19 +143,27 @@ QStringList workFolders(const QString& support) {
   return found;
 }
 
-// Removes what runs cut off left generating in the support folder, each folder only while no
-// run holds it and it holds nothing but what a generation writes; the folder a live run
-// generates in, when there is one.
-QString tidyAndFindLiveRun(const QString& support) {
+// What a look at the folders runs generate in found: the one a live run generates in, and those
+// that stay, as they are not proven to be what a run cut off left.
+struct Tidied {
   QString live;
+  QStringList kept;
+};
+
+// Removes what runs cut off left generating in the support folder, each folder only while no
+// run holds it and it holds nothing but what a generation writes.
+Tidied tidy(const QString& support) {
+  Tidied t;
   for (const QString& path : workFolders(support)) {
     const FolderLock lock(path, false);
     if (lock.busy())
-      live = path;
+      t.live = path;
     else if (lock.held() && onlyGenerated(path))
       removeGenerated(path);
+    else
+      t.kept << path;
   }
-  return live;
+  return t;
 }
 
 // The folder a generation writes into, made in the support folder (so that the move is a rename
@@ -226,9 +235,10 @@ Outcome moveIn(const QString& support, const QString& work, const FolderLock& lo
     return failed("its move into " + support + " went back: " + moved.why + ". " + moved.told);
   return {true, false, "the demo atlas is in use now, in " + support + "."};
 }
-}  // namespace
 
-Outcome run(const QString& viewerFolder, const Generate& generate, const Progress& progress) {
+// Puts the demo atlas in as run() does; kept names the folders of runs that stay.
+Outcome putIn(const QString& viewerFolder, const Generate& generate, const Progress& progress,
+              QStringList& kept) {
   const QString support = SupportPlaces::supportFolder();
   if (support.isEmpty())
     return left(
@@ -239,15 +249,16 @@ Outcome run(const QString& viewerFolder, const Generate& generate, const Progres
   if (const QString why = unusable(support); !why.isEmpty()) return failed(why);
   for (int round = 0; round < kRounds; ++round) {
     // An atlas in use, with nothing of a run to tidy, needs no lock.
-    if (const QString why = atlasInSupport(support);
-        !why.isEmpty() && workFolders(support).isEmpty())
+    if (const QString why = atlasInSupport(support); !why.isEmpty() && workFolders(support) == kept)
       return left(why);
     Outcome refused;
     std::unique_ptr<FolderLock> lock = lockSupport(support, &refused);
     if (!lock) return refused;
     // A move's record is the viewer's to settle, with whatever folder of a run it names.
     if (const QString why = recordInSupport(support); !why.isEmpty()) return left(why);
-    const QString live = tidyAndFindLiveRun(support);
+    const Tidied tidied = tidy(support);
+    kept = tidied.kept;
+    const QString& live = tidied.live;
     if (!live.isEmpty()) {
       lock.reset();
       if (progress) progress("waiting for another run that is generating it in " + support + "…");
@@ -266,7 +277,8 @@ Outcome run(const QString& viewerFolder, const Generate& generate, const Progres
     if (!generate(work.path, &error)) return failed("it could not be generated: " + error);
     lock = lockSupport(support, &refused);
     if (!lock) return refused;
-    if (const QString why = atlasInSupport(support); !why.isEmpty()) return left(why + " now");
+    if (const QString why = atlasInSupport(support); !why.isEmpty())
+      return left("meanwhile " + why);
     if (const QString why = atlasBeside(viewerFolder); !why.isEmpty()) return left(why);
     const Outcome moved = moveIn(support, work.path, *lock);
     // A record the move could not remove may name what stays in the folder: it stays for the
@@ -275,6 +287,20 @@ Outcome run(const QString& viewerFolder, const Generate& generate, const Progres
     return moved;
   }
   return left("other runs kept generating it in " + support);
+}
+
+}  // namespace
+
+Outcome run(const QString& viewerFolder, const Generate& generate, const Progress& progress) {
+  QStringList kept;
+  Outcome o = putIn(viewerFolder, generate, progress, kept);
+  if (kept.size() == 1)
+    o.said += " The folder " + kept.first() +
+              " stays as it is: it holds more than a run writes there, or cannot be locked.";
+  else if (!kept.isEmpty())
+    o.said += " The folders " + SettleReport::spoken(kept) +
+              " stay as they are: each holds more than a run writes there, or cannot be locked.";
+  return o;
 }
 
 int command(const QString& viewer, const Generate& generate) {
