@@ -219,6 +219,14 @@ class RunScriptProject : public testing::Test {
       if (run.pid == pid) return QString::fromLocal8Bit(StartupFixture::readFile(run.err));
     return {};
   }
+  // True once a run says it waits for another run's generation; false where it ended first.
+  bool waitsForAnotherRun(pid_t pid) const {
+    QDeadlineTimer deadline(kBoundMs);
+    while (goesOn(pid) && !errorSoFar(pid).contains("waiting for another run") &&
+           !deadline.hasExpired())
+      QThread::msleep(20);
+    return goesOn(pid);
+  }
   // How many times the demo atlas generator ran.
   int generated() const { return int(StartupFixture::readFile(root + "/generated").count('\n')); }
 

@@ -254,11 +254,7 @@ TEST_F(RunScriptProject, TwoRunsAtOnceGenerateTheDemoAtlasOnce) {
   const pid_t first = start(hold);
   ASSERT_TRUE(appears(root + "/hold.started"));
   const pid_t second = start(hold);
-  QDeadlineTimer deadline(180000);
-  while (goesOn(second) && !errorSoFar(second).contains("waiting for another run") &&
-         !deadline.hasExpired())
-    QThread::msleep(20);
-  const bool secondWaited = goesOn(second);
+  const bool secondWaited = waitsForAnotherRun(second);
   StartupFixture::writeFile(root + "/hold.release", "");
   const Finished one = finish(first);
   const Finished two = finish(second);
@@ -280,11 +276,7 @@ TEST_F(RunScriptProject, ARunWaitingForAnotherGoesOnWhenThatOneIsKilled) {
   const pid_t killed = start(hold);
   ASSERT_TRUE(appears(root + "/hold.started"));
   const pid_t waiting = start(hold);
-  QDeadlineTimer deadline(180000);
-  while (goesOn(waiting) && !errorSoFar(waiting).contains("waiting for another run") &&
-         !deadline.hasExpired())
-    QThread::msleep(20);
-  ASSERT_TRUE(goesOn(waiting)) << errorSoFar(waiting).toStdString();
+  ASSERT_TRUE(waitsForAnotherRun(waiting)) << errorSoFar(waiting).toStdString();
   ASSERT_EQ(::kill(-killed, SIGKILL), 0);
   finish(killed);
   const Finished done = finish(waiting);
