@@ -367,13 +367,15 @@ void SettleActs::keepRest(ItemIdentity::Contents* contents) {
             SupportCopy::privateNamesIn(e.source, 1).isEmpty();
   }
   partWent_ = !whole;
-  // With nothing of it left beside the application, a start cut off after it filled the folder
-  // kept it all there: that folder is told of.
   if (whole) return;
   const QString prefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
   // Dated as the folder that keeps what the move replaced.
-  rest_ = DeliveryRest::keep(
-      app, there, record_.aside.startsWith(prefix) ? record_.aside.mid(prefix.size()) : QString());
+  const QString dated =
+      record_.aside.startsWith(prefix) ? record_.aside.mid(prefix.size()) : QString();
+  // With nothing of it left beside the application, a start cut off after it filled the folder
+  // kept it all there: that folder is told of.
+  rest_ = there.isEmpty() ? DeliveryRest::keptBefore(app, dated)
+                          : DeliveryRest::keep(app, there, dated);
   for (SupportCopy::Left& l : sourcesLeft_) {
     const QString name = QFileInfo(l.source).fileName();
     if (there.contains(l.source) && rest_.names.contains(name))
