@@ -48,7 +48,7 @@ bool remnant(const SupportCopy::Left& left) {
   // Once its removal began, the move was done: what stays is the rest of a delivery taken in.
   if (left.begun && left.why != Why::Unsynced) return true;
   return left.why == Why::HeldBack || left.why == Why::CopyChanged ||
-         (left.why == Why::Removal && r.keptAs.isEmpty() &&
+         (left.why == Why::Removal && r.keptBeside.isEmpty() &&
           (r.error != 0 || !r.unreadable.isEmpty()));
 }
 

@@ -107,7 +107,7 @@ DeliveryRest::PutBack DeliveryRest::putBack(const QString& appFolder) {
     walk.restoreWithin({folder.fd, name.constData(), MoveSteps::bytesOf(item)}, 0);
   }
   put.back << walk.result.cutRestored;
-  for (const SupportCopy::Removal::CutKept& k : walk.result.cutKept) put.keptAs << k.keptAs;
+  for (const SupportCopy::Removal::CutKept& k : walk.result.cutKept) put.keptAs << k.keptAt;
   if (walk.result.error != 0 && put.error == 0) {
     put.failedAt = walk.result.failedItem;
     put.error = walk.result.error;

@@ -134,7 +134,7 @@ bool SettleActs::removeCopy(const Found& found, const Entry& e) {
   // Nothing goes whose bytes its source does not hold, as read now.
   const SupportCopy::Removal removal =
       SupportCopy::removeCopied(privateName, e.source, false, true, true);
-  keptBeside_ << removal.keptAs;
+  keptBeside_ << removal.keptBeside;
   if (!removal.unreadable.isEmpty()) copiesUnread_ << removal.unreadable;
   if (removal.error != 0)
     return failed("it stopped at " + removal.failedItem + ": " + errorText(removal.error));
