@@ -107,7 +107,7 @@ DeliveryRest::PutBack DeliveryRest::putBack(const QString& appFolder) {
     walk.restoreWithin({folder.fd, name.constData(), MoveSteps::bytesOf(item)}, 0);
   }
   put.back << walk.result.cutRestored;
-  for (const SupportCopy::Removal::CutKept& k : walk.result.cutKept) put.keptAs << k.keptAs;
+  for (const SupportCopy::Removal::CutKept& k : walk.result.cutKept) put.keptAs << k.keptAt;
   if (walk.result.error != 0 && put.error == 0) {
     put.failedAt = walk.result.failedItem;
     put.error = walk.result.error;
@@ -127,23 +127,28 @@ QString DeliveryRest::madeBefore(const QString& appFolder, const QString& dated,
   return {};
 }
 
+DeliveryRest::Kept DeliveryRest::keptBefore(const QString& appFolder, const QString& dated) {
+  Kept kept;
+  if (dated.isEmpty()) return kept;
+  const QString folder = madeBefore(appFolder, dated);
+  if (!folder.isEmpty()) kept.names = entriesOf(folder, 16);
+  kept.names.sort();
+  if (!kept.names.isEmpty()) kept.folder = folder;
+  return kept;
+}
+
 DeliveryRest::Kept DeliveryRest::keep(const QString& appFolder, const QStringList& items,
                                       const QString& dated) {
   Kept kept;
+  if (items.isEmpty()) return kept;
   QStringList names;
   for (const QString& item : items) names << QFileInfo(item).fileName();
   const QString date =
       dated.isEmpty() ? Clock::now().local.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) : dated;
   const QString base = QString::fromLatin1(SupportPlaces::kRestPrefix) + date;
   // One made for them at a start cut off as it moved them there takes the rest, and keeps what it
-  // holds; with nothing left to move, it is what was kept.
+  // holds.
   QString folder = dated.isEmpty() ? QString() : madeBefore(appFolder, date, names);
-  if (items.isEmpty()) {
-    if (!folder.isEmpty()) kept.names = entriesOf(folder, 16);
-    kept.names.sort();
-    if (!kept.names.isEmpty()) kept.folder = folder;
-    return kept;
-  }
   const auto failed = [&](const QString& at, int error) {
     kept.folder.clear();
     kept.names.clear();

@@ -42,9 +42,12 @@ PutBack putBack(const QString& appFolder);
 // Moves the items (paths of isItemBeside) into a folder "Rest of delivery <dated>" of
 // appFolder, made for them, or one of that name a start made for them before, holding nothing
 // but other items of a delivery; never replacing anything. dated is the date and time the
-// folder is named by (empty: now). With no items, the folder of that date a start filled before,
-// as it is.
+// folder is named by (empty: now). With no items, nothing is kept and no folder made.
 Kept keep(const QString& appFolder, const QStringList& items, const QString& dated = {});
+// The folder "Rest of delivery <dated>" of appFolder that a start filled before, and what it
+// holds, as it is: what a start cut off once it had filled it kept there. Nothing where there is
+// none, or no date is given.
+Kept keptBefore(const QString& appFolder, const QString& dated);
 // The folder "Rest of delivery <dated>" (or numbered after it) of appFolder that a start made
 // before and that can take the items named: it holds nothing but other items of a delivery;
 // empty when there is none.

@@ -154,7 +154,7 @@ QString restOfAMoveOver(const QString& folder) {
     return {};
   for (const SupportMoveRecord::Entry& e : record.entries)
     if (!e.source.isEmpty() && !DeliveryRest::isItemBeside(e.source, app)) return {};
-  const DeliveryRest::Kept kept = DeliveryRest::keep(app, {}, record.aside.mid(prefix.size()));
+  const DeliveryRest::Kept kept = DeliveryRest::keptBefore(app, record.aside.mid(prefix.size()));
   if (kept.folder.isEmpty()) return {};
   return "The last move into the support folder " + folder +
          " was finished by a start that was cut off before it could tell of it. " +

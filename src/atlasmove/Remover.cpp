@@ -146,7 +146,7 @@ void Remover::keptBeside(const std::vector<std::string>& names, const std::strin
     return;
   const QString kept = FileTools::ReadableName(child(path, name.c_str()));
   for (const SupportCopy::Removal::CutKept& k : result.cutKept)
-    if (k.keptAs == kept) return;
+    if (k.keptAt == kept) return;
   result.cutKept.append({FileTools::ReadableName(child(path, base->c_str())), true, kept});
 }
 
@@ -281,7 +281,7 @@ bool Remover::removal(const ProvenRemoval::Result& r, const QByteArray& path, co
   if (!r.keptAs.isEmpty() && l.cutOf)
     result.cutKept.append({named, true, r.keptAs});
   else if (!r.keptAs.isEmpty())
-    result.keptAs << r.keptAs;
+    result.keptBeside << r.keptAs;
   if (r.error != 0) return failed(r.error, path);
   if (r.removed) {
     if (l.cutOff) result.cutFinished << named;

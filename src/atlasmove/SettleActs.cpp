@@ -134,7 +134,7 @@ bool SettleActs::removeCopy(const Found& found, const Entry& e) {
   // Nothing goes whose bytes its source does not hold, as read now.
   const SupportCopy::Removal removal =
       SupportCopy::removeCopied(privateName, e.source, false, true, true);
-  keptBeside_ << removal.keptAs;
+  keptBeside_ << removal.keptBeside;
   if (!removal.unreadable.isEmpty()) copiesUnread_ << removal.unreadable;
   if (removal.error != 0)
     return failed("it stopped at " + removal.failedItem + ": " + errorText(removal.error));
@@ -367,13 +367,15 @@ void SettleActs::keepRest(ItemIdentity::Contents* contents) {
             SupportCopy::privateNamesIn(e.source, 1).isEmpty();
   }
   partWent_ = !whole;
-  // With nothing of it left beside the application, a start cut off after it filled the folder
-  // kept it all there: that folder is told of.
   if (whole) return;
   const QString prefix = QString::fromLatin1(SupportPlaces::kReplacedAtlasPrefix);
   // Dated as the folder that keeps what the move replaced.
-  rest_ = DeliveryRest::keep(
-      app, there, record_.aside.startsWith(prefix) ? record_.aside.mid(prefix.size()) : QString());
+  const QString dated =
+      record_.aside.startsWith(prefix) ? record_.aside.mid(prefix.size()) : QString();
+  // With nothing of it left beside the application, a start cut off after it filled the folder
+  // kept it all there: that folder is told of.
+  rest_ = there.isEmpty() ? DeliveryRest::keptBefore(app, dated)
+                          : DeliveryRest::keep(app, there, dated);
   for (SupportCopy::Left& l : sourcesLeft_) {
     const QString name = QFileInfo(l.source).fileName();
     if (there.contains(l.source) && rest_.names.contains(name))

@@ -51,14 +51,14 @@ struct Removal {
   int unreadableError = 0;
   // What else was found under the name of an item as it was removed and could not go back under
   // it, kept under a name of its own beside it.
-  QStringList keptAs;
+  QStringList keptBeside;
   // What a removal cut off at an earlier start had given a private name and is kept under a
   // visible one beside its name, which something else holds now: the item (its private path
   // where its name is not known), and where it is kept.
   struct CutKept {
     QString item;
     bool named = true;
-    QString keptAs;
+    QString keptAt;
   };
   QList<CutKept> cutKept;
   // What a removal cut off at an earlier start had given a private name and that went now, as
