@@ -6,10 +6,38 @@
 
 namespace GeneratorPlan {
 
-QRect titleLine(const QString& seriesFolder) {
+namespace {
+const DemoAtlas::AtlasPlan& atlasPlan() {
   static const DemoAtlas::AtlasPlan plan = DemoAtlas::plan();
-  for (const DemoAtlas::SeriesPlan& s : plan.series)
+  return plan;
+}
+}  // namespace
+
+QRect titleLine(const QString& seriesFolder) {
+  for (const DemoAtlas::SeriesPlan& s : atlasPlan().series)
     if (s.folder == seriesFolder) return DemoAtlas::titleLine(s);
+  return {};
+}
+
+QImage objectMap(const QString& seriesFolder, const QString& pictureName) {
+  for (const DemoAtlas::SeriesPlan& s : atlasPlan().series) {
+    if (s.folder != seriesFolder) continue;
+    for (const DemoAtlas::PicturePlan& p : s.pictures) {
+      if (p.fileName != pictureName) continue;
+      const QList<DemoAtlas::Placed> shapes = DemoAtlas::layout(s, p.view);
+      const QImage map = DemoAtlas::shapeMap(s, p);
+      QImage objects(map.size(), QImage::Format_RGB32);
+      for (int y = 0; y < map.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(objects.scanLine(y));
+        for (int x = 0; x < map.width(); ++x) {
+          const qsizetype shape = qsizetype(from[x] & 0xFFFFFF) - 1;
+          to[x] = shape >= 0 && shape < shapes.size() ? QRgb(shapes[shape].objectId) : 0;
+        }
+      }
+      return objects;
+    }
+  }
   return {};
 }
 
