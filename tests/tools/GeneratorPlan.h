@@ -25,6 +25,11 @@ QPointF labelPlace(const QString& picturePath, const DotDataFile::DtxtRecord& la
 // What shows where on a picture of the series as the generator draws it, from the generator's own
 // drawing calls: per pixel, in its low 24 bits, the uID of the object whose own paint shows there,
 // 0 where none's does (the ground, tissue drawn for context, a ring's hollow: a bone's marrow, a
-// lumen); a null image for a picture it never made.
-QImage objectMap(const QString& seriesFolder, const QString& pictureName);
+// lumen); a null image for a picture it never made. Where the picture adds its shapes up, as a
+// radiograph does, each object drawn shows through those drawn after it: given one, the map names
+// it wherever its own paint is drawn.
+QImage objectMap(const QString& seriesFolder, const QString& pictureName, qint64 through = 0);
+// The objects the generator lays out on a picture of the series, whether it draws them there or
+// not; none for a picture it never made.
+QList<qint64> objectsOn(const QString& seriesFolder, const QString& pictureName);
 }  // namespace GeneratorPlan

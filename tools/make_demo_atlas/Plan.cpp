@@ -203,44 +203,52 @@ constexpr int kStep = 3, kDiagonal = 4;
 // names what lies over its shape, in a ring's hollow or beside it.
 class DotPlaces {
  public:
-  DotPlaces(const QImage& map, const QList<Placed>& shapes) : map_(map), shapes_(shapes) {}
+  DotPlaces(QSize picture, const QList<Placed>& shapes) : picture_(picture), shapes_(shapes) {}
 
-  // The place of shape k's dot, of the given diameter: the shape's centre where the whole dot lies
-  // on the shape's own paint there, apart from the other objects' dots; else, of the pixels of its
-  // paint apart from those dots, one deepest inside the paint (up to the dot's radius), the
+  // The place of shape k's dot, of the given diameter, where the whole dot lies on the shape's own
+  // paint at its centre, apart from the other objects' dots: its centre. False where it does not.
+  // The map is the picture's shape map, or one where shape k shows through where shapes add up.
+  bool atCentre(const QImage& map, qsizetype k, int diameter, QPointF* at) {
+    const Placed& shape = shapes_[k];
+    const quint32 name = quint32(k + 1);
+    const QPoint planned(int(shape.centre.x()), int(shape.centre.y()));
+    // (A pixel more than the depth asked: the file's four decimals may move the dot a pixel.)
+    const int radius = (reachOf(diameter) + kStep - 1) / kStep + 1;
+    bool whole = apart(shape, shape.centre);
+    for (int dy = -radius; dy <= radius && whole; ++dy)
+      for (int dx = -radius; dx <= radius && whole; ++dx) {
+        const QPoint p = planned + QPoint(dx, dy);
+        if (dx * dx + dy * dy <= radius * radius)
+          whole =
+              map.rect().contains(p) &&
+              (reinterpret_cast<const QRgb*>(map.constScanLine(p.y()))[p.x()] & 0xFFFFFF) == name;
+      }
+    if (!whole) return false;
+    *at = shape.centre;
+    remember(shape, *at);
+    return true;
+  }
+
+  // The place of shape k's dot, of the given diameter: at its centre as above; else, of the pixels
+  // of its paint apart from those dots, one deepest inside the paint (up to the dot's radius), the
   // nearest the centre among them. False where its paint shows nowhere apart from those dots.
-  bool place(qsizetype k, int diameter, QPointF* at) {
+  bool place(const QImage& map, qsizetype k, int diameter, QPointF* at) {
+    // Most dots sit whole on their shape where it was meant: no need to measure its depth.
+    if (atCentre(map, k, diameter, at)) return true;
     const Placed& shape = shapes_[k];
     // The shape's paint lies within its bounds, but for the half of a pen drawn along its edge.
     const int pen = int(0.25 * std::max({shape.rx, shape.ry, shape.width})) + 4;
-    const QRect window =
-        shape.bounds().toAlignedRect().adjusted(-pen, -pen, pen, pen) & map_.rect();
+    const QRect window = shape.bounds().toAlignedRect().adjusted(-pen, -pen, pen, pen) & map.rect();
     const quint32 name = quint32(k + 1);
-    const auto own = [&](int x, int y) {
-      return map_.rect().contains(x, y) &&
-             (reinterpret_cast<const QRgb*>(map_.constScanLine(y))[x] & 0xFFFFFF) == name;
-    };
-    const int reach = std::max(kStep, diameter * kStep / 2);
+    const int reach = reachOf(diameter);
     const QPoint planned(int(shape.centre.x()), int(shape.centre.y()));
-    // Most dots sit whole on their shape where it was meant: no need to measure its depth.
-    // (A pixel more than the depth asked: the file's four decimals may move the dot a pixel.)
-    const int radius = (reach + kStep - 1) / kStep + 1;
-    bool whole = apart(shape, shape.centre);
-    for (int dy = -radius; dy <= radius && whole; ++dy)
-      for (int dx = -radius; dx <= radius && whole; ++dx)
-        if (dx * dx + dy * dy <= radius * radius) whole = own(planned.x() + dx, planned.y() + dy);
-    if (whole) {
-      *at = shape.centre;
-      remember(shape, *at);
-      return true;
-    }
     // The depth of every pixel of the shape's paint: its distance to the nearest pixel that is
     // not, in a frame of pixels that are not around the window.
     const int w = window.width(), h = window.height(), stride = w + 2;
     std::vector<int> depth(size_t(stride) * (h + 2), 0);
     for (int y = 0; y < h; ++y) {
       const QRgb* line =
-          reinterpret_cast<const QRgb*>(map_.constScanLine(window.top() + y)) + window.left();
+          reinterpret_cast<const QRgb*>(map.constScanLine(window.top() + y)) + window.left();
       int* row = depth.data() + size_t(y + 1) * stride + 1;
       for (int x = 0; x < w; ++x) row[x] = (line[x] & 0xFFFFFF) == name;
     }
@@ -289,9 +297,11 @@ class DotPlaces {
   }
 
  private:
+  // How deep in its shape's paint a dot of the diameter is asked to lie, in thirds of a pixel.
+  static int reachOf(int diameter) { return std::max(kStep, diameter * kStep / 2); }
   // True when a dot of the shape's object at p lies apart from every other object's dot.
   bool apart(const Placed& shape, QPointF p) const {
-    const double w = map_.width(), h = map_.height();
+    const double w = picture_.width(), h = picture_.height();
     for (const auto& [object, other] : placed_)
       if (object != shape.objectId &&
           std::hypot((p.x() - other.x()) / w, (p.y() - other.y()) / h) < kApart)
@@ -300,7 +310,7 @@ class DotPlaces {
   }
   void remember(const Placed& shape, QPointF p) { placed_.append({shape.objectId, p}); }
 
-  const QImage& map_;
+  QSize picture_;
   const QList<Placed>& shapes_;
   QList<std::pair<int, QPointF>> placed_;
 };
@@ -308,8 +318,9 @@ class DotPlaces {
 // The structures drawn on a picture, each with its dot where the picture shows it, as drawn.
 void placeStructures(const SeriesPlan& s, PicturePlan* p) {
   const QList<Placed> shapes = layout(s, p->view);
+  const bool addsUp = addsShapesUp(s);
   const QImage map = shapeMap(s, *p);
-  DotPlaces places(map, shapes);
+  DotPlaces places(s.size, shapes);
   for (qsizetype k = 0; k < shapes.size(); ++k) {
     const Placed& placed = shapes[k];
     if (!placed.objectId) continue;
@@ -317,8 +328,13 @@ void placeStructures(const SeriesPlan& s, PicturePlan* p) {
     st.objectId = placed.objectId;
     st.category = placed.category;
     st.bounds = placed.bounds();
-    // A structure drawn over, or drawn not at all, where no dot can mark it, is not shown.
-    if (!places.place(k, dotDiameter(st.bounds, s.size), &st.centre)) continue;
+    // A structure drawn over, or drawn not at all, where no dot can mark it, is not shown. Where
+    // shapes add up, the picture's map shows a shape within its own paint, and the shape's own map,
+    // to see all of that, is drawn only where its dot does not sit whole at its centre there.
+    const int diameter = dotDiameter(st.bounds, s.size);
+    if (!places.atCentre(map, k, diameter, &st.centre) &&
+        !places.place(addsUp ? shapeMap(s, *p, k) : map, k, diameter, &st.centre))
+      continue;
     p->structures.append(st);
   }
 }

@@ -290,16 +290,22 @@ bool isSkin(const Placed& p) { return p.element && p.element->tissue == DemoScen
 // Paints the shapes of a picture: in their colours for the picture itself, or, for its shape map,
 // flat and without smoothing, each pixel a shape's own paint covers naming that shape and every
 // other pixel naming none. The picture and its map are drawn by the same calls below, so they
-// always agree on what shows where. Where a picture adds its shapes up (a radiograph), the one
-// drawn last is taken to show.
+// always agree on what shows where. Where a picture adds its shapes up (a radiograph), tissue
+// drawn for context hides nothing, and each structure shows through those drawn after it, which
+// one name per pixel cannot tell: there the map names the structure drawn last, or, given a shape
+// to show through, that shape wherever its own paint is drawn.
 class Ink {
  public:
-  Ink(QPainter& g, const QList<Placed>& shapes, bool map) : g_(g), shapes_(shapes), map_(map) {}
+  Ink(QPainter& g, const QList<Placed>& shapes, bool map, qsizetype through = -1)
+      : g_(g), shapes_(shapes), map_(map), through_(through) {}
+
+  // What follows is added up: no shape's paint hides another's.
+  void addUp() { addsUp_ = true; }
 
   // The shape's own paint.
   void fill(const Placed& p, const QPainterPath& path, const QBrush& brush) {
     if (!map_) return g_.fillPath(path, brush);
-    mark(path, nameOf(p));
+    mark(p, path);
   }
   void stroke(const Placed& p, const QPainterPath& path, const QPen& pen) {
     if (!map_) {
@@ -308,9 +314,10 @@ class Ink {
       g_.setPen(Qt::NoPen);
       return;
     }
+    if (!inMap(p)) return;
     QPen flat(pen);
     flat.setColor(QColor::fromRgba(nameOf(p)));
-    g_.setCompositionMode(QPainter::CompositionMode_Source);
+    g_.setCompositionMode(modeOf(p));
     g_.strokePath(path, flat);
   }
   void line(const Placed& p, const QLineF& line, const QPen& pen) {
@@ -326,7 +333,8 @@ class Ink {
   // A ring's hollow, its marrow or lumen: drawn by the ring, but not where a dot names the ring.
   void hollow(const QPainterPath& path, const QBrush& brush) {
     if (!map_) return g_.fillPath(path, brush);
-    mark(path, 0);
+    g_.setCompositionMode(QPainter::CompositionMode_Source);
+    g_.fillPath(path, Qt::transparent);
   }
   // A shade cast on what lies beneath: what shows there stays what it was.
   void shade(const QPainterPath& path, const QBrush& brush) {
@@ -342,16 +350,28 @@ class Ink {
  private:
   // Opaque with the shape's index + 1 for a named structure; transparent for context tissue.
   QRgb nameOf(const Placed& p) const {
-    return p.objectId ? 0xFF000000u | quint32(&p - shapes_.constData() + 1) : 0u;
+    return p.objectId ? 0xFF000000u | quint32(indexOf(p) + 1) : 0u;
   }
-  void mark(const QPainterPath& path, QRgb name) {
-    g_.setCompositionMode(QPainter::CompositionMode_Source);
-    g_.fillPath(path, QColor::fromRgba(name));
+  qsizetype indexOf(const Placed& p) const { return &p - shapes_.constData(); }
+  // Where shapes add up, tissue drawn for context leaves the map as it is.
+  bool inMap(const Placed& p) const { return !addsUp_ || p.objectId; }
+  // Where shapes add up and one is to show through, the others' paint only covers what is bare.
+  QPainter::CompositionMode modeOf(const Placed& p) const {
+    return addsUp_ && through_ >= 0 && indexOf(p) != through_
+               ? QPainter::CompositionMode_DestinationOver
+               : QPainter::CompositionMode_Source;
+  }
+  void mark(const Placed& p, const QPainterPath& path) {
+    if (!inMap(p)) return;
+    g_.setCompositionMode(modeOf(p));
+    g_.fillPath(path, QColor::fromRgba(nameOf(p)));
   }
 
   QPainter& g_;
   const QList<Placed>& shapes_;
   bool map_;
+  qsizetype through_;
+  bool addsUp_ = false;
 };
 
 void drawScan(Ink& ink, const QList<Placed>& shapes, bool mr) {
@@ -391,6 +411,7 @@ void drawScan(Ink& ink, const QList<Placed>& shapes, bool mr) {
 
 void drawRadiograph(QPainter& g, Ink& ink, const QList<Placed>& shapes) {
   g.setCompositionMode(QPainter::CompositionMode_Plus);
+  ink.addUp();
   for (const Placed& p : shapes) {
     int v = 0;
     if (p.element && p.element->tissue == DemoScenes::kSoftTissue) v = 58;
@@ -562,16 +583,18 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
   return img;
 }
 
-QImage shapeMap(const SeriesPlan& series, const PicturePlan& picture) {
+QImage shapeMap(const SeriesPlan& series, const PicturePlan& picture, qsizetype through) {
   QImage map(series.size, QImage::Format_ARGB32_Premultiplied);
   map.fill(Qt::transparent);
   const QList<Placed> shapes = layout(series, picture.view);
   QPainter g(&map);  // unsmoothed: every pixel names one shape or none
   g.setPen(Qt::NoPen);
-  Ink ink(g, shapes, true);
+  Ink ink(g, shapes, true, through);
   drawShapes(g, ink, series, shapes, seedOf(series, picture.index));
   return map;
 }
+
+bool addsShapesUp(const SeriesPlan& series) { return series.type == 7; }
 
 bool drawsCornerTexts(const SeriesPlan& series) {
   return series.type == 1 || series.type == 2 || series.type == 7;
