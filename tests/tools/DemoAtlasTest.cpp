@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QProcess>
 #include <QSet>
@@ -498,6 +499,142 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
       << "of " << labels << " labels, " << faint << " with too little contrast, " << cut
       << " not whole on the picture, " << onTitle << " on the title line, " << onDot
       << " on a dot or a leader line";
+}
+
+// Every dot of every dot-data file, as the viewer reads it, marks what the picture draws under it:
+// the picture's pixel the dot is shown on shows the dot's own object, as the generator's own
+// drawing calls paint it there, not a shape drawn over it, not a bone's marrow or a lumen inside
+// a ring, not the ground (where a picture adds its shapes up, as a radiograph does, an object
+// shows wherever its paint is drawn, through what is drawn after it). And no two objects' dots
+// lie at one place: none closer than 0.005 of the picture.
+TEST_F(DemoAtlas, EveryDotLiesOnItsOwnObjectApartFromTheOthers) {
+  AtlasReader db(dbFile());
+  QHash<qint64, QString> names;
+  for (const QVariantList& r : db.rows("SELECT uID, uEnglishPreferOnly FROM Universal"))
+    names.insert(r[0].toLongLong(), r[1].toString());
+  const QDir images(QDir(out()).filePath("Rar_Azodav"));
+  int dots = 0, offObject = 0, tooClose = 0;
+  // The first picture of each kind of fault: a series and the objects in it.
+  QStringList examples;
+  QSet<QString> kinds;
+  const auto note = [&](const QString& kind, const QString& what) {
+    if (examples.size() < 40 && !kinds.contains(kind)) examples << what;
+    kinds.insert(kind);
+  };
+  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString folder = images.filePath(series);
+    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
+    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << series.toStdString();
+    const DotDataFile::ReadResult read =
+        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
+    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok) << series.toStdString();
+    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size()) << series.toStdString();
+    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
+      const QList<DotDataFile::DotRecord>& onPicture = read.doc.pictures[i].dots;
+      if (onPicture.isEmpty()) continue;
+      const QString where = series + "/" + listing.pictures[i].name;
+      const QImage map = GeneratorPlan::objectMap(series, listing.pictures[i].name);
+      ASSERT_FALSE(map.isNull()) << where.toStdString();
+      ASSERT_EQ(map.size(), QImageReader(listing.pictures[i].path).size()) << where.toStdString();
+      // Where the picture adds its shapes up, an object shows through what is drawn after it: its
+      // map that shows it so, for each object whose dot the picture's map shows on another.
+      QHash<qint64, QImage> through;
+      for (const DotDataFile::DotRecord& d : onPicture) {
+        ++dots;
+        // The picture's pixel the dot is shown on, as the pane maps the file's place.
+        const QPoint at =
+            PaneGeometry::toPane(1, d.relativeX, d.relativeY, map.width(), map.height());
+        const auto objectAt = [&at](const QImage& m) {
+          return m.rect().contains(at) ? qint64(m.pixel(at) & 0xFFFFFF) : qint64(0);
+        };
+        const qint64 shown = objectAt(map);
+        if (shown == d.recordID) continue;
+        if (!through.contains(d.recordID))
+          through.insert(d.recordID,
+                         GeneratorPlan::objectMap(series, listing.pictures[i].name, d.recordID));
+        if (objectAt(through.value(d.recordID)) != d.recordID) {
+          ++offObject;
+          const QString under = shown ? names.value(shown) : QStringLiteral("no object");
+          note(series + "|" + names.value(d.recordID) + "|" + under,
+               QString("%1: the dot of %2 at %3,%4 lies on %5")
+                   .arg(where, names.value(d.recordID), QString::number(at.x()),
+                        QString::number(at.y()), under));
+        }
+      }
+      for (qsizetype a = 0; a < onPicture.size(); ++a)
+        for (qsizetype b = a + 1; b < onPicture.size(); ++b) {
+          const DotDataFile::DotRecord &one = onPicture[a], &other = onPicture[b];
+          if (one.recordID == other.recordID) continue;
+          const double apart =
+              std::hypot(one.relativeX - other.relativeX, one.relativeY - other.relativeY);
+          if (apart < 0.005) {
+            ++tooClose;
+            note(series + "|" + names.value(one.recordID) + "|" + names.value(other.recordID),
+                 QString("%1: the dots of %2 and %3 lie %4 apart")
+                     .arg(where, names.value(one.recordID), names.value(other.recordID))
+                     .arg(apart));
+          }
+        }
+    }
+  }
+  EXPECT_GT(dots, 3000);
+  EXPECT_EQ(offObject + tooClose, 0)
+      << "of " << dots << " dots, " << offObject << " not on their own object, " << tooClose
+      << " pairs of two objects' dots closer than 0.005 of the picture; the first of each kind:\n"
+      << examples.join("\n").toStdString();
+}
+
+// A picture with dots gives one to every structure it shows, while it has room for more (the
+// generator gives a picture 24 at most): to every object whose own paint shows on it somewhere, as
+// the generator's own drawing calls paint it; on a radiograph, through what is drawn after it.
+// Only an object the picture draws nowhere, or hides whole under what is drawn over it, has none.
+TEST_F(DemoAtlas, EveryObjectAPictureShowsHasItsDot) {
+  AtlasReader db(dbFile());
+  QHash<qint64, QString> names;
+  for (const QVariantList& r : db.rows("SELECT uID, uEnglishPreferOnly FROM Universal"))
+    names.insert(r[0].toLongLong(), r[1].toString());
+  // The objects a map names anywhere.
+  const auto objectsIn = [](const QImage& map) {
+    QSet<qint64> objects;
+    for (int y = 0; y < map.height(); ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+      for (int x = 0; x < map.width(); ++x)
+        if (x == 0 || line[x] != line[x - 1]) objects.insert(line[x] & 0xFFFFFF);
+    }
+    return objects;
+  };
+  const QDir images(QDir(out()).filePath("Rar_Azodav"));
+  int pictures = 0;
+  QStringList missing;
+  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString folder = images.filePath(series);
+    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
+    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << series.toStdString();
+    const DotDataFile::ReadResult read =
+        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
+    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok) << series.toStdString();
+    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size()) << series.toStdString();
+    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
+      const QList<DotDataFile::DotRecord>& onPicture = read.doc.pictures[i].dots;
+      if (onPicture.isEmpty() || onPicture.size() >= 24) continue;
+      ++pictures;
+      const QString& name = listing.pictures[i].name;
+      QSet<qint64> dotted;
+      for (const DotDataFile::DotRecord& d : onPicture) dotted.insert(d.recordID);
+      const QSet<qint64> shown = objectsIn(GeneratorPlan::objectMap(series, name));
+      for (qint64 object : GeneratorPlan::objectsOn(series, name)) {
+        if (dotted.contains(object)) continue;
+        if (shown.contains(object) ||
+            objectsIn(GeneratorPlan::objectMap(series, name, object)).contains(object))
+          missing << series + "/" + name + ": " + names.value(object);
+      }
+    }
+  }
+  EXPECT_GT(pictures, 400);
+  EXPECT_TRUE(missing.isEmpty()) << missing.size() << " objects shown without their dot:\n"
+                                 << missing.mid(0, 40).join("\n").toStdString();
 }
 
 TEST_F(DemoAtlas, SameAtlasOnEveryRun) {

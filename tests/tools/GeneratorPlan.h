@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -21,4 +22,14 @@ QList<PaneGeometry::Room> labelRooms(QSize picture);
 // Where the generator places a label (its relative position) on a picture with these dots.
 QPointF labelPlace(const QString& picturePath, const DotDataFile::DtxtRecord& label,
                    const QList<DotDataFile::DotRecord>& dots);
+// What shows where on a picture of the series as the generator draws it, from the generator's own
+// drawing calls: per pixel, in its low 24 bits, the uID of the object whose own paint shows there,
+// 0 where none's does (the ground, tissue drawn for context, a ring's hollow: a bone's marrow, a
+// lumen); a null image for a picture it never made. Where the picture adds its shapes up, as a
+// radiograph does, each object drawn shows through those drawn after it: given one, the map names
+// it wherever its own paint is drawn.
+QImage objectMap(const QString& seriesFolder, const QString& pictureName, qint64 through = 0);
+// The objects the generator lays out on a picture of the series, whether it draws them there or
+// not; none for a picture it never made.
+QList<qint64> objectsOn(const QString& seriesFolder, const QString& pictureName);
 }  // namespace GeneratorPlan

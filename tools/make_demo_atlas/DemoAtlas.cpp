@@ -5,16 +5,14 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QThread>
-#include <atomic>
+#include <algorithm>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "AtlasDatabase.h"
 #include "DemoDotData.h"
 #include "Renderer.h"
+#include "SideBySide.h"
 #include "Terms.h"
 #include "database/AtlasSchema.h"
 
@@ -61,29 +59,6 @@ bool freshFolder(const QDir& parent, const QString& name, QString* error) {
     return false;
   }
   return true;
-}
-
-// Runs work(i) for every i below count on up to eight threads. The first failure stops what has
-// not started yet and is told in *error.
-bool sideBySide(size_t count, const std::function<bool(size_t, QString*)>& work, QString* error) {
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex errorLock;
-  auto worker = [&] {
-    for (size_t i = next++; i < count && !failed; i = next++) {
-      QString e;
-      if (!work(i, &e)) {
-        std::lock_guard<std::mutex> lock(errorLock);
-        if (!failed.exchange(true)) *error = e;
-      }
-    }
-  };
-  const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
-  return !failed;
 }
 
 }  // namespace

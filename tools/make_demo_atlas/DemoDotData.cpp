@@ -13,15 +13,14 @@
 
 namespace DemoAtlas {
 
-namespace {
-
-// The diameter ladder of the editing mode; a dot's size follows the structure's.
-int diameterFor(const QRectF& bounds, const QSize& picture) {
+int dotDiameter(const QRectF& bounds, const QSize& picture) {
   static const int kLadder[] = {7, 9, 11, 15, 19, 23, 29, 37};
   const double share = std::min(bounds.width(), bounds.height()) /
                        std::max(1, std::min(picture.width(), picture.height()));
   return kLadder[std::clamp(int(share * 40), 0, 7)];
 }
+
+namespace {
 
 // Four decimals, as the file keeps them.
 double fraction(double v) { return std::round(std::clamp(v, 0.0, 1.0) * 1e4) / 1e4; }
@@ -62,7 +61,7 @@ bool writeDotData(const SeriesPlan& s, const QString& folder, QString* error) {
         if (st.objectId <= 0 || st.category < 7 || st.category > 18) continue;
         if (rec.dots.size() == 24) break;
         DotDataFile::DotRecord d;
-        d.diaDot = diameterFor(st.bounds, s.size);
+        d.diaDot = dotDiameter(st.bounds, s.size);
         d.center = d.diaDot / 2 + 1;
         d.idDot = ++nextId;
         d.recordID = st.objectId;

@@ -1,10 +1,15 @@
 #include "Plan.h"
 
 #include <QHash>
+#include <QImage>
 #include <QTransform>
 #include <QtMath>
 #include <cmath>
+#include <vector>
 
+#include "DemoDotData.h"
+#include "Renderer.h"
+#include "SideBySide.h"
 #include "Terms.h"
 
 namespace DemoAtlas {
@@ -187,6 +192,153 @@ double taper(const DemoScenes::Element& e, double t) {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+// Two objects' dots closer than 0.005 of the picture read as one place; a little more is kept, so
+// the four decimals the file keeps never bring two closer.
+constexpr double kApart = 0.006;
+// Distances in thirds of a pixel: a step across is 3, a step along a diagonal 4.
+constexpr int kStep = 3, kDiagonal = 4;
+
+// Where the dots of a picture sit: each on pixels where its own shape's paint shows in the
+// picture's shape map, and apart from the other objects' dots placed before it, so a dot never
+// names what lies over its shape, in a ring's hollow or beside it.
+class DotPlaces {
+ public:
+  DotPlaces(QSize picture, const QList<Placed>& shapes) : picture_(picture), shapes_(shapes) {}
+
+  // The place of shape k's dot, of the given diameter, where the whole dot lies on the shape's own
+  // paint at its centre, apart from the other objects' dots: its centre. False where it does not.
+  // The map is the picture's shape map, or one where shape k shows through where shapes add up.
+  bool atCentre(const QImage& map, qsizetype k, int diameter, QPointF* at) {
+    const Placed& shape = shapes_[k];
+    const quint32 name = quint32(k + 1);
+    const QPoint planned(int(shape.centre.x()), int(shape.centre.y()));
+    // (A pixel more than the depth asked: the file's four decimals may move the dot a pixel.)
+    const int radius = (reachOf(diameter) + kStep - 1) / kStep + 1;
+    bool whole = apart(shape, shape.centre);
+    for (int dy = -radius; dy <= radius && whole; ++dy)
+      for (int dx = -radius; dx <= radius && whole; ++dx) {
+        const QPoint p = planned + QPoint(dx, dy);
+        if (dx * dx + dy * dy <= radius * radius)
+          whole =
+              map.rect().contains(p) &&
+              (reinterpret_cast<const QRgb*>(map.constScanLine(p.y()))[p.x()] & 0xFFFFFF) == name;
+      }
+    if (!whole) return false;
+    *at = shape.centre;
+    remember(shape, *at);
+    return true;
+  }
+
+  // The place of shape k's dot, of the given diameter: at its centre as above; else, of the pixels
+  // of its paint apart from those dots, one deepest inside the paint (up to the dot's radius), the
+  // nearest the centre among them. False where its paint shows nowhere apart from those dots.
+  bool place(const QImage& map, qsizetype k, int diameter, QPointF* at) {
+    // Most dots sit whole on their shape where it was meant: no need to measure its depth.
+    if (atCentre(map, k, diameter, at)) return true;
+    const Placed& shape = shapes_[k];
+    // The shape's paint lies within its bounds, but for the half of a pen drawn along its edge.
+    const int pen = int(0.25 * std::max({shape.rx, shape.ry, shape.width})) + 4;
+    const QRect window = shape.bounds().toAlignedRect().adjusted(-pen, -pen, pen, pen) & map.rect();
+    const quint32 name = quint32(k + 1);
+    const int reach = reachOf(diameter);
+    const QPoint planned(int(shape.centre.x()), int(shape.centre.y()));
+    // The depth of every pixel of the shape's paint: its distance to the nearest pixel that is
+    // not, in a frame of pixels that are not around the window.
+    const int w = window.width(), h = window.height(), stride = w + 2;
+    std::vector<int> depth(size_t(stride) * (h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+      const QRgb* line =
+          reinterpret_cast<const QRgb*>(map.constScanLine(window.top() + y)) + window.left();
+      int* row = depth.data() + size_t(y + 1) * stride + 1;
+      for (int x = 0; x < w; ++x) row[x] = (line[x] & 0xFFFFFF) == name;
+    }
+    int* d = depth.data();
+    for (int i = stride + 1; i < stride * (h + 1) - 1; ++i) {
+      if (!d[i]) continue;
+      int v = std::min(d[i - 1], d[i - stride]) + kStep;
+      v = std::min(v, std::min(d[i - stride - 1], d[i - stride + 1]) + kDiagonal);
+      d[i] = v;
+    }
+    for (int i = stride * (h + 1) - 2; i > stride; --i) {
+      if (!d[i]) continue;
+      int v = std::min(d[i + 1], d[i + stride]) + kStep;
+      v = std::min(v, std::min(d[i + stride + 1], d[i + stride - 1]) + kDiagonal);
+      d[i] = std::min(d[i], v);
+    }
+    int bestDepth = 0;
+    double bestOff = 0;
+    QPointF best;
+    for (int y = 0; y < h; ++y) {
+      const int* row = d + size_t(y + 1) * stride + 1;
+      for (int x = 0; x < w; ++x) {
+        const int deep = std::min(row[x], reach);
+        if (deep < kStep || deep < bestDepth) continue;
+        const QPointF p(window.left() + x + 0.5, window.top() + y + 0.5);
+        const QPointF off = p - shape.centre;
+        const double away = QPointF::dotProduct(off, off);
+        if (deep == bestDepth && away >= bestOff) continue;
+        if (!apart(shape, p)) continue;
+        bestDepth = deep;
+        bestOff = away;
+        best = p;
+      }
+    }
+    if (bestDepth == 0) return false;
+    // The centre itself where its pixel is among the deepest, and deep enough that the four
+    // decimals the file keeps cannot take the dot off the shape.
+    const QPoint inWindow = planned - window.topLeft();
+    const bool centreIsBest =
+        QRect(0, 0, w, h).contains(inWindow) && bestDepth >= 2 * kStep &&
+        std::min(d[size_t(inWindow.y() + 1) * stride + inWindow.x() + 1], reach) == bestDepth &&
+        apart(shape, shape.centre);
+    *at = centreIsBest ? shape.centre : best;
+    remember(shape, *at);
+    return true;
+  }
+
+ private:
+  // How deep in its shape's paint a dot of the diameter is asked to lie, in thirds of a pixel.
+  static int reachOf(int diameter) { return std::max(kStep, diameter * kStep / 2); }
+  // True when a dot of the shape's object at p lies apart from every other object's dot.
+  bool apart(const Placed& shape, QPointF p) const {
+    const double w = picture_.width(), h = picture_.height();
+    for (const auto& [object, other] : placed_)
+      if (object != shape.objectId &&
+          std::hypot((p.x() - other.x()) / w, (p.y() - other.y()) / h) < kApart)
+        return false;
+    return true;
+  }
+  void remember(const Placed& shape, QPointF p) { placed_.append({shape.objectId, p}); }
+
+  QSize picture_;
+  const QList<Placed>& shapes_;
+  QList<std::pair<int, QPointF>> placed_;
+};
+
+// The structures drawn on a picture, each with its dot where the picture shows it, as drawn.
+void placeStructures(const SeriesPlan& s, PicturePlan* p) {
+  const QList<Placed> shapes = layout(s, p->view);
+  const bool addsUp = addsShapesUp(s);
+  const QImage map = shapeMap(s, *p);
+  DotPlaces places(s.size, shapes);
+  for (qsizetype k = 0; k < shapes.size(); ++k) {
+    const Placed& placed = shapes[k];
+    if (!placed.objectId) continue;
+    Structure st;
+    st.objectId = placed.objectId;
+    st.category = placed.category;
+    st.bounds = placed.bounds();
+    // A structure drawn over, or drawn not at all, where no dot can mark it, is not shown. Where
+    // shapes add up, the picture's map shows a shape within its own paint, and the shape's own map,
+    // to see all of that, is drawn only where its dot does not sit whole at its centre there.
+    const int diameter = dotDiameter(st.bounds, s.size);
+    if (!places.atCentre(map, k, diameter, &st.centre) &&
+        !places.place(addsUp ? shapeMap(s, *p, k) : map, k, diameter, &st.centre))
+      continue;
+    p->structures.append(st);
+  }
+}
+
 }  // namespace
 
 quint32 stableHash(const QString& text) {
@@ -290,19 +442,22 @@ AtlasPlan plan() {
       p.index = i;
       p.fileName = QStringLiteral("p%1.%2").arg(i + 1, 3, 10, QLatin1Char('0')).arg(s.format);
       p.view = viewOf(s, i, row.count);
-      for (const Placed& placed : layout(s, p.view)) {
-        if (!placed.objectId) continue;
-        Structure st;
-        st.objectId = placed.objectId;
-        st.category = placed.category;
-        st.bounds = placed.bounds();
-        st.centre = placed.centre;
-        p.structures.append(st);
-      }
       s.pictures.append(p);
     }
     atlas.series.append(s);
   }
+  // Each picture's structures are found on its own drawing, apart from the other pictures'.
+  std::vector<std::pair<const SeriesPlan*, PicturePlan*>> pictures;
+  for (SeriesPlan& s : atlas.series)
+    for (PicturePlan& p : s.pictures) pictures.emplace_back(&s, &p);
+  QString never;
+  sideBySide(
+      pictures.size(),
+      [&pictures](size_t i, QString*) {
+        placeStructures(*pictures[i].first, pictures[i].second);
+        return true;
+      },
+      &never);
   return atlas;
 }
 

@@ -18,7 +18,7 @@ struct Structure {
   int objectId = 0;  // uID of the object
   int category = 0;  // its uType
   QRectF bounds;     // the drawn shape's bounding box
-  QPointF centre;    // a point inside the drawn shape, where a dot naming it can sit
+  QPointF centre;    // where a dot naming it sits: on the shape's own paint as the picture shows it
 };
 
 // How one picture shows its series' scene.
@@ -72,7 +72,8 @@ struct Placed {
   QRectF bounds() const;
 };
 
-// The whole atlas; the same every time.
+// The whole atlas; the same every time. A picture's structures are those whose own paint shows on
+// it somewhere, as it is drawn.
 AtlasPlan plan();
 // The shapes of one picture, in drawing order.
 QList<Placed> layout(const SeriesPlan& series, const View& view);

@@ -287,47 +287,131 @@ void drawCorners(QPainter& g, const SeriesPlan& s, const PicturePlan& pic, QColo
 
 bool isSkin(const Placed& p) { return p.element && p.element->tissue == DemoScenes::kSkin; }
 
-void drawScan(QPainter& g, const QList<Placed>& shapes, bool mr) {
+// Paints the shapes of a picture: in their colours for the picture itself, or, for its shape map,
+// flat and without smoothing, each pixel a shape's own paint covers naming that shape and every
+// other pixel naming none. The picture and its map are drawn by the same calls below, so they
+// always agree on what shows where. Where a picture adds its shapes up (a radiograph), tissue
+// drawn for context hides nothing, and each structure shows through those drawn after it, which
+// one name per pixel cannot tell: there the map names the structure drawn last, or, given a shape
+// to show through, that shape wherever its own paint is drawn.
+class Ink {
+ public:
+  Ink(QPainter& g, const QList<Placed>& shapes, bool map, qsizetype through = -1)
+      : g_(g), shapes_(shapes), map_(map), through_(through) {}
+
+  // What follows is added up: no shape's paint hides another's.
+  void addUp() { addsUp_ = true; }
+
+  // The shape's own paint.
+  void fill(const Placed& p, const QPainterPath& path, const QBrush& brush) {
+    if (!map_) return g_.fillPath(path, brush);
+    mark(p, path);
+  }
+  void stroke(const Placed& p, const QPainterPath& path, const QPen& pen) {
+    if (!map_) {
+      g_.setPen(pen);
+      g_.drawPath(path);
+      g_.setPen(Qt::NoPen);
+      return;
+    }
+    if (!inMap(p)) return;
+    QPen flat(pen);
+    flat.setColor(QColor::fromRgba(nameOf(p)));
+    g_.setCompositionMode(modeOf(p));
+    g_.strokePath(path, flat);
+  }
+  void line(const Placed& p, const QLineF& line, const QPen& pen) {
+    if (!map_) {
+      g_.setPen(pen);
+      g_.drawLine(line);
+      return;
+    }
+    QPainterPath path(line.p1());
+    path.lineTo(line.p2());
+    stroke(p, path, pen);
+  }
+  // A ring's hollow, its marrow or lumen: drawn by the ring, but not where a dot names the ring.
+  void hollow(const QPainterPath& path, const QBrush& brush) {
+    if (!map_) return g_.fillPath(path, brush);
+    g_.setCompositionMode(QPainter::CompositionMode_Source);
+    g_.fillPath(path, Qt::transparent);
+  }
+  // A shade cast on what lies beneath: what shows there stays what it was.
+  void shade(const QPainterPath& path, const QBrush& brush) {
+    if (!map_) g_.fillPath(path, brush);
+  }
+  // Paint that only tints what lies in front of the shape: the shape shows where nothing does.
+  void behind(const Placed& p, const QPainterPath& path, const QBrush& brush) {
+    if (!map_) return g_.fillPath(path, brush);
+    g_.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    g_.fillPath(path, QColor::fromRgba(nameOf(p)));
+  }
+
+ private:
+  // Opaque with the shape's index + 1 for a named structure; transparent for context tissue.
+  QRgb nameOf(const Placed& p) const {
+    return p.objectId ? 0xFF000000u | quint32(indexOf(p) + 1) : 0u;
+  }
+  qsizetype indexOf(const Placed& p) const { return &p - shapes_.constData(); }
+  // Where shapes add up, tissue drawn for context leaves the map as it is.
+  bool inMap(const Placed& p) const { return !addsUp_ || p.objectId; }
+  // Where shapes add up and one is to show through, the others' paint only covers what is bare.
+  QPainter::CompositionMode modeOf(const Placed& p) const {
+    return addsUp_ && through_ >= 0 && indexOf(p) != through_
+               ? QPainter::CompositionMode_DestinationOver
+               : QPainter::CompositionMode_Source;
+  }
+  void mark(const Placed& p, const QPainterPath& path) {
+    if (!inMap(p)) return;
+    g_.setCompositionMode(modeOf(p));
+    g_.fillPath(path, QColor::fromRgba(nameOf(p)));
+  }
+
+  QPainter& g_;
+  const QList<Placed>& shapes_;
+  bool map_;
+  qsizetype through_;
+  bool addsUp_ = false;
+};
+
+void drawScan(Ink& ink, const QList<Placed>& shapes, bool mr) {
   for (const Placed& p : shapes) {
     const int v = mr ? greyMR(p) : greyCT(p);
     const QPainterPath path = outline(p);
     if (isSkin(p)) {  // subcutaneous fat around the deeper tissue
-      g.fillPath(path, QColor(v, v, v));
+      ink.fill(p, path, QColor(v, v, v));
       const int inner = mr ? 150 : 82;
-      g.fillPath(outline(p, 0.9), QColor(inner, inner, inner));
+      ink.fill(p, outline(p, 0.9), QColor(inner, inner, inner));
       continue;
     }
     if (p.shape == Shape::Ring) {
       const bool lumen = p.category == 17 || airFilled(p);
-      g.fillPath(path, QColor(v, v, v));
+      ink.fill(p, path, QColor(v, v, v));
       const int inner = lumen ? (mr ? 8 : 18) : (mr ? 205 : 150);
-      g.fillPath(outline(p, 0.72), QColor(inner, inner, inner));
-      if (mr && p.category == 10) {
-        g.setPen(QPen(QColor(14, 14, 14), std::max(1.5, p.rx * 0.18)));
-        g.drawPath(path);
-        g.setPen(Qt::NoPen);
-      }
+      ink.hollow(outline(p, 0.72), QColor(inner, inner, inner));
+      if (mr && p.category == 10)
+        ink.stroke(p, path, QPen(QColor(14, 14, 14), std::max(1.5, p.rx * 0.18)));
     } else {
-      g.fillPath(path, QColor(v, v, v));
+      ink.fill(p, path, QColor(v, v, v));
       if (p.category == 10) {  // cortical bone: bright on CT, dark on MR
         const int c = mr ? 14 : 250;
-        g.setPen(
+        ink.stroke(
+            p, path,
             QPen(QColor(c, c, c), std::max(1.5, std::min(p.rx, p.ry) * 0.12 + p.width * 0.35)));
-        g.drawPath(path);
-        g.setPen(Qt::NoPen);
       }
       if (named(p, "Brain") || named(p, "Cerebellum")) {  // white matter inside the cortex
         const int wm = mr ? 188 : 126;
-        g.fillPath(outline(p, 0.78), QColor(wm, wm, wm));
+        ink.fill(p, outline(p, 0.78), QColor(wm, wm, wm));
       }
       if (p.category == 17 && p.shape == Shape::Blob && p.rx > 8)
-        g.fillPath(outline(p, 0.45), QColor(mr ? 40 : 30, mr ? 40 : 30, mr ? 40 : 30));
+        ink.fill(p, outline(p, 0.45), QColor(mr ? 40 : 30, mr ? 40 : 30, mr ? 40 : 30));
     }
   }
 }
 
-void drawRadiograph(QPainter& g, const QList<Placed>& shapes) {
+void drawRadiograph(QPainter& g, Ink& ink, const QList<Placed>& shapes) {
   g.setCompositionMode(QPainter::CompositionMode_Plus);
+  ink.addUp();
   for (const Placed& p : shapes) {
     int v = 0;
     if (p.element && p.element->tissue == DemoScenes::kSoftTissue) v = 58;
@@ -339,32 +423,29 @@ void drawRadiograph(QPainter& g, const QList<Placed>& shapes) {
     if (named(p, "Lung") || (p.element && p.element->tissue == DemoScenes::kAir)) continue;
     if (v == 0) continue;
     const QPainterPath path = outline(p);
-    g.fillPath(path, QColor(v, v, v));
+    ink.fill(p, path, QColor(v, v, v));
     if (p.category == 10) {  // the cortex shows as a brighter rim
-      g.setPen(
+      ink.stroke(
+          p, path,
           QPen(QColor(60, 60, 60), std::max(2.0, std::min(p.rx, p.ry) * 0.12 + p.width * 0.3)));
-      g.drawPath(path);
-      g.setPen(Qt::NoPen);
     }
   }
   // Air in the lungs darkens what lies in front of it.
   g.setCompositionMode(QPainter::CompositionMode_Multiply);
   for (const Placed& p : shapes)
-    if (named(p, "Lung")) g.fillPath(outline(p), QColor(150, 150, 150));
+    if (named(p, "Lung")) ink.behind(p, outline(p), QColor(150, 150, 150));
   g.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void drawSpecimen(QPainter& g, const QList<Placed>& shapes, bool shaded, quint32 seed) {
+void drawSpecimen(QPainter& g, Ink& ink, const QList<Placed>& shapes, bool shaded, quint32 seed) {
   Rng rng{seed | 1u};
   for (const Placed& p : shapes) {
     const QColor c = specimenColour(p);
     const QPainterPath path = outline(p);
     if (isSkin(p)) {
-      g.fillPath(path, c);
-      g.fillPath(outline(p, 0.9), QColor(186, 122, 104));
-      g.setPen(QPen(c.darker(150), 1.2));
-      g.drawPath(path);
-      g.setPen(Qt::NoPen);
+      ink.fill(p, path, c);
+      ink.fill(p, outline(p, 0.9), QColor(186, 122, 104));
+      ink.stroke(p, path, QPen(c.darker(150), 1.2));
       continue;
     }
     if (shaded) {
@@ -374,30 +455,28 @@ void drawSpecimen(QPainter& g, const QList<Placed>& shapes, bool shaded, quint32
       grad.setColorAt(0, c.lighter(135));
       grad.setColorAt(0.6, c);
       grad.setColorAt(1, c.darker(160));
-      g.fillPath(path, grad);
+      ink.fill(p, path, grad);
     } else {
-      g.fillPath(path, c);
+      ink.fill(p, path, c);
     }
-    if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), QColor(196, 122, 92));
-    if (p.category == 13 || p.category == 14) g.fillPath(outline(p, 0.55), c.darker(170));
+    if (p.shape == Shape::Ring) ink.hollow(outline(p, 0.7), QColor(196, 122, 92));
+    if (p.category == 13 || p.category == 14) ink.fill(p, outline(p, 0.55), c.darker(170));
     if (p.category == 7 && p.rx > 20) {  // muscle fibres
       g.save();
       g.setClipPath(path);
-      g.setPen(QPen(c.darker(125), 1));
       const QRectF b = path.boundingRect();
       const double step = std::max(4.0, b.width() / 24);
       for (double x = b.left() + rng.unit() * step; x < b.right(); x += step)
-        g.drawLine(QPointF(x, b.top()), QPointF(x + b.height() * 0.2, b.bottom()));
+        ink.line(p, QLineF(QPointF(x, b.top()), QPointF(x + b.height() * 0.2, b.bottom())),
+                 QPen(c.darker(125), 1));
       g.restore();
     }
-    g.setPen(QPen(c.darker(200), 1.2));
-    g.drawPath(path);
-    g.setPen(Qt::NoPen);
+    ink.stroke(p, path, QPen(c.darker(200), 1.2));
   }
 }
 
-void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale) {
-  const QColor ink = type == 0 ? QColor(92, 62, 36) : QColor(58, 48, 44);
+void drawPlate(Ink& ink, const QList<Placed>& shapes, int type, double scale) {
+  const QColor lines = type == 0 ? QColor(92, 62, 36) : QColor(58, 48, 44);
   const double pen = std::max(1.0, scale / 500);
   for (const Placed& p : shapes) {
     const QColor c = plateColour(p, type);
@@ -405,27 +484,49 @@ void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale)
     if (type == 6 && p.category) {  // soft shadow under each structure
       QTransform shift;
       shift.translate(pen * 2, pen * 2);
-      g.fillPath(shift.map(path), QColor(0, 0, 0, 34));
+      ink.shade(shift.map(path), QColor(0, 0, 0, 34));
     }
     if (type == 6 && p.category) {  // lit from the upper left
       const QRectF b = path.boundingRect();
       QLinearGradient shade(b.topLeft(), b.bottomRight());
       shade.setColorAt(0, c.lighter(118));
       shade.setColorAt(1, c.darker(112));
-      g.fillPath(path, shade);
+      ink.fill(p, path, shade);
     } else {
-      g.fillPath(path, c);
+      ink.fill(p, path, c);
     }
-    if (isSkin(p)) g.fillPath(outline(p, 0.92), c.darker(106));
-    if (p.shape == Shape::Ring) g.fillPath(outline(p, 0.7), plateColour(p, type).darker(112));
+    if (isSkin(p)) ink.fill(p, outline(p, 0.92), c.darker(106));
+    if (p.shape == Shape::Ring) ink.hollow(outline(p, 0.7), plateColour(p, type).darker(112));
     if (type == 0 && p.category) {
-      g.fillPath(path, QBrush(QColor(92, 62, 36, 90), Qt::BDiagPattern));
+      ink.fill(p, path, QBrush(QColor(92, 62, 36, 90), Qt::BDiagPattern));
     }
-    if (type == 4 && p.category == 7) g.fillPath(path, QBrush(c.darker(118), Qt::Dense6Pattern));
-    g.setPen(QPen(ink, p.category ? pen : pen * 1.6));
-    g.drawPath(path);
-    g.setPen(Qt::NoPen);
+    if (type == 4 && p.category == 7) ink.fill(p, path, QBrush(c.darker(118), Qt::Dense6Pattern));
+    ink.stroke(p, path, QPen(lines, p.category ? pen : pen * 1.6));
   }
+}
+
+// The shapes in the style of the series' type, over a ground already laid.
+void drawShapes(QPainter& g, Ink& ink, const SeriesPlan& series, const QList<Placed>& shapes,
+                quint32 seed) {
+  switch (series.type) {
+    case 1:
+    case 2:
+      drawScan(ink, shapes, series.type == 2);
+      break;
+    case 7:
+      drawRadiograph(g, ink, shapes);
+      break;
+    case 3:
+    case 5:
+      drawSpecimen(g, ink, shapes, series.type == 5, seed);
+      break;
+    default:  // 0, 4, 6: drawn plates
+      drawPlate(ink, shapes, series.type, std::min(series.size.width(), series.size.height()));
+  }
+}
+
+quint32 seedOf(const SeriesPlan& series, int pictureIndex) {
+  return quint32(series.id) * 1000003u + quint32(pictureIndex) * 7919u;
 }
 
 }  // namespace
@@ -433,7 +534,7 @@ void drawPlate(QPainter& g, const QList<Placed>& shapes, int type, double scale)
 QImage render(const SeriesPlan& series, const PicturePlan& picture) {
   QImage img(series.size, QImage::Format_RGB32);
   const QList<Placed> shapes = layout(series, picture.view);
-  const quint32 seed = quint32(series.id) * 1000003u + quint32(picture.index) * 7919u;
+  const quint32 seed = seedOf(series, picture.index);
   const double scale = std::min(series.size.width(), series.size.height());
   QPainter g(&img);
   g.setRenderHint(QPainter::Antialiasing);
@@ -442,15 +543,12 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
     case 1:
     case 2:
       img.fill(Qt::black);
-      drawScan(g, shapes, series.type == 2);
       break;
     case 7:
       img.fill(QColor(6, 6, 8));
-      drawRadiograph(g, shapes);
       break;
     case 3:
       img.fill(QColor(28, 40, 46));
-      drawSpecimen(g, shapes, false, seed);
       break;
     case 5: {
       QRadialGradient bg(QPointF(series.size.width() / 2.0, series.size.height() / 2.0),
@@ -458,7 +556,6 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
       bg.setColorAt(0, QColor(44, 46, 52));
       bg.setColorAt(1, QColor(10, 10, 12));
       g.fillRect(img.rect(), bg);
-      drawSpecimen(g, shapes, true, seed);
       break;
     }
     default: {  // 0, 4, 6: drawn plates
@@ -471,9 +568,10 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
         bg.setColorAt(1, QColor(236, 232, 222));
       }
       g.fillRect(img.rect(), bg);
-      drawPlate(g, shapes, series.type, scale);
     }
   }
+  Ink ink(g, shapes, false);
+  drawShapes(g, ink, series, shapes, seed);
   g.end();
   if (series.type == 1 || series.type == 2) addGrain(img, seed, 7);
   if (series.type == 7) addGrain(img, seed, 4);
@@ -484,6 +582,19 @@ QImage render(const SeriesPlan& series, const PicturePlan& picture) {
   }
   return img;
 }
+
+QImage shapeMap(const SeriesPlan& series, const PicturePlan& picture, qsizetype through) {
+  QImage map(series.size, QImage::Format_ARGB32_Premultiplied);
+  map.fill(Qt::transparent);
+  const QList<Placed> shapes = layout(series, picture.view);
+  QPainter g(&map);  // unsmoothed: every pixel names one shape or none
+  g.setPen(Qt::NoPen);
+  Ink ink(g, shapes, true, through);
+  drawShapes(g, ink, series, shapes, seedOf(series, picture.index));
+  return map;
+}
+
+bool addsShapesUp(const SeriesPlan& series) { return series.type == 7; }
 
 bool drawsCornerTexts(const SeriesPlan& series) {
   return series.type == 1 || series.type == 2 || series.type == 7;
