@@ -106,6 +106,44 @@ class DemoAtlas : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(exitCode_, 0) << output_->toStdString(); }
   static QString out() { return *folder_; }
   static QString dbFile() { return QDir(out()).filePath("ZorData.sqlite"); }
+  static QDir images() { return QDir(QDir(out()).filePath("Rar_Azodav")); }
+  static QStringList seriesNames() {
+    return images().entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // Each object's preferred English name, by its id.
+  static QHash<qint64, QString> objectNames() {
+    AtlasReader db(dbFile());
+    QHash<qint64, QString> names;
+    for (const QVariantList& r : db.rows("SELECT uID, uEnglishPreferOnly FROM Universal"))
+      names.insert(r[0].toLongLong(), r[1].toString());
+    return names;
+  }
+  // A series as the viewer reads it: its pictures in their order, and what its dot-data file holds
+  // for each, the file's pictures being the folder's in that order; none where the file cannot be
+  // read so (a failure is added).
+  struct SeriesRead {
+    SeriesOrder::Listing listing;
+    QList<DotDataFile::PictureRecord> pictures;
+  };
+  static SeriesRead readSeries(const QString& series) {
+    SeriesRead r;
+    const QString folder = images().filePath(series);
+    r.listing = SeriesOrder::order(folder);
+    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
+    if (!file.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << series.toStdString() << ": no dot-data file";
+      return r;
+    }
+    const DotDataFile::ReadResult read =
+        DotDataFile::read(file.readAll(), series, int(r.listing.pictures.size()));
+    if (read.status != DotDataFile::ReadStatus::Ok ||
+        read.doc.pictures.size() != r.listing.pictures.size()) {
+      ADD_FAILURE() << series.toStdString() << ": the dot-data file does not read whole";
+      return r;
+    }
+    r.pictures = read.doc.pictures;
+    return r;
+  }
 
   static inline QString* folder_ = nullptr;
   static inline QString* output_ = nullptr;
@@ -394,23 +432,15 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
                                      r.labelStatus == labelStatus;
                             }))
         << "no room at the main window's design size with label status " << labelStatus;
-  const QDir images(QDir(out()).filePath("Rar_Azodav"));
   int labels = 0, faint = 0, cut = 0, onTitle = 0, onDot = 0, titled = 0;
-  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+  for (const QString& series : seriesNames()) {
     SCOPED_TRACE(series.toStdString());
-    const QString folder = images.filePath(series);
-    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
-    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const DotDataFile::ReadResult read =
-        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
-    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok);
-    // The file's pictures are the folder's, in the listing's order.
-    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size());
+    const SeriesRead read = readSeries(series);
+    const SeriesOrder::Listing& listing = read.listing;
     const QRect titleLine = GeneratorPlan::titleLine(series);
     titled += !titleLine.isEmpty();
-    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
-      const DotDataFile::PictureRecord& picture = read.doc.pictures[i];
+    for (qsizetype i = 0; i < read.pictures.size(); ++i) {
+      const DotDataFile::PictureRecord& picture = read.pictures[i];
       if (picture.labels.isEmpty()) continue;
       const QString path = listing.pictures[i].path;
       SCOPED_TRACE(listing.pictures[i].name.toStdString());
@@ -508,11 +538,7 @@ TEST_F(DemoAtlas, EveryLabelReadsWellWhereThePaneDrawsIt) {
 // shows wherever its paint is drawn, through what is drawn after it). And no two objects' dots
 // lie at one place: none closer than 0.005 of the picture.
 TEST_F(DemoAtlas, EveryDotLiesOnItsOwnObjectApartFromTheOthers) {
-  AtlasReader db(dbFile());
-  QHash<qint64, QString> names;
-  for (const QVariantList& r : db.rows("SELECT uID, uEnglishPreferOnly FROM Universal"))
-    names.insert(r[0].toLongLong(), r[1].toString());
-  const QDir images(QDir(out()).filePath("Rar_Azodav"));
+  const QHash<qint64, QString> names = objectNames();
   int dots = 0, offObject = 0, tooClose = 0;
   // The first picture of each kind of fault: a series and the objects in it.
   QStringList examples;
@@ -521,17 +547,11 @@ TEST_F(DemoAtlas, EveryDotLiesOnItsOwnObjectApartFromTheOthers) {
     if (examples.size() < 40 && !kinds.contains(kind)) examples << what;
     kinds.insert(kind);
   };
-  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    const QString folder = images.filePath(series);
-    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
-    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << series.toStdString();
-    const DotDataFile::ReadResult read =
-        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
-    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok) << series.toStdString();
-    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size()) << series.toStdString();
-    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
-      const QList<DotDataFile::DotRecord>& onPicture = read.doc.pictures[i].dots;
+  for (const QString& series : seriesNames()) {
+    const SeriesRead read = readSeries(series);
+    const SeriesOrder::Listing& listing = read.listing;
+    for (qsizetype i = 0; i < read.pictures.size(); ++i) {
+      const QList<DotDataFile::DotRecord>& onPicture = read.pictures[i].dots;
       if (onPicture.isEmpty()) continue;
       const QString where = series + "/" + listing.pictures[i].name;
       const QImage map = GeneratorPlan::objectMap(series, listing.pictures[i].name);
@@ -590,10 +610,7 @@ TEST_F(DemoAtlas, EveryDotLiesOnItsOwnObjectApartFromTheOthers) {
 // the generator's own drawing calls paint it; on a radiograph, through what is drawn after it.
 // Only an object the picture draws nowhere, or hides whole under what is drawn over it, has none.
 TEST_F(DemoAtlas, EveryObjectAPictureShowsHasItsDot) {
-  AtlasReader db(dbFile());
-  QHash<qint64, QString> names;
-  for (const QVariantList& r : db.rows("SELECT uID, uEnglishPreferOnly FROM Universal"))
-    names.insert(r[0].toLongLong(), r[1].toString());
+  const QHash<qint64, QString> names = objectNames();
   // The objects a map names anywhere.
   const auto objectsIn = [](const QImage& map) {
     QSet<qint64> objects;
@@ -604,20 +621,13 @@ TEST_F(DemoAtlas, EveryObjectAPictureShowsHasItsDot) {
     }
     return objects;
   };
-  const QDir images(QDir(out()).filePath("Rar_Azodav"));
   int pictures = 0;
   QStringList missing;
-  for (const QString& series : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    const QString folder = images.filePath(series);
-    const SeriesOrder::Listing listing = SeriesOrder::order(folder);
-    QFile file(QDir(folder).filePath(DotDataFile::fileNameFor(series)));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << series.toStdString();
-    const DotDataFile::ReadResult read =
-        DotDataFile::read(file.readAll(), series, int(listing.pictures.size()));
-    ASSERT_EQ(read.status, DotDataFile::ReadStatus::Ok) << series.toStdString();
-    ASSERT_EQ(read.doc.pictures.size(), listing.pictures.size()) << series.toStdString();
-    for (qsizetype i = 0; i < listing.pictures.size(); ++i) {
-      const QList<DotDataFile::DotRecord>& onPicture = read.doc.pictures[i].dots;
+  for (const QString& series : seriesNames()) {
+    const SeriesRead read = readSeries(series);
+    const SeriesOrder::Listing& listing = read.listing;
+    for (qsizetype i = 0; i < read.pictures.size(); ++i) {
+      const QList<DotDataFile::DotRecord>& onPicture = read.pictures[i].dots;
       if (onPicture.isEmpty() || onPicture.size() >= 24) continue;
       ++pictures;
       const QString& name = listing.pictures[i].name;
