@@ -185,7 +185,7 @@ TEST_F(RunScriptProject, AnUnusableSupportFolderIsToldAndTheViewerStarts) {
 
   EXPECT_TRUE(first.told.contains("started")) << shownTold(first.told);
   const QString line = noneBecause(first);
-  EXPECT_TRUE(line.contains(support) && line.contains("no folder")) << first.err.toStdString();
+  EXPECT_TRUE(line.contains(support) && line.contains("not a folder")) << first.err.toStdString();
   EXPECT_EQ(first.err.count("demo atlas:"), 1) << first.err.toStdString();
   EXPECT_EQ(generated(), 0);
 

@@ -197,6 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "data/org.divevazud.DivEvazud", aLinkToAFile}),
     [](const testing::TestParamInfo<HoldingCase>& info) { return caseName(info); });
 
+// A link to a folder serves as the support folder, as it does for the viewer: the demo atlas goes
+// into the folder it leads to.
+TEST_F(DemoInstallFixture, ALinkToAFolderServesAsTheSupportFolder) {
+  const QString elsewhere = root + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  ASSERT_TRUE(QFile::link(elsewhere, support));
+
+  const DemoInstall::Outcome o = install();
+
+  EXPECT_TRUE(o.inUse) << o.said.toStdString();
+  EXPECT_EQ(shown(atlasOf(snapshot(elsewhere))), shown(atlasOf(snapshot(demo))));
+  EXPECT_TRUE(QFileInfo(support).isSymLink());
+}
+
 TEST_F(DemoInstallFixture, NoSupportFolderAtAllPutsNoneIn) {
   qputenv("XDG_DATA_HOME", "relative/data");
   const DemoInstall::Outcome o = install();

@@ -199,9 +199,9 @@ QString unusable(const QString& support) {
     return "the support folder " + support +
            " cannot be made: " + FilesCorrectLocation::supportUnmadePath + ": " +
            FileTools::ErrorText(FilesCorrectLocation::supportUnmadeError);
-  struct stat st {};
-  if (::lstat(QFile::encodeName(support).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return "the support folder " + support + " is no folder";
+  // A link to a folder serves as the folder, as it does for the viewer.
+  if (const QString taken = FilesCorrectLocation::takenSentence(support); !taken.isEmpty())
+    return taken.chopped(1);
   if (::access(QFile::encodeName(support).constData(), W_OK | X_OK) != 0)
     return "the support folder " + support + " cannot be written: " + FileTools::ErrorText(errno);
   return {};
