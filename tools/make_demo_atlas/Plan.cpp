@@ -229,12 +229,11 @@ class DotPlaces {
     return true;
   }
 
-  // The place of shape k's dot, of the given diameter: at its centre as above; else, of the pixels
-  // of its paint apart from those dots, one deepest inside the paint (up to the dot's radius), the
-  // nearest the centre among them. False where its paint shows nowhere apart from those dots.
-  bool place(const QImage& map, qsizetype k, int diameter, QPointF* at) {
-    // Most dots sit whole on their shape where it was meant: no need to measure its depth.
-    if (atCentre(map, k, diameter, at)) return true;
+  // The place of shape k's dot, of the given diameter, where it does not sit whole at the centre:
+  // of the pixels of its paint apart from those dots, one deepest inside the paint (up to the
+  // dot's radius), the nearest the centre among them. False where its paint shows nowhere apart
+  // from those dots.
+  bool deepest(const QImage& map, qsizetype k, int diameter, QPointF* at) {
     const Placed& shape = shapes_[k];
     // The shape's paint lies within its bounds, but for the half of a pen drawn along its edge.
     const int pen = int(0.25 * std::max({shape.rx, shape.ry, shape.width})) + 4;
@@ -328,13 +327,20 @@ void placeStructures(const SeriesPlan& s, PicturePlan* p) {
     st.objectId = placed.objectId;
     st.category = placed.category;
     st.bounds = placed.bounds();
-    // A structure drawn over, or drawn not at all, where no dot can mark it, is not shown. Where
-    // shapes add up, the picture's map shows a shape within its own paint, and the shape's own map,
-    // to see all of that, is drawn only where its dot does not sit whole at its centre there.
+    // A structure drawn over, or drawn not at all, where no dot can mark it, is not shown. Most
+    // dots sit whole at their centre on the picture's map. Where shapes add up, that map shows a
+    // shape within its own paint, and the shape's own map, to see all of that, is drawn only where
+    // its dot does not sit so.
     const int diameter = dotDiameter(st.bounds, s.size);
-    if (!places.atCentre(map, k, diameter, &st.centre) &&
-        !places.place(addsUp ? shapeMap(s, *p, k) : map, k, diameter, &st.centre))
-      continue;
+    bool marked = places.atCentre(map, k, diameter, &st.centre);
+    if (!marked && addsUp) {
+      const QImage own = shapeMap(s, *p, k);
+      marked = places.atCentre(own, k, diameter, &st.centre) ||
+               places.deepest(own, k, diameter, &st.centre);
+    } else if (!marked) {
+      marked = places.deepest(map, k, diameter, &st.centre);
+    }
+    if (!marked) continue;
     p->structures.append(st);
   }
 }
